@@ -1,0 +1,375 @@
+#include "Lumo/Device/GLDevice.h"
+
+#include "Lumo/Device/TextureWrap.h"
+
+#include <SDL.h>
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace lumo {
+
+struct GLDevice::Shared {
+    bool contextAlive = true;
+    Texture* bound = nullptr;
+    std::vector<Texture*> textures;
+    RenderStates applied;       // what the GL state machine holds
+    bool appliedValid = false;
+};
+
+namespace {
+
+int NextPowerOfTwo(int v) {
+    int p = 1;
+    while (p < v)
+        p <<= 1;
+    return p;
+}
+
+GLenum GLFactor(BlendFactor f) {
+    switch (f) {
+    case BlendFactor::Zero: return GL_ZERO;
+    case BlendFactor::One: return GL_ONE;
+    case BlendFactor::SrcColor: return GL_SRC_COLOR;
+    case BlendFactor::InvSrcColor: return GL_ONE_MINUS_SRC_COLOR;
+    case BlendFactor::SrcAlpha: return GL_SRC_ALPHA;
+    case BlendFactor::InvSrcAlpha: return GL_ONE_MINUS_SRC_ALPHA;
+    case BlendFactor::DestAlpha: return GL_DST_ALPHA;
+    case BlendFactor::InvDestAlpha: return GL_ONE_MINUS_DST_ALPHA;
+    case BlendFactor::DestColor: return GL_DST_COLOR;
+    case BlendFactor::InvDestColor: return GL_ONE_MINUS_DST_COLOR;
+    }
+    return GL_ONE;
+}
+
+GLint GLAddress(AddressMode m) {
+    switch (m) {
+    case AddressMode::Clamp: return GL_CLAMP_TO_EDGE;
+    case AddressMode::Wrap: return GL_REPEAT;
+    case AddressMode::Mirror: return GL_MIRRORED_REPEAT;
+    }
+    return GL_REPEAT;
+}
+
+GLint GLFilter(Filter f) { return f == Filter::Linear ? GL_LINEAR : GL_NEAREST; }
+
+void SetCombine(GLenum combine, GLenum source0, StageOp op) {
+    glTexEnvi(GL_TEXTURE_ENV, combine, op == StageOp::Modulate ? GL_MODULATE : GL_REPLACE);
+    glTexEnvi(GL_TEXTURE_ENV, source0, op == StageOp::SelectDiffuse ? GL_PRIMARY_COLOR : GL_TEXTURE);
+}
+
+bool HasExtension(const char* name) {
+    const char* all = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    if (!all)
+        return false;
+    const size_t len = std::strlen(name);
+    for (const char* p = std::strstr(all, name); p; p = std::strstr(p + len, name))
+        if ((p == all || p[-1] == ' ') && (p[len] == ' ' || p[len] == '\0'))
+            return true;
+    return false;
+}
+
+} // namespace
+
+class GLDevice::Texture : public DeviceTexture {
+public:
+    Texture(std::shared_ptr<Shared> shared, int width, int height, const uint32_t* pixels, bool nonPowerOfTwo)
+        : m_Shared(std::move(shared)), m_TexWidth(width), m_TexHeight(height),
+          allocWidth(nonPowerOfTwo ? width : NextPowerOfTwo(width)),
+          allocHeight(nonPowerOfTwo ? height : NextPowerOfTwo(height)),
+          pixels(pixels, pixels + static_cast<size_t>(width) * height) {
+        m_Shared->textures.push_back(this);
+        Upload();
+    }
+    ~Texture() override {
+        if (m_Shared->bound == this)
+            m_Shared->bound = nullptr;
+        auto& all = m_Shared->textures;
+        all.erase(std::remove(all.begin(), all.end(), this), all.end());
+        if (m_Shared->contextAlive && id)
+            glDeleteTextures(1, &id);
+    }
+    int Width() const override { return m_TexWidth; }
+    int Height() const override { return m_TexHeight; }
+    bool Padded() const { return allocWidth != m_TexWidth || allocHeight != m_TexHeight; }
+    bool BelongsTo(const Shared* shared) const { return m_Shared.get() == shared; }
+
+    // Creates the GL texture (again) from the kept pixels.
+    void Upload() {
+        glGenTextures(1, &id);
+        glBindTexture(GL_TEXTURE_2D, id);
+        minFilter = magFilter = wrapS = wrapT = -1;
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        const uint32_t* data = pixels.data();
+        std::vector<uint32_t> padded;
+        if (Padded()) {
+            padded.resize(static_cast<size_t>(allocWidth) * allocHeight);
+            for (int y = 0; y < allocHeight; ++y) {
+                const uint32_t* src = pixels.data() + static_cast<size_t>(std::min(y, m_TexHeight - 1)) * m_TexWidth;
+                uint32_t* dst = padded.data() + static_cast<size_t>(y) * allocWidth;
+                std::copy(src, src + m_TexWidth, dst);
+                std::fill(dst + m_TexWidth, dst + allocWidth, src[m_TexWidth - 1]);
+            }
+            data = padded.data();
+        }
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, allocWidth, allocHeight, 0, GL_BGRA,
+                     GL_UNSIGNED_INT_8_8_8_8_REV, data);
+        if (m_Shared->bound != this && m_Shared->bound)
+            glBindTexture(GL_TEXTURE_2D, m_Shared->bound->id);
+    }
+
+    void Sampler(const RenderStates& st) {
+        const GLint wantMin = GLFilter(st.minFilter), wantMag = GLFilter(st.magFilter);
+        const GLint wantS = Padded() ? GL_CLAMP_TO_EDGE : GLAddress(st.addressU);
+        const GLint wantT = Padded() ? GL_CLAMP_TO_EDGE : GLAddress(st.addressV);
+        if (wantMin != minFilter)
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter = wantMin);
+        if (wantMag != magFilter)
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magFilter = wantMag);
+        if (wantS != wrapS)
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrapS = wantS);
+        if (wantT != wrapT)
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrapT = wantT);
+    }
+
+private:
+    std::shared_ptr<Shared> m_Shared;
+    int m_TexWidth, m_TexHeight;
+
+public:
+    int allocWidth, allocHeight;
+    std::vector<uint32_t> pixels;
+    GLuint id = 0;
+    GLint minFilter = -1, magFilter = -1, wrapS = -1, wrapT = -1;
+};
+
+std::unique_ptr<GLDevice> GLDevice::Create(int width, int height, bool forcePowerOfTwo) {
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    if (!version || width <= 0 || height <= 0)
+        return nullptr;
+    int major = 0, minor = 0;
+    if (std::sscanf(version, "%d.%d", &major, &minor) != 2 || major * 10 + minor < 14) {
+        std::printf("OpenGL %s is too old for the renderer (1.4 needed)\n", version);
+        return nullptr;
+    }
+    const bool npot = !forcePowerOfTwo && (major >= 2 || HasExtension("GL_ARB_texture_non_power_of_two"));
+    return std::unique_ptr<GLDevice>(new GLDevice(width, height, npot));
+}
+
+GLDevice::GLDevice(int width, int height, bool nonPowerOfTwo)
+    : m_Width(width), m_Height(height), m_NonPowerOfTwo(nonPowerOfTwo), m_Shared(std::make_shared<Shared>()) {
+    m_Viewport = Viewport{0, 0, width, height};
+    SetUpContext();
+}
+
+GLDevice::~GLDevice() {
+    // Textures may outlive the device; they must not touch GL afterwards.
+    m_Shared->contextAlive = false;
+}
+
+void GLDevice::SetUpContext() {
+    glViewport(0, 0, m_Width, m_Height);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    // Pixel centres on integer coordinates: the window's left edge is x = -0.5.
+    glOrtho(-0.5, m_Width - 0.5, m_Height - 0.5, -0.5, -1.0, 1.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glMatrixMode(GL_TEXTURE);
+    glLoadIdentity();
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DITHER);
+    glEnable(GL_SCISSOR_TEST);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
+    glTexEnvi(GL_TEXTURE_ENV, GL_SRC1_RGB, GL_PRIMARY_COLOR);
+    glTexEnvi(GL_TEXTURE_ENV, GL_SRC1_ALPHA, GL_PRIMARY_COLOR);
+    glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_RGB, GL_SRC_COLOR);
+    glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND1_RGB, GL_SRC_COLOR);
+    glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_ALPHA, GL_SRC_ALPHA);
+    glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND1_ALPHA, GL_SRC_ALPHA);
+    m_Shared->appliedValid = false;
+    SetViewport(m_Viewport);
+}
+
+void GLDevice::SetViewport(const Viewport& viewport) {
+    m_Viewport = viewport;
+    const int x0 = std::clamp(viewport.x, 0, m_Width), y0 = std::clamp(viewport.y, 0, m_Height);
+    const int x1 = std::clamp(viewport.x + std::max(viewport.width, 0), x0, m_Width);
+    const int y1 = std::clamp(viewport.y + std::max(viewport.height, 0), y0, m_Height);
+    glScissor(x0, m_Height - y1, x1 - x0, y1 - y0);
+}
+
+bool GLDevice::Reset(int width, int height) {
+    if (m_SimulatedLevel == CooperativeLevel::Lost || width <= 0 || height <= 0)
+        return false;
+    m_Width = width;
+    m_Height = height;
+    m_States = RenderStates();
+    m_Shared->bound = nullptr;
+    m_Viewport = Viewport{0, 0, width, height};
+    // A context made anew by the window system knows none of our textures.
+    for (Texture* tex : m_Shared->textures)
+        if (!glIsTexture(tex->id))
+            tex->Upload();
+    glBindTexture(GL_TEXTURE_2D, 0);
+    SetUpContext();
+    m_HasFrame = false;
+    m_InScene = false;
+    m_SimulatedLevel = CooperativeLevel::Ok;
+    return true;
+}
+
+void GLDevice::Clear(uint32_t argb) {
+    if (!Drawing())
+        return;
+    glClearColor(((argb >> 16) & 0xFF) / 255.0f, ((argb >> 8) & 0xFF) / 255.0f, (argb & 0xFF) / 255.0f,
+                 (argb >> 24) / 255.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+
+bool GLDevice::BeginScene() {
+    if (!Drawing() || m_InScene)
+        return false;
+    m_InScene = true;
+    return true;
+}
+
+void GLDevice::EndScene() {
+    m_InScene = false;
+    glFlush();
+}
+
+void GLDevice::Present() {
+    if (!Drawing())
+        return;
+    SDL_GL_SwapBuffers();
+    m_HasFrame = true;
+}
+
+bool GLDevice::ReadFrame(std::vector<uint32_t>& pixels, int& width, int& height) {
+    if (!m_HasFrame)
+        return false;
+    std::vector<uint32_t> raw(static_cast<size_t>(m_Width) * m_Height);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    glReadBuffer(GL_FRONT);
+    glReadPixels(0, 0, m_Width, m_Height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, raw.data());
+    glReadBuffer(GL_BACK);
+    if (glGetError() != GL_NO_ERROR)
+        return false;
+    pixels.resize(raw.size());
+    for (int y = 0; y < m_Height; ++y) {
+        const uint32_t* src = raw.data() + static_cast<size_t>(m_Height - 1 - y) * m_Width;
+        uint32_t* dst = pixels.data() + static_cast<size_t>(y) * m_Width;
+        for (int x = 0; x < m_Width; ++x)
+            dst[x] = src[x] | 0xFF000000u;  // the window has no alpha channel
+    }
+    width = m_Width;
+    height = m_Height;
+    return true;
+}
+
+std::unique_ptr<DeviceTexture> GLDevice::CreateTexture(int width, int height, const uint32_t* pixels) {
+    if (width <= 0 || height <= 0 || !pixels)
+        return nullptr;
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    auto tex = std::make_unique<Texture>(m_Shared, width, height, pixels, m_NonPowerOfTwo);
+    if (glGetError() != GL_NO_ERROR)
+        return nullptr;
+    return tex;
+}
+
+bool GLDevice::UpdateTexture(DeviceTexture* texture, int x, int y, int width, int height,
+                             const uint32_t* pixels, int pitch) {
+    auto* tex = dynamic_cast<Texture*>(texture);
+    if (!tex || !tex->BelongsTo(m_Shared.get()) || !pixels || x < 0 || y < 0 || width < 0 || height < 0 ||
+        x + width > tex->Width() || y + height > tex->Height() || pitch < width)
+        return false;
+    for (int row = 0; row < height; ++row)
+        std::memcpy(tex->pixels.data() + static_cast<size_t>(y + row) * tex->Width() + x,
+                    pixels + static_cast<size_t>(row) * pitch, static_cast<size_t>(width) * 4);
+    if (tex->Padded()) {
+        glDeleteTextures(1, &tex->id);
+        tex->Upload();  // the padding repeats edge texels that may have changed
+    } else {
+        glBindTexture(GL_TEXTURE_2D, tex->id);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, pitch);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels);
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        glBindTexture(GL_TEXTURE_2D, m_Shared->bound ? m_Shared->bound->id : 0);
+    }
+    return true;
+}
+
+void GLDevice::SetTexture(DeviceTexture* texture) {
+    auto* tex = dynamic_cast<Texture*>(texture);
+    m_Shared->bound = (tex && tex->BelongsTo(m_Shared.get())) ? tex : nullptr;
+}
+
+void GLDevice::ApplyStates() {
+    const RenderStates& st = m_States;
+    RenderStates& was = m_Shared->applied;
+    const bool all = !m_Shared->appliedValid;
+    if (all || st.alphaBlend != was.alphaBlend)
+        st.alphaBlend ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
+    if (all || st.srcBlend != was.srcBlend || st.destBlend != was.destBlend)
+        glBlendFunc(GLFactor(st.srcBlend), GLFactor(st.destBlend));
+    if (all || st.alphaTest != was.alphaTest)
+        st.alphaTest ? glEnable(GL_ALPHA_TEST) : glDisable(GL_ALPHA_TEST);
+    if (all || st.alphaRef != was.alphaRef)
+        glAlphaFunc(GL_GEQUAL, st.alphaRef / 255.0f);
+    if (all || st.colorOp != was.colorOp)
+        SetCombine(GL_COMBINE_RGB, GL_SRC0_RGB, st.colorOp);
+    if (all || st.alphaOp != was.alphaOp)
+        SetCombine(GL_COMBINE_ALPHA, GL_SRC0_ALPHA, st.alphaOp);
+    was = st;
+    m_Shared->appliedValid = true;
+
+    if (Texture* tex = m_Shared->bound) {
+        glEnable(GL_TEXTURE_2D);
+        glBindTexture(GL_TEXTURE_2D, tex->id);
+        tex->Sampler(st);
+    } else {
+        glDisable(GL_TEXTURE_2D);
+    }
+}
+
+void GLDevice::DrawQuad(const Vertex quad[4]) {
+    if (!Drawing())
+        return;
+    ApplyStates();
+    const Texture* tex = m_Shared->bound;
+    const float su = tex ? static_cast<float>(tex->Width()) / tex->allocWidth : 1.0f;
+    const float sv = tex ? static_cast<float>(tex->Height()) / tex->allocHeight : 1.0f;
+    auto emit = [&](const Vertex& v) {
+        glColor4ub(static_cast<GLubyte>(v.color >> 16), static_cast<GLubyte>(v.color >> 8),
+                   static_cast<GLubyte>(v.color), static_cast<GLubyte>(v.color >> 24));
+        glTexCoord2f(v.u * su, v.v * sv);
+        glVertex2f(v.x, v.y);
+    };
+    if (tex && m_States.textureWrap) {
+        glBegin(GL_TRIANGLES);
+        for (int first : {1, 2}) {
+            Vertex tri[3] = {quad[0], quad[first], quad[first + 1]};
+            WrapTriangleCoordinates(tri);
+            for (const Vertex& v : tri)
+                emit(v);
+        }
+        glEnd();
+    } else {
+        glBegin(GL_TRIANGLE_FAN);
+        for (int i = 0; i < 4; ++i)
+            emit(quad[i]);
+        glEnd();
+    }
+}
+
+} // namespace lumo

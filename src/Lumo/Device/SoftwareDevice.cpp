@@ -1,0 +1,462 @@
+#include "Lumo/Device/SoftwareDevice.h"
+
+#include "Lumo/Device/TextureWrap.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace lumo {
+
+using soft::SpanSampler;
+using soft::StageColor;
+
+class SoftwareDevice::Texture : public DeviceTexture {
+public:
+    Texture(std::weak_ptr<const Texture*> bound, int width, int height, const uint32_t* pixels)
+        : m_Bound(std::move(bound)), m_TexWidth(width), m_TexHeight(height),
+          texels(pixels, pixels + static_cast<size_t>(width) * height) {}
+    ~Texture() override {
+        if (auto slot = m_Bound.lock())
+            if (*slot == this)
+                *slot = nullptr;
+    }
+    int Width() const override { return m_TexWidth; }
+    int Height() const override { return m_TexHeight; }
+    bool BelongsTo(const std::shared_ptr<const Texture*>& slot) const { return m_Bound.lock() == slot; }
+
+private:
+    std::weak_ptr<const Texture*> m_Bound;
+    int m_TexWidth, m_TexHeight;
+
+public:
+    std::vector<uint32_t> texels;
+};
+
+// What one quad needs, chosen before any pixel is touched.
+struct SoftwareDevice::Pipeline {
+    const Texture* texture = nullptr;
+    soft::BlendSpanFn blend = nullptr;
+    uint32_t alphaRef = 0;
+    uint32_t flatColor = 0;      // when all four vertex colours agree
+    bool flat = true;
+    StageColor stage{};          // flat vertex colour applied to texels
+    bool stageIdentity = false;
+    RenderStates states;
+};
+
+namespace {
+
+constexpr int kSubBits = 8;             // vertex positions snap to 1/256 pixel
+constexpr int64_t kSub = 1 << kSubBits;
+constexpr double kMaxCoordinate = 4194304.0;  // keeps the edge products inside 64 bits
+constexpr double kFixedOne = 4294967296.0;    // 32.32 texel coordinates
+
+int64_t Snap(float v) { return std::llround(static_cast<double>(v) * kSub); }
+
+int64_t FloorDiv(int64_t a, int64_t b) {  // b > 0
+    int64_t q = a / b;
+    return (a % b != 0 && a < 0) ? q - 1 : q;
+}
+int64_t CeilDiv(int64_t a, int64_t b) { return -FloorDiv(-a, b); }
+
+int64_t ToFixed(double v) { return std::llround(v * kFixedOne); }
+
+// A linear function of window position, set up from a triangle.
+struct Plane {
+    double f0, dx, dy, x0, y0;
+    double At(double x, double y) const { return f0 + (x - x0) * dx + (y - y0) * dy; }
+};
+
+Plane MakePlane(const double x[3], const double y[3], double area, double f0, double f1, double f2) {
+    Plane p;
+    p.f0 = f0;
+    p.x0 = x[0];
+    p.y0 = y[0];
+    p.dx = ((f1 - f0) * (y[2] - y[0]) - (f2 - f0) * (y[1] - y[0])) / area;
+    p.dy = ((f2 - f0) * (x[1] - x[0]) - (f1 - f0) * (x[2] - x[0])) / area;
+    return p;
+}
+
+double Channel(uint32_t argb, int ch) { return static_cast<double>((argb >> (8 * ch)) & 0xFF); }
+
+Filter ChooseFilter(const RenderStates& st, double dsdx, double dtdx, double dsdy, double dtdy) {
+    const double rho2 = std::max(dsdx * dsdx + dtdx * dtdx, dsdy * dsdy + dtdy * dtdy);
+    return rho2 <= 1.0 + 1e-9 ? st.magFilter : st.minFilter;
+}
+
+bool IsAxisAlignedRect(const Vertex q[4]) {
+    return q[0].y == q[1].y && q[2].y == q[3].y && q[0].x == q[3].x && q[1].x == q[2].x &&
+           q[0].u == q[3].u && q[1].u == q[2].u && q[0].v == q[1].v && q[2].v == q[3].v;
+}
+
+} // namespace
+
+SoftwareDevice::SoftwareDevice(int width, int height, SDL_Surface* screen, bool destinationAlpha)
+    : m_DestAlpha(destinationAlpha), m_Screen(screen),
+      m_FollowVideoSurface(screen != nullptr && screen == SDL_GetVideoSurface()),
+      m_Bound(std::make_shared<const Texture*>(nullptr)) {
+    Reset(std::max(width, 1), std::max(height, 1));
+}
+
+SoftwareDevice::~SoftwareDevice() = default;
+
+bool SoftwareDevice::Reset(int width, int height) {
+    if (m_SimulatedLevel == CooperativeLevel::Lost || width <= 0 || height <= 0)
+        return false;
+    m_Width = width;
+    m_Height = height;
+    m_Back.assign(static_cast<size_t>(width) * height, 0xFF000000u);
+    m_Front.assign(m_Back.size(), 0xFF000000u);
+    m_Scratch.assign(static_cast<size_t>(width), 0);
+    m_HasFrame = false;
+    m_InScene = false;
+    m_States = RenderStates();
+    *m_Bound = nullptr;
+    SetViewport(Viewport{0, 0, width, height});
+    if (m_FollowVideoSurface)
+        m_Screen = SDL_GetVideoSurface();
+    m_SimulatedLevel = CooperativeLevel::Ok;
+    return true;
+}
+
+void SoftwareDevice::SetViewport(const Viewport& viewport) {
+    m_Viewport = viewport;
+    m_ClipX0 = std::clamp(viewport.x, 0, m_Width);
+    m_ClipY0 = std::clamp(viewport.y, 0, m_Height);
+    m_ClipX1 = std::clamp(viewport.x + std::max(viewport.width, 0), m_ClipX0, m_Width);
+    m_ClipY1 = std::clamp(viewport.y + std::max(viewport.height, 0), m_ClipY0, m_Height);
+}
+
+void SoftwareDevice::Clear(uint32_t argb) {
+    if (!Drawing())
+        return;
+    for (int y = m_ClipY0; y < m_ClipY1; ++y) {
+        uint32_t* row = m_Back.data() + static_cast<size_t>(y) * m_Width;
+        std::fill(row + m_ClipX0, row + m_ClipX1, argb);
+    }
+}
+
+bool SoftwareDevice::BeginScene() {
+    if (!Drawing() || m_InScene)
+        return false;
+    m_InScene = true;
+    return true;
+}
+
+void SoftwareDevice::EndScene() { m_InScene = false; }
+
+void SoftwareDevice::Present() {
+    if (!Drawing())
+        return;
+    m_Back.swap(m_Front);
+    m_HasFrame = true;
+    SDL_Surface* target = m_FollowVideoSurface ? SDL_GetVideoSurface() : m_Screen;
+    if (target)
+        PresentToSurface(target);
+}
+
+void SoftwareDevice::PresentToSurface(SDL_Surface* surface) {
+    const SDL_PixelFormat* fmt = surface->format;
+    const int w = std::min(m_Width, surface->w), h = std::min(m_Height, surface->h);
+    if (fmt->BitsPerPixel == 32 && fmt->Rmask == 0xFF0000u && fmt->Gmask == 0xFF00u && fmt->Bmask == 0xFFu) {
+        if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0)
+            return;
+        for (int y = 0; y < h; ++y)
+            std::memcpy(static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch,
+                        m_Front.data() + static_cast<size_t>(y) * m_Width, static_cast<size_t>(w) * 4);
+        if (SDL_MUSTLOCK(surface))
+            SDL_UnlockSurface(surface);
+    } else {
+        // Another pixel format: let SDL convert. No alpha mask, so nothing blends.
+        SDL_Surface* frame = SDL_CreateRGBSurfaceFrom(m_Front.data(), m_Width, m_Height, 32, m_Width * 4,
+                                                      0xFF0000u, 0xFF00u, 0xFFu, 0);
+        if (!frame)
+            return;
+        SDL_BlitSurface(frame, nullptr, surface, nullptr);
+        SDL_FreeSurface(frame);
+    }
+    if (surface == SDL_GetVideoSurface())
+        SDL_Flip(surface);
+}
+
+bool SoftwareDevice::ReadFrame(std::vector<uint32_t>& pixels, int& width, int& height) {
+    if (!m_HasFrame)
+        return false;
+    pixels = m_Front;
+    if (!m_DestAlpha)
+        for (uint32_t& p : pixels)
+            p |= 0xFF000000u;
+    width = m_Width;
+    height = m_Height;
+    return true;
+}
+
+std::unique_ptr<DeviceTexture> SoftwareDevice::CreateTexture(int width, int height, const uint32_t* pixels) {
+    if (width <= 0 || height <= 0 || !pixels)
+        return nullptr;
+    return std::make_unique<Texture>(m_Bound, width, height, pixels);
+}
+
+bool SoftwareDevice::UpdateTexture(DeviceTexture* texture, int x, int y, int width, int height,
+                                   const uint32_t* pixels, int pitch) {
+    auto* tex = dynamic_cast<Texture*>(texture);
+    if (!tex || !tex->BelongsTo(m_Bound) || !pixels || x < 0 || y < 0 || width < 0 || height < 0 ||
+        x + width > tex->Width() || y + height > tex->Height() || pitch < width)
+        return false;
+    for (int row = 0; row < height; ++row)
+        std::memcpy(tex->texels.data() + static_cast<size_t>(y + row) * tex->Width() + x,
+                    pixels + static_cast<size_t>(row) * pitch, static_cast<size_t>(width) * 4);
+    return true;
+}
+
+void SoftwareDevice::SetTexture(DeviceTexture* texture) {
+    auto* tex = dynamic_cast<Texture*>(texture);
+    *m_Bound = (tex && tex->BelongsTo(m_Bound)) ? tex : nullptr;
+}
+
+void SoftwareDevice::DrawQuad(const Vertex quad[4]) {
+    if (!Drawing() || m_ClipX0 >= m_ClipX1 || m_ClipY0 >= m_ClipY1)
+        return;
+    for (int i = 0; i < 4; ++i)
+        if (!(std::fabs(quad[i].x) < kMaxCoordinate && std::fabs(quad[i].y) < kMaxCoordinate))
+            return;
+
+    Pipeline pipe;
+    pipe.states = m_States;
+    const RenderStates& st = pipe.states;
+    pipe.texture = *m_Bound;
+    pipe.blend = st.alphaBlend ? soft::SelectBlendSpan(st.srcBlend, st.destBlend, st.alphaTest, m_DestAlpha)
+                               : soft::SelectBlendSpan(BlendFactor::One, BlendFactor::Zero, st.alphaTest,
+                                                       m_DestAlpha);
+    pipe.alphaRef = st.alphaRef;
+    pipe.flatColor = quad[0].color;
+    pipe.flat = quad[1].color == quad[0].color && quad[2].color == quad[0].color &&
+                quad[3].color == quad[0].color;
+    if (pipe.texture && pipe.flat) {
+        pipe.stage = soft::MakeStageColor(pipe.flatColor, st.colorOp, st.alphaOp);
+        pipe.stageIdentity = soft::IsIdentity(pipe.stage);
+    }
+
+    if (pipe.flat && IsAxisAlignedRect(quad) && !(st.textureWrap && pipe.texture)) {
+        DrawRect(quad, pipe);
+    } else {
+        DrawTriangle(quad[0], quad[1], quad[2], pipe);
+        DrawTriangle(quad[0], quad[2], quad[3], pipe);
+    }
+}
+
+// An axis-aligned quad whose u follows x and v follows y: texel columns and
+// rows are worked out once per quad, and a 1:1 copy reads the texture rows in
+// place.
+void SoftwareDevice::DrawRect(const Vertex q[4], const Pipeline& pipe) {
+    const int64_t X0 = Snap(q[0].x), X1 = Snap(q[1].x), Y0 = Snap(q[0].y), Y1 = Snap(q[2].y);
+    if (X0 == X1 || Y0 == Y1)
+        return;
+    // Left and top edges include centres lying on them, right and bottom do not.
+    const int px0 = static_cast<int>(std::max<int64_t>(CeilDiv(std::min(X0, X1), kSub), m_ClipX0));
+    const int px1 = static_cast<int>(std::min<int64_t>(CeilDiv(std::max(X0, X1), kSub), m_ClipX1));
+    const int py0 = static_cast<int>(std::max<int64_t>(CeilDiv(std::min(Y0, Y1), kSub), m_ClipY0));
+    const int py1 = static_cast<int>(std::min<int64_t>(CeilDiv(std::max(Y0, Y1), kSub), m_ClipY1));
+    if (px0 >= px1 || py0 >= py1)
+        return;
+    const int n = px1 - px0;
+    uint32_t* scratch = m_Scratch.data();
+    auto dstRow = [&](int y) { return m_Back.data() + static_cast<size_t>(y) * m_Width + px0; };
+
+    if (!pipe.texture) {
+        soft::FillFlat(scratch, n, pipe.flatColor);
+        for (int y = py0; y < py1; ++y)
+            pipe.blend(dstRow(y), scratch, n, pipe.alphaRef);
+        return;
+    }
+
+    const Texture& tex = *pipe.texture;
+    const int tw = tex.Width(), th = tex.Height();
+    const RenderStates& st = pipe.states;
+    const double fx0 = static_cast<double>(X0) / kSub, fx1 = static_cast<double>(X1) / kSub;
+    const double fy0 = static_cast<double>(Y0) / kSub, fy1 = static_cast<double>(Y1) / kSub;
+    const double dsdx = (static_cast<double>(q[1].u) - q[0].u) * tw / (fx1 - fx0);
+    const double dtdy = (static_cast<double>(q[2].v) - q[0].v) * th / (fy1 - fy0);
+    const double s0 = static_cast<double>(q[0].u) * tw, t0 = static_cast<double>(q[0].v) * th;
+    const Filter filter = ChooseFilter(st, dsdx, 0.0, 0.0, dtdy);
+
+    m_Col0.resize(n);
+    m_Col1.resize(n);
+    m_ColWeight.resize(n);
+    bool weighted = false;
+    for (int i = 0; i < n; ++i) {
+        double s = s0 + (px0 + i - fx0) * dsdx;
+        if (filter == Filter::Linear)
+            s -= 0.5;
+        const int64_t fixed = ToFixed(s);
+        const int64_t whole = fixed >> 32;
+        m_Col0[i] = soft::AddressTexel(whole, tw, st.addressU);
+        m_Col1[i] = soft::AddressTexel(whole + 1, tw, st.addressU);
+        m_ColWeight[i] = filter == Filter::Linear ? static_cast<uint8_t>((fixed >> 24) & 0xFF) : 0;
+        weighted |= m_ColWeight[i] != 0;
+    }
+    bool contiguous = true;
+    for (int i = 1; i < n && contiguous; ++i)
+        contiguous = m_Col0[i] == m_Col0[0] + i;
+
+    for (int y = py0; y < py1; ++y) {
+        double t = t0 + (y - fy0) * dtdy;
+        if (filter == Filter::Linear)
+            t -= 0.5;
+        const int64_t fixed = ToFixed(t);
+        const int64_t whole = fixed >> 32;
+        const uint32_t wy = filter == Filter::Linear ? static_cast<uint32_t>((fixed >> 24) & 0xFF) : 0;
+        const uint32_t* r0 = tex.texels.data() + static_cast<size_t>(soft::AddressTexel(whole, th, st.addressV)) * tw;
+        const uint32_t* src = scratch;
+        if (!weighted && wy == 0) {
+            if (contiguous && pipe.stageIdentity) {
+                src = r0 + m_Col0[0];
+            } else if (contiguous) {
+                std::memcpy(scratch, r0 + m_Col0[0], static_cast<size_t>(n) * 4);
+            } else {
+                for (int i = 0; i < n; ++i)
+                    scratch[i] = r0[m_Col0[i]];
+            }
+        } else {
+            const uint32_t* r1 =
+                tex.texels.data() + static_cast<size_t>(soft::AddressTexel(whole + 1, th, st.addressV)) * tw;
+            for (int i = 0; i < n; ++i)
+                scratch[i] = soft::Bilinear(r0[m_Col0[i]], r0[m_Col1[i]], r1[m_Col0[i]], r1[m_Col1[i]],
+                                            m_ColWeight[i], wy);
+        }
+        if (src == scratch && !pipe.stageIdentity)
+            soft::CombineFlat(scratch, n, pipe.stage);
+        pipe.blend(dstRow(y), src, n, pipe.alphaRef);
+    }
+}
+
+void SoftwareDevice::DrawTriangle(const Vertex& a, const Vertex& b, const Vertex& c, const Pipeline& pipe) {
+    Vertex v[3] = {a, b, c};
+    const RenderStates& st = pipe.states;
+    if (st.textureWrap && pipe.texture)
+        WrapTriangleCoordinates(v);
+
+    int64_t X[3], Y[3];
+    for (int i = 0; i < 3; ++i) {
+        X[i] = Snap(v[i].x);
+        Y[i] = Snap(v[i].y);
+    }
+    int64_t area = (X[1] - X[0]) * (Y[2] - Y[0]) - (X[2] - X[0]) * (Y[1] - Y[0]);
+    if (area == 0)
+        return;
+    if (area < 0) {  // either winding is drawn; orient clockwise on screen
+        std::swap(v[1], v[2]);
+        std::swap(X[1], X[2]);
+        std::swap(Y[1], Y[2]);
+        area = -area;
+    }
+
+    // Edge i runs from vertex i to vertex i+1; inside is E >= bias, where a top
+    // or left edge (bias 0) keeps the centres on it and the others (bias 1) do not.
+    struct Edge {
+        int64_t a, b, c, bias;
+    } edges[3];
+    for (int i = 0; i < 3; ++i) {
+        const int j = (i + 1) % 3;
+        const int64_t dx = X[j] - X[i], dy = Y[j] - Y[i];
+        // E(P) = dx * (Py - Yi) - dy * (Px - Xi) = a * Px + b * Py + c
+        edges[i] = Edge{-dy, dx, dy * X[i] - dx * Y[i], (dy < 0 || (dy == 0 && dx > 0)) ? 0 : 1};
+    }
+
+    const int64_t minY = std::min({Y[0], Y[1], Y[2]}), maxY = std::max({Y[0], Y[1], Y[2]});
+    const int rowFirst = static_cast<int>(std::max<int64_t>(CeilDiv(minY, kSub), m_ClipY0));
+    const int rowEnd = static_cast<int>(std::min<int64_t>(FloorDiv(maxY, kSub) + 1, m_ClipY1));
+    if (rowFirst >= rowEnd)
+        return;
+
+    double x[3], y[3];
+    for (int i = 0; i < 3; ++i) {
+        x[i] = static_cast<double>(X[i]) / kSub;
+        y[i] = static_cast<double>(Y[i]) / kSub;
+    }
+    const double fArea = static_cast<double>(area) / (kSub * kSub);
+
+    const Texture* tex = pipe.texture;
+    Plane sPlane{}, tPlane{};
+    Filter filter = Filter::Point;
+    soft::FetchSpanFn fetchAny = nullptr, fetchInRange = nullptr;
+    int64_t ds = 0, dt = 0;
+    if (tex) {
+        const double tw = tex->Width(), th = tex->Height();
+        sPlane = MakePlane(x, y, fArea, v[0].u * tw, v[1].u * tw, v[2].u * tw);
+        tPlane = MakePlane(x, y, fArea, v[0].v * th, v[1].v * th, v[2].v * th);
+        filter = ChooseFilter(st, sPlane.dx, tPlane.dx, sPlane.dy, tPlane.dy);
+        if (filter == Filter::Linear) {
+            sPlane.f0 -= 0.5;
+            tPlane.f0 -= 0.5;
+        }
+        fetchAny = soft::SelectFetchSpan(filter, st.addressU, st.addressV, false);
+        fetchInRange = soft::SelectFetchSpan(filter, st.addressU, st.addressV, true);
+        ds = ToFixed(sPlane.dx);
+        dt = ToFixed(tPlane.dx);
+    }
+    Plane colorPlane[4]{};
+    int32_t colorStep[4]{};
+    if (!pipe.flat) {
+        for (int ch = 0; ch < 4; ++ch) {
+            colorPlane[ch] = MakePlane(x, y, fArea, Channel(v[0].color, ch) * 65536.0,
+                                       Channel(v[1].color, ch) * 65536.0, Channel(v[2].color, ch) * 65536.0);
+            colorStep[ch] = static_cast<int32_t>(std::lround(colorPlane[ch].dx));
+        }
+    }
+    auto rampAt = [&](int px, int py) {
+        soft::ColorRamp ramp;
+        for (int ch = 0; ch < 4; ++ch) {
+            ramp.c[ch] = static_cast<int32_t>(std::lround(colorPlane[ch].At(px, py))) + 0x8000;
+            ramp.dc[ch] = colorStep[ch];
+        }
+        return ramp;
+    };
+    const int linearExtra = filter == Filter::Linear ? 1 : 0;
+    uint32_t* scratch = m_Scratch.data();
+
+    for (int py = rowFirst; py < rowEnd; ++py) {
+        const int64_t Py = static_cast<int64_t>(py) * kSub;
+        int64_t left = m_ClipX0, right = m_ClipX1 - 1;  // inclusive
+        for (const Edge& e : edges) {
+            const int64_t k = e.b * Py + e.c;
+            if (e.a > 0)
+                left = std::max(left, CeilDiv(e.bias - k, e.a * kSub));
+            else if (e.a < 0)
+                right = std::min(right, FloorDiv(k - e.bias, -e.a * kSub));
+            else if (k < e.bias)
+                right = left - 1;
+        }
+        if (left > right)
+            continue;
+        const int px = static_cast<int>(left);
+        const int n = static_cast<int>(right - left + 1);
+        uint32_t* dst = m_Back.data() + static_cast<size_t>(py) * m_Width + px;
+
+        if (tex) {
+            SpanSampler sp{tex->texels.data(), tex->Width(), tex->Height(), ToFixed(sPlane.At(px, py)),
+                           ToFixed(tPlane.At(px, py)), ds, dt};
+            const int64_t s1 = sp.s + ds * (n - 1), t1 = sp.t + dt * (n - 1);
+            const bool inRange = std::min(sp.s, s1) >= 0 && std::min(sp.t, t1) >= 0 &&
+                                 (std::max(sp.s, s1) >> 32) + linearExtra < sp.width &&
+                                 (std::max(sp.t, t1) >> 32) + linearExtra < sp.height;
+            (inRange ? fetchInRange : fetchAny)(sp, scratch, n);
+            if (pipe.flat) {
+                if (!pipe.stageIdentity)
+                    soft::CombineFlat(scratch, n, pipe.stage);
+            } else {
+                soft::CombineRamp(scratch, n, rampAt(px, py), st.colorOp, st.alphaOp);
+            }
+        } else if (pipe.flat) {
+            soft::FillFlat(scratch, n, pipe.flatColor);
+        } else {
+            soft::FillRamp(scratch, n, rampAt(px, py));
+        }
+        pipe.blend(dst, scratch, n, pipe.alphaRef);
+    }
+}
+
+} // namespace lumo

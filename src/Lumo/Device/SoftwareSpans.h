@@ -1,0 +1,80 @@
+#ifndef LUMO_SOFTWARESPANS_H
+#define LUMO_SOFTWARESPANS_H
+
+#include "Lumo/Device/RenderDevice.h"
+
+#include <cstdint>
+
+// The inner loops of the software rasteriser. A quad picks one function of
+// each kind before it starts; the loops then run without looking at states.
+//
+// Arithmetic, per 8-bit channel, with x/255 taken as the channel's value:
+//   modulate  round(a * b / 255)
+//   blend     min(255, round((src * srcFactor + dst * destFactor) / 255))
+// both rounded once, to nearest, so they equal the real-valued formulas of
+// the fixed-function pipeline rounded to 8 bits.
+
+namespace lumo {
+namespace soft {
+
+// Copies or blends n source pixels over n destination pixels. alphaRef is
+// used only by the alpha-testing variants: pixels with alpha < alphaRef leave
+// the destination unchanged.
+using BlendSpanFn = void (*)(uint32_t* dst, const uint32_t* src, int n, uint32_t alphaRef);
+
+// destAlpha false: the frame has no alpha channel (X8R8G8B8); DestAlpha reads
+// as 1 and the stored alpha byte is meaningless.
+BlendSpanFn SelectBlendSpan(BlendFactor src, BlendFactor dest, bool alphaTest, bool destAlpha);
+
+// Texture sampling along one span. Coordinates are in texels, 32.32 fixed
+// point; for linear filtering they are already shifted by half a texel so
+// that the integer part is the upper-left texel of the 2x2 footprint.
+struct SpanSampler {
+    const uint32_t* texels;
+    int width, height;   // rows are width pixels long
+    int64_t s, t;        // at the first pixel
+    int64_t ds, dt;      // per pixel
+};
+
+using FetchSpanFn = void (*)(const SpanSampler& sampler, uint32_t* out, int n);
+
+// inRange: every texel the span touches lies inside the texture, so the
+// address mode need not be applied.
+FetchSpanFn SelectFetchSpan(Filter filter, AddressMode u, AddressMode v, bool inRange);
+
+// Texel index after addressing; used where a quad builds its own tables.
+int AddressTexel(int64_t index, int size, AddressMode mode);
+
+// Bilinear blend of four texels with 8-bit weights (0..255 of 256).
+uint32_t Bilinear(uint32_t t00, uint32_t t10, uint32_t t01, uint32_t t11,
+                  uint32_t fx, uint32_t fy);
+
+// Texture stage 0: per channel, out = round((tex * mul + add) / 255), where a
+// channel taking the texture has (mul 255, add 0), one taking the vertex colour
+// (0, 255 * c) and one modulating (c, 0).
+struct StageColor {
+    uint16_t mul[4];  // B, G, R, A
+    uint16_t add[4];
+};
+StageColor MakeStageColor(uint32_t diffuse, StageOp colorOp, StageOp alphaOp);
+bool IsIdentity(const StageColor& stage);
+
+// Applies a flat stage colour to n texels in place.
+void CombineFlat(uint32_t* pixels, int n, const StageColor& stage);
+
+// Gouraud-shaded vertex colour: channels in 16.16 fixed point, B G R A.
+struct ColorRamp {
+    int32_t c[4];
+    int32_t dc[4];
+};
+
+// Applies an interpolated vertex colour to n texels in place (texture present).
+void CombineRamp(uint32_t* pixels, int n, const ColorRamp& ramp, StageOp colorOp, StageOp alphaOp);
+// Writes the interpolated vertex colour itself (no texture).
+void FillRamp(uint32_t* pixels, int n, const ColorRamp& ramp);
+void FillFlat(uint32_t* pixels, int n, uint32_t color);
+
+} // namespace soft
+} // namespace lumo
+
+#endif
