@@ -1,0 +1,138 @@
+#include "Config/Options.h"
+
+#include "Config/Config.h"
+#include "Game/FtoA.h"
+#include "Game/Game.h"
+#include "Logger/Logger.h"
+#include "Lumo/Engine.h"
+#include "Lumo/Sound.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+#include <tinyxml.h>
+#include <unistd.h>
+
+Options::Options(Game* parent) : parentGame(parent)
+{
+    try {
+        init();
+    } catch (const std::exception& e) {
+        logger.log(Logger::MessageError, 2, "Options::Options() : ", e.what());
+    }
+}
+
+void Options::init()
+{
+    try {
+        musicVolume = 1.0f;
+        soundVolume = 1.0f;
+        fullscreen = false;
+        gameWidth = 1024;
+        gameHeight = 768;
+        if (parentGame && parentGame->config) loadXML(parentGame->config->optionsFile.c_str());
+        changeMusicVolume(1.0f);
+    } catch (const std::exception& e) {
+        logger.log(Logger::MessageError, 2, "Options::init() : ", e.what());
+    }
+}
+
+bool Options::loadXML(const char* filename)
+{
+    try {
+        logger.log(Logger::MessageInfo, 2, "Options::loadXML : Loading ", filename);
+        TiXmlDocument doc(filename);
+        if (doc.LoadFile()) {
+            logger.log(Logger::MessageInfo, 3, "Options::loadXML() : ", filename, " loaded.");
+            return read(doc.RootElement());
+        }
+        logger.log(Logger::MessageError, 3, "Options::loadXML() : Failed to load ", filename, "!");
+    } catch (const std::exception& e) {
+        logger.log(Logger::MessageError, 2, "Options::loadXML() : ", e.what());
+    }
+    return false;
+}
+
+bool Options::read(TiXmlElement* e)
+{
+    try {
+        if (!e || e->ValueStr() != "options") {
+            logger.log(Logger::MessageError, "Options::read() : Couldn't find the options element!");
+            return false;
+        }
+        auto warn = [](const char* name) {
+            logger.log(Logger::MessageWarning, 3, "Options::read() : Option '", name,
+                       "' not found. Using default values.");
+        };
+        if (const char* v = e->Attribute("musicVolume")) musicVolume = static_cast<float>(std::atof(v));
+        else warn("musicVolume");
+        if (const char* v = e->Attribute("soundVolume")) soundVolume = static_cast<float>(std::atof(v));
+        else warn("soundVolume");
+        if (const char* v = e->Attribute("fullscreen")) fullscreen = std::string(v) == "true";
+        else warn("fullscreen");
+        if (const char* v = e->Attribute("gameWidth")) gameWidth = std::atoi(v);
+        if (const char* v = e->Attribute("gameHeight")) gameHeight = std::atoi(v);
+        return true;
+    } catch (const std::exception& ex) {
+        logger.log(Logger::MessageError, 2, "Options::read() : ", ex.what());
+    }
+    return false;
+}
+
+bool Options::write(TiXmlElement* e)
+{
+    try {
+        if (!e) return false;
+        char buffer[64];
+        e->SetAttribute("musicVolume", ftoa(musicVolume, buffer, 3));
+        e->SetAttribute("soundVolume", ftoa(soundVolume, buffer, 3));
+        e->SetAttribute("fullscreen", fullscreen ? "true" : "false");
+        e->SetAttribute("gameWidth", gameWidth);
+        e->SetAttribute("gameHeight", gameHeight);
+        return true;
+    } catch (const std::exception& ex) {
+        logger.log(Logger::MessageError, 2, "Options::write() : ", ex.what());
+    }
+    return false;
+}
+
+bool Options::saveXML(const char* filename)
+{
+    try {
+        logger.log(Logger::MessageInfo, 2, "Options::saveXML : Saving ", filename);
+        TiXmlDocument doc;
+        doc.LinkEndChild(new TiXmlDeclaration("1.0", "", ""));
+        TiXmlElement* element = new TiXmlElement("options");
+        doc.LinkEndChild(element);
+        // A temporary file beside the target, renamed over it, so a failed
+        // write never leaves half an options file behind.
+        std::string target(filename);
+        std::string temp = target + ".tmp";
+        bool ok = write(element) && doc.SaveFile(temp.c_str());
+        if (ok && std::rename(temp.c_str(), target.c_str()) != 0) ok = false;
+        if (!ok) {
+            ::unlink(temp.c_str());
+            logger.log(Logger::MessageError, 3, "Options::saveXML() : Failed to save ", filename, "!");
+            return false;
+        }
+        logger.log(Logger::MessageInfo, 3, "Options::saveXML() : ", filename, " saved.");
+        return true;
+    } catch (const std::exception& ex) {
+        logger.log(Logger::MessageError, 2, "Options::saveXML() : ", ex.what());
+    }
+    return false;
+}
+
+void Options::changeMusicVolume(float relativeVolume)
+{
+    lumo::Engine* engine = lumo::Engine::Instance();
+    if (!engine->SoundDevice || engine->SoundDevice->noSound) return;
+    engine->SoundDevice->SetMusicVolume(static_cast<int>(musicVolume * 128 * relativeVolume));
+}
+
+void Options::changeSoundVolume()
+{
+    // Sound effects take their volume from the resource registry, which
+    // applies soundVolume to every effect it loads.
+}

@@ -1,0 +1,149 @@
+#include "Game/CommandLine.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+bool parseLong(const std::string& text, long long& out)
+{
+    if (text.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    long long v = std::strtoll(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0') return false;
+    out = v;
+    return true;
+}
+
+bool parseSize(const std::string& text, int& w, int& h)
+{
+    size_t x = text.find_first_of("xX");
+    if (x == std::string::npos) return false;
+    long long a = 0, b = 0;
+    if (!parseLong(text.substr(0, x), a) || !parseLong(text.substr(x + 1), b)) return false;
+    if (a < 64 || b < 48 || a > 8192 || b > 8192) return false;
+    w = static_cast<int>(a);
+    h = static_cast<int>(b);
+    return true;
+}
+
+} // namespace
+
+const char* CommandLine::usage()
+{
+    return "Usage: gloamery [options]\n"
+           "  --data DIR                 the game's folder, holding SETTINGS/ (default: the working directory)\n"
+           "  --save-dir DIR             where profiles and saved games go (default: the per-user data folder)\n"
+           "  --renderer auto|gl|soft    drawing backend (default: auto)\n"
+           "  --window WxH               window size in pixels (default: chosen from the display)\n"
+           "  --headless                 no window or sound card; virtual clock\n"
+           "  --step MS                  virtual milliseconds per pass in headless runs (default 16.667)\n"
+           "  --seed N                   seed of the random choices\n"
+           "  --script FILE              play the commands of FILE, then quit\n"
+           "  --frames N                 quit after N passes\n"
+           "  --help                     this text\n"
+           "  --version                  the program's version\n";
+}
+
+bool CommandLine::parse(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        std::string value;
+        size_t eq = arg.find('=');
+        bool inlineValue = arg.rfind("--", 0) == 0 && eq != std::string::npos;
+        if (inlineValue) {
+            value = arg.substr(eq + 1);
+            arg = arg.substr(0, eq);
+        }
+        auto needValue = [&](std::string& out) {
+            if (inlineValue) { out = value; return true; }
+            if (i + 1 >= argc) {
+                error = "option " + arg + " needs a value";
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        auto noValue = [&]() {
+            if (inlineValue) {
+                error = "option " + arg + " takes no value";
+                return false;
+            }
+            return true;
+        };
+
+        if (arg == "--help" || arg == "-h") {
+            if (!noValue()) return false;
+            exitNow = true;
+            message = usage();
+            return true;
+        } else if (arg == "--version") {
+            if (!noValue()) return false;
+            exitNow = true;
+            message = "gloamery 0.1.0\n";
+            return true;
+        } else if (arg == "--headless") {
+            if (!noValue()) return false;
+            options.headless = true;
+        } else if (arg == "--data") {
+            if (!needValue(options.dataDir)) return false;
+            if (options.dataDir.empty()) { error = "--data needs a folder"; return false; }
+        } else if (arg == "--save-dir") {
+            if (!needValue(options.saveDir)) return false;
+            if (options.saveDir.empty()) { error = "--save-dir needs a folder"; return false; }
+        } else if (arg == "--renderer") {
+            if (!needValue(options.renderer)) return false;
+            if (options.renderer != "auto" && options.renderer != "gl" && options.renderer != "soft") {
+                error = "--renderer must be auto, gl or soft, not '" + options.renderer + "'";
+                return false;
+            }
+        } else if (arg == "--window") {
+            std::string v;
+            if (!needValue(v)) return false;
+            if (!parseSize(v, options.windowWidth, options.windowHeight)) {
+                error = "--window wants WIDTHxHEIGHT (64x48 to 8192x8192), not '" + v + "'";
+                return false;
+            }
+        } else if (arg == "--step") {
+            std::string v;
+            if (!needValue(v)) return false;
+            char* end = nullptr;
+            double ms = std::strtod(v.c_str(), &end);
+            if (v.empty() || *end != '\0' || !std::isfinite(ms) || ms <= 0.0 || ms > 60000.0) {
+                error = "--step wants milliseconds above 0 and at most 60000, not '" + v + "'";
+                return false;
+            }
+            options.stepMs = ms;
+        } else if (arg == "--seed") {
+            std::string v;
+            long long n = 0;
+            if (!needValue(v)) return false;
+            if (!parseLong(v, n) || n < 0 || n > 4294967295LL) {
+                error = "--seed wants a whole number from 0 to 4294967295, not '" + v + "'";
+                return false;
+            }
+            options.seedGiven = true;
+            options.seed = static_cast<unsigned int>(n);
+        } else if (arg == "--script") {
+            if (!needValue(options.scriptFile)) return false;
+            if (options.scriptFile.empty()) { error = "--script needs a file"; return false; }
+        } else if (arg == "--frames") {
+            std::string v;
+            long long n = 0;
+            if (!needValue(v)) return false;
+            if (!parseLong(v, n) || n < 0) {
+                error = "--frames wants a whole number of passes, not '" + v + "'";
+                return false;
+            }
+            options.maxFrames = n;
+        } else {
+            error = "unknown option '" + arg + "'";
+            return false;
+        }
+    }
+    return true;
+}

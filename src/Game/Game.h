@@ -1,0 +1,156 @@
+#ifndef GLOAMERY_GAME_H
+#define GLOAMERY_GAME_H
+
+#include "Fader/Fader.h"
+#include "Game/Drawable.h"
+#include "Game/LaunchOptions.h"
+#include "Game/Readable.h"
+#include "Lumo/PrimitiveTypes.h"
+#include "Lumo/Timer.h"
+
+#include <cstdint>
+#include <string>
+
+class Config;
+class Options;
+namespace lumo { class Engine; }
+
+// The root of the running program: owns the configuration, the world and
+// every manager, and holds the player's progress.
+class Game : public Drawable, public Readable {
+public:
+    Game();
+    ~Game() override;
+
+    static Game* instance();
+    // The stored instance without creating one (null before the first instance()).
+    static Game*& instancePointer();
+    // animScale of the running game, 0 when there is none.
+    static double currentAnimScale();
+
+    // What the command line asked for; set before the first instance().
+    static LaunchOptions& launchOptions();
+
+    void draw() override;
+    bool update() override;
+    bool read(TiXmlElement* element) override;
+
+    void init();
+    void setupEngine(int screenWidth, int screenHeight);
+    void quit() { gameOver = true; }
+    bool isInit() const { return initialize; }
+    void giveInput() { input = true; }
+    bool gotInput() const { return input; }
+    double getAnimScale() const { return animScale; }
+    double getFrameLength() const { return static_cast<double>(frameLength); }
+    void toggleFullscreen();
+    void drawLoadingProgress();
+    void resetRenderingDevice();
+    void dump();
+    void dumpParticleSystems();
+
+    // The window size chosen from the modes the display offers; false when
+    // neither 1024x768 nor 800x600 is available.
+    struct ModeChoice {
+        bool ok = false;
+        int width = 0, height = 0;
+        bool oldPC = false;
+        bool hideFullscreenButtons = false;
+        bool fullscreen = false;
+    };
+    static ModeChoice chooseMode(bool has1024x768, bool has800x600, int screenWidth, int screenHeight,
+                                 bool fullscreenOption);
+
+    // Frame timing of the draw pass: the length measured between full draws,
+    // capped at one second, becomes frameLength and animScale of the next pass.
+    void applyFrameTime();
+    void measureFrameTime(uint32_t now);
+
+    bool saveLoadGame;
+    float musicLevel;
+    float newMusicLevel;
+    bool hoItemIsGoingDown;
+    Config* config;
+    Options* options;
+    int activeChapter;
+    std::string activeSceneName;
+    bool cursorChanged;
+    bool initialize;
+    bool clickPenaltyActive;
+    int particleSystemBlockZ;
+    int guidebookPage;
+    bool achievements[21];
+    int chapterHintUsage;
+    uint32_t chapterTimeSpent;
+    unsigned int timeSinceHoFinished[4];
+    bool finishedMinigame[12];
+    bool minigameSkipped[12];
+    int finishedHiddenObjectGamesWithoutHint;
+    unsigned int minigameTimeLeft[12];
+    bool minigameTimeStarted[12];
+    bool showMinigameTimeLeft;
+    int trackingMinigame;
+    bool loading;
+    lumo::Engine* engine;
+    bool loadingFinished;
+    bool loadNeeded;
+    int loadingProgress;
+    int itemsInChapter[6];
+    int itemsNeedsToBeLoaded;
+    bool pausedDisplay;
+    bool stopMovingItems;
+    bool altHeld;
+    bool showFirstHintableItem;
+    bool showSuperGlow;
+    float writeTimeLeftAlpha;
+    bool switchFullscreenModes;
+    bool clickToContinueNeeded;
+    float continueT;
+    bool gameHasFocus;
+    bool gameLostFocus;
+
+    int finishedMinigames1, finishedMinigames2, finishedMinigames3;
+    int hoItemsFoundNumber1, hoItemsFoundNumber2, hoItemsFoundNumber3;
+    int hoItemsFoundTime1, hoItemsFoundTime2, hoItemsFoundTime3;
+    int chapterHintUsage1, chapterHintUsage2, chapterHintUsage3;
+    int hoSceneHintsUsed1, hoSceneHintsUsed2, hoSceneHintsUsed3;
+    int chapterTimeSpent1, chapterTimeSpent2, chapterTimeSpent3;
+    int hoScenesInRowNumber1, hoScenesInRowNumber2, hoScenesInRowNumber3;
+    int hoScenesInRowTime1, hoScenesInRowTime2, hoScenesInRowTime3;
+    int hoSceneFinishedIn1, hoSceneFinishedIn2, hoSceneFinishedIn3;
+
+    int eyesFound;
+    std::string saveFolder;
+    bool isWinXP;
+    uint32_t restartSongAt;
+    uint32_t gameDrawFrame;
+    float musicVolume;
+    bool guidebookHasPage[200];
+    bool hideFullscreenButtons;
+    lumo::Engine* lumoEngineInstance;
+    bool oldPC;
+    float hintLength;
+    bool skipItemUpdate;
+    bool gameOver;
+    bool input;
+    double animScale;
+    uint32_t frameLength;
+    lumo::Point2d clickPenaltyPosition;
+    lumo::Timer clickPenaltyTimer;
+    Fader fader;
+    int guidebookPagesCount;
+
+    // Draw-pass timing (kept on the object so it can be observed).
+    uint32_t currentTime;
+    uint32_t lastTime;
+    uint32_t frameTime;
+    // Number of update passes run so far.
+    uint64_t passCount;
+
+private:
+    void resetFields();
+    void progressStep();
+    void createSaveFolder();
+};
+
+#endif

@@ -1,0 +1,21 @@
+#ifndef GLOAMERY_LAUNCHOPTIONS_H
+#define GLOAMERY_LAUNCHOPTIONS_H
+
+#include <string>
+
+// What the command line asked for; read by the game during start-up.
+struct LaunchOptions {
+    std::string dataDir;          // empty: the working directory
+    std::string saveDir;          // empty: the per-user data folder
+    std::string renderer = "auto";
+    int windowWidth = 0;          // 0: the size chosen from the display
+    int windowHeight = 0;
+    bool headless = false;
+    double stepMs = 1000.0 / 60.0;
+    bool seedGiven = false;
+    unsigned int seed = 0;
+    std::string scriptFile;
+    long long maxFrames = -1;     // -1: no limit
+};
+
+#endif

@@ -1,0 +1,12 @@
+#ifndef GLOAMERY_READABLE_H
+#define GLOAMERY_READABLE_H
+
+class TiXmlElement;
+
+class Readable {
+public:
+    virtual ~Readable() = default;
+    virtual bool read(TiXmlElement* element) = 0;
+};
+
+#endif

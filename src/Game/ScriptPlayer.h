@@ -1,0 +1,49 @@
+#ifndef GLOAMERY_SCRIPTPLAYER_H
+#define GLOAMERY_SCRIPTPLAYER_H
+
+#include <SDL/SDL.h>
+#include <string>
+#include <vector>
+
+class Game;
+
+// Plays a script of input commands through the real SDL event queue, one
+// step before every pass, and writes dumps and screenshots on request.
+class ScriptPlayer {
+public:
+    // Reads and checks the whole script; on failure `error` names the line.
+    bool load(const std::string& path);
+    bool parse(const std::string& text, const std::string& name);
+
+    // Runs before each pass: performs the dumps and screenshots due now and
+    // queues the events of the next pass (a quit at the end of the script).
+    // False when a command failed; `error` then says where and why.
+    bool beforePass(Game& game);
+    bool finished() const { return m_Next >= m_Steps.size(); }
+
+    std::string error;
+    // Folder that relative dump and screenshot paths are taken from.
+    std::string baseDir;
+
+private:
+    struct Step {
+        enum Kind { Pass, Dump, Screenshot, Quit } kind = Pass;
+        int line = 0;
+        std::vector<SDL_Event> events;
+        std::string path;
+    };
+
+    bool parseLine(const std::string& line, int number);
+    void addPass(int line, std::vector<SDL_Event> events);
+    SDL_Event motion(float x, float y) const;
+    SDL_Event button(int which, bool down) const;
+    static SDL_Event key(int sym, bool down, int unicode = 0);
+
+    std::vector<Step> m_Steps;
+    size_t m_Next = 0;
+    std::string m_Name;
+    float m_MouseX = 0, m_MouseY = 0;
+    bool m_QuitSent = false;
+};
+
+#endif

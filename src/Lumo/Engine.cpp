@@ -1,0 +1,47 @@
+#include "Lumo/Engine.h"
+
+#include "Lumo/Graphics.h"
+#include "Lumo/Input.h"
+#include "Lumo/Sound.h"
+
+#include <SDL/SDL_mixer.h>
+
+namespace lumo {
+
+Engine* Engine::Instance()
+{
+    static Engine* instance = nullptr;
+    if (!instance) {
+        instance = new Engine();
+        instance->Initialize();
+    }
+    return instance;
+}
+
+bool Engine::Initialize()
+{
+    VideoDevice = new Graphics();
+    SoundDevice = new Sound();
+    InputDevice = new Input();
+    SoundDevice->Initialize();
+    if (!SoundDevice->noSound) StartSong = Mix_LoadMUS("SFX/MUSIC/00.ogg");
+    skipLogo = false;
+    return true;
+}
+
+void Engine::Shutdown()
+{
+    if (StartSong) {
+        Mix_HaltMusic();
+        Mix_FreeMusic(StartSong);
+        StartSong = nullptr;
+    }
+    delete VideoDevice;
+    VideoDevice = nullptr;
+    delete SoundDevice;
+    SoundDevice = nullptr;
+    delete InputDevice;
+    InputDevice = nullptr;
+}
+
+} // namespace lumo

@@ -1,0 +1,305 @@
+#include "Lumo/Graphics.h"
+
+#include "Lumo/Device/RenderDevice.h"
+#include "Lumo/Device/RenderDeviceFactory.h"
+#include "Lumo/Engine.h"
+#include "Lumo/Input.h"
+#include "Lumo/Sound.h"
+
+#include <FreeImage.h>
+#include <SDL/SDL_mixer.h>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace lumo {
+
+std::string Graphics::rendererChoice = "auto";
+bool Graphics::headless = false;
+
+Graphics::Graphics()
+    : activeColor(1, 1, 1, 1), loadFinished(1.0f), gameScaleWidth(1.0f), gameScaleHeight(1.0f),
+      loadingMusicVolume(128), m_Loaded(false), m_Width(0), m_Height(0), m_Bpp(0), m_FullScreen(false),
+      m_Surface(nullptr), m_SdlFlags(0)
+{
+}
+
+Graphics::~Graphics()
+{
+    m_Device.reset();
+    if (m_VideoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void Graphics::DesktopSize(int& width, int& height)
+{
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) SDL_InitSubSystem(SDL_INIT_VIDEO);
+    const SDL_VideoInfo* info = SDL_GetVideoInfo();
+    width = info ? info->current_w : 1024;
+    height = info ? info->current_h : 768;
+}
+
+bool Graphics::Initialize(int Width, int Height, bool fullscreen, int Bpp)
+{
+    std::printf("Graphics Initialize()");
+    m_Resolutions.clear();
+    m_Width = Width;
+    m_Height = Height;
+    m_Bpp = Bpp;
+    m_FullScreen = fullscreen;
+    m_Surface = nullptr;
+
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) < 0) {
+            std::printf("Unable to initialize Video Sub System: %s\n", SDL_GetError());
+            std::exit(1);
+        }
+    }
+    m_VideoStarted = true;
+    SDL_WM_SetCaption("Halvane presents", nullptr);
+
+    m_SdlFlags = SDL_HWPALETTE | SDL_ASYNCBLIT | SDL_HWSURFACE;
+    if (fullscreen) m_SdlFlags |= SDL_FULLSCREEN;
+    const SDL_VideoInfo* info = SDL_GetVideoInfo();
+    if (info && info->hw_available) m_SdlFlags |= SDL_HWSURFACE;
+    if (info && info->blit_hw) m_SdlFlags |= SDL_HWACCEL;
+    static bool exitHook = false;
+    if (!exitHook) {
+        std::atexit(SDL_Quit);
+        exitHook = true;
+    }
+
+    if (info) {
+        if (m_Width == 0) m_Width = info->current_w;
+        if (m_Height == 0) m_Height = info->current_h;
+        if (m_Bpp == 0) m_Bpp = info->vfmt ? info->vfmt->BitsPerPixel : 32;
+    }
+    int bpp = SDL_VideoModeOK(m_Width, m_Height, m_Bpp ? m_Bpp : 32, m_SdlFlags);
+    if (bpp == 0 && !fullscreen) {
+        // Windowed modes of any size are fine on a desktop that has room.
+        bpp = m_Bpp ? m_Bpp : 32;
+    }
+    m_Bpp = bpp;
+    if (m_Bpp == 0) return false;
+
+    SDL_Rect** modes = SDL_ListModes(nullptr, SDL_FULLSCREEN | SDL_HWSURFACE);
+    if (!modes) {
+        std::printf("No Video modes available!\n");
+        return false;
+    }
+    std::printf("Video Modes Supported\n");
+    if (modes != reinterpret_cast<SDL_Rect**>(-1)) {
+        for (int i = 0; modes[i]; ++i) {
+            std::printf("[%d] %dx%d\n", i, modes[i]->w, modes[i]->h);
+            m_Resolutions.push_back(DisplayResolution(modes[i]->w, modes[i]->h));
+        }
+    }
+
+    gameScaleWidth = Width / 1024.0f;
+    gameScaleHeight = Height / 768.0f;
+    if (Input* in = Engine::Instance()->InputDevice) {
+        in->gameScaleX = gameScaleWidth;
+        in->gameScaleY = gameScaleHeight;
+    }
+    return true;
+}
+
+bool Graphics::OpenMode(bool firstTime)
+{
+    Uint32 flags = m_FullScreen ? SDL_FULLSCREEN : 0;
+    if (!firstTime) {
+        // A later mode change keeps the device and everything created on it.
+        m_Surface = SDL_SetVideoMode(m_Width, m_Height, m_Bpp, flags | RenderVideoModeFlags(m_Device->Name()));
+        return m_Surface != nullptr;
+    }
+    if (headless) {
+        // Frames stay in memory; the dummy surface only keeps SDL's events running.
+        m_Surface = SDL_SetVideoMode(m_Width, m_Height, 32, SDL_SWSURFACE);
+        if (!m_Surface) return false;
+        m_Device = CreateRenderDevice("soft", m_Surface->w, m_Surface->h, nullptr);
+        return m_Device != nullptr;
+    }
+    RenderWindow window = OpenRenderWindow(rendererChoice, m_Width, m_Height, m_Bpp, flags);
+    if (!window.device && rendererChoice == "gl") {
+        std::printf("OpenGL is not available here; drawing in software.\n");
+        window = OpenRenderWindow("soft", m_Width, m_Height, m_Bpp, flags);
+    }
+    if (!window.device) return false;
+    m_Surface = window.screen;
+    m_Device = std::move(window.device);
+    return true;
+}
+
+bool Graphics::ShowWindow(std::string WindowTitle)
+{
+    bool firstTime = !m_Device;
+    if (!OpenMode(firstTime)) {
+        std::printf("Video mode set failed: %s\n", SDL_GetError());
+        return false;
+    }
+    m_Width = m_Surface->w;
+    m_Height = m_Surface->h;
+    SDL_WM_SetCaption(WindowTitle.c_str(), nullptr);
+    if (!firstTime) m_Device->Reset(m_Width, m_Height);
+    if (firstTime) std::printf("Render device: %s\n", m_Device->Name());
+    return true;
+}
+
+void Graphics::Setup2dRendering()
+{
+    SDL_ShowCursor(0);
+    if (!m_Device) return;
+    RenderStates& s = m_Device->MutableStates();
+    s.alphaBlend = true;
+    s.srcBlend = BlendFactor::SrcAlpha;
+    s.destBlend = BlendFactor::InvSrcAlpha;
+    s.colorOp = StageOp::Modulate;
+    s.alphaOp = StageOp::Modulate;
+    m_Device->SetStates(s);
+    Viewport vp;
+    vp.width = m_Width;
+    vp.height = m_Height;
+    m_Device->SetViewport(vp);
+
+    Engine* engine = Engine::Instance();
+    if (engine->SoundDevice && !engine->SoundDevice->noSound && engine->StartSong) {
+        Mix_VolumeMusic(static_cast<int>(loadingMusicVolume));
+        Mix_PlayMusic(engine->StartSong, 0);
+    }
+}
+
+void Graphics::SetLinearFiltering()
+{
+    if (!m_Device) return;
+    RenderStates& s = m_Device->MutableStates();
+    s.magFilter = Filter::Linear;
+    s.minFilter = Filter::Linear;
+    m_Device->SetStates(s);
+}
+
+void Graphics::ClearScreen()
+{
+    if (!m_Device) return;
+    m_Device->Clear(0xFF000000u);
+    m_Device->BeginScene();
+}
+
+void Graphics::SwapBuffers()
+{
+    if (!m_Device) return;
+    m_Device->EndScene();
+    m_Device->Present();
+}
+
+void Graphics::DrawTexturedQuad(DeviceTexture* texture, float x0, float y0, float x1, float y1, float u1,
+                                float v1)
+{
+    uint32_t color = activeColor.ToARGB();
+    Vertex quad[4] = {
+        {x0, y0, 0.5f, 1.0f, color, 0.0f, 0.0f},
+        {x1, y0, 0.5f, 1.0f, color, u1, 0.0f},
+        {x1, y1, 0.5f, 1.0f, color, u1, v1},
+        {x0, y1, 0.5f, 1.0f, color, 0.0f, v1},
+    };
+    m_Device->SetTexture(texture);
+    m_Device->DrawQuad(quad);
+}
+
+void Graphics::DisplayLoadingScreen(float loadingProgress, int chapter)
+{
+    if (!m_Device) return;
+    DeviceTexture* picture;
+    if (chapter == 0) picture = loadingPicture;
+    else if (chapter >= 1 && chapter <= 5) picture = loadingChapterPicture[chapter - 1];
+    else if (chapter == 100) picture = logoPublisherPicture;
+    else if (chapter == 101) picture = logoStudioPicture;
+    else picture = loadingChapterPicture[0];
+
+    Color saved = activeColor;
+    activeColor = Color(1, 1, 1, loadFinished);
+    float w = gameScaleWidth * 1024, h = gameScaleHeight * 768;
+    // A picture that is not there is left out rather than drawn as a blank quad.
+    if (picture) DrawTexturedQuad(picture, -0.5f, -0.5f, w - 0.5f, h - 0.5f, 1.0f, 1.0f);
+    if (chapter <= 50 && loadingBarPicture) {
+        float p = loadingProgress / 256.0f;
+        if (p > 1.0f) p = 1.0f;
+        float sw = gameScaleWidth, sh = gameScaleHeight;
+        DrawTexturedQuad(loadingBarPicture, 239 * sw - 0.5f, 696 * sh - 0.5f, (239 + 540 * p) * sw - 0.5f,
+                         714 * sh - 0.5f, p, 1.0f);
+    }
+    activeColor = saved;
+}
+
+bool Graphics::CheckFocus()
+{
+    Input* in = Engine::Instance()->InputDevice;
+    return in ? in->HasFocus() : true;
+}
+
+bool Graphics::TestResolution(int width, int height)
+{
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) SDL_InitSubSystem(SDL_INIT_VIDEO);
+    SDL_Rect** modes = SDL_ListModes(nullptr, SDL_FULLSCREEN | SDL_HWSURFACE);
+    if (!modes) return false;
+    if (modes == reinterpret_cast<SDL_Rect**>(-1)) return true;
+    for (int i = 0; modes[i]; ++i)
+        if (modes[i]->w == width && modes[i]->h == height) return true;
+    // A desktop larger than the mode holds it as a window.
+    const SDL_VideoInfo* info = SDL_GetVideoInfo();
+    return info && info->current_w > width && info->current_h > height;
+}
+
+CooperativeLevel Graphics::TestCooperativeLevel()
+{
+    return m_Device ? m_Device->TestCooperativeLevel() : CooperativeLevel::Ok;
+}
+
+bool Graphics::ResetDevice(int width, int height)
+{
+    if (!m_Device) return false;
+    if (!m_Device->Reset(width, height)) return false;
+    Viewport vp;
+    vp.width = m_Width;
+    vp.height = m_Height;
+    m_Device->SetViewport(vp);
+    return true;
+}
+
+bool Graphics::MakeScreenshot(const char* filename, std::string* error)
+{
+    auto fail = [&](const std::string& why) {
+        if (error) *error = why;
+        return false;
+    };
+    if (!m_Device) return fail("no window is open");
+    std::vector<uint32_t> pixels;
+    int w = 0, h = 0;
+    if (!m_Device->ReadFrame(pixels, w, h) || w <= 0 || h <= 0) return fail("the frame cannot be read back");
+    FIBITMAP* bitmap = FreeImage_Allocate(w, h, 24);
+    if (!bitmap) return fail("out of memory");
+    for (int y = 0; y < h; ++y) {
+        // FreeImage rows run bottom-up.
+        BYTE* row = FreeImage_GetScanLine(bitmap, h - 1 - y);
+        const uint32_t* src = &pixels[static_cast<size_t>(y) * w];
+        for (int x = 0; x < w; ++x) {
+            row[x * 3 + FI_RGBA_RED] = static_cast<BYTE>((src[x] >> 16) & 0xFF);
+            row[x * 3 + FI_RGBA_GREEN] = static_cast<BYTE>((src[x] >> 8) & 0xFF);
+            row[x * 3 + FI_RGBA_BLUE] = static_cast<BYTE>(src[x] & 0xFF);
+        }
+    }
+    std::string name(filename);
+    std::string lower = name;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    bool jpeg = lower.size() > 4 && (lower.compare(lower.size() - 4, 4, ".jpg") == 0 ||
+                                     (lower.size() > 5 && lower.compare(lower.size() - 5, 5, ".jpeg") == 0));
+    std::string temp = name + ".tmp";
+    bool ok = FreeImage_Save(jpeg ? FIF_JPEG : FIF_PNG, bitmap, temp.c_str(), jpeg ? JPEG_QUALITYGOOD : 0);
+    FreeImage_Unload(bitmap);
+    if (!ok || std::rename(temp.c_str(), filename) != 0) {
+        std::remove(temp.c_str());
+        return fail(std::string("cannot write '") + filename + "'");
+    }
+    return true;
+}
+
+} // namespace lumo

@@ -1,0 +1,95 @@
+#include "Lumo/Input.h"
+
+#include <SDL/SDL.h>
+#include <cstdio>
+
+namespace lumo {
+
+Input::Input()
+    : gameScaleX(1.0f), gameScaleY(1.0f), m_MouseX(0), m_MouseY(0), m_HasFocus(true)
+{
+    for (auto& k : m_Keystates) k = KeyState::Up;
+    for (auto& b : m_MouseButtons) b = ButtonState::Up;
+}
+
+KeyState::State Input::GetKeyState(Keys::Key key) const
+{
+    int k = static_cast<int>(key);
+    if (k < 0 || k >= KeyCount) return KeyState::Up;
+    return m_Keystates[k];
+}
+
+ButtonState::State Input::GetKeyState(MouseButton::Button b) const
+{
+    int i = static_cast<int>(b) - 1;
+    if (i < 0 || i > 2) return ButtonState::Up;
+    return m_MouseButtons[i];
+}
+
+int Input::MouseX() const { return static_cast<int>(m_MouseX / gameScaleX); }
+int Input::MouseY() const { return static_cast<int>(m_MouseY / gameScaleY); }
+
+bool Input::Update()
+{
+    for (auto& k : m_Keystates) {
+        if (k == KeyState::Pressed) k = KeyState::Held;
+        else if (k == KeyState::Released) k = KeyState::Up;
+    }
+    for (auto& b : m_MouseButtons) {
+        if (b == ButtonState::Pressed) b = ButtonState::Held;
+        else if (b == ButtonState::Released) b = ButtonState::Up;
+    }
+
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        switch (event.type) {
+        case SDL_ACTIVEEVENT:
+            if (event.active.state & SDL_APPINPUTFOCUS) m_HasFocus = event.active.gain != 0;
+            SDL_ShowCursor(event.active.gain ? 0 : 1);
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            int sym = static_cast<int>(event.key.keysym.sym);
+            if (sym >= 0 && sym < KeyCount)
+                m_Keystates[sym] = event.type == SDL_KEYDOWN ? KeyState::Pressed : KeyState::Released;
+            break;
+        }
+        case SDL_MOUSEMOTION:
+            m_MouseX = event.motion.x;
+            m_MouseY = event.motion.y;
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.button >= 1 && event.button.button <= 3)
+                m_MouseButtons[event.button.button - 1] =
+                    event.type == SDL_MOUSEBUTTONDOWN ? ButtonState::Pressed : ButtonState::Released;
+            break;
+        case SDL_QUIT:
+            std::printf("Quit requested\n");
+            return false;
+        default:
+            break;
+        }
+    }
+    return true;
+}
+
+bool Input::UpdateMouseMove()
+{
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_MOUSEMOTION) {
+            m_MouseX = event.motion.x;
+            m_MouseY = event.motion.y;
+        } else if (event.type == SDL_ACTIVEEVENT && (event.active.state & SDL_APPINPUTFOCUS)) {
+            m_HasFocus = event.active.gain != 0;
+        } else if (event.type == SDL_QUIT) {
+            // A close request is never dropped: it waits for the next full update.
+            SDL_PushEvent(&event);
+            break;
+        }
+    }
+    return true;
+}
+
+} // namespace lumo

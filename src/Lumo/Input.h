@@ -1,0 +1,48 @@
+#ifndef LUMO_INPUT_H
+#define LUMO_INPUT_H
+
+#include "Lumo/Keys.h"
+
+namespace lumo {
+
+// Turns SDL events into per-pass key and button states and a mouse position
+// in logical (1024 x 768) units.
+class Input {
+public:
+    static const int KeyCount = 512;
+
+    Input();
+
+    bool IsKeyHeld(Keys::Key key) const { return GetKeyState(key) == KeyState::Held; }
+    bool WasKeyPressed(Keys::Key key) const { return GetKeyState(key) == KeyState::Pressed; }
+    bool WasKeyReleased(Keys::Key key) const { return GetKeyState(key) == KeyState::Released; }
+    KeyState::State GetKeyState(Keys::Key key) const;
+
+    bool IsMouseButtonHeld(MouseButton::Button b) const { return GetKeyState(b) == ButtonState::Held; }
+    bool WasMouseButtonPressed(MouseButton::Button b) const { return GetKeyState(b) == ButtonState::Pressed; }
+    bool WasMouseButtonReleased(MouseButton::Button b) const { return GetKeyState(b) == ButtonState::Released; }
+    ButtonState::State GetKeyState(MouseButton::Button b) const;
+
+    int MouseX() const;
+    int MouseY() const;
+
+    bool Update();
+    bool UpdateMouseMove();
+
+    // Whether the window has the keyboard focus, as the last focus event said.
+    bool HasFocus() const { return m_HasFocus; }
+
+    float gameScaleX;
+    float gameScaleY;
+    KeyState::State m_Keystates[KeyCount];
+    int m_MouseX;
+    int m_MouseY;
+    ButtonState::State m_MouseButtons[3];
+
+private:
+    bool m_HasFocus;
+};
+
+} // namespace lumo
+
+#endif

@@ -1,0 +1,14 @@
+#ifndef LUMO_MATH_H
+#define LUMO_MATH_H
+
+namespace lumo {
+
+// Smallest power of two >= number, for 1..2^30; 0 gives 0.
+int nextPowerOfTwo(int number);
+
+// Truncates toward zero (the historical name is kept for callers).
+float roundFloatToNearestInt(float number);
+
+} // namespace lumo
+
+#endif

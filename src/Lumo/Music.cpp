@@ -1,0 +1,33 @@
+#include "Lumo/Music.h"
+
+#include <SDL/SDL_mixer.h>
+#include <cstdio>
+
+namespace lumo {
+
+Music::~Music()
+{
+    if (m_Music) Mix_FreeMusic(m_Music);
+}
+
+bool Music::Load(std::string file)
+{
+    if (m_Music) {
+        Mix_FreeMusic(m_Music);
+        m_Music = nullptr;
+    }
+    m_Music = Mix_LoadMUS(file.c_str());
+    if (!m_Music) {
+        std::printf("Failed to load music: %s\n", Mix_GetError());
+        return false;
+    }
+    return true;
+}
+
+void Music::Play(int loops) { if (m_Music) Mix_PlayMusic(m_Music, loops); }
+void Music::Stop() { Mix_HaltMusic(); }
+void Music::FadeOut() { Mix_FadeOutMusic(4000); }
+void Music::Pause() { if (m_Music) Mix_PauseMusic(); }
+void Music::Resume() { if (m_Music) Mix_ResumeMusic(); }
+
+} // namespace lumo

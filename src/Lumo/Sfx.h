@@ -1,0 +1,40 @@
+#ifndef LUMO_SFX_H
+#define LUMO_SFX_H
+
+#include <string>
+
+struct Mix_Chunk;
+
+namespace lumo {
+
+class ResourceManager;
+
+// One sound effect decoded into memory, played on a free mixing channel.
+class Sfx {
+public:
+    Sfx() = default;
+    Sfx(const Sfx&) = delete;
+    Sfx& operator=(const Sfx&) = delete;
+    ~Sfx();
+
+    bool Load(std::string file);
+    bool Load(std::string file, ResourceManager*) { return Load(file); }
+    void Play(int loops);
+    void Stop();
+    void ChangeVolume(float v);
+    bool IsLoaded() const { return m_Sfx != nullptr; }
+
+    int channel = -1;
+    Mix_Chunk* m_Sfx = nullptr;
+    int volume = 128;
+    bool playing = false;
+
+private:
+    // The channel still carries this effect: a finished sound's channel may
+    // since have been given to another one, which must not be touched.
+    bool OwnsChannel() const;
+};
+
+} // namespace lumo
+
+#endif

@@ -1,0 +1,60 @@
+#include "Lumo/Sound.h"
+
+#include <SDL/SDL.h>
+#include <SDL/SDL_mixer.h>
+#include <cstdio>
+
+namespace lumo {
+
+Sound::~Sound()
+{
+    if (m_Opened) {
+        Mix_HaltChannel(-1);
+        Mix_HaltMusic();
+        Mix_CloseAudio();
+    }
+    if (m_SubsystemStarted) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool Sound::Initialize()
+{
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) {
+        std::printf("Unable to initialize sound Sub System: %s\n", SDL_GetError());
+        // Without the subsystem nothing can play; run silent rather than call into a dead mixer.
+        noSound = true;
+        return false;
+    }
+    m_SubsystemStarted = true;
+    if (Mix_OpenAudio(44100, AUDIO_S16LSB, 2, 1024) < 0) {
+        std::printf("Failed to open audio device: %s\n", Mix_GetError());
+        noSound = true;
+        return false;
+    }
+    m_Opened = true;
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&frequency, &format, &channels);
+    std::printf("Sound opened with: %dhz,  16-bit Stereo, %d Channels \n", frequency, channels);
+    return true;
+}
+
+void Sound::PauseMusic() { if (!noSound) Mix_PauseMusic(); }
+void Sound::ResumeMusic() { if (!noSound) Mix_ResumeMusic(); }
+
+int Sound::TestPlayingMusic()
+{
+    if (noSound) return 1;
+    return Mix_PlayingMusic();
+}
+
+int Sound::TestMusicFadingOut()
+{
+    if (noSound) return 0;
+    return static_cast<int>(Mix_FadingMusic());
+}
+
+void Sound::SetMusicVolume(int volume) { if (!noSound) Mix_VolumeMusic(volume); }
+void Sound::PauseAllEffects() { if (!noSound) Mix_Pause(-1); }
+void Sound::ResumeAllEffects() { if (!noSound) Mix_Resume(-1); }
+
+} // namespace lumo

@@ -1,0 +1,119 @@
+#include "FlashPlayer/FlashPlayer.h"
+#include "Game/CommandLine.h"
+#include "Game/Game.h"
+#include "Game/ScriptPlayer.h"
+#include "Logger/Logger.h"
+#include "Lumo/Clock.h"
+#include "Lumo/Engine.h"
+#include "Lumo/Graphics.h"
+
+#include <SDL/SDL.h>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+std::string currentDirectory()
+{
+    char buffer[4096];
+    if (!::getcwd(buffer, sizeof buffer)) return std::string();
+    return buffer;
+}
+
+std::string absoluteFrom(const std::string& base, const std::string& path)
+{
+    if (path.empty() || path[0] == '/' || base.empty()) return path;
+    return base + "/" + path;
+}
+
+void registerFlashCallbacks()
+{
+    flash::registerFileOpener([](const std::string& path) { return std::fopen(path.c_str(), "rb"); });
+    flash::registerCommandHandler([](const std::string&, const std::string&) {});
+    if (flash::verboseParse()) {
+        flash::registerLogHandler([](bool error, const std::string& text) {
+            std::printf("%s%s\n", error ? "Error: " : "SWF Log: ", text.c_str());
+        });
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    CommandLine cli;
+    if (!cli.parse(argc, argv)) {
+        std::fprintf(stderr, "gloamery: %s\nTry 'gloamery --help'.\n", cli.error.c_str());
+        return 2;
+    }
+    if (cli.exitNow) {
+        std::fputs(cli.message.c_str(), stdout);
+        return 0;
+    }
+    LaunchOptions& launch = Game::launchOptions();
+    launch = cli.options;
+    std::string startDir = currentDirectory();
+    launch.saveDir = absoluteFrom(startDir, launch.saveDir);
+
+    ScriptPlayer script;
+    script.baseDir = startDir;
+    bool scripted = !launch.scriptFile.empty();
+    if (scripted && !script.load(absoluteFrom(startDir, launch.scriptFile))) {
+        std::fprintf(stderr, "gloamery: %s\n", script.error.c_str());
+        return 2;
+    }
+
+    if (!launch.dataDir.empty() && ::chdir(launch.dataDir.c_str()) != 0) {
+        std::fprintf(stderr, "gloamery: cannot enter the game folder '%s': %s\n", launch.dataDir.c_str(),
+                     std::strerror(errno));
+        return 2;
+    }
+
+    if (launch.headless) {
+        ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+        lumo::Clock::UseVirtual(launch.stepMs);
+        if (!launch.seedGiven) {
+            // Headless runs are repeatable unless asked otherwise.
+            launch.seedGiven = true;
+            launch.seed = 1;
+        }
+    }
+    lumo::Graphics::rendererChoice = launch.headless ? "soft" : launch.renderer;
+    lumo::Graphics::headless = launch.headless;
+
+    registerFlashCallbacks();
+
+    Game* game = Game::instance();
+    logger.log(Logger::MessageInfo, "main() : Starting the game loop.");
+
+    int status = 0;
+    long long passes = 0;
+    bool quitQueued = false;
+    for (;;) {
+        if (scripted && !script.beforePass(*game)) {
+            std::fprintf(stderr, "gloamery: %s\n", script.error.c_str());
+            status = 2;
+            break;
+        }
+        if (launch.maxFrames >= 0 && passes >= launch.maxFrames && !quitQueued) {
+            SDL_Event quit{};
+            quit.type = SDL_QUIT;
+            SDL_PushEvent(&quit);
+            quitQueued = true;
+        }
+        lumo::Clock::Step();
+        if (!game->update()) break;
+        game->draw();
+        ++passes;
+    }
+
+    logger.log(Logger::MessageInfo, "main() : Ending the game loop.");
+    delete game;
+    logger.log(Logger::MessageInfo, "main() : Game End");
+    return status;
+}

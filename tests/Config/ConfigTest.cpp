@@ -1,0 +1,196 @@
+#include "Config/Config.h"
+#include "Config/Options.h"
+#include "Game/Game.h"
+#include "Logger/Logger.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <tinyxml.h>
+
+namespace {
+
+class ConfigTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        game.saveFolder = dir.path + "/save/";
+        logger.logFile = dir.file("test.log");
+        logger.usingLog = true;
+    }
+    void TearDown() override { logger.usingLog = false; }
+    std::string logText() { return dir.read("test.log"); }
+
+    TempDir dir;
+    Game game;
+};
+
+} // namespace
+
+TEST_F(ConfigTest, MissingFileKeepsEveryDefault)
+{
+    InDir in(dir.path);
+    Config c(&game);
+    EXPECT_EQ(c.hintStartPercentage, 100.0f);
+    EXPECT_EQ(c.titleTime, 3000);
+    EXPECT_EQ(c.mainMenuScene, "mainMenu");
+    EXPECT_EQ(c.gameFile, "SETTINGS/game.xml");
+    EXPECT_EQ(c.optionsFile, "SETTINGS/options.xml");
+    EXPECT_EQ(c.usersFile, game.saveFolder + "users.xml");
+    EXPECT_FALSE(c.usingLog);
+    EXPECT_TRUE(c.pauseUntilItemReachesInventory);
+    EXPECT_FALSE(c.skipLogo);
+    EXPECT_EQ(c.getErrorMessage(), nullptr);
+    EXPECT_NE(logText().find("Config::loadXML() : Failed to load SETTINGS/config.xml! [ERROR]"), std::string::npos);
+}
+
+TEST_F(ConfigTest, Table)
+{
+    const struct {
+        const char* xml;
+        const char* check;  // what to look at
+    } cases[] = {
+        {"<config usingLog=\"TRUE\"/>", "usingLog-false"},
+        {"<config usingLog=\"1\"/>", "usingLog-false"},
+        {"<config usingLog=\"true\"/>", "usingLog-true"},
+        {"<config usersFile=\"elsewhere.xml\"/>", "users-in-save-folder"},
+        {"<config titleTime=\"abc\" itemMoveSpeed=\"2.5x\"/>", "lenient-numbers"},
+        {"<config chapterTimeSpent1=\"90\" hoItemsFoundNumber2=\"7\"/>", "thresholds"},
+        {"<config skipLogo=\"true\" enableHintPreview=\"yes\" activeSceneName=\"hall\"/>", "flags"},
+        {"<notconfig/>", "wrong-root"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.xml);
+        TempDir world;
+        world.write("SETTINGS/config.xml", c.xml);
+        InDir in(world.path);
+        game.chapterTimeSpent1 = 5;
+        game.hoSceneFinishedIn1 = 42;
+        Config cfg(&game);
+        std::string check = c.check;
+        if (check == "usingLog-false") {
+            EXPECT_FALSE(cfg.usingLog);
+        }
+        if (check == "usingLog-true") {
+            EXPECT_TRUE(cfg.usingLog);
+        }
+        if (check == "users-in-save-folder") {
+            EXPECT_EQ(cfg.usersFile, game.saveFolder + "users.xml");
+        }
+        if (check == "lenient-numbers") {
+            EXPECT_EQ(cfg.titleTime, 0);
+            EXPECT_EQ(cfg.itemMoveSpeed, 2.5f);
+        }
+        if (check == "thresholds") {
+            EXPECT_EQ(game.chapterTimeSpent1, 90000);  // seconds to milliseconds
+            EXPECT_EQ(game.hoItemsFoundNumber2, 7);
+            EXPECT_EQ(game.hoSceneFinishedIn1, 42);   // absent: left alone
+        }
+        if (check == "flags") {
+            EXPECT_TRUE(cfg.skipLogo);
+            EXPECT_FALSE(cfg.enableHintPreview);
+            EXPECT_EQ(game.activeSceneName, "hall");
+        }
+        if (check == "wrong-root") {
+            EXPECT_EQ(cfg.titleTime, 3000);
+        }
+    }
+}
+
+TEST_F(ConfigTest, WarningsNameTheMissingAttributeButNotUsingLogOrThresholds)
+{
+    dir.write("SETTINGS/config.xml", "<config hintStartPercentage=\"50\"/>");
+    InDir in(dir.path);
+    Config c(&game);
+    EXPECT_EQ(c.hintStartPercentage, 50.0f);
+    std::string log = logText();
+    EXPECT_EQ(log.find("Attribute 'hintStartPercentage' not found"), std::string::npos);
+    EXPECT_NE(log.find("Config::read() : Attribute 'itemFadeSpeed' not found. Using default values. [WARNING]"),
+              std::string::npos);
+    EXPECT_NE(log.find("Attribute 'usersFile' not found"), std::string::npos);
+    EXPECT_EQ(log.find("Attribute 'usingLog'"), std::string::npos);
+    EXPECT_EQ(log.find("Attribute 'chapterTimeSpent1'"), std::string::npos);
+}
+
+TEST_F(ConfigTest, ErrorMessagesInFileOrder)
+{
+    dir.write("SETTINGS/config.xml", "<config errorMessagesFile=\"SETTINGS/err.xml\"/>");
+    dir.write("SETTINGS/err.xml",
+              "<errorMessages><message value=\"one\"/><message/><other value=\"x\"/>"
+              "<message value=\"two\"/></errorMessages>");
+    InDir in(dir.path);
+    Config c(&game);
+    ASSERT_EQ(c.errorMessagesCount, 2);
+    EXPECT_EQ(c.errorMessages.front(), "one");
+    EXPECT_EQ(c.errorMessages.back(), "two");
+    EXPECT_NE(logText().find("Attribute 'value' not found. Skipping... [WARNING]"), std::string::npos);
+    for (int i = 0; i < 20; ++i) {
+        std::string m = c.getErrorMessage();
+        EXPECT_TRUE(m == "one" || m == "two");
+    }
+}
+
+TEST_F(ConfigTest, MalformedErrorMessagesLeaveThePoolEmpty)
+{
+    const char* bad[] = {"<errorMessages><message value=\"x\"", "<wrong><message value=\"x\"/></wrong>", ""};
+    for (const char* text : bad) {
+        TempDir world;
+        world.write("SETTINGS/config.xml", "<config/>");
+        world.write("SETTINGS/errorMessages.xml", text);
+        InDir in(world.path);
+        Config c(&game);
+        EXPECT_EQ(c.errorMessagesCount, 0) << text;
+        EXPECT_EQ(c.getErrorMessage(), nullptr);
+    }
+}
+
+TEST_F(ConfigTest, OptionsReadWithWarningsAndLenientFullscreen)
+{
+    dir.write("SETTINGS/options.xml", "<options musicVolume=\"0.25\" fullscreen=\"yes\" gameWidth=\"800\"/>");
+    InDir in(dir.path);
+    Options o(nullptr);
+    ASSERT_TRUE(o.loadXML("SETTINGS/options.xml"));
+    EXPECT_EQ(o.musicVolume, 0.25f);
+    EXPECT_EQ(o.soundVolume, 1.0f);
+    EXPECT_FALSE(o.fullscreen);
+    EXPECT_EQ(o.gameWidth, 800);
+    EXPECT_EQ(o.gameHeight, 768);
+    std::string log = logText();
+    EXPECT_NE(log.find("Options::read() : Option 'soundVolume' not found. Using default values. [WARNING]"),
+              std::string::npos);
+    EXPECT_EQ(log.find("Option 'gameHeight'"), std::string::npos);
+
+    TiXmlElement wrong("notoptions");
+    EXPECT_FALSE(o.read(&wrong));
+    EXPECT_FALSE(o.write(nullptr));
+}
+
+TEST_F(ConfigTest, OptionsRoundTripThroughATemporaryFile)
+{
+    InDir in(dir.path);
+    Options o(nullptr);
+    o.musicVolume = 0.9996f;
+    o.soundVolume = 0.5f;
+    o.fullscreen = true;
+    o.gameWidth = 800;
+    o.gameHeight = 600;
+    dir.write("SETTINGS/options.xml", "<options musicVolume=\"0.1\"/>");
+    ASSERT_TRUE(o.saveXML("SETTINGS/options.xml"));
+    std::string text = dir.read("SETTINGS/options.xml");
+    EXPECT_NE(text.find("<?xml version=\"1.0\" ?>"), std::string::npos);
+    EXPECT_NE(text.find("musicVolume=\"1.000\""), std::string::npos);
+    EXPECT_NE(text.find("soundVolume=\"0.500\""), std::string::npos);
+    EXPECT_NE(text.find("fullscreen=\"true\""), std::string::npos);
+    EXPECT_FALSE(dir.exists("SETTINGS/options.xml.tmp"));
+
+    Options back(nullptr);
+    ASSERT_TRUE(back.loadXML("SETTINGS/options.xml"));
+    EXPECT_EQ(back.musicVolume, 1.0f);
+    EXPECT_EQ(back.soundVolume, 0.5f);
+    EXPECT_TRUE(back.fullscreen);
+    EXPECT_EQ(back.gameWidth, 800);
+    EXPECT_EQ(back.gameHeight, 600);
+
+    // A target that cannot be written leaves the old file whole.
+    EXPECT_FALSE(o.saveXML("no-such-folder/options.xml"));
+    EXPECT_EQ(dir.read("SETTINGS/options.xml"), text);
+}

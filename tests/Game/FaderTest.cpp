@@ -1,0 +1,88 @@
+#include "Fader/Fader.h"
+#include "Game/Game.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A game object that is never started: only its animScale is used.
+class FaderTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Game::instancePointer() = &game;
+        game.animScale = 1.0;
+    }
+    void TearDown() override { Game::instancePointer() = nullptr; }
+    Game game;
+};
+
+int stepsUntilFadedIn(Fader& f, int limit)
+{
+    for (int i = 1; i <= limit; ++i) {
+        f.update();
+        if (f.fadedIn()) return i;
+    }
+    return -1;
+}
+
+} // namespace
+
+TEST_F(FaderTest, FullFadeCompletesOnePassAfterReachingTheEnd)
+{
+    Fader f;
+    f.alpha = 0.0f;
+    f.fadeIn();
+    // 20 steps of 0.05 reach 1.0 (float steps may need one more); completion follows.
+    int steps = stepsUntilFadedIn(f, 100);
+    EXPECT_GE(steps, 21);
+    EXPECT_LE(steps, 22);
+    EXPECT_EQ(f.alpha, 1.0f);
+    EXPECT_FALSE(f.inProgress());
+    f.update();
+    EXPECT_FALSE(f.fadedIn());  // reported for exactly one update
+}
+
+TEST_F(FaderTest, FadeInAtFullAlphaCompletesAtOnce)
+{
+    Fader f;
+    f.fadeIn();
+    f.update();
+    EXPECT_TRUE(f.fadedIn());
+    EXPECT_EQ(f.alpha, 1.0f);
+}
+
+TEST_F(FaderTest, FadeOutCancelsFadeInAndContinuesFromAlpha)
+{
+    Fader f;
+    f.alpha = 0.5f;
+    f.fadeIn();
+    f.update();
+    EXPECT_FLOAT_EQ(f.alpha, 0.55f);
+    f.fadeOut();
+    EXPECT_FALSE(f.fadingIn);
+    f.update();
+    EXPECT_FLOAT_EQ(f.alpha, 0.5f);
+    int passes = 0;
+    while (!f.fadedOut() && passes < 100) { f.update(); ++passes; }
+    EXPECT_EQ(f.alpha, 0.0f);
+    f.update();
+    EXPECT_FALSE(f.fadedOut());
+}
+
+TEST_F(FaderTest, ZeroScaleDoesNotMoveAndScaleMultipliesSpeed)
+{
+    Fader f;
+    f.alpha = 0.5f;
+    f.fadeOut();
+    game.animScale = 0.0;
+    f.update();
+    EXPECT_EQ(f.alpha, 0.5f);
+    game.animScale = 2.0;
+    f.update();
+    EXPECT_FLOAT_EQ(f.alpha, 0.4f);
+    f.reset();
+    EXPECT_EQ(f.alpha, 1.0f);
+    EXPECT_FALSE(f.inProgress());
+    EXPECT_FLOAT_EQ(f.fadeSpeed, 0.05f);
+}

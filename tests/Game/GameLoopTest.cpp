@@ -1,0 +1,88 @@
+#include "Game/CommandLine.h"
+#include "Game/Game.h"
+
+#include <gtest/gtest.h>
+#include <vector>
+
+TEST(GameMode, ChoiceFromTheDisplay)
+{
+    const struct {
+        bool has1024, has800;
+        int screenW, screenH;
+        bool ok;
+        int w, h;
+        bool oldPC, hideButtons, fullscreen;
+    } cases[] = {
+        {true, true, 1920, 1080, true, 1024, 768, false, false, false},
+        {true, true, 1024, 768, true, 1024, 768, false, true, true},     // desktop no larger
+        {true, true, 1280, 720, true, 1024, 720, false, true, true},     // height too small
+        {false, true, 1920, 1080, true, 800, 600, true, true, false},
+        {false, true, 800, 600, true, 800, 600, true, true, true},
+        {false, false, 1920, 1080, false, 0, 0, false, false, false},
+    };
+    for (const auto& c : cases) {
+        Game::ModeChoice m = Game::chooseMode(c.has1024, c.has800, c.screenW, c.screenH, false);
+        SCOPED_TRACE(::testing::Message() << c.screenW << "x" << c.screenH << " " << c.has1024 << c.has800);
+        EXPECT_EQ(m.ok, c.ok);
+        if (!c.ok) continue;
+        EXPECT_EQ(m.width, c.w);
+        EXPECT_EQ(m.height, c.h);
+        EXPECT_EQ(m.oldPC, c.oldPC);
+        EXPECT_EQ(m.hideFullscreenButtons, c.hideButtons);
+        EXPECT_EQ(m.fullscreen, c.fullscreen);
+    }
+}
+
+TEST(GameLoop, FrameLengthIsCappedAtOneSecondAndUsedOnePassLater)
+{
+    Game g;
+    g.lastTime = 1000;
+    g.measureFrameTime(1016);
+    EXPECT_EQ(g.frameTime, 16u);
+    g.applyFrameTime();
+    EXPECT_EQ(g.frameLength, 16u);
+    EXPECT_NEAR(g.animScale, 16 / 16.666, 1e-9);
+    g.lastTime = 1016;
+    g.measureFrameTime(6016);  // a five-second stall
+    g.applyFrameTime();
+    EXPECT_EQ(g.frameLength, 1000u);
+    EXPECT_NEAR(g.animScale, 1000 / 16.666, 1e-9);
+}
+
+TEST(CommandLine, AcceptsEveryOption)
+{
+    std::vector<const char*> args = {"gloamery", "--data", "demo", "--save-dir=/tmp/s", "--renderer", "soft",
+                                     "--window", "800x600", "--headless", "--step", "20", "--seed", "7",
+                                     "--script", "a.txt", "--frames", "10"};
+    CommandLine cli;
+    ASSERT_TRUE(cli.parse(static_cast<int>(args.size()), const_cast<char**>(args.data()))) << cli.error;
+    const LaunchOptions& o = cli.options;
+    EXPECT_EQ(o.dataDir, "demo");
+    EXPECT_EQ(o.saveDir, "/tmp/s");
+    EXPECT_EQ(o.renderer, "soft");
+    EXPECT_EQ(o.windowWidth, 800);
+    EXPECT_EQ(o.windowHeight, 600);
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.stepMs, 20.0);
+    EXPECT_TRUE(o.seedGiven);
+    EXPECT_EQ(o.seed, 7u);
+    EXPECT_EQ(o.scriptFile, "a.txt");
+    EXPECT_EQ(o.maxFrames, 10);
+}
+
+TEST(CommandLine, RejectsBadOptionsWithAReason)
+{
+    const std::vector<std::vector<const char*>> bad = {
+        {"--renderer", "vulkan"}, {"--window", "800"}, {"--window", "0x0"}, {"--window", "axb"},
+        {"--step", "0"},          {"--step", "-5"},    {"--step", "abc"},   {"--seed", "-1"},
+        {"--seed", "x"},          {"--frames", "1.5"}, {"--frames"},        {"--bogus"},
+        {"--headless=yes"},       {"--data", ""},
+    };
+    for (const auto& tail : bad) {
+        std::vector<const char*> args = {"gloamery"};
+        args.insert(args.end(), tail.begin(), tail.end());
+        CommandLine cli;
+        EXPECT_FALSE(cli.parse(static_cast<int>(args.size()), const_cast<char**>(args.data()))) << tail[0];
+        EXPECT_FALSE(cli.error.empty());
+    }
+}

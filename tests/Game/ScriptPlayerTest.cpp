@@ -1,0 +1,52 @@
+#include "Game/ScriptPlayer.h"
+
+#include <gtest/gtest.h>
+
+TEST(ScriptPlayer, AcceptsEveryCommand)
+{
+    ScriptPlayer p;
+    EXPECT_TRUE(p.parse("# a comment\n"
+                        "frames 3\n"
+                        "move 10 20   # trailing comment\n"
+                        "press\npress right\nrelease middle\n"
+                        "click 512 384\nclick 1 2 right\n"
+                        "key Escape\nkeydown LeftAlt\nkeyup LeftAlt\n"
+                        "type Hello World\n"
+                        "focus lost\nfocus gained\n"
+                        "screenshot a.png\ndump b.json\n"
+                        "\n   \nquit\n",
+                        "ok.txt"))
+        << p.error;
+}
+
+TEST(ScriptPlayer, BadLinesNameTheirLine)
+{
+    const struct { const char* text; const char* where; } cases[] = {
+        {"jump 1 2", "bad.txt:1:"},
+        {"frames 2\nframes -1", "bad.txt:2:"},
+        {"frames 1.5", "bad.txt:1:"},
+        {"\n\nmove 10", "bad.txt:3:"},
+        {"move a b", "bad.txt:1:"},
+        {"click 1 2 middle", "bad.txt:1:"},
+        {"press sideways", "bad.txt:1:"},
+        {"key escape", "bad.txt:1:"},
+        {"key", "bad.txt:1:"},
+        {"focus maybe", "bad.txt:1:"},
+        {"dump", "bad.txt:1:"},
+        {"quit now", "bad.txt:1:"},
+        {"type", "bad.txt:1:"},
+        {"move -5 3", "bad.txt:1:"},
+    };
+    for (const auto& c : cases) {
+        ScriptPlayer p;
+        EXPECT_FALSE(p.parse(c.text, "bad.txt")) << c.text;
+        EXPECT_EQ(p.error.rfind(c.where, 0), 0u) << c.text << " -> " << p.error;
+    }
+}
+
+TEST(ScriptPlayer, MissingFileIsReported)
+{
+    ScriptPlayer p;
+    EXPECT_FALSE(p.load("/nonexistent/script.txt"));
+    EXPECT_NE(p.error.find("/nonexistent/script.txt"), std::string::npos);
+}

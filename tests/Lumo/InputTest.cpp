@@ -1,0 +1,159 @@
+#include "Lumo/Input.h"
+
+#include <SDL/SDL.h>
+#include <gtest/gtest.h>
+
+using namespace lumo;
+
+namespace {
+
+class InputTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        ASSERT_NE(SDL_SetVideoMode(1024, 768, 32, SDL_SWSURFACE), nullptr) << SDL_GetError();
+    }
+    static void TearDownTestSuite() { SDL_Quit(); }
+
+    void SetUp() override
+    {
+        // Start every case from an empty queue and a settled state.
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {}
+    }
+
+    static void push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 0); }
+    static SDL_Event keyEvent(int sym, bool down)
+    {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.keysym.sym = static_cast<SDLKey>(sym);
+        return e;
+    }
+    static SDL_Event buttonEvent(int b, bool down)
+    {
+        SDL_Event e{};
+        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.button = static_cast<Uint8>(b);
+        return e;
+    }
+    static SDL_Event motionEvent(int x, int y)
+    {
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.x = static_cast<Uint16>(x);
+        e.motion.y = static_cast<Uint16>(y);
+        return e;
+    }
+};
+
+} // namespace
+
+TEST_F(InputTest, KeyHeldAcrossPasses)
+{
+    Input in;
+    push(keyEvent(Keys::A, true));
+    ASSERT_TRUE(in.Update());
+    EXPECT_TRUE(in.WasKeyPressed(Keys::A));
+    ASSERT_TRUE(in.Update());
+    EXPECT_TRUE(in.IsKeyHeld(Keys::A));
+    EXPECT_FALSE(in.WasKeyPressed(Keys::A));
+    push(keyEvent(Keys::A, false));
+    ASSERT_TRUE(in.Update());
+    EXPECT_TRUE(in.WasKeyReleased(Keys::A));
+    ASSERT_TRUE(in.Update());
+    EXPECT_EQ(in.GetKeyState(Keys::A), KeyState::Up);
+}
+
+TEST_F(InputTest, PressAndReleaseInOnePassIsOnlyReleased)
+{
+    Input in;
+    push(keyEvent(Keys::Space, true));
+    push(keyEvent(Keys::Space, false));
+    ASSERT_TRUE(in.Update());
+    EXPECT_TRUE(in.WasKeyReleased(Keys::Space));
+    EXPECT_FALSE(in.WasKeyPressed(Keys::Space));
+    ASSERT_TRUE(in.Update());
+    EXPECT_EQ(in.GetKeyState(Keys::Space), KeyState::Up);
+}
+
+TEST_F(InputTest, MouseButtonsAndUnknownButtons)
+{
+    Input in;
+    push(buttonEvent(MouseButton::Right, true));
+    push(buttonEvent(4, true));  // the wheel is ignored
+    ASSERT_TRUE(in.Update());
+    EXPECT_TRUE(in.WasMouseButtonPressed(MouseButton::Right));
+    EXPECT_FALSE(in.WasMouseButtonPressed(MouseButton::Left));
+    EXPECT_FALSE(in.WasMouseButtonPressed(static_cast<MouseButton::Button>(4)));
+    EXPECT_EQ(in.GetKeyState(static_cast<MouseButton::Button>(0)), ButtonState::Up);
+    ASSERT_TRUE(in.Update());
+    EXPECT_TRUE(in.IsMouseButtonHeld(MouseButton::Right));
+}
+
+TEST_F(InputTest, MouseScalesToLogicalUnitsAt800x600)
+{
+    Input in;
+    in.gameScaleX = 800 / 1024.0f;
+    in.gameScaleY = 600 / 768.0f;
+    push(motionEvent(400, 300));
+    ASSERT_TRUE(in.Update());
+    EXPECT_EQ(in.MouseX(), 512);
+    EXPECT_EQ(in.MouseY(), 384);
+    push(motionEvent(799, 599));
+    ASSERT_TRUE(in.Update());
+    EXPECT_EQ(in.MouseX(), 1022);
+    EXPECT_EQ(in.MouseY(), 766);
+}
+
+TEST_F(InputTest, QuitMidQueueLeavesLaterEventsQueued)
+{
+    Input in;
+    push(keyEvent(Keys::B, true));
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    push(quit);
+    push(keyEvent(Keys::C, true));
+    EXPECT_FALSE(in.Update());
+    EXPECT_TRUE(in.WasKeyPressed(Keys::B));
+    EXPECT_EQ(in.GetKeyState(Keys::C), KeyState::Up);
+    EXPECT_TRUE(in.Update());
+    EXPECT_TRUE(in.WasKeyPressed(Keys::C));
+    EXPECT_TRUE(in.IsKeyHeld(Keys::B));
+}
+
+TEST_F(InputTest, MouseMoveOnlyDropsKeysButKeepsAQuitRequest)
+{
+    Input in;
+    push(keyEvent(Keys::D, true));
+    ASSERT_TRUE(in.Update());
+    push(keyEvent(Keys::E, true));
+    push(motionEvent(10, 20));
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    push(quit);
+    EXPECT_TRUE(in.UpdateMouseMove());
+    EXPECT_EQ(in.MouseX(), 10);
+    EXPECT_EQ(in.GetKeyState(Keys::E), KeyState::Up);
+    EXPECT_TRUE(in.WasKeyPressed(Keys::D));  // states did not advance
+    EXPECT_FALSE(in.Update());               // the close request was kept for later
+}
+
+TEST_F(InputTest, FocusEventsAreTracked)
+{
+    Input in;
+    EXPECT_TRUE(in.HasFocus());
+    SDL_Event e{};
+    e.type = SDL_ACTIVEEVENT;
+    e.active.state = SDL_APPINPUTFOCUS;
+    e.active.gain = 0;
+    push(e);
+    ASSERT_TRUE(in.Update());
+    EXPECT_FALSE(in.HasFocus());
+    e.active.gain = 1;
+    push(e);
+    ASSERT_TRUE(in.Update());
+    EXPECT_TRUE(in.HasFocus());
+}

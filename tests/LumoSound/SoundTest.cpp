@@ -1,0 +1,134 @@
+#include "Lumo/Music.h"
+#include "Lumo/Sfx.h"
+#include "Lumo/Sound.h"
+
+#include <SDL/SDL.h>
+#include <SDL/SDL_mixer.h>
+#include <gtest/gtest.h>
+
+using namespace lumo;
+
+namespace {
+const std::string kDir = std::string(TEST_DATA_DIR) + "/fixtures/sound/";
+}
+
+TEST(SoundDevice, MissingDeviceRunsSilent)
+{
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    {
+        Sound sound;
+        EXPECT_FALSE(sound.Initialize());
+        EXPECT_TRUE(sound.noSound);
+        EXPECT_EQ(sound.TestPlayingMusic(), 1);
+        EXPECT_EQ(sound.TestMusicFadingOut(), 0);
+        sound.PauseMusic();  // no-ops, no crash
+        sound.SetMusicVolume(64);
+    }
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
+class SoundTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        ASSERT_TRUE(sound.Initialize());
+        ASSERT_FALSE(sound.noSound);
+    }
+    Sound sound;
+};
+
+TEST_F(SoundTest, MusicPlaysFadesAndStops)
+{
+    Music music;
+    ASSERT_TRUE(music.Load(kDir + "tune.ogg"));
+    EXPECT_EQ(sound.TestPlayingMusic(), 0);
+    music.Play(-1);
+    EXPECT_NE(sound.TestPlayingMusic(), 0);
+    music.FadeOut();
+    EXPECT_EQ(sound.TestMusicFadingOut(), 1);
+    music.Stop();
+    EXPECT_EQ(sound.TestPlayingMusic(), 0);
+}
+
+TEST_F(SoundTest, MissingFilesFailCleanly)
+{
+    Music music;
+    EXPECT_FALSE(music.Load(kDir + "absent.ogg"));
+    music.Play(0);  // nothing loaded: nothing happens
+    EXPECT_EQ(sound.TestPlayingMusic(), 0);
+    Sfx sfx;
+    EXPECT_FALSE(sfx.Load(kDir + "absent.wav"));
+    sfx.Play(0);
+    EXPECT_FALSE(sfx.playing);
+}
+
+TEST_F(SoundTest, EffectPlaysWithVolumeAndStops)
+{
+    Sfx sfx;
+    ASSERT_TRUE(sfx.Load(kDir + "beep.wav"));
+    sfx.ChangeVolume(0.5f);
+    EXPECT_EQ(sfx.volume, 64);
+    sfx.Play(-1);
+    ASSERT_TRUE(sfx.playing);
+    ASSERT_GE(sfx.channel, 0);
+    EXPECT_TRUE(Mix_Playing(sfx.channel));
+    EXPECT_EQ(Mix_Volume(sfx.channel, -1), 64);
+    sfx.ChangeVolume(0.25f);  // a playing effect changes at once
+    EXPECT_EQ(Mix_Volume(sfx.channel, -1), 32);
+    sfx.Stop();
+    EXPECT_FALSE(sfx.playing);
+    EXPECT_FALSE(Mix_Playing(sfx.channel));
+}
+
+TEST_F(SoundTest, LoopingEffectOutlivesItsLengthAndSingleDoesNot)
+{
+    Sfx looped, once;
+    ASSERT_TRUE(looped.Load(kDir + "beep.wav"));
+    ASSERT_TRUE(once.Load(kDir + "beep.wav"));
+    looped.Play(-1);
+    once.Play(0);
+    SDL_Delay(600);  // the sound lasts 50 ms
+    EXPECT_TRUE(Mix_Playing(looped.channel));
+    EXPECT_FALSE(Mix_Playing(once.channel));
+    looped.Stop();
+}
+
+TEST_F(SoundTest, NoFreeChannelStoresNothingAndTouchesNoOtherSound)
+{
+    Mix_AllocateChannels(1);
+    Sfx first, second;
+    ASSERT_TRUE(first.Load(kDir + "beep.wav"));
+    ASSERT_TRUE(second.Load(kDir + "beep.wav"));
+    first.Play(-1);
+    ASSERT_TRUE(first.playing);
+    second.Play(0);
+    EXPECT_FALSE(second.playing);
+    EXPECT_EQ(second.channel, -1);
+    second.Stop();
+    second.ChangeVolume(0.1f);
+    EXPECT_TRUE(Mix_Playing(first.channel));
+    EXPECT_EQ(Mix_Volume(first.channel, -1), 128);
+    first.Stop();
+    Mix_AllocateChannels(8);
+}
+
+TEST_F(SoundTest, StaleChannelOfAFinishedEffectIsLeftAlone)
+{
+    Mix_AllocateChannels(1);
+    Sfx shortOne, other;
+    ASSERT_TRUE(shortOne.Load(kDir + "beep.wav"));
+    ASSERT_TRUE(other.Load(kDir + "beep.wav"));
+    shortOne.Play(0);
+    ASSERT_TRUE(shortOne.playing);
+    SDL_Delay(400);  // it ends by itself; `playing` stays set
+    ASSERT_FALSE(Mix_Playing(shortOne.channel));
+    other.Play(-1);  // takes the same channel
+    ASSERT_EQ(other.channel, shortOne.channel);
+    shortOne.ChangeVolume(0.0f);
+    shortOne.Stop();
+    EXPECT_TRUE(Mix_Playing(other.channel));
+    EXPECT_EQ(Mix_Volume(other.channel, -1), 128);
+    other.Stop();
+    Mix_AllocateChannels(8);
+}

@@ -1,0 +1,36 @@
+#ifndef TESTS_RUNPROGRAM_H
+#define TESTS_RUNPROGRAM_H
+
+#include "support/TempDir.h"
+
+#include <string>
+#include <sys/wait.h>
+
+// Runs the game program with the given arguments, capturing both streams.
+struct RunResult {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+inline RunResult runGame(const TempDir& dir, const std::string& args, const std::string& env = "")
+{
+    std::string out = dir.file("stdout.txt"), err = dir.file("stderr.txt");
+    std::string cmd = "cd '" + dir.path + "' && env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + env + " '" +
+                      GLOAMERY_EXE + "' " + args + " >'" + out + "' 2>'" + err + "'";
+    int raw = std::system(cmd.c_str());
+    RunResult r;
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.out = TempDir::readFile(out);
+    r.err = TempDir::readFile(err);
+    return r;
+}
+
+// Copies a fixture world into the folder.
+inline void copyFixture(const TempDir& dir, const std::string& name, const std::string& as = "world")
+{
+    std::string cmd = "cp -r '" + std::string(TEST_DATA_DIR) + "/fixtures/" + name + "' '" + dir.file(as) + "'";
+    if (std::system(cmd.c_str()) != 0) {}
+}
+
+#endif
