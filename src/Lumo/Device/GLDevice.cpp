@@ -169,6 +169,8 @@ GLDevice::GLDevice(int width, int height, bool nonPowerOfTwo)
 GLDevice::~GLDevice() {
     // Textures may outlive the device; they must not touch GL afterwards.
     m_Shared->contextAlive = false;
+    if (m_Capture)
+        glDeleteTextures(1, &m_Capture);
 }
 
 void GLDevice::SetUpContext() {
@@ -195,6 +197,18 @@ void GLDevice::SetUpContext() {
     glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND1_ALPHA, GL_SRC_ALPHA);
     m_Shared->appliedValid = false;
     SetViewport(m_Viewport);
+
+    if (m_Capture && glIsTexture(m_Capture))
+        glDeleteTextures(1, &m_Capture);
+    m_CaptureWidth = m_NonPowerOfTwo ? m_Width : NextPowerOfTwo(m_Width);
+    m_CaptureHeight = m_NonPowerOfTwo ? m_Height : NextPowerOfTwo(m_Height);
+    glGenTextures(1, &m_Capture);
+    glBindTexture(GL_TEXTURE_2D, m_Capture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, m_CaptureWidth, m_CaptureHeight, 0, GL_BGRA,
+                 GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
+    glBindTexture(GL_TEXTURE_2D, 0);
 }
 
 void GLDevice::SetViewport(const Viewport& viewport) {
@@ -248,24 +262,30 @@ void GLDevice::EndScene() {
 void GLDevice::Present() {
     if (!Drawing())
         return;
+    // After a swap the back buffer is undefined, and the front buffer cannot
+    // be read everywhere (a window system may draw through a framebuffer
+    // object); a copy on the GPU keeps the presented frame for ReadFrame.
+    glBindTexture(GL_TEXTURE_2D, m_Capture);
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, m_Width, m_Height);
+    glBindTexture(GL_TEXTURE_2D, m_Shared->bound ? m_Shared->bound->id : 0);
     SDL_GL_SwapBuffers();
     m_HasFrame = true;
 }
 
 bool GLDevice::ReadFrame(std::vector<uint32_t>& pixels, int& width, int& height) {
-    if (!m_HasFrame)
+    if (!m_HasFrame || !m_Capture)
         return false;
-    std::vector<uint32_t> raw(static_cast<size_t>(m_Width) * m_Height);
+    std::vector<uint32_t> raw(static_cast<size_t>(m_CaptureWidth) * m_CaptureHeight);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glPixelStorei(GL_PACK_ROW_LENGTH, 0);
-    glReadBuffer(GL_FRONT);
-    glReadPixels(0, 0, m_Width, m_Height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, raw.data());
-    glReadBuffer(GL_BACK);
+    glBindTexture(GL_TEXTURE_2D, m_Capture);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, raw.data());
+    glBindTexture(GL_TEXTURE_2D, m_Shared->bound ? m_Shared->bound->id : 0);
     if (glGetError() != GL_NO_ERROR)
         return false;
-    pixels.resize(raw.size());
+    pixels.resize(static_cast<size_t>(m_Width) * m_Height);
     for (int y = 0; y < m_Height; ++y) {
-        const uint32_t* src = raw.data() + static_cast<size_t>(m_Height - 1 - y) * m_Width;
+        const uint32_t* src = raw.data() + static_cast<size_t>(m_Height - 1 - y) * m_CaptureWidth;
         uint32_t* dst = pixels.data() + static_cast<size_t>(y) * m_Width;
         for (int x = 0; x < m_Width; ++x)
             dst[x] = src[x] | 0xFF000000u;  // the window has no alpha channel

@@ -69,6 +69,8 @@ private:
     bool m_HasFrame = false;
     Viewport m_Viewport;
     std::shared_ptr<Shared> m_Shared;
+    unsigned m_Capture = 0;  // GL texture holding the last presented frame
+    int m_CaptureWidth = 0, m_CaptureHeight = 0;
 };
 
 } // namespace lumo

@@ -1,0 +1,251 @@
+// The OpenGL backend draws the same frame as the software reference. Runs
+// only where an OpenGL window can be opened (an X display, e.g. Xvfb).
+
+#include "DeviceTestHelpers.h"
+
+#include "Lumo/Device/GLDevice.h"
+#include "Lumo/Device/RenderDeviceFactory.h"
+#include "Lumo/Device/SoftwareDevice.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+
+namespace lumo {
+namespace {
+
+using namespace test;
+
+constexpr int kW = 256, kH = 192;
+
+class GLComparison : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::getenv("DISPLAY"))
+            GTEST_SKIP() << "no X display for an OpenGL window";
+        // The test environment selects SDL's dummy driver, which has no OpenGL.
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+            GTEST_SKIP() << "no video: " << SDL_GetError();
+        m_VideoUp = true;
+        m_Window = OpenRenderWindow("gl", kW, kH, 32, 0);
+        if (!m_Window.device)
+            GTEST_SKIP() << "no OpenGL context: " << SDL_GetError();
+    }
+    void TearDown() override {
+        m_Window.device.reset();
+        if (m_VideoUp)
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    RenderDevice& GL() { return *m_Window.device; }
+
+    RenderWindow m_Window;
+    bool m_VideoUp = false;
+};
+
+std::vector<uint32_t> Pattern(int w, int h, uint32_t seed, bool softAlpha) {
+    std::vector<uint32_t> p(static_cast<size_t>(w) * h);
+    uint32_t x = seed;
+    for (int j = 0; j < h; ++j) {
+        for (int i = 0; i < w; ++i) {
+            x = x * 1664525u + 1013904223u;
+            const uint32_t r = (i * 255 / std::max(w - 1, 1)) & 0xFF;
+            const uint32_t g = (j * 255 / std::max(h - 1, 1)) & 0xFF;
+            const uint32_t b = (x >> 24) & 0xFF;
+            uint32_t a = 255;
+            if (softAlpha) {
+                const double dx = (i + 0.5) / w - 0.5, dy = (j + 0.5) / h - 0.5;
+                a = static_cast<uint32_t>(std::clamp(1.0 - 2.0 * std::hypot(dx, dy), 0.0, 1.0) * 255.0);
+            }
+            p[static_cast<size_t>(j) * w + i] = (a << 24) | (r << 16) | (g << 8) | b;
+        }
+    }
+    return p;
+}
+
+// One frame touching every state the game uses; the same calls on both devices.
+void DrawReferenceFrame(RenderDevice& d) {
+    const auto bgPixels = Pattern(37, 29, 1, false);
+    const auto spritePixels = Pattern(24, 24, 2, true);
+    const auto sparkPixels = Pattern(8, 8, 3, true);
+    const auto checkerPixels = Pattern(13, 11, 4, false);
+    auto bg = d.CreateTexture(37, 29, bgPixels.data());
+    auto sprite = d.CreateTexture(24, 24, spritePixels.data());
+    auto spark = d.CreateTexture(8, 8, sparkPixels.data());
+    auto checker = d.CreateTexture(13, 11, checkerPixels.data());
+
+    ASSERT_TRUE(d.BeginScene());
+    d.Clear(0xFF000000u);
+    RenderStates& st = d.MutableStates();
+    st = RenderStates();
+    st.magFilter = st.minFilter = Filter::Linear;
+    st.addressU = st.addressV = AddressMode::Mirror;
+
+    // Opaque background, stretched.
+    st.alphaBlend = false;
+    d.SetTexture(bg.get());
+    Draw(d, Rect(-0.5f, -0.5f, kW - 0.5f, kH - 0.5f));
+
+    // Alpha-blended sprites, 1:1 and scaled, tinted.
+    Blending(d, BlendFactor::SrcAlpha, BlendFactor::InvSrcAlpha);
+    d.SetTexture(sprite.get());
+    for (int i = 0; i < 6; ++i) {
+        const float x = 10.0f + i * 40.0f, y = 12.0f + (i % 2) * 30.0f, size = 24.0f + i * 5.0f;
+        Draw(d, Rect(x - 0.5f, y - 0.5f, x + size - 0.5f, y + size - 0.5f, 0xFFFFFFFFu - i * 0x10203000u));
+    }
+    // Additive particles.
+    Blending(d, BlendFactor::SrcAlpha, BlendFactor::One);
+    d.SetTexture(spark.get());
+    for (int i = 0; i < 40; ++i) {
+        const float x = static_cast<float>((i * 53) % 230), y = 90.0f + static_cast<float>((i * 29) % 60);
+        Draw(d, Rect(x - 0.5f, y - 0.5f, x + 7.5f, y + 7.5f, 0xC0FFC080u));
+    }
+    // Rotated and scaled, mirrored beyond 0..1.
+    Blending(d, BlendFactor::SrcAlpha, BlendFactor::InvSrcAlpha);
+    d.SetTexture(checker.get());
+    Quad r = Rotated(190.3f, 120.7f, 70.0f, 50.0f, 23.0f, 0xE0FFFFFFu);
+    for (Vertex& v : r) {
+        v.u *= 1.5f;
+        v.v *= 1.5f;
+    }
+    Draw(d, r);
+    Draw(d, Rotated(60.1f, 150.2f, 40.0f, 40.0f, -117.0f));
+    // The other blend modes, point-sampled.
+    st.magFilter = st.minFilter = Filter::Point;
+    const std::pair<BlendFactor, BlendFactor> modes[] = {
+        {BlendFactor::One, BlendFactor::SrcColor},        {BlendFactor::SrcAlpha, BlendFactor::SrcColor},
+        {BlendFactor::InvSrcAlpha, BlendFactor::SrcColor}, {BlendFactor::InvDestColor, BlendFactor::InvSrcColor},
+        {BlendFactor::DestColor, BlendFactor::One},        {BlendFactor::Zero, BlendFactor::InvSrcColor},
+    };
+    d.SetTexture(sprite.get());
+    for (int i = 0; i < 6; ++i) {
+        Blending(d, modes[i].first, modes[i].second);
+        const float x = 8.0f + i * 41.0f;
+        Draw(d, Rect(x - 0.5f, 160.0f - 0.5f, x + 23.5f, 160.0f + 23.5f));
+    }
+    // Alpha test, clipped by a viewport.
+    st.alphaBlend = false;
+    st.alphaTest = true;
+    st.alphaRef = 128;
+    d.SetViewport(Viewport{100, 60, 60, 40});
+    Draw(d, Rect(90.0f, 50.0f, 170.0f, 110.0f));
+    st.alphaTest = false;
+    d.SetViewport(Viewport{0, 0, kW, kH});
+    // Vertex colour only, shaded.
+    d.SetTexture(nullptr);
+    Quad shaded = Rect(200.5f, 5.5f, 250.5f, 40.5f);
+    shaded[0].color = 0xFFFF0000u;
+    shaded[1].color = 0xFF00FF00u;
+    shaded[2].color = 0xFF0000FFu;
+    shaded[3].color = 0xFFFFFFFFu;
+    Draw(d, shaded);
+    d.EndScene();
+    d.Present();
+}
+
+struct Comparison {
+    int worst = 0;
+    int beyondTolerance = 0;
+};
+
+Comparison Compare(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, int tolerance) {
+    Comparison c;
+    for (size_t i = 0; i < a.size(); ++i) {
+        const int diff = MaxChannelDifference(a[i], b[i]);
+        c.worst = std::max(c.worst, diff);
+        c.beyondTolerance += diff > tolerance;
+    }
+    return c;
+}
+
+std::vector<uint32_t> Frame(RenderDevice& d) {
+    std::vector<uint32_t> pixels;
+    int w = 0, h = 0;
+    EXPECT_TRUE(d.ReadFrame(pixels, w, h));
+    EXPECT_EQ(w, d.Width());
+    EXPECT_EQ(h, d.Height());
+    return pixels;
+}
+
+// Filtering and edge rasterisation may differ by a step here and there; the
+// pictures must otherwise agree.
+void ExpectSamePicture(const std::vector<uint32_t>& gl, const std::vector<uint32_t>& soft) {
+    ASSERT_EQ(gl.size(), soft.size());
+    const Comparison c = Compare(gl, soft, 3);
+    EXPECT_LE(c.beyondTolerance, static_cast<int>(gl.size() / 200))
+        << c.beyondTolerance << " pixels differ by more than 3, worst " << c.worst;
+}
+
+TEST_F(GLComparison, SameFrameAsTheSoftwareBackend) {
+    EXPECT_STREQ(GL().Name(), "gl");
+    DrawReferenceFrame(GL());
+    SoftwareDevice soft(kW, kH);
+    DrawReferenceFrame(soft);
+    ExpectSamePicture(Frame(GL()), Frame(soft));
+}
+
+TEST_F(GLComparison, PaddedPowerOfTwoTexturesGiveTheSamePicture) {
+    auto padded = GLDevice::Create(kW, kH, true);
+    ASSERT_NE(padded, nullptr);
+    EXPECT_TRUE(padded->PowerOfTwoTextures());
+    auto draw = [](RenderDevice& d) {
+        const auto pixels = Pattern(37, 29, 7, true);
+        auto tex = d.CreateTexture(37, 29, pixels.data());
+        ASSERT_TRUE(d.BeginScene());
+        d.Clear(0xFF204060u);
+        d.MutableStates() = RenderStates();
+        d.MutableStates().addressU = d.MutableStates().addressV = AddressMode::Clamp;
+        Blending(d, BlendFactor::SrcAlpha, BlendFactor::InvSrcAlpha);
+        d.SetTexture(tex.get());
+        Draw(d, Rect(9.5f, 9.5f, 46.5f, 38.5f));                  // 1:1, point
+        d.MutableStates().magFilter = d.MutableStates().minFilter = Filter::Linear;
+        Draw(d, Rect(60.0f, 20.0f, 200.0f, 150.0f));              // stretched, linear
+        Draw(d, Rotated(128.0f, 100.0f, 100.0f, 70.0f, 31.0f));   // rotated
+        d.EndScene();
+        d.Present();
+    };
+    draw(*padded);
+    SoftwareDevice soft(kW, kH);
+    draw(soft);
+    ExpectSamePicture(Frame(*padded), Frame(soft));
+}
+
+TEST_F(GLComparison, ResetAfterANewVideoModeKeepsTextures) {
+    const auto pixels = Pattern(16, 16, 9, false);
+    auto tex = GL().CreateTexture(16, 16, pixels.data());
+    ASSERT_NE(SDL_SetVideoMode(128, 96, 32, SDL_OPENGL), nullptr) << SDL_GetError();
+    ASSERT_TRUE(GL().Reset(128, 96));
+    EXPECT_EQ(GL().Width(), 128);
+    auto draw = [&](RenderDevice& d, DeviceTexture* t) {
+        ASSERT_TRUE(d.BeginScene());
+        d.Clear(0xFF000000u);
+        d.SetTexture(t);
+        Draw(d, Rect(9.5f, 9.5f, 25.5f, 25.5f));
+        d.EndScene();
+        d.Present();
+    };
+    draw(GL(), tex.get());
+    SoftwareDevice soft(128, 96);
+    auto softTex = soft.CreateTexture(16, 16, pixels.data());
+    draw(soft, softTex.get());
+    const Comparison c = Compare(Frame(GL()), Frame(soft), 0);
+    EXPECT_EQ(c.beyondTolerance, 0) << "worst " << c.worst;
+}
+
+TEST_F(GLComparison, LostDeviceIsSimulatedLikeTheSoftwareOne) {
+    GL().SimulateLoss(CooperativeLevel::Lost);
+    EXPECT_FALSE(GL().BeginScene());
+    EXPECT_FALSE(GL().Reset(kW, kH));
+    GL().SimulateLoss(CooperativeLevel::NotReset);
+    EXPECT_TRUE(GL().Reset(kW, kH));
+    EXPECT_EQ(GL().TestCooperativeLevel(), CooperativeLevel::Ok);
+    EXPECT_TRUE(GL().BeginScene());
+    GL().EndScene();
+}
+
+} // namespace
+} // namespace lumo
