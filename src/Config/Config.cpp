@@ -1,6 +1,7 @@
 #include "Config/Config.h"
 
 #include "Game/Game.h"
+#include "Config/SettingsFile.h"
 #include "Logger/Logger.h"
 
 #include <cstdlib>
@@ -101,18 +102,7 @@ void Config::init()
 
 bool Config::loadXML(const char* filename)
 {
-    try {
-        logger.log(Logger::MessageInfo, 2, "Config::loadXML : Loading ", filename);
-        TiXmlDocument doc(filename);
-        if (doc.LoadFile()) {
-            logger.log(Logger::MessageInfo, 3, "Config::loadXML() : ", filename, " loaded.");
-            return read(doc.RootElement());
-        }
-        logger.log(Logger::MessageError, 3, "Config::loadXML() : Failed to load ", filename, "!");
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageError, 2, "Config::loadXML() : ", e.what());
-    }
-    return false;
+    return loadSettingsFile("Config", filename, *this);
 }
 
 bool Config::read(TiXmlElement* e)

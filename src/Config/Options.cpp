@@ -3,6 +3,7 @@
 #include "Config/Config.h"
 #include "Game/FtoA.h"
 #include "Game/Game.h"
+#include "Config/SettingsFile.h"
 #include "Logger/Logger.h"
 #include "Lumo/Engine.h"
 #include "Lumo/Sound.h"
@@ -40,18 +41,7 @@ void Options::init()
 
 bool Options::loadXML(const char* filename)
 {
-    try {
-        logger.log(Logger::MessageInfo, 2, "Options::loadXML : Loading ", filename);
-        TiXmlDocument doc(filename);
-        if (doc.LoadFile()) {
-            logger.log(Logger::MessageInfo, 3, "Options::loadXML() : ", filename, " loaded.");
-            return read(doc.RootElement());
-        }
-        logger.log(Logger::MessageError, 3, "Options::loadXML() : Failed to load ", filename, "!");
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageError, 2, "Options::loadXML() : ", e.what());
-    }
-    return false;
+    return loadSettingsFile("Options", filename, *this);
 }
 
 bool Options::read(TiXmlElement* e)
