@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace lumo {
 namespace {
@@ -27,10 +28,18 @@ protected:
         if (!std::getenv("DISPLAY"))
             GTEST_SKIP() << "no X display for an OpenGL window";
         // The test environment selects SDL's dummy driver, which has no OpenGL.
+        if (const char* driver = std::getenv("SDL_VIDEODRIVER"))
+            m_SavedDriver = driver;
         setenv("SDL_VIDEODRIVER", "x11", 1);
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        // An X server without -noreset refuses connections for a moment
+        // after its previous client left.
+        for (int attempt = 0; attempt < 20 && !m_VideoUp; ++attempt) {
+            m_VideoUp = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+            if (!m_VideoUp)
+                SDL_Delay(100);
+        }
+        if (!m_VideoUp)
             GTEST_SKIP() << "no video: " << SDL_GetError();
-        m_VideoUp = true;
         m_Window = OpenRenderWindow("gl", kW, kH, 32, 0);
         if (!m_Window.device)
             GTEST_SKIP() << "no OpenGL context: " << SDL_GetError();
@@ -39,12 +48,17 @@ protected:
         m_Window.device.reset();
         if (m_VideoUp)
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        if (m_SavedDriver.empty())
+            unsetenv("SDL_VIDEODRIVER");
+        else
+            setenv("SDL_VIDEODRIVER", m_SavedDriver.c_str(), 1);
     }
 
     RenderDevice& GL() { return *m_Window.device; }
 
     RenderWindow m_Window;
     bool m_VideoUp = false;
+    std::string m_SavedDriver;
 };
 
 std::vector<uint32_t> Pattern(int w, int h, uint32_t seed, bool softAlpha) {
