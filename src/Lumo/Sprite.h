@@ -1,0 +1,71 @@
+#ifndef LUMO_SPRITE_H
+#define LUMO_SPRITE_H
+
+#include "Lumo/PrimitiveTypes.h"
+
+#include <memory>
+#include <string>
+
+namespace lumo {
+
+class Graphics;
+class Texture;
+
+// Draws a rectangular part of a texture as one quad at a logical position
+// with an alignment, optionally scaled and rotated, tinted by the graphics
+// colour and blended by blendType (0..9, see Texture::Bind).
+//
+// A sprite over a texture of the engine store releases that texture's key
+// when it is destroyed (the last sprite over it does); a sprite given its own
+// texture destroys it. A sprite whose texture was destroyed meanwhile, or is
+// empty, draws nothing.
+class Sprite {
+public:
+    Sprite();
+    // texture: not owned (normally from the engine store); may be null.
+    Sprite(Texture* texture, Rect subSection);
+    // A sprite that owns its texture (e.g. one filled later by Reload).
+    Sprite(std::unique_ptr<Texture> texture, Rect subSection);
+    ~Sprite();
+    Sprite(const Sprite&) = delete;
+    Sprite& operator=(const Sprite&) = delete;
+
+    // Drawn size in logical units at scale 1.
+    float Width() const;
+    float Height() const;
+    float realWidth() const { return realWidthF; }
+    float realHeight() const { return realHeightF; }
+    float fullWidth() const { return fullWidthF; }
+    float fullHeight() const { return fullHeightF; }
+    void setSubsection(Rect subSection);
+    void resizeTexture();
+    // Null once the texture was destroyed.
+    Texture* getTexture() const;
+
+    void Draw(Point2d pos, DrawingAlignment::Alignment alignment);
+    void DrawScaled(Point2d pos, DrawingAlignment::Alignment alignment, float scale);
+    // angle in degrees, clockwise on screen.
+    void DrawScaledAndRotated(Point2d pos, DrawingAlignment::Alignment alignment, float scale, float angle);
+
+    int blendType;
+    Texture* m_Texture;
+    Graphics* VideoDevice;
+    float subWidthF, subHeightF;
+    float realWidthF, realHeightF;
+    float fullWidthF, fullHeightF;
+    Rect m_SubSection;
+
+private:
+    void Attach(Texture* texture);
+    // The texture when it still exists and has device pixels, else null.
+    Texture* DrawableTexture();
+    void Submit(const float x[4], const float y[4]);
+
+    std::weak_ptr<const Texture*> m_TextureAlive;
+    std::string m_TextureKey;            // the store key the texture had
+    std::unique_ptr<Texture> m_OwnTexture;
+};
+
+} // namespace lumo
+
+#endif

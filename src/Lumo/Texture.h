@@ -1,0 +1,72 @@
+#ifndef LUMO_TEXTURE_H
+#define LUMO_TEXTURE_H
+
+#include <memory>
+#include <string>
+
+namespace lumo {
+
+class ResourceManager;
+class RenderDevice;
+class DeviceTexture;
+
+// One picture file on the render device, with a coarse 32 x 32 map of where
+// it is opaque (for deciding whether the mouse is over the visible part).
+// The file is decoded once: the device pixels and the opacity map come from
+// the same decode.
+class Texture {
+public:
+    static const int AlphaCells = 32;
+
+    // The file formats m_FileFormat reports.
+    enum FileFormat { FormatUnknown = -1, FormatBMP = 0, FormatJPEG = 1, FormatTGA = 2, FormatPNG = 3,
+                      FormatDDS = 4, FormatPPM = 5, FormatDIB = 6, FormatHDR = 7, FormatPFM = 8 };
+
+    Texture();
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    // Loads the file (a world path, see FilePath); the store is not used.
+    // False when the file is missing, damaged or there is no render device.
+    bool Load(std::string file, ResourceManager* store = nullptr);
+    // Makes the texture current for the next quad with blend mode 0..9.
+    void Bind(int blendType);
+    // Releases the device texture; the file name stays for Reload.
+    void Delete();
+    void Reload();
+    // 1 where the picture is opaque around pixel (x, y), y from the top;
+    // coordinates on or past the edge read the nearest cell.
+    float ReadAlpha(int x, int y) const;
+    int Width() const { return m_Width; }
+    int Height() const { return m_Height; }
+    bool IsLoaded() const { return m_Texture != nullptr; }
+    DeviceTexture* GetDeviceTexture() const { return m_Texture.get(); }
+
+    // Sprites drawing this texture register here, so that the texture leaves
+    // the engine store only when the last of them is destroyed.
+    void AddUser() { ++m_Users; }
+    int RemoveUser() { return m_Users > 0 ? --m_Users : 0; }
+    int Users() const { return m_Users; }
+    // Expires when the texture is destroyed: holders of a plain pointer test
+    // it before use.
+    std::weak_ptr<const Texture*> Liveness() const { return m_Alive; }
+
+    std::string m_Filename;
+    bool m_Transparent;
+    RenderDevice* m_d3dDevice;
+    bool alphaValues[AlphaCells][AlphaCells];   // [column][row]
+    std::unique_ptr<DeviceTexture> m_Texture;
+    int m_Width;
+    int m_Height;
+    int m_FileFormat;
+    int m_PixelFormat;
+
+private:
+    int m_Users = 0;
+    std::shared_ptr<const Texture*> m_Alive;
+};
+
+} // namespace lumo
+
+#endif
