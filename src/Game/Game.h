@@ -9,9 +9,14 @@
 #include "Lumo/Timer.h"
 
 #include <cstdint>
+#include <list>
 #include <string>
 
 class Config;
+class Frame;
+class Item;
+class Scene;
+class Variable;
 class Options;
 namespace lumo { class Engine; }
 
@@ -48,6 +53,20 @@ public:
     void resetRenderingDevice();
     void dump();
     void dumpParticleSystems();
+
+    // The world: loading and look-up by name.
+    bool loadXML(const char* file);
+    bool loadXMLFragment(const char* file);
+    void addVariable(const char* name, int value);
+    bool addFrame(Frame* frame);
+    Variable* getVariable(const char* name);
+    Frame* getFrame(const char* name);
+    Item* getItem(const char* name);
+    int numberOfResources();
+    // Makes the scene of that name the active one; false when there is none.
+    bool activateScene(const char* name);
+    // Destroys the top-level frames, the parking frames and the variables.
+    void dumpWorld();
 
     // The window size chosen from the modes the display offers; false when
     // neither 1024x768 nor 800x600 is available.
@@ -146,6 +165,22 @@ public:
     uint32_t frameTime;
     // Number of update passes run so far.
     uint64_t passCount;
+
+    // The world. Top-level frames and variables are owned, in reading order;
+    // allItems lists every item read, not owned.
+    std::list<Frame*> frames;
+    std::list<Variable*> variables;
+    std::list<Item*> allItems;
+    Scene* activeScene;
+    Scene* nextScene;
+    Scene* mainMenu;
+    // Parking frames, owned, not in `frames`: "DEL" for consumed items,
+    // "MOTHER" while a saved game is restored.
+    Frame* consumedItems;
+    Frame* motherFrame;
+    Item* mouseDragged;
+    // Files being read by loadXMLFragment, outermost first (include cycles).
+    std::list<std::string> filesBeingRead;
 
 private:
     void resetFields();

@@ -1,0 +1,152 @@
+#ifndef GLOAMERY_ITEM_H
+#define GLOAMERY_ITEM_H
+
+#include "Fader/Fader.h"
+#include "Game/Drawable.h"
+#include "Game/Readable.h"
+#include "Game/Variable.h"
+#include "Lumo/PrimitiveTypes.h"
+#include "Lumo/Timer.h"
+
+#include <cstdint>
+#include <list>
+#include <string>
+
+class Action;
+class Frame;
+class Image;
+class Resource;
+class TiXmlElement;
+
+// A placed world object: a picture, animation or movie inside a frame, with a
+// depth, scripted actions and the play states the scripts and the inventory drive.
+class Item : public Drawable, public Readable, public Bindable {
+public:
+    // Kind codes held in `type`.
+    enum Kind {
+        KindItem = 1,
+        KindHoItem = 2,
+        KindSelectableItem = 3,
+        KindMovableItem = 4,
+        KindDisplayItem = 5,
+        KindRotatingItem = 6,
+        KindBookPagesItem = 7,
+        KindConnectableItem = 8,
+        KindClockItem = 9,
+        KindLabyrinthItem = 10
+    };
+
+    Item();
+    ~Item() override;
+
+    void draw() override;
+    bool update() override;
+    virtual void draw(lumo::Point2d relativePosition);
+    virtual bool update(lumo::Point2d relativePosition);
+    bool read(TiXmlElement* element) override;
+
+    void init();
+    void clear();
+    lumo::Point2d getAbsolutePosition() const;
+    bool addAction(Action* action);
+    void executeActions();
+    void executeActionsWithoutConditions();
+    bool isMouseOver() const;
+    bool isClicked() const { return clicked; }
+    bool isDragged() const { return dragged; }
+    bool isHidden() const { return hidden; }
+    int getWidth() const;
+    int getHeight() const;
+    void show();
+    void hide();
+    void fadeAway();
+    void fadeIn();
+    void applyChangeEffect();
+    // Straight move; target in screen coordinates.
+    void moveTo(lumo::Point2d target);
+    bool targetReached() const;
+    void stopMoving();
+    void reveal();
+    void moveWithMouse();
+    static lumo::Point2d calculatePosition(lumo::Point2d P0, lumo::Point2d P1, lumo::Point2d P2, float t);
+    void startSpecialAppearance(lumo::Point2d endPoint, float startScale, float middleScale, float endScale,
+                                float speed);
+    static bool itemDead(Item* item) { return item && item->dead; }
+    // Resource name of the current picture, or empty.
+    std::string imageResourceName() const;
+
+    lumo::Point2d position;
+    Fader fader;
+    std::string invName;
+    int width, height;
+    float scale;
+    int z;
+    float transparency;
+    bool hidden;
+    bool hintable;
+    bool dead;
+    int entrance;
+    int changeEffect;
+    float angle;
+    Resource* mouseOverImage;
+    Resource* mouseOverCursor;
+    Resource* image;
+    Resource* originalImage;
+    Image* invImage;
+    Frame* parentFrame;
+    std::string parentFrameName;
+    bool clicked;
+    bool dragged;
+    float moveSpeed;
+    bool movingToInv, movingToHint;
+    lumo::Point2d movingTo;
+    lumo::Timer revealTimer;
+    bool collected;
+    bool revealed;
+    bool aboveInventory;
+    bool inInventory;
+    // Owned, in document order.
+    std::list<Action*> actions;
+    int type;
+    bool notClickable;
+    bool pixelCheckSkip;
+    bool hooked;
+    bool moving;
+    bool affectedByGlobalLight;
+    bool isGlowing;
+    float transparencyChange;
+    lumo::Point2d minPosition, maxPosition;
+    bool hideAfterWhile;
+    uint32_t hideStarted;
+    std::string saveSpecial;
+    std::string imageName;
+    bool inactive;
+    lumo::Color color;
+    bool coloredItem;
+    float bezierT;
+    float deltaT;
+    lumo::Point2d P0, P1, P2;
+    bool hasSuperGlow;
+    bool hasActChangeScene;
+    bool specialAppearance;
+    float startScale, middleScale, endScale;
+    // Set once the revealTimer was started by reveal(), so that an item that was
+    // never revealed does not fly off when its (paused, 50 ms) timer reads as up.
+    bool revealTimerStarted;
+
+protected:
+    // The attribute and action-child part of reading, shared with the kinds.
+    bool readItem(TiXmlElement* element);
+    // Attributes a kind reads itself; not reported as unknown.
+    virtual bool knowsAttribute(const std::string& attribute) const;
+    // Child elements a kind reads itself; not reported as unknown.
+    virtual bool readsChildElement(const std::string& tag) const;
+    // The colour of this pass (the rules of the draw), applied to the device.
+    void applyDrawColor() const;
+
+private:
+    Item(const Item&) = delete;
+    Item& operator=(const Item&) = delete;
+};
+
+#endif
