@@ -1,0 +1,6 @@
+#include "Game/Variable.h"
+
+Variable::Variable(const std::string& variableName, int initialValue) : value(initialValue)
+{
+    name = variableName;
+}
