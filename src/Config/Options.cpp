@@ -7,6 +7,7 @@
 #include "Logger/Logger.h"
 #include "Lumo/Engine.h"
 #include "Lumo/Sound.h"
+#include "ResourceManager/ResourceManager.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -123,6 +124,5 @@ void Options::changeMusicVolume(float relativeVolume)
 
 void Options::changeSoundVolume()
 {
-    // Sound effects take their volume from the resource registry, which
-    // applies soundVolume to every effect it loads.
+    if (parentGame && parentGame->resourceManager) parentGame->resourceManager->changeSoundsVolume(soundVolume);
 }

@@ -9,6 +9,9 @@
 #include "Lumo/Graphics.h"
 #include "Lumo/Input.h"
 #include "Lumo/Sound.h"
+#include "ResourceManager/DefaultResources.h"
+#include "ResourceManager/Image.h"
+#include "ResourceManager/ResourceManager.h"
 
 #include <SDL/SDL.h>
 #include <SDL/SDL_image.h>
@@ -96,6 +99,9 @@ void Game::resetFields()
     hoItemIsGoingDown = false;
     config = nullptr;
     options = nullptr;
+    resourceManager = nullptr;
+    defaultResources = nullptr;
+    cursor = nullptr;
     activeChapter = 0;
     activeSceneName = "";
     cursorChanged = false;
@@ -226,6 +232,9 @@ void Game::init()
         itemsNeedsToBeLoaded = itemsInChapter[0];
         logger.usingLog = config->usingLog;
         options = new Options(this);
+        resourceManager = new ResourceManager();
+        resourceManager->resourceCount = 0;
+        defaultResources = new DefaultResources();
         if (lumoEngineInstance && lumoEngineInstance->InputDevice) lumoEngineInstance->InputDevice->Update();
         showFirstHintableItem = config->enableHintPreview;
         const LaunchOptions& launch = launchOptions();
@@ -352,7 +361,9 @@ void Game::resetRenderingDevice()
 {
     try {
         lumo::Graphics* video = lumoEngineInstance->VideoDevice;
+        if (resourceManager) resourceManager->releaseFonts();
         if (!video->ResetDevice(options->gameWidth, options->gameHeight)) return;
+        if (resourceManager) resourceManager->loadFonts();
         video->SetLinearFiltering();
     } catch (const std::exception& e) {
         logger.log(Logger::MessageInfo, 2, "Game::resetRenderingDevice() : ", e.what());
@@ -376,6 +387,7 @@ bool Game::update()
     bool result = true;
     try {
         lumo::Input* in = lumoEngineInstance->InputDevice;
+        cursor = defaultResources ? defaultResources->cursorDefault : nullptr;
         cursorChanged = false;
         int mouseX = in->MouseX();
         int mouseY = in->MouseY();
@@ -433,7 +445,7 @@ void Game::draw()
             if (gameHasFocus) {
                 std::printf("Game has lost focus\n");
                 sound->PauseMusic();
-                sound->PauseAllEffects();
+                if (resourceManager) resourceManager->pauseSounds();
                 gameHasFocus = false;
             }
             gameLostFocus = true;
@@ -446,7 +458,7 @@ void Game::draw()
             std::printf("Resuming music\n");
             sound->ResumeMusic();
             std::printf("Resuming sounds\n");
-            sound->ResumeAllEffects();
+            if (resourceManager) resourceManager->resumeSounds();
             std::printf("All clear!\n");
         }
 
@@ -479,6 +491,8 @@ void Game::draw()
 
         video->ClearScreen();
         std::printf("No active frame\n");
+
+        drawCursor();
 
         lastTime = currentTime;
 
@@ -520,6 +534,11 @@ void Game::dump()
 {
     try {
         dumpParticleSystems();
+        cursor = nullptr;
+        delete resourceManager;
+        resourceManager = nullptr;
+        delete defaultResources;
+        defaultResources = nullptr;
         logger.log(Logger::MessageInfo, "Game::dump() : Deleting the config...");
         delete config;
         config = nullptr;

@@ -13,11 +13,14 @@
 #include <string>
 
 class Config;
+class DefaultResources;
 class Frame;
 class Item;
 class Scene;
 class Variable;
 class Options;
+class Resource;
+class ResourceManager;
 namespace lumo { class Engine; }
 
 // The root of the running program: owns the configuration, the world and
@@ -53,6 +56,10 @@ public:
     void resetRenderingDevice();
     void dump();
     void dumpParticleSystems();
+    // A non-null cursor replaces this pass's cursor.
+    void setCurstor(Resource* newCursor);
+    // Draws the cursor of this pass at the mouse (draw pass, last layer).
+    void drawCursor();
 
     // The world: loading and look-up by name.
     bool loadXML(const char* file);
@@ -179,6 +186,11 @@ public:
     Frame* consumedItems;
     Frame* motherFrame;
     Item* mouseDragged;
+    // Game-level resource registry and the interface's resources, owned.
+    ResourceManager* resourceManager;
+    DefaultResources* defaultResources;
+    // Cursor drawn this pass: an image or animation of the registry, or null.
+    Resource* cursor;
     // Files being read by loadXMLFragment, outermost first (include cycles).
     std::list<std::string> filesBeingRead;
 

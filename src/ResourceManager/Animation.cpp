@@ -1,0 +1,63 @@
+#include "ResourceManager/Animation.h"
+
+#include "Logger/Logger.h"
+#include "Lumo/Engine.h"
+#include "Lumo/ResourceManager.h"
+#include "Lumo/SpriteAnimation.h"
+#include "Lumo/Timer.h"
+
+#include <stdexcept>
+
+Animation::Animation() : spriteAnimation(nullptr)
+{
+    type = ResAnimation;
+}
+
+bool Animation::load(const char* n, const char* path)
+{
+    try {
+        setIdentity(n, path, ResAnimation);
+        spriteAnimation = nullptr;
+        if (pathTaken("Animation::load() : ")) return false;
+        spriteAnimation = engineStore().Load<lumo::SpriteAnimation>(filePath);
+        if (spriteAnimation) spriteAnimation->playOnce = playOnce;
+        return reportLoad("Animation::load() : ", spriteAnimation != nullptr);
+    } catch (const std::exception& e) {
+        logger.log(Logger::MessageError, 2, "Animation::load() : ", e.what());
+    }
+    return false;
+}
+
+void Animation::draw(lumo::Point2d pos)
+{
+    draw(pos, lumo::DrawingAlignment::TopLeft);
+}
+
+void Animation::draw(lumo::Point2d pos, lumo::DrawingAlignment::Alignment alignment)
+{
+    try {
+        if (spriteAnimation) spriteAnimation->Draw(pos, lumo::Timer::GetGameClock(), alignment);
+    } catch (const std::exception& e) {
+        logger.log(Logger::MessageError, 2, "Animation::draw() : ", e.what());
+    }
+}
+
+void Animation::deleteTextures()
+{
+    if (spriteAnimation) spriteAnimation->DeleteTextures();
+}
+
+void Animation::reloadTextures()
+{
+    if (spriteAnimation) spriteAnimation->ReloadTextures();
+}
+
+float Animation::getWidth() const
+{
+    return spriteAnimation ? spriteAnimation->Width(lumo::Timer::GetGameClock()) : 0.0f;
+}
+
+float Animation::getHeight() const
+{
+    return spriteAnimation ? spriteAnimation->Height(lumo::Timer::GetGameClock()) : 0.0f;
+}

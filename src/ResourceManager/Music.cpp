@@ -1,0 +1,43 @@
+#include "ResourceManager/Music.h"
+
+#include "Logger/Logger.h"
+#include "Lumo/Music.h"
+#include "Lumo/ResourceManager.h"
+
+#include <stdexcept>
+
+Music::Music() : music(nullptr)
+{
+    type = ResMusic;
+}
+
+bool Music::load(const char* n, const char* path)
+{
+    try {
+        setIdentity(n, path, ResMusic);
+        music = nullptr;
+        // A silent game registers its music without reading it.
+        if (!soundAvailable()) return true;
+        if (pathTaken("Music::load() : ")) return false;
+        music = engineStore().Load<lumo::Music>(filePath);
+        return reportLoad("Music::load() : ", music != nullptr);
+    } catch (const std::exception& e) {
+        logger.log(Logger::MessageError, 2, "Music::load() : ", e.what());
+    }
+    return false;
+}
+
+void Music::play(int loops)
+{
+    if (music && soundAvailable()) music->Play(loops);
+}
+
+void Music::stop()
+{
+    if (music && soundAvailable()) music->Stop();
+}
+
+void Music::fadeOut()
+{
+    if (music && soundAvailable()) music->FadeOut();
+}
