@@ -1,7 +1,9 @@
 #include "Lumo/Engine.h"
 
+#include "Lumo/FilePath.h"
 #include "Lumo/Graphics.h"
 #include "Lumo/Input.h"
+#include "Lumo/ResourceManager.h"
 #include "Lumo/Sound.h"
 
 #include <SDL/SDL_mixer.h>
@@ -20,17 +22,22 @@ Engine* Engine::Instance()
 
 bool Engine::Initialize()
 {
+    // The store comes first and goes first: what it holds lives on the
+    // devices created after it.
+    Resources = new ResourceManager();
     VideoDevice = new Graphics();
     SoundDevice = new Sound();
     InputDevice = new Input();
     SoundDevice->Initialize();
-    if (!SoundDevice->noSound) StartSong = Mix_LoadMUS("SFX/MUSIC/00.ogg");
+    if (!SoundDevice->noSound) StartSong = Mix_LoadMUS(FilePath::Resolve("SFX/MUSIC/00.ogg").c_str());
     skipLogo = false;
     return true;
 }
 
 void Engine::Shutdown()
 {
+    delete Resources;
+    Resources = nullptr;
     if (StartSong) {
         Mix_HaltMusic();
         Mix_FreeMusic(StartSong);

@@ -2,9 +2,11 @@
 
 #include "Lumo/Device/RenderDevice.h"
 #include "Lumo/Device/RenderDeviceFactory.h"
+#include "Lumo/Clock.h"
 #include "Lumo/Engine.h"
 #include "Lumo/Input.h"
 #include "Lumo/Sound.h"
+#include "Lumo/Texture.h"
 
 #include <FreeImage.h>
 #include <SDL/SDL_mixer.h>
@@ -14,6 +16,21 @@
 #include <vector>
 
 namespace lumo {
+
+namespace {
+
+// Colour and alpha of texture x vertex colour, blended over the frame by alpha.
+void UseAlphaBlending(RenderStates& s)
+{
+    s.alphaBlend = true;
+    s.srcBlend = BlendFactor::SrcAlpha;
+    s.destBlend = BlendFactor::InvSrcAlpha;
+    s.alphaTest = false;
+    s.colorOp = StageOp::Modulate;
+    s.alphaOp = StageOp::Modulate;
+}
+
+} // namespace
 
 std::string Graphics::rendererChoice = "auto";
 bool Graphics::headless = false;
@@ -27,6 +44,14 @@ Graphics::Graphics()
 
 Graphics::~Graphics()
 {
+    // Textures first: they live on the device.
+    logoPublisher.reset();
+    logoHalvane.reset();
+    loadingTexture.reset();
+    for (auto& picture : loadingTextureChapter) picture.reset();
+    loadingBarTexture.reset();
+    skipMinigameFull.reset();
+    skipMinigameEmpty.reset();
     m_Device.reset();
     if (m_VideoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
@@ -140,40 +165,183 @@ bool Graphics::ShowWindow(std::string WindowTitle)
     m_Width = m_Surface->w;
     m_Height = m_Surface->h;
     SDL_WM_SetCaption(WindowTitle.c_str(), nullptr);
-    if (!firstTime) m_Device->Reset(m_Width, m_Height);
-    if (firstTime) std::printf("Render device: %s\n", m_Device->Name());
+    if (firstTime) {
+        std::printf("Render device: %s\n", m_Device->Name());
+    } else {
+        m_Device->Reset(m_Width, m_Height);
+        ApplyRenderStates();
+    }
     return true;
+}
+
+// Sets the video mode of the open window; the device follows the new size.
+bool Graphics::SetMode(int width, int height, bool fullscreen)
+{
+    if (!m_Device) return false;
+    Uint32 flags = fullscreen ? SDL_FULLSCREEN : 0;
+    int bpp = headless ? 32 : m_Bpp;
+    if (!headless) flags |= RenderVideoModeFlags(m_Device->Name());
+    else flags |= SDL_SWSURFACE;
+    SDL_Surface* surface = SDL_SetVideoMode(width, height, bpp, flags);
+    if (!surface) return false;
+    m_Surface = surface;
+    m_Device->Reset(surface->w, surface->h);
+    ApplyRenderStates();
+    return true;
+}
+
+void Graphics::UpdateScale()
+{
+    gameScaleWidth = m_Width / 1024.0f;
+    gameScaleHeight = m_Height / 768.0f;
+    if (Input* in = Engine::Instance()->InputDevice) {
+        in->gameScaleX = gameScaleWidth;
+        in->gameScaleY = gameScaleHeight;
+    }
+}
+
+bool Graphics::ResizeWindow(int width, int height)
+{
+    if (height == 0) height = 1;
+    if (width <= 0 || height < 0) return false;
+    if (!SetMode(width, height, m_FullScreen)) {
+        std::printf("Could not resize window, reverting: %s\n", SDL_GetError());
+        if (!SetMode(m_Width, m_Height, m_FullScreen)) {
+            std::printf("Could not revert to previous settings, quiting: %s\n", SDL_GetError());
+            std::exit(2);
+        }
+        return false;
+    }
+    m_Width = width;
+    m_Height = height;
+    // The logical screen follows the window, as it does when the window opens.
+    UpdateScale();
+    return true;
+}
+
+bool Graphics::ToggleFullScreen()
+{
+    m_FullScreen = !m_FullScreen;
+    SDL_ShowCursor(0);
+    if (!SetMode(m_Width, m_Height, m_FullScreen)) {
+        m_FullScreen = !m_FullScreen;
+        std::printf("Failed to toggle fullscreen, reverting to previous resolution\n");
+        if (!SetMode(m_Width, m_Height, m_FullScreen)) {
+            std::printf("Failed to revert to previous resolution, quiting\n");
+            std::exit(2);
+        }
+        return false;
+    }
+    if (m_FullScreen) m_SdlFlags |= SDL_FULLSCREEN;
+    else m_SdlFlags &= ~static_cast<Uint32>(SDL_FULLSCREEN);
+    return true;
+}
+
+// The device state every 2-D draw starts from. A device reset returns the
+// states to their defaults, so this runs again after each one.
+void Graphics::ApplyRenderStates()
+{
+    if (!m_Device) return;
+    RenderStates& s = m_Device->MutableStates();
+    UseAlphaBlending(s);
+    s.textureWrap = false;
+    s.addressU = AddressMode::Mirror;
+    s.addressV = AddressMode::Mirror;
+    s.magFilter = s.minFilter = m_LinearFiltering ? Filter::Linear : Filter::Point;
+    m_Device->SetStates(s);
+    Viewport vp;
+    vp.width = m_Width;
+    vp.height = m_Height;
+    m_Device->SetViewport(vp);
+}
+
+std::unique_ptr<Texture> Graphics::LoadPicture(const char* path)
+{
+    std::unique_ptr<Texture> texture(new Texture());
+    if (!texture->Load(path)) return nullptr;
+    return texture;
+}
+
+void Graphics::KeepWindowAlive(uint32_t waitMs)
+{
+    Clock::Delay(waitMs);
+    // The player cannot cut the sequence short; this only keeps the window
+    // answering its events.
+    if (Input* in = Engine::Instance()->InputDevice) in->Update();
+}
+
+void Graphics::FadeStep(Texture* texture, float opacity)
+{
+    ClearScreen();
+    DrawLogo(texture, opacity);
+    SwapBuffers();
+    KeepWindowAlive(20);
+}
+
+// 50 steps, opacity rising (or falling) with the square of the step.
+void Graphics::Fade(Texture* texture, bool in)
+{
+    for (int i = 0; i < 50; ++i) {
+        float r = in ? i * 0.02f : 1.0f - i * 0.02f;
+        FadeStep(texture, r * r);
+    }
+}
+
+// Fades a logo in, holds it for two seconds and fades it out.
+void Graphics::ShowLogo(Texture* texture)
+{
+    Fade(texture, true);
+    ClearScreen();
+    DrawLogo(texture, 1.0f);
+    SwapBuffers();
+    KeepWindowAlive(2000);
+    Fade(texture, false);
 }
 
 void Graphics::Setup2dRendering()
 {
     SDL_ShowCursor(0);
     if (!m_Device) return;
-    RenderStates& s = m_Device->MutableStates();
-    s.alphaBlend = true;
-    s.srcBlend = BlendFactor::SrcAlpha;
-    s.destBlend = BlendFactor::InvSrcAlpha;
-    s.colorOp = StageOp::Modulate;
-    s.alphaOp = StageOp::Modulate;
-    m_Device->SetStates(s);
-    Viewport vp;
-    vp.width = m_Width;
-    vp.height = m_Height;
-    m_Device->SetViewport(vp);
+    ApplyRenderStates();
 
     Engine* engine = Engine::Instance();
+    // Loaded even when they are not shown: the loading screen can be asked
+    // for them (chapters 100 and 101).
+    logoPublisher = LoadPicture("GRAPH/GAME/splash.jpg");
+    if (!engine->skipLogo) ShowLogo(logoPublisher.get());
+    logoHalvane = LoadPicture("GRAPH/GAME/halvane.jpg");
+    if (!engine->skipLogo) ShowLogo(logoHalvane.get());
+    loadingTexture = LoadPicture("GRAPH/SCENES/loading.jpg");
+    Fade(loadingTexture.get(), true);
+
     if (engine->SoundDevice && !engine->SoundDevice->noSound && engine->StartSong) {
         Mix_VolumeMusic(static_cast<int>(loadingMusicVolume));
         Mix_PlayMusic(engine->StartSong, 0);
     }
+
+    loadingBarTexture = LoadPicture("GRAPH/SCENES/loading_bar.png");
+    for (int i = 0; i < 5; ++i) {
+        std::string path = "GRAPH/SCENES/loading_chapter_" + std::to_string(i + 1) + ".jpg";
+        loadingTextureChapter[i] = LoadPicture(path.c_str());
+    }
+    skipMinigameFull = LoadPicture("GRAPH/GAME/skip_minigame_full.png");
+    skipMinigameEmpty = LoadPicture("GRAPH/GAME/skip_minigame_empty.png");
+
+    ClearScreen();
+    DisplayLoadingScreen(0, 0);
+    SwapBuffers();
+    KeepWindowAlive(500);
 }
 
-void Graphics::SetLinearFiltering()
+void Graphics::SetLinearFiltering() { SetFiltering(true); }
+void Graphics::SetPointFiltering() { SetFiltering(false); }
+
+void Graphics::SetFiltering(bool linear)
 {
+    m_LinearFiltering = linear;
     if (!m_Device) return;
     RenderStates& s = m_Device->MutableStates();
-    s.magFilter = Filter::Linear;
-    s.minFilter = Filter::Linear;
+    s.magFilter = s.minFilter = linear ? Filter::Linear : Filter::Point;
     m_Device->SetStates(s);
 }
 
@@ -191,43 +359,68 @@ void Graphics::SwapBuffers()
     m_Device->Present();
 }
 
-void Graphics::DrawTexturedQuad(DeviceTexture* texture, float x0, float y0, float x1, float y1, float u1,
-                                float v1)
+// Screen pictures blend by their colour's alpha whatever their file format,
+// so that the loading screen and the logos can fade; they are always
+// filtered smoothly.
+void Graphics::DrawPicture(Texture* texture, float x0, float y0, float x1, float y1, float u1, float v1,
+                           Color color)
 {
-    uint32_t color = activeColor.ToARGB();
+    if (!m_Device || !texture || !texture->IsLoaded()) return;
+    RenderStates& s = m_Device->MutableStates();
+    const RenderStates saved = s;
+    UseAlphaBlending(s);
+    s.magFilter = s.minFilter = Filter::Linear;
+    m_Device->SetStates(s);
+    const uint32_t argb = color.ToARGB();
     Vertex quad[4] = {
-        {x0, y0, 0.5f, 1.0f, color, 0.0f, 0.0f},
-        {x1, y0, 0.5f, 1.0f, color, u1, 0.0f},
-        {x1, y1, 0.5f, 1.0f, color, u1, v1},
-        {x0, y1, 0.5f, 1.0f, color, 0.0f, v1},
+        {x0, y0, 0.5f, 1.0f, argb, 0.0f, 0.0f},
+        {x1, y0, 0.5f, 1.0f, argb, u1, 0.0f},
+        {x1, y1, 0.5f, 1.0f, argb, u1, v1},
+        {x0, y1, 0.5f, 1.0f, argb, 0.0f, v1},
     };
-    m_Device->SetTexture(texture);
+    m_Device->SetTexture(texture->GetDeviceTexture());
     m_Device->DrawQuad(quad);
+    m_Device->SetStates(saved);
+}
+
+void Graphics::DrawLogo(Texture* texture, float transparency)
+{
+    const float w = gameScaleWidth * 1024, h = gameScaleHeight * 768;
+    DrawPicture(texture, -1.0f, -1.0f, w, h, 1.0f, 1.0f, Color(1, 1, 1, transparency));
 }
 
 void Graphics::DisplayLoadingScreen(float loadingProgress, int chapter)
 {
-    if (!m_Device) return;
-    DeviceTexture* picture;
-    if (chapter == 0) picture = loadingPicture;
-    else if (chapter >= 1 && chapter <= 5) picture = loadingChapterPicture[chapter - 1];
-    else if (chapter == 100) picture = logoPublisherPicture;
-    else if (chapter == 101) picture = logoStudioPicture;
-    else picture = loadingChapterPicture[0];
+    Texture* picture;
+    if (chapter == 0) picture = loadingTexture.get();
+    else if (chapter >= 1 && chapter <= 5) picture = loadingTextureChapter[chapter - 1].get();
+    else if (chapter == 100) picture = logoPublisher.get();
+    else if (chapter == 101) picture = logoHalvane.get();
+    else picture = loadingTextureChapter[0].get();
 
-    Color saved = activeColor;
-    activeColor = Color(1, 1, 1, loadFinished);
-    float w = gameScaleWidth * 1024, h = gameScaleHeight * 768;
-    // A picture that is not there is left out rather than drawn as a blank quad.
-    if (picture) DrawTexturedQuad(picture, -0.5f, -0.5f, w - 0.5f, h - 0.5f, 1.0f, 1.0f);
-    if (chapter <= 50 && loadingBarPicture) {
+    const Color color(1, 1, 1, loadFinished);
+    const float w = gameScaleWidth * 1024, h = gameScaleHeight * 768;
+    DrawPicture(picture, -0.5f, -0.5f, w - 0.5f, h - 0.5f, 1.0f, 1.0f, color);
+    if (chapter <= 50) {
         float p = loadingProgress / 256.0f;
         if (p > 1.0f) p = 1.0f;
-        float sw = gameScaleWidth, sh = gameScaleHeight;
-        DrawTexturedQuad(loadingBarPicture, 239 * sw - 0.5f, 696 * sh - 0.5f, (239 + 540 * p) * sw - 0.5f,
-                         714 * sh - 0.5f, p, 1.0f);
+        if (p < 0.0f) p = 0.0f;
+        const float sw = gameScaleWidth, sh = gameScaleHeight;
+        DrawPicture(loadingBarTexture.get(), 239 * sw - 0.5f, 696 * sh - 0.5f, (239 + 540 * p) * sw - 0.5f,
+                    714 * sh - 0.5f, p, 1.0f, color);
     }
-    activeColor = saved;
+}
+
+void Graphics::DrawMinigameTimeLeft(float t)
+{
+    if (t < 0.0f) t = 0.0f;
+    if (t > 1.0f) t = 1.0f;
+    const float sw = gameScaleWidth, sh = gameScaleHeight;
+    const Color white(1, 1, 1, 1);
+    DrawPicture(skipMinigameFull.get(), 778 * sw - 0.5f, 59 * sh - 0.5f, (778 + 233 * t) * sw - 0.5f,
+                95 * sh - 0.5f, t, 1.0f, white);
+    DrawPicture(skipMinigameEmpty.get(), 771 * sw - 0.5f, 52 * sh - 0.5f, 1018 * sw - 0.5f, 101 * sh - 0.5f,
+                1.0f, 1.0f, white);
 }
 
 bool Graphics::CheckFocus()
@@ -257,11 +450,12 @@ CooperativeLevel Graphics::TestCooperativeLevel()
 bool Graphics::ResetDevice(int width, int height)
 {
     if (!m_Device) return false;
+    if (width <= 0 || height <= 0) {
+        width = m_Width;
+        height = m_Height;
+    }
     if (!m_Device->Reset(width, height)) return false;
-    Viewport vp;
-    vp.width = m_Width;
-    vp.height = m_Height;
-    m_Device->SetViewport(vp);
+    ApplyRenderStates();
     return true;
 }
 

@@ -11,15 +11,19 @@
 namespace lumo {
 
 class RenderDevice;
-class DeviceTexture;
+class Texture;
 enum class CooperativeLevel;
 
 // The game window and its render device, on a logical 1024 x 768 screen that
-// every draw scales to the window.
+// every draw scales to the window. Also plays the start-up sequence (logos,
+// loading picture), draws the loading screen and the mini-game skip meter,
+// and holds the colour that tints every later draw.
 class Graphics {
 public:
     Graphics();
     ~Graphics();
+    Graphics(const Graphics&) = delete;
+    Graphics& operator=(const Graphics&) = delete;
 
     // Backend wanted ("auto", "gl" or "soft") and whether there is no screen;
     // set by the program before the window opens.
@@ -29,23 +33,44 @@ public:
     // The desktop size, as SDL reports it before the first video mode.
     static void DesktopSize(int& width, int& height);
 
+    // Chooses the video mode; false when it is not available.
     bool Initialize(int Width, int Height, bool fullscreen, int Bpp);
+    // Opens the window (the first time with its device) or sets the mode
+    // again, keeping the device and everything made on it.
     bool ShowWindow(std::string WindowTitle);
+    // 2-D device state, then the logos (unless the engine's skipLogo) and the
+    // loading picture's fade-in with the opening song. Waits go through
+    // lumo::Clock, so they cost no time in headless playback.
     void Setup2dRendering();
     void ClearScreen();
     void SwapBuffers();
     void SetColor(float r, float g, float b, float a) { activeColor = Color(r, g, b, a); }
+    // chapter: 0 loading picture, 1..5 that chapter's, 100 publisher logo,
+    // 101 studio logo, other values chapter 1. The progress bar (progress 0
+    // to 256) shows for chapters up to 50. Pictures that failed to load are
+    // left out.
     void DisplayLoadingScreen(float loadingProgress, int chapter);
+    // The skip meter; t is the used fraction (0..1) of the time budget.
+    void DrawMinigameTimeLeft(float t);
+    // A picture over the whole window at the given opacity.
+    void DrawLogo(Texture* texture, float transparency);
     bool CheckFocus();
     bool TestResolution(int width, int height);
     // Saves the last presented frame (PNG, or JPEG for .jpg/.jpeg names).
     bool MakeScreenshot(const char* filename, std::string* error = nullptr);
+    // Change the video mode in place; the device and its textures stay.
+    bool ResizeWindow(int width, int height);
+    bool ToggleFullScreen();
     int Width() const { return m_Width; }
     int Height() const { return m_Height; }
     void Shutdown() {}
 
+    // Texture filtering of every later draw (kept through device resets).
     void SetLinearFiltering();
+    void SetPointFiltering();
     CooperativeLevel TestCooperativeLevel();
+    // After a lost device: resets it and restores the 2-D state. Textures
+    // survive (the backends keep their pixels).
     bool ResetDevice(int width, int height);
     bool HasDevice() const { return m_Device != nullptr; }
     RenderDevice* Device() { return m_Device.get(); }
@@ -64,19 +89,32 @@ public:
     SDL_Surface* m_Surface;
     Uint32 m_SdlFlags;
 
-    // Pictures of the loading screen, when loaded.
-    DeviceTexture* loadingPicture = nullptr;
-    DeviceTexture* loadingChapterPicture[5] = {nullptr, nullptr, nullptr, nullptr, nullptr};
-    DeviceTexture* logoPublisherPicture = nullptr;
-    DeviceTexture* logoStudioPicture = nullptr;
-    DeviceTexture* loadingBarPicture = nullptr;
+    // Pictures of the start-up and loading screens; null when not loaded.
+    std::unique_ptr<Texture> logoPublisher;        // GRAPH/GAME/splash.jpg
+    std::unique_ptr<Texture> logoHalvane;          // GRAPH/GAME/halvane.jpg
+    std::unique_ptr<Texture> loadingTexture;       // GRAPH/SCENES/loading.jpg
+    std::unique_ptr<Texture> loadingTextureChapter[5];  // GRAPH/SCENES/loading_chapter_N.jpg
+    std::unique_ptr<Texture> loadingBarTexture;    // GRAPH/SCENES/loading_bar.png
+    std::unique_ptr<Texture> skipMinigameFull;     // GRAPH/GAME/skip_minigame_full.png
+    std::unique_ptr<Texture> skipMinigameEmpty;    // GRAPH/GAME/skip_minigame_empty.png
 
 private:
     bool OpenMode(bool firstTime);
-    void DrawTexturedQuad(DeviceTexture* texture, float x0, float y0, float x1, float y1, float u1, float v1);
+    bool SetMode(int width, int height, bool fullscreen);
+    void ApplyRenderStates();
+    void UpdateScale();
+    std::unique_ptr<Texture> LoadPicture(const char* path);
+    void DrawPicture(Texture* texture, float x0, float y0, float x1, float y1, float u1, float v1,
+                     Color color);
+    void FadeStep(Texture* texture, float opacity);
+    void Fade(Texture* texture, bool in);
+    void ShowLogo(Texture* texture);
+    void SetFiltering(bool linear);
+    void KeepWindowAlive(uint32_t waitMs);
 
     std::unique_ptr<RenderDevice> m_Device;
     bool m_VideoStarted = false;
+    bool m_LinearFiltering = false;
 };
 
 } // namespace lumo

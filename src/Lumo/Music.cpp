@@ -1,5 +1,7 @@
 #include "Lumo/Music.h"
 
+#include "Lumo/FilePath.h"
+
 #include <SDL/SDL_mixer.h>
 #include <cstdio>
 
@@ -16,7 +18,7 @@ bool Music::Load(std::string file)
         Mix_FreeMusic(m_Music);
         m_Music = nullptr;
     }
-    m_Music = Mix_LoadMUS(file.c_str());
+    m_Music = Mix_LoadMUS(FilePath::Resolve(file).c_str());
     if (!m_Music) {
         std::printf("Failed to load music: %s\n", Mix_GetError());
         return false;

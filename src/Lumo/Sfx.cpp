@@ -1,5 +1,7 @@
 #include "Lumo/Sfx.h"
 
+#include "Lumo/FilePath.h"
+
 #include <SDL/SDL.h>
 #include <SDL/SDL_mixer.h>
 #include <cstdio>
@@ -23,7 +25,7 @@ bool Sfx::Load(std::string file)
         playing = false;
         channel = -1;
     }
-    m_Sfx = Mix_LoadWAV_RW(SDL_RWFromFile(file.c_str(), "rb"), 1);
+    m_Sfx = Mix_LoadWAV_RW(SDL_RWFromFile(FilePath::Resolve(file).c_str(), "rb"), 1);
     if (!m_Sfx) {
         std::printf("Failed to sound effect %s: %s\n", file.c_str(), Mix_GetError());
         return false;

@@ -11,6 +11,7 @@ namespace lumo {
 
 class ResourceManager;
 class Sprite;
+class Texture;
 
 // A looping (or play-once) flip-book of sprites at a fixed frame delay, read
 // from an animation description:
@@ -51,6 +52,7 @@ public:
 
 private:
     void DestroyFrames();
+    std::vector<Texture*> Textures() const;
 };
 
 } // namespace lumo

@@ -1,0 +1,259 @@
+#include "Lumo/Texture.h"
+
+#include "Lumo/Device/RenderDevice.h"
+#include "Lumo/Engine.h"
+#include "Lumo/FilePath.h"
+#include "Lumo/Graphics.h"
+
+#include <FreeImage.h>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace lumo {
+
+namespace {
+
+RenderDevice* EngineDevice()
+{
+    Graphics* video = Engine::Instance()->VideoDevice;
+    return video ? video->Device() : nullptr;
+}
+
+int FileFormatNumber(FREE_IMAGE_FORMAT fif)
+{
+    switch (fif) {
+    case FIF_BMP: return Texture::FormatBMP;
+    case FIF_JPEG: return Texture::FormatJPEG;
+    case FIF_TARGA: return Texture::FormatTGA;
+    case FIF_PNG: return Texture::FormatPNG;
+    case FIF_DDS: return Texture::FormatDDS;
+    case FIF_PPM:
+    case FIF_PPMRAW:
+    case FIF_PGM:
+    case FIF_PGMRAW:
+    case FIF_PBM:
+    case FIF_PBMRAW: return Texture::FormatPPM;
+    case FIF_HDR: return Texture::FormatHDR;
+    case FIF_PFM: return Texture::FormatPFM;
+    default: return Texture::FormatUnknown;
+    }
+}
+
+// The pixel format number the console line reports, in the numbering of
+// the classic device formats (A8R8G8B8 21, X8R8G8B8 22, R8G8B8 20, ...).
+int PixelFormatNumber(FIBITMAP* dib, FREE_IMAGE_FORMAT fif)
+{
+    if (FreeImage_GetImageType(dib) != FIT_BITMAP) return FreeImage_GetImageType(dib) == FIT_RGBA16 ? 36 : 0;
+    switch (FreeImage_GetBPP(dib)) {
+    case 32: return 21;
+    case 24: return fif == FIF_JPEG ? 22 : 20;
+    case 16: return 23;
+    case 8: return FreeImage_GetColorType(dib) == FIC_MINISBLACK ? 50 : 41;
+    default: return 41;
+    }
+}
+
+// Messages of the decoder while one file is read: a JPEG decoder that meets
+// damaged data warns and hands back a partly grey picture, which must not
+// pass for the real one.
+struct DecodeReport {
+    bool damaged = false;
+};
+DecodeReport* g_Report = nullptr;
+
+void OnDecoderMessage(FREE_IMAGE_FORMAT fif, const char* message)
+{
+    std::printf("Image decoder: %s\n", message ? message : "");
+    if (!g_Report || !message) return;
+    if (fif == FIF_JPEG) {
+        // "extraneous bytes before marker" is junk between segments that
+        // costs no pixels; every other warning means lost image data.
+        if (std::strstr(message, "extraneous bytes") == nullptr) g_Report->damaged = true;
+    }
+}
+
+// Decodes a picture, or null (with the reason on the console).
+FIBITMAP* Decode(const std::string& path, FREE_IMAGE_FORMAT& fif)
+{
+    fif = FreeImage_GetFileType(path.c_str(), 0);
+    if (fif == FIF_UNKNOWN) fif = FreeImage_GetFIFFromFilename(path.c_str());
+    if (fif == FIF_UNKNOWN || !FreeImage_FIFSupportsReading(fif)) return nullptr;
+    DecodeReport report;
+    g_Report = &report;
+    FreeImage_SetOutputMessage(OnDecoderMessage);
+    FIBITMAP* dib = FreeImage_Load(fif, path.c_str(), fif == FIF_JPEG ? JPEG_ACCURATE : 0);
+    g_Report = nullptr;
+    if (dib && report.damaged) {
+        FreeImage_Unload(dib);
+        return nullptr;
+    }
+    if (dib && (FreeImage_GetWidth(dib) == 0 || FreeImage_GetHeight(dib) == 0)) {
+        FreeImage_Unload(dib);
+        return nullptr;
+    }
+    return dib;
+}
+
+// A8R8G8B8 pixels, top row first.
+bool ToPixels(FIBITMAP* dib, std::vector<uint32_t>& pixels)
+{
+    FIBITMAP* standard = FreeImage_GetImageType(dib) == FIT_BITMAP ? dib : FreeImage_ConvertToType(dib, FIT_BITMAP);
+    if (!standard) return false;
+    FIBITMAP* rgba = FreeImage_ConvertTo32Bits(standard);
+    if (standard != dib) FreeImage_Unload(standard);
+    if (!rgba) return false;
+    const int w = static_cast<int>(FreeImage_GetWidth(rgba)), h = static_cast<int>(FreeImage_GetHeight(rgba));
+    pixels.resize(static_cast<size_t>(w) * h);
+    for (int y = 0; y < h; ++y) {
+        const BYTE* row = FreeImage_GetScanLine(rgba, h - 1 - y);
+        uint32_t* out = &pixels[static_cast<size_t>(y) * w];
+        for (int x = 0; x < w; ++x, row += 4)
+            out[x] = (uint32_t(row[FI_RGBA_ALPHA]) << 24) | (uint32_t(row[FI_RGBA_RED]) << 16) |
+                     (uint32_t(row[FI_RGBA_GREEN]) << 8) | uint32_t(row[FI_RGBA_BLUE]);
+    }
+    FreeImage_Unload(rgba);
+    return true;
+}
+
+} // namespace
+
+Texture::Texture()
+    : m_Transparent(false), m_d3dDevice(nullptr), m_Width(0), m_Height(0), m_FileFormat(FormatUnknown),
+      m_PixelFormat(0), m_Alive(std::make_shared<const Texture*>(this))
+{
+    for (auto& column : alphaValues)
+        for (bool& cell : column) cell = true;
+}
+
+Texture::~Texture()
+{
+    Delete();
+}
+
+bool Texture::Load(std::string file, ResourceManager*)
+{
+    m_Filename = file;
+    m_d3dDevice = EngineDevice();
+    if (m_Texture) m_Texture.reset();
+
+    const std::string path = FilePath::Resolve(file);
+    FREE_IMAGE_FORMAT fif = FIF_UNKNOWN;
+    FIBITMAP* dib = Decode(path, fif);
+    if (!dib) {
+        std::printf("Failed to load texture: '%s'\n", file.c_str());
+        return false;
+    }
+    m_Width = static_cast<int>(FreeImage_GetWidth(dib));
+    m_Height = static_cast<int>(FreeImage_GetHeight(dib));
+    m_FileFormat = FileFormatNumber(fif);
+    m_PixelFormat = PixelFormatNumber(dib, fif);
+    m_Transparent = m_PixelFormat == 21;
+    const bool hasTransparency = FreeImage_IsTransparent(dib) != FALSE;
+
+    std::vector<uint32_t> pixels;
+    bool converted = ToPixels(dib, pixels);
+    FreeImage_Unload(dib);
+    if (!converted) {
+        std::printf("Failed to load texture: '%s'\n", file.c_str());
+        return false;
+    }
+    if (!m_d3dDevice) {
+        std::printf("Failed to load texture: '%s': there is no render device\n", file.c_str());
+        return false;
+    }
+
+    RenderStates& states = m_d3dDevice->MutableStates();
+    states.textureWrap = false;
+    states.alphaBlend = true;
+    states.srcBlend = BlendFactor::SrcAlpha;
+    states.destBlend = BlendFactor::InvSrcAlpha;
+    states.addressU = AddressMode::Mirror;
+    states.addressV = AddressMode::Mirror;
+    m_d3dDevice->SetStates(states);
+
+    m_Texture = m_d3dDevice->CreateTexture(m_Width, m_Height, pixels.data());
+    if (!m_Texture) {
+        std::printf("Failed to load texture: '%s'\n", file.c_str());
+        return false;
+    }
+    std::printf("Loaded Texture: '%s'\n", file.c_str());
+    std::printf("\t\tImage info:\tWidth: %d\tHeight %d Format %d\n", m_Width, m_Height, m_PixelFormat);
+
+    // Opacity map. A cell is open when any pixel in it is at least half
+    // opaque; open cells spread to their four neighbours so that the edges
+    // of a picture stay easy to hit.
+    for (auto& column : alphaValues)
+        for (bool& cell : column) cell = !hasTransparency;
+    if (hasTransparency) {
+        for (int top = 0; top < m_Height; ++top) {
+            const int fromBottom = m_Height - 1 - top;
+            const int r = AlphaCells - 1 - static_cast<int>((int64_t)AlphaCells * fromBottom / m_Height);
+            const uint32_t* row = &pixels[static_cast<size_t>(top) * m_Width];
+            for (int x = 0; x < m_Width; ++x) {
+                if ((row[x] >> 24) < 128) continue;
+                const int c = static_cast<int>((int64_t)AlphaCells * x / m_Width);
+                alphaValues[c][r] = true;
+                if (c > 0) alphaValues[c - 1][r] = true;
+                if (c < AlphaCells - 1) alphaValues[c + 1][r] = true;
+                if (r > 0) alphaValues[c][r - 1] = true;
+                if (r < AlphaCells - 1) alphaValues[c][r + 1] = true;
+            }
+        }
+    }
+    return true;
+}
+
+void Texture::Bind(int blendType)
+{
+    m_d3dDevice = EngineDevice();
+    if (!m_d3dDevice) return;
+    BlendFactor src = BlendFactor::SrcAlpha, dest = BlendFactor::InvSrcAlpha;
+    switch (blendType) {
+    case 2: src = BlendFactor::One; dest = BlendFactor::One; break;
+    case 3: src = BlendFactor::SrcAlpha; dest = BlendFactor::One; break;
+    case 4: src = BlendFactor::One; dest = BlendFactor::SrcColor; break;
+    case 5: src = BlendFactor::SrcAlpha; dest = BlendFactor::SrcColor; break;
+    case 6: src = BlendFactor::InvSrcAlpha; dest = BlendFactor::SrcColor; break;
+    case 7: src = BlendFactor::InvDestColor; dest = BlendFactor::InvSrcColor; break;
+    case 8: src = BlendFactor::DestColor; dest = BlendFactor::One; break;
+    case 9: src = BlendFactor::Zero; dest = BlendFactor::InvSrcColor; break;
+    default: break;  // 0, 1 and unknown modes: ordinary alpha blending
+    }
+    RenderStates& states = m_d3dDevice->MutableStates();
+    states.srcBlend = src;
+    states.destBlend = dest;
+    states.colorOp = StageOp::Modulate;
+    states.alphaOp = StageOp::Modulate;
+    // Only PNG pictures carry usable alpha: everything else draws opaque,
+    // whatever the colour's alpha.
+    const bool png = m_FileFormat == FormatPNG;
+    states.alphaBlend = png;
+    states.alphaTest = png;
+    m_d3dDevice->SetStates(states);
+    m_d3dDevice->SetTexture(m_Texture.get());
+}
+
+void Texture::Delete()
+{
+    if (!m_Texture) return;
+    m_Texture.reset();
+    std::printf("Deleted texture.");
+}
+
+void Texture::Reload()
+{
+    if (!m_Filename.empty()) Load(m_Filename);
+}
+
+float Texture::ReadAlpha(int x, int y) const
+{
+    auto cell = [](int v, int size) {
+        if (size <= 0 || v <= 0) return 0;
+        int c = static_cast<int>((int64_t)AlphaCells * v / size);
+        return c > AlphaCells - 1 ? AlphaCells - 1 : c;
+    };
+    return alphaValues[cell(x, m_Width)][cell(y, m_Height)] ? 1.0f : 0.0f;
+}
+
+} // namespace lumo
