@@ -9,6 +9,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
 namespace lumo {
 namespace {
 
@@ -69,19 +72,21 @@ TEST(SoftwareFrames, PresentCopiesToTheSurfaceInItsFormat) {
         EXPECT_EQ(at(1, 1), f.expectedPixel) << f.bpp << " bpp";
         EXPECT_EQ(at(0, 0), 0u);
         EXPECT_EQ(at(2, 1), 0u);
+        // The presented frame is read back from the surface, as it shows there.
+        std::vector<uint32_t> frame;
+        int w, h;
+        ASSERT_TRUE(device.ReadFrame(frame, w, h));
+        EXPECT_LE(MaxChannelDifference(frame[1 * 3 + 1], 0xFF4080C0u), f.bpp == 32 ? 0 : 7) << f.bpp << " bpp";
+        EXPECT_EQ(frame[0], 0xFF000000u);
         SDL_FreeSurface(surface);
     }
 }
 
 TEST(SoftwareFrames, PresentsToTheVideoSurfaceOfTheDummyDriver) {
-    if (!SDL_getenv("SDL_VIDEODRIVER"))
-        GTEST_SKIP() << "needs SDL_VIDEODRIVER=dummy";
+    const char* saved = std::getenv("SDL_VIDEODRIVER");
+    const std::string savedDriver = saved ? saved : "";
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    const std::string driver = SDL_getenv("SDL_VIDEODRIVER");
-    if (driver != "dummy") {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        GTEST_SKIP() << "needs SDL_VIDEODRIVER=dummy";
-    }
     RenderWindow window = OpenRenderWindow("auto", 16, 8, 32, 0);
     ASSERT_NE(window.device, nullptr) << SDL_GetError();
     EXPECT_STREQ(window.device->Name(), "soft") << "the dummy driver has no OpenGL";
@@ -105,6 +110,10 @@ TEST(SoftwareFrames, PresentsToTheVideoSurfaceOfTheDummyDriver) {
     EXPECT_EQ((r << 16) | (g << 8) | b, 0x0000FF);
     window.device.reset();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (saved)
+        setenv("SDL_VIDEODRIVER", savedDriver.c_str(), 1);
+    else
+        unsetenv("SDL_VIDEODRIVER");
 }
 
 TEST(SoftwareDeviceLoss, LostDeviceDrawsNothingAndResetsOnlyWhenAllowed) {

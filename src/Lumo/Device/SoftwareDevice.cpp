@@ -62,7 +62,10 @@ int64_t FloorDiv(int64_t a, int64_t b) {  // b > 0
 }
 int64_t CeilDiv(int64_t a, int64_t b) { return -FloorDiv(-a, b); }
 
-int64_t ToFixed(double v) { return std::llround(v * kFixedOne); }
+int64_t ToFixed(double v) {
+    const double f = v * kFixedOne;
+    return static_cast<int64_t>(f >= 0 ? f + 0.5 : f - 0.5);
+}
 
 // A linear function of window position, set up from a triangle.
 struct Plane {
@@ -110,6 +113,7 @@ bool SoftwareDevice::Reset(int width, int height) {
     m_Height = height;
     m_Back.assign(static_cast<size_t>(width) * height, 0xFF000000u);
     m_Front.assign(m_Back.size(), 0xFF000000u);
+    m_FrameSurface = nullptr;
     m_Scratch.assign(static_cast<size_t>(width), 0);
     m_HasFrame = false;
     m_InScene = false;
@@ -148,45 +152,83 @@ bool SoftwareDevice::BeginScene() {
 
 void SoftwareDevice::EndScene() { m_InScene = false; }
 
+namespace {
+
+bool IsFrameFormat(const SDL_PixelFormat* fmt) {
+    return fmt->BitsPerPixel == 32 && fmt->Rmask == 0xFF0000u && fmt->Gmask == 0xFF00u && fmt->Bmask == 0xFFu;
+}
+
+// Copies between an A8R8G8B8 buffer and a surface, converting through SDL
+// when the surface has another format. No alpha mask: nothing blends.
+bool CopyFrame(uint32_t* frame, int w, int h, SDL_Surface* surface, bool toSurface) {
+    if (IsFrameFormat(surface->format)) {
+        if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0)
+            return false;
+        for (int y = 0; y < h; ++y) {
+            uint8_t* row = static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch;
+            uint32_t* line = frame + static_cast<size_t>(y) * w;
+            if (toSurface)
+                std::memcpy(row, line, static_cast<size_t>(w) * 4);
+            else
+                std::memcpy(line, row, static_cast<size_t>(w) * 4);
+        }
+        if (SDL_MUSTLOCK(surface))
+            SDL_UnlockSurface(surface);
+        return true;
+    }
+    SDL_Surface* wrapped = SDL_CreateRGBSurfaceFrom(frame, w, h, 32, w * 4, 0xFF0000u, 0xFF00u, 0xFFu, 0);
+    if (!wrapped)
+        return false;
+    SDL_Rect area{0, 0, static_cast<Uint16>(w), static_cast<Uint16>(h)};
+    const bool ok = toSurface ? SDL_BlitSurface(wrapped, &area, surface, nullptr) == 0
+                              : SDL_BlitSurface(surface, &area, wrapped, nullptr) == 0;
+    SDL_FreeSurface(wrapped);
+    return ok;
+}
+
+} // namespace
+
 void SoftwareDevice::Present() {
     if (!Drawing())
         return;
-    m_Back.swap(m_Front);
     m_HasFrame = true;
+    m_FrameSurface = nullptr;
     SDL_Surface* target = m_FollowVideoSurface ? SDL_GetVideoSurface() : m_Screen;
-    if (target)
-        PresentToSurface(target);
-}
-
-void SoftwareDevice::PresentToSurface(SDL_Surface* surface) {
-    const SDL_PixelFormat* fmt = surface->format;
-    const int w = std::min(m_Width, surface->w), h = std::min(m_Height, surface->h);
-    if (fmt->BitsPerPixel == 32 && fmt->Rmask == 0xFF0000u && fmt->Gmask == 0xFF00u && fmt->Bmask == 0xFFu) {
-        if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0)
-            return;
-        for (int y = 0; y < h; ++y)
-            std::memcpy(static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch,
-                        m_Front.data() + static_cast<size_t>(y) * m_Width, static_cast<size_t>(w) * 4);
-        if (SDL_MUSTLOCK(surface))
-            SDL_UnlockSurface(surface);
-    } else {
-        // Another pixel format: let SDL convert. No alpha mask, so nothing blends.
-        SDL_Surface* frame = SDL_CreateRGBSurfaceFrom(m_Front.data(), m_Width, m_Height, 32, m_Width * 4,
-                                                      0xFF0000u, 0xFF00u, 0xFFu, 0);
-        if (!frame)
-            return;
-        SDL_BlitSurface(frame, nullptr, surface, nullptr);
-        SDL_FreeSurface(frame);
+    if (target) {
+        const bool whole = target->w >= m_Width && target->h >= m_Height;
+        const int w = std::min(m_Width, target->w), h = std::min(m_Height, target->h);
+        if (whole) {
+            // The surface keeps the presented frame; no copy of our own.
+            if (CopyFrame(m_Back.data(), m_Width, m_Height, target, true))
+                m_FrameSurface = target;
+        } else {
+            std::vector<uint32_t> part(static_cast<size_t>(w) * h);
+            for (int y = 0; y < h; ++y)
+                std::memcpy(part.data() + static_cast<size_t>(y) * w, m_Back.data() + static_cast<size_t>(y) * m_Width,
+                            static_cast<size_t>(w) * 4);
+            CopyFrame(part.data(), w, h, target, true);
+        }
+        if (target == SDL_GetVideoSurface())
+            SDL_Flip(target);
     }
-    if (surface == SDL_GetVideoSurface())
-        SDL_Flip(surface);
+    if (!m_FrameSurface)
+        std::memcpy(m_Front.data(), m_Back.data(), m_Back.size() * sizeof(uint32_t));
 }
 
 bool SoftwareDevice::ReadFrame(std::vector<uint32_t>& pixels, int& width, int& height) {
     if (!m_HasFrame)
         return false;
-    pixels = m_Front;
-    if (!m_DestAlpha)
+    pixels.resize(static_cast<size_t>(m_Width) * m_Height);
+    if (m_FrameSurface) {
+        // A video surface replaced by a new mode is gone, and its frame with it.
+        if (m_FollowVideoSurface && m_FrameSurface != SDL_GetVideoSurface())
+            return false;
+        if (!CopyFrame(pixels.data(), m_Width, m_Height, m_FrameSurface, false))
+            return false;
+    } else {
+        pixels = m_Front;
+    }
+    if (!m_DestAlpha || m_FrameSurface)
         for (uint32_t& p : pixels)
             p |= 0xFF000000u;
     width = m_Width;
@@ -228,9 +270,9 @@ void SoftwareDevice::DrawQuad(const Vertex quad[4]) {
     pipe.states = m_States;
     const RenderStates& st = pipe.states;
     pipe.texture = *m_Bound;
-    pipe.blend = st.alphaBlend ? soft::SelectBlendSpan(st.srcBlend, st.destBlend, st.alphaTest, m_DestAlpha)
-                               : soft::SelectBlendSpan(BlendFactor::One, BlendFactor::Zero, st.alphaTest,
-                                                       m_DestAlpha);
+    const bool alphaTest = st.alphaTest && st.alphaRef > 0;  // a reference of 0 passes everything
+    pipe.blend = st.alphaBlend ? soft::SelectBlendSpan(st.srcBlend, st.destBlend, alphaTest, m_DestAlpha)
+                               : soft::SelectBlendSpan(BlendFactor::One, BlendFactor::Zero, alphaTest, m_DestAlpha);
     pipe.alphaRef = st.alphaRef;
     pipe.flatColor = quad[0].color;
     pipe.flat = quad[1].color == quad[0].color && quad[2].color == quad[0].color &&
@@ -312,10 +354,8 @@ void SoftwareDevice::DrawRect(const Vertex q[4], const Pipeline& pipe) {
         const uint32_t* r0 = tex.texels.data() + static_cast<size_t>(soft::AddressTexel(whole, th, st.addressV)) * tw;
         const uint32_t* src = scratch;
         if (!weighted && wy == 0) {
-            if (contiguous && pipe.stageIdentity) {
-                src = r0 + m_Col0[0];
-            } else if (contiguous) {
-                std::memcpy(scratch, r0 + m_Col0[0], static_cast<size_t>(n) * 4);
+            if (contiguous) {
+                src = r0 + m_Col0[0];  // 1:1: the texture row itself
             } else {
                 for (int i = 0; i < n; ++i)
                     scratch[i] = r0[m_Col0[i]];
@@ -327,8 +367,10 @@ void SoftwareDevice::DrawRect(const Vertex q[4], const Pipeline& pipe) {
                 scratch[i] = soft::Bilinear(r0[m_Col0[i]], r0[m_Col1[i]], r1[m_Col0[i]], r1[m_Col1[i]],
                                             m_ColWeight[i], wy);
         }
-        if (src == scratch && !pipe.stageIdentity)
-            soft::CombineFlat(scratch, n, pipe.stage);
+        if (!pipe.stageIdentity) {
+            soft::CombineFlat(src, scratch, n, pipe.stage);
+            src = scratch;
+        }
         pipe.blend(dstRow(y), src, n, pipe.alphaRef);
     }
 }
@@ -446,7 +488,7 @@ void SoftwareDevice::DrawTriangle(const Vertex& a, const Vertex& b, const Vertex
             (inRange ? fetchInRange : fetchAny)(sp, scratch, n);
             if (pipe.flat) {
                 if (!pipe.stageIdentity)
-                    soft::CombineFlat(scratch, n, pipe.stage);
+                    soft::CombineFlat(scratch, scratch, n, pipe.stage);
             } else {
                 soft::CombineRamp(scratch, n, rampAt(px, py), st.colorOp, st.alphaOp);
             }

@@ -20,9 +20,9 @@ namespace lumo {
 // covers at most one texel in both directions, minification otherwise.
 //
 // With a screen surface Present copies the frame to it (converting the pixel
-// format when it differs) and flips it; without one the frame stays in
-// memory. After Present the back buffer holds an older frame, as in a flip
-// chain: clear it before drawing the next.
+// format when it differs) and flips it, and ReadFrame reads it back from
+// there; without one Present copies the frame aside in memory. Either way the
+// back buffer keeps the frame just presented.
 class SoftwareDevice : public RenderDevice {
 public:
     // screen: the surface frames are presented to, or null. When it is SDL's
@@ -64,7 +64,6 @@ private:
     bool Drawing() const { return m_SimulatedLevel == CooperativeLevel::Ok; }
     void DrawRect(const Vertex quad[4], const Pipeline& pipe);
     void DrawTriangle(const Vertex& a, const Vertex& b, const Vertex& c, const Pipeline& pipe);
-    void PresentToSurface(SDL_Surface* surface);
 
     int m_Width = 0, m_Height = 0;
     bool m_DestAlpha = false;
@@ -72,6 +71,7 @@ private:
     bool m_FollowVideoSurface = false;
     std::vector<uint32_t> m_Back, m_Front;
     bool m_HasFrame = false;
+    SDL_Surface* m_FrameSurface = nullptr;  // holds the presented frame, when set
     bool m_InScene = false;
     Viewport m_Viewport;
     int m_ClipX0 = 0, m_ClipY0 = 0, m_ClipX1 = 0, m_ClipY1 = 0;  // exclusive ends

@@ -23,12 +23,10 @@ inline __m128i BroadcastAlpha(__m128i v16) {
 
 inline __m128i Invert(__m128i v16) { return _mm_xor_si128(v16, _mm_set1_epi16(0xFF)); }
 
-// round(t / 255) clamped to 255, for any t in 0..65535 (the saturating adds
-// keep sums above 255 * 255 from wrapping).
+// round(t / 255) for any t in 0..65535, as (t + 128) * 257 >> 16; sums past
+// 255 * 255 saturate and come out at 255 or 256, which packing clamps to 255.
 inline __m128i Div255(__m128i t) {
-    t = _mm_adds_epu16(t, _mm_set1_epi16(128));
-    t = _mm_adds_epu16(t, _mm_srli_epi16(t, 8));
-    return _mm_srli_epi16(t, 8);
+    return _mm_mulhi_epu16(_mm_adds_epu16(t, _mm_set1_epi16(128)), _mm_set1_epi16(257));
 }
 
 template <int F, bool DestAlpha>
@@ -68,26 +66,34 @@ template <int S, int D, bool Test, bool DestAlpha>
 inline void Blend4(uint32_t* dst, const uint32_t* src, __m128i refMinus1) {
     const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
     const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst));
-    constexpr bool kSrcOver = static_cast<BlendFactor>(S) == BlendFactor::SrcAlpha &&
-                              static_cast<BlendFactor>(D) == BlendFactor::InvSrcAlpha;
-    __m128i r;
-    if constexpr (kSrcOver) {
-        // Sprite edges are mostly fully clear or fully opaque; both give an
-        // exact answer without arithmetic.
+    constexpr BlendFactor kS = static_cast<BlendFactor>(S), kD = static_cast<BlendFactor>(D);
+    if constexpr (kS == BlendFactor::SrcAlpha && (kD == BlendFactor::InvSrcAlpha || kD == BlendFactor::One)) {
+        // Sprite and particle edges are mostly fully clear, which leaves the
+        // destination as it is; a fully opaque sprite texel replaces it.
         const __m128i alpha = _mm_srli_epi32(s, 24);
         if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_setzero_si128())) == 0xFFFF)
             return;
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_set1_epi32(255))) == 0xFFFF) {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), s);
-            return;
+        if constexpr (kD == BlendFactor::InvSrcAlpha) {
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_set1_epi32(255))) == 0xFFFF) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), s);
+                return;
+            }
         }
     }
-    if constexpr (static_cast<BlendFactor>(S) == BlendFactor::One &&
-                  static_cast<BlendFactor>(D) == BlendFactor::One) {
+    __m128i r;
+    if constexpr (kS == BlendFactor::One && kD == BlendFactor::One) {
         r = _mm_adds_epu8(s, d);
-    } else if constexpr (static_cast<BlendFactor>(S) == BlendFactor::One &&
-                         static_cast<BlendFactor>(D) == BlendFactor::Zero) {
+    } else if constexpr (kS == BlendFactor::One && kD == BlendFactor::Zero) {
         r = s;
+    } else if constexpr (kD == BlendFactor::One) {
+        // round((s * F + 255 * d) / 255) = d + round(s * F / 255), saturated
+        const __m128i dl = Lo16(d), dh = Hi16(d);
+        r = _mm_adds_epu8(d, _mm_packus_epi16(Div255(_mm_mullo_epi16(Lo16(s), Factor<S, DestAlpha>(Lo16(s), dl))),
+                                              Div255(_mm_mullo_epi16(Hi16(s), Factor<S, DestAlpha>(Hi16(s), dh)))));
+    } else if constexpr (kS == BlendFactor::One) {
+        const __m128i sl = Lo16(s), sh = Hi16(s);
+        r = _mm_adds_epu8(s, _mm_packus_epi16(Div255(_mm_mullo_epi16(Lo16(d), Factor<D, DestAlpha>(sl, Lo16(d)))),
+                                              Div255(_mm_mullo_epi16(Hi16(d), Factor<D, DestAlpha>(sh, Hi16(d))))));
     } else {
         r = _mm_packus_epi16(Blend2<S, D, DestAlpha>(Lo16(s), Lo16(d)),
                              Blend2<S, D, DestAlpha>(Hi16(s), Hi16(d)));
@@ -288,19 +294,18 @@ bool IsIdentity(const StageColor& stage) {
     return true;
 }
 
-void CombineFlat(uint32_t* pixels, int n, const StageColor& stage) {
+void CombineFlat(const uint32_t* in, uint32_t* out, int n, const StageColor& stage) {
     const __m128i mul = StageVector(stage.mul);
     const __m128i add = StageVector(stage.add);
     auto apply = [&](__m128i v16) { return Div255(_mm_adds_epu16(_mm_mullo_epi16(v16, mul), add)); };
     int i = 0;
     for (; i + 4 <= n; i += 4) {
-        __m128i* p = reinterpret_cast<__m128i*>(pixels + i);
-        const __m128i v = _mm_loadu_si128(p);
-        _mm_storeu_si128(p, _mm_packus_epi16(apply(Lo16(v)), apply(Hi16(v))));
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(apply(Lo16(v)), apply(Hi16(v))));
     }
     for (; i < n; ++i) {
-        const __m128i v = Lo16(_mm_cvtsi32_si128(static_cast<int>(pixels[i])));
-        pixels[i] = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(apply(v), v)));
+        const __m128i v = Lo16(_mm_cvtsi32_si128(static_cast<int>(in[i])));
+        out[i] = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(apply(v), v)));
     }
 }
 

@@ -59,8 +59,8 @@ struct StageColor {
 StageColor MakeStageColor(uint32_t diffuse, StageOp colorOp, StageOp alphaOp);
 bool IsIdentity(const StageColor& stage);
 
-// Applies a flat stage colour to n texels in place.
-void CombineFlat(uint32_t* pixels, int n, const StageColor& stage);
+// Applies a flat stage colour to n texels; in may equal out.
+void CombineFlat(const uint32_t* in, uint32_t* out, int n, const StageColor& stage);
 
 // Gouraud-shaded vertex colour: channels in 16.16 fixed point, B G R A.
 struct ColorRamp {
