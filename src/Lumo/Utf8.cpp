@@ -36,16 +36,24 @@ int Utf8ToUnicodeStr(const char* input, Uint32* output, std::size_t capacity) {
         while (*p != 0 && static_cast<std::size_t>(count) < last) {
             Uint32 value = 0;
             const int length = SequenceLength(*p, value);
-            ++p;
             int taken = 1;
             // Each continuation byte is 10xxxxxx; the terminator or any other
-            // byte ends the sequence early and is decoded on its own next.
-            while (taken < length && (*p & 0xC0) == 0x80) {
-                value = (value << 6) | (*p & 0x3F);
-                ++p;
+            // byte ends the sequence early.
+            while (taken < length && (p[taken] & 0xC0) == 0x80) {
+                value = (value << 6) | (p[taken] & 0x3F);
                 ++taken;
             }
-            if (taken < length || value < SmallestValue(length)) value = kReplacementCharacter;
+            if (taken < length) {
+                // Cut short: the lead byte stands for itself, as a stray byte
+                // does, so single-byte (Latin-1) text still reads; decoding
+                // goes on with the byte after it.
+                value = *p;
+                taken = 1;
+            } else if (value < SmallestValue(length)) {
+                // Overlong: would smuggle a 0 or an ASCII character through.
+                value = kReplacementCharacter;
+            }
+            p += taken;
             output[count++] = value;
         }
     }

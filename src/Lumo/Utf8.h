@@ -9,8 +9,8 @@ namespace lumo {
 // Capacity of the shared buffer of Utf8ToUnicodeStrArray, terminator included.
 constexpr std::size_t kUnicodeBufferSize = 500;
 
-// The code point stored for a malformed sequence: one cut short by the end of
-// the text or by a byte that does not continue it, or an overlong form.
+// The code point stored for an overlong sequence (a value encoded with more
+// bytes than it needs).
 constexpr Uint32 kReplacementCharacter = 0xFFFD;
 
 // Decodes the zero-terminated UTF-8 text into 32-bit code points followed by
@@ -18,8 +18,10 @@ constexpr Uint32 kReplacementCharacter = 0xFFFD;
 // capacity is 0), and returns the number of code points stored. Lead bytes
 // from 0xC0, 0xE0, 0xF0, 0xF8 and 0xFC (up to 0xFF) start sequences of 2 to 6
 // bytes; a byte that starts no sequence (ASCII or a stray continuation byte)
-// stands for its own value. Decoding never reads past the terminator; a text
-// longer than the buffer is cut.
+// stands for its own value, and so does a lead byte whose sequence is cut
+// short by the terminator or by a byte that does not continue it (decoding
+// goes on with the next byte). Decoding never reads past the terminator; a
+// text longer than the buffer is cut.
 int Utf8ToUnicodeStr(const char* input, Uint32* output, std::size_t capacity);
 
 // The same into a buffer the caller guarantees to hold strlen(input) + 1
