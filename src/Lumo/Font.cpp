@@ -290,6 +290,14 @@ struct Font::Face {
             }
             if (page->shelfX + g.width > page->size || page->shelfY + g.height > page->size) page = nullptr;
         }
+        if (page && !device->UpdateTexture(page->texture.get(), page->shelfX, page->shelfY, g.width, g.height,
+                                           g.pixels.data(), g.width)) {
+            // The pages belong to a device that is gone (a new one may sit
+            // at the same address): start over on this one.
+            pages.clear();
+            for (auto& entry : glyphs) entry.second.page = -1;
+            page = nullptr;
+        }
         if (!page) {
             Page fresh;
             fresh.size = std::max(kPageSize, NextPowerOfTwo(std::max(g.width, g.height)));
@@ -298,10 +306,9 @@ struct Font::Face {
             if (!fresh.texture) return false;
             pages.push_back(std::move(fresh));
             page = &pages.back();
+            if (!device->UpdateTexture(page->texture.get(), 0, 0, g.width, g.height, g.pixels.data(), g.width))
+                return false;
         }
-        if (!device->UpdateTexture(page->texture.get(), page->shelfX, page->shelfY, g.width, g.height,
-                                   g.pixels.data(), g.width))
-            return false;
         g.page = static_cast<int>(pages.size()) - 1;
         g.tx = page->shelfX;
         g.ty = page->shelfY;
@@ -434,7 +441,8 @@ bool Font::Load(std::string filename, ResourceManager* resMan) {
     }
     Graphics* video = VideoDevice();
     const float scale = video ? video->gameScaleHeight : 1.0f;
-    m_FontSize = static_cast<int>(logicalSize * scale);
+    // A tiny window still gets a font of one pixel rather than none.
+    m_FontSize = std::max(1, static_cast<int>(logicalSize * scale));
     std::printf("Font added: %s\n", m_Filename.c_str());
     std::printf("Font name: %s\n", m_Fontname.c_str());
     std::printf("Font size: %d\n", m_FontSize);
