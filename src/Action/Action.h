@@ -23,6 +23,8 @@ public:
     // Null for a tag outside the action table or when reading fails; the caller
     // owns the result.
     static Action* readAction(TiXmlElement* element);
+    // A new action of the kind the tag table maps the tag to, or null.
+    static Action* create(const std::string& tag);
 
     // The common part: the parentItem attribute and the condition children.
     bool read(TiXmlElement* element) override;

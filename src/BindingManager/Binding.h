@@ -10,6 +10,8 @@ class BindingOwner;
 enum class BindKind {
     Any,             // whatever the name resolves to (slots that are never consulted)
     Frame,           // any frame, scenes and popups included
+    Scene,           // a scene or hidden-object scene
+    Popup,           // a popup
     Item,            // any item
     SelectableItem,  // item kind 3
     RotatingItem,    // item kind 6

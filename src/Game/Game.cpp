@@ -1,5 +1,6 @@
 #include "Game/Game.h"
 
+#include "BindingManager/BindingManager.h"
 #include "Config/Config.h"
 #include "Config/Options.h"
 #include "Logger/Logger.h"
@@ -99,6 +100,7 @@ void Game::resetFields()
     hoItemIsGoingDown = false;
     config = nullptr;
     options = nullptr;
+    bindingManager = nullptr;
     resourceManager = nullptr;
     defaultResources = nullptr;
     cursor = nullptr;
@@ -232,6 +234,7 @@ void Game::init()
         itemsNeedsToBeLoaded = itemsInChapter[0];
         logger.usingLog = config->usingLog;
         options = new Options(this);
+        bindingManager = new BindingManager(this);
         resourceManager = new ResourceManager();
         resourceManager->resourceCount = 0;
         defaultResources = new DefaultResources();
@@ -544,6 +547,8 @@ void Game::dump()
         config = nullptr;
         delete options;
         options = nullptr;
+        delete bindingManager;
+        bindingManager = nullptr;
         logger.log(Logger::MessageInfo, "Game::dump() : Deleting the engine...");
         if (lumoEngineInstance) lumoEngineInstance->Shutdown();
         lumoEngineInstance = nullptr;

@@ -12,6 +12,7 @@
 #include <list>
 #include <string>
 
+class BindingManager;
 class Config;
 class DefaultResources;
 class Frame;
@@ -98,6 +99,8 @@ public:
     bool hoItemIsGoingDown;
     Config* config;
     Options* options;
+    // Pending name references of the load phase being read; owned.
+    BindingManager* bindingManager;
     int activeChapter;
     std::string activeSceneName;
     bool cursorChanged;
