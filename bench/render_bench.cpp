@@ -315,14 +315,21 @@ BENCHMARK(BM_Software)->DenseRange(kAll, kLayerCount - 1)->Unit(benchmark::kMill
 BENCHMARK(BM_Pixman)->DenseRange(kAll, kLayerCount - 1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenGL)->Arg(kAll)->Unit(benchmark::kMillisecond);
 
-// Prints the usual table, then the software/pixman ratio per layer.
+// Prints the usual table, then the software/pixman ratio per layer. Run with
+// --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true on a
+// busy machine.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)
-            if (!run.error_occurred && run.run_type == Run::RT_Iteration)
-                m_Ms[run.benchmark_name()] = run.GetAdjustedRealTime();
+            if (!run.error_occurred && run.run_type == Run::RT_Iteration) {
+                // With repetitions the fastest one counts: the others met more noise.
+                const std::string name = run.run_name.function_name + "/" + run.run_name.args;
+                auto it = m_Ms.find(name);
+                if (it == m_Ms.end() || run.GetAdjustedRealTime() < it->second)
+                    m_Ms[name] = run.GetAdjustedRealTime();
+            }
     }
     void Summary() const {
         std::printf("\n%-12s %12s %12s %8s\n", "layer", "software ms", "pixman ms", "ratio");

@@ -71,19 +71,25 @@ TEST(SoftwareCoverage, OneToOneTexelMapping) {
     for (int i = 0; i < w * h; ++i)
         texels[i] = 0xFF000000u | (0x111111u * static_cast<uint32_t>(i + 1));
     for (Filter filter : {Filter::Point, Filter::Linear}) {
-        for (int start = 0; start < 4; ++start) {
-            SoftwareDevice device(w + 2, h + 2);
-            device.MutableStates().magFilter = device.MutableStates().minFilter = filter;
-            auto tex = device.CreateTexture(w, h, texels.data());
-            device.Clear(0);
-            device.SetTexture(tex.get());
-            Draw(device, StartAt(Rect(0.5f, 0.5f, w + 0.5f, h + 0.5f), start));
-            for (int y = 0; y < h + 2; ++y) {
-                for (int x = 0; x < w + 2; ++x) {
-                    const bool inside = x >= 1 && x <= w && y >= 1 && y <= h;
-                    const uint32_t expected = inside ? texels[(y - 1) * w + (x - 1)] : 0;
-                    EXPECT_EQ(Rgb(device.BackBuffer()[y * (w + 2) + x]), Rgb(expected))
-                        << "filter " << int(filter) << " start " << start << " at " << x << "," << y;
+        for (bool mirrored : {false, true}) {
+            for (int start = 0; start < 4; ++start) {
+                SoftwareDevice device(w + 2, h + 2);
+                device.MutableStates().magFilter = device.MutableStates().minFilter = filter;
+                auto tex = device.CreateTexture(w, h, texels.data());
+                device.Clear(0);
+                device.SetTexture(tex.get());
+                // Mirrored: the left corners carry the right edge of the texture.
+                const Quad q = mirrored ? Rect(w + 0.5f, 0.5f, 0.5f, h + 0.5f) : Rect(0.5f, 0.5f, w + 0.5f, h + 0.5f);
+                Draw(device, StartAt(q, start));
+                for (int y = 0; y < h + 2; ++y) {
+                    for (int x = 0; x < w + 2; ++x) {
+                        const bool inside = x >= 1 && x <= w && y >= 1 && y <= h;
+                        const int column = mirrored ? w - x : x - 1;
+                        const uint32_t expected = inside ? texels[(y - 1) * w + column] : 0;
+                        EXPECT_EQ(Rgb(device.BackBuffer()[y * (w + 2) + x]), Rgb(expected))
+                            << "filter " << int(filter) << " mirrored " << mirrored << " start " << start << " at "
+                            << x << "," << y;
+                    }
                 }
             }
         }

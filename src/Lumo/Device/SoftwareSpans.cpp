@@ -85,6 +85,15 @@ inline void Blend4(uint32_t* dst, const uint32_t* src, __m128i refMinus1) {
         r = _mm_adds_epu8(s, d);
     } else if constexpr (kS == BlendFactor::One && kD == BlendFactor::Zero) {
         r = s;
+    } else if constexpr (kS == BlendFactor::SrcAlpha && kD == BlendFactor::InvSrcAlpha) {
+        // s * a + d * (255 - a) = (s - d) * a + 255 * d; the sum fits 16 bits,
+        // so wrapping arithmetic on the parts still gives it exactly.
+        auto over = [](__m128i s16, __m128i d16) {
+            const __m128i t = _mm_add_epi16(_mm_mullo_epi16(_mm_sub_epi16(s16, d16), BroadcastAlpha(s16)),
+                                            _mm_sub_epi16(_mm_slli_epi16(d16, 8), d16));
+            return Div255(t);
+        };
+        r = _mm_packus_epi16(over(Lo16(s), Lo16(d)), over(Hi16(s), Hi16(d)));
     } else if constexpr (kD == BlendFactor::One) {
         // round((s * F + 255 * d) / 255) = d + round(s * F / 255), saturated
         const __m128i dl = Lo16(d), dh = Hi16(d);
