@@ -1,0 +1,233 @@
+#include "Condition/Conditions.h"
+
+#include "Action/ScriptText.h"
+#include "Game/Game.h"
+#include "Game/Item.h"
+#include "Game/Scene.h"
+#include "Game/Variable.h"
+#include "Logger/Logger.h"
+#include "Lumo/Engine.h"
+#include "Lumo/Input.h"
+
+#include <stdexcept>
+#include <tinyxml.h>
+
+namespace {
+
+Game* game() { return Game::instancePointer(); }
+
+const lumo::Input* input()
+{
+    Game* g = game();
+    return g && g->lumoEngineInstance ? g->lumoEngineInstance->InputDevice : nullptr;
+}
+
+BindingManager* bindings()
+{
+    Game* g = game();
+    return g ? g->bindingManager : nullptr;
+}
+
+void bindVariable(Variable** slot, const char* name, BindingOwner* owner)
+{
+    if (BindingManager* m = bindings()) m->addBinding(slot, name, owner);
+}
+
+} // namespace
+
+bool Clicked::getBool()
+{
+    Item* own = getItem();
+    return own && own->clicked;
+}
+
+bool MouseClicked::getBool()
+{
+    const lumo::Input* in = input();
+    return in && in->WasMouseButtonReleased(lumo::MouseButton::Left);
+}
+
+bool MouseOver::getBool()
+{
+    Item* own = getItem();
+    return own && own->isMouseOver();
+}
+
+bool Dragged::getBool()
+{
+    Item* own = getItem();
+    return own && own->dragged;
+}
+
+bool Revealed::getBool()
+{
+    Item* own = getItem();
+    return own && own->revealed && own->targetReached();
+}
+
+// The profile manager, which holds the typed name, is not part of the game yet.
+bool UserNameAlreadyExist::getBool() { return false; }
+
+// The inventory, which holds the menu button, is not part of the game yet.
+bool MainMenu::getBool() { return false; }
+
+bool InitScene::getBool()
+{
+    Game* g = game();
+    return g && g->activeScene && g->activeScene->initialize;
+}
+
+bool InitGame::getBool()
+{
+    Game* g = game();
+    return g && g->initialize;
+}
+
+bool MovingItem::getBool()
+{
+    Game* g = game();
+    return g && g->mouseDragged;
+}
+
+ItemSlotCondition::ItemSlotCondition(const char* tag, BindKind kind, bool trace) : expected(kind), traceReading(trace)
+{
+    tagName = tag;
+}
+
+bool ItemSlotCondition::read(TiXmlElement* element)
+{
+    try {
+        if (!Condition::read(element)) return false;
+        if (traceReading) logger.log(Logger::MessageInfo, "Reading condition.");
+        if (const char* name = element->Attribute("item"))
+            if (BindingManager* m = bindings()) m->addBinding(&item, name, expected, this);
+        return true;
+    } catch (const std::exception& e) {
+        logger.log(Logger::MessageError, tagName.substr(4) + "::read() : " + e.what());
+        return false;
+    }
+}
+
+bool ItemExists::getBool() { return item && !item->hidden; }
+
+// The inventory is not part of the game yet: no item can have arrived there.
+bool ItemInInventory::getBool() { return false; }
+
+// The inventory is not part of the game yet: nothing can be held.
+bool ItemUsed::getBool() { return false; }
+
+bool ItemHintable::getBool() { return item && item->hintable && !item->hidden; }
+
+bool ItemNear::read(TiXmlElement* element)
+{
+    if (!ItemSlotCondition::read(element)) return false;
+    ScriptText::readInt(element, "deltaX", deltaX);
+    ScriptText::readInt(element, "deltaY", deltaY);
+    return true;
+}
+
+bool ItemNear::getBool()
+{
+    Item* own = getItem();
+    if (!own || !item) return false;
+    // Truncated toward zero before squaring: within 3.99 units per axis.
+    long long dx = static_cast<long long>(own->position.X - deltaX - item->position.X);
+    long long dy = static_cast<long long>(own->position.Y - deltaY - item->position.Y);
+    return dx * dx <= 9 && dy * dy <= 9;
+}
+
+bool AngleNear::read(TiXmlElement* element)
+{
+    if (!ItemSlotCondition::read(element)) return false;
+    ScriptText::readFloat(element, "angle", specifiedAngle);
+    return true;
+}
+
+bool AngleNear::getBool()
+{
+    if (!item) return false;
+    // Radians to degrees by this exact factor; no wrap-around at 360.
+    double degrees = static_cast<double>(item->angle) * 57.2957763671875;
+    long long d = static_cast<long long>(degrees - specifiedAngle);
+    return d * d < 20;
+}
+
+// Only a rotating item fills the slot, and that kind is not built yet.
+bool DestinationReached::getBool() { return false; }
+
+// Only a labyrinth item fills the slot, and that kind is not built yet.
+bool LabyrinthFinished::getBool() { return false; }
+
+bool RotatingItemClicked::getBool() { return item && item->clicked; }
+
+bool VariableEquals::read(TiXmlElement* element)
+{
+    if (!Condition::read(element)) return false;
+    if (const char* name = element->Attribute("variable")) bindVariable(&variable, name, this);
+    ScriptText::readInt(element, "value", value);
+    return true;
+}
+
+bool VariableEquals::getBool() { return variable && variable->value == value; }
+
+bool VariablesEqual::read(TiXmlElement* element)
+{
+    if (!Condition::read(element)) return false;
+    const char* first = element->Attribute("variable1");
+    const char* second = element->Attribute("variable2");
+    // A comparison needs both sides: with one missing nothing is bound.
+    if (first && second) {
+        bindVariable(&variable1, first, this);
+        bindVariable(&variable2, second, this);
+    }
+    return true;
+}
+
+bool VariablesEqual::getBool() { return variable1 && variable2 && variable1->value == variable2->value; }
+
+bool ItemNearPosition::read(TiXmlElement* element)
+{
+    if (!Condition::read(element)) return false;
+    int value = 0;
+    if (ScriptText::readInt(element, "x", value)) position.X = static_cast<float>(value);
+    if (ScriptText::readInt(element, "y", value)) position.Y = static_cast<float>(value);
+    ScriptText::readInt(element, "distance", distance);
+    return true;
+}
+
+bool ItemNearPosition::getBool()
+{
+    Item* own = getItem();
+    if (!own) return false;
+    const lumo::Point2d& p = own->position;
+    return position.X - distance <= p.X && p.X <= position.X + distance && position.Y - distance <= p.Y &&
+           p.Y <= position.Y + distance;
+}
+
+bool MinigameSkipTimeFinished::read(TiXmlElement* element)
+{
+    if (!Condition::read(element)) return false;
+    ScriptText::readInt(element, "minigameNumber", minigameNumber);
+    return true;
+}
+
+bool MinigameSkipTimeFinished::getBool()
+{
+    Game* g = game();
+    if (!g || minigameNumber < 0 || minigameNumber > 11) return false;
+    return g->minigameTimeLeft[minigameNumber] == 0;
+}
+
+bool SceneTimeReached::read(TiXmlElement* element)
+{
+    if (!Condition::read(element)) return false;
+    int value = 0;
+    if (ScriptText::readInt(element, "time", value)) time = static_cast<uint32_t>(value);
+    return true;
+}
+
+bool SceneTimeReached::getBool()
+{
+    Game* g = game();
+    return g && g->activeScene && g->activeScene->timeSpent > time;
+}
