@@ -70,19 +70,19 @@ void Text::Layout() {
         }
         const float glyph = m_Font->GetGlyphWidth(c);
         if (maxWidth > 0.0f && running + glyph > maxWidth && !line.empty()) {
+            if (c == ' ') {
+                // The blank that overflows is the cut: it disappears into the break.
+                m_Lines.push_back(line);
+                line.clear();
+                running = 0.0f;
+                continue;
+            }
             size_t blank = line.size();
             while (blank > 0 && line[blank - 1] != ' ') --blank;
             std::vector<Uint32> rest;
             if (blank > 0) {
                 rest.assign(line.begin() + static_cast<std::ptrdiff_t>(blank), line.end());
                 line.resize(blank - 1);  // the blank itself ends the line
-            }
-            if (c == ' ' && rest.empty()) {
-                // A blank at the cut disappears into the break.
-                m_Lines.push_back(line);
-                line.clear();
-                running = 0.0f;
-                continue;
             }
             m_Lines.push_back(line);
             line = rest;
