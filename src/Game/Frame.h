@@ -34,6 +34,10 @@ public:
     virtual Item* makeHint();
     bool read(TiXmlElement* element) override;
 
+    // A new frame of the kind a `frame`, `scene`, `popup` or `hoscene`
+    // element describes; null for any other tag. The caller owns it.
+    static Frame* createForElement(const std::string& tag);
+
     // "frame", "scene", "hoscene", "popup" or "inventory", as the state dump names it.
     virtual const char* kindName() const { return "frame"; }
 
@@ -102,8 +106,15 @@ protected:
     virtual bool readsChildElement(const std::string& tag) const;
     // Attributes a subclass reads itself; not reported as unknown.
     virtual bool knowsAttribute(const std::string& attribute) const;
+    static bool newFrameKind(const std::string& tag);
+    // The last child frame that is not hidden (the top-most open popup), or null.
+    Frame* topOpenChild() const;
 
 private:
+    // Items still listed here (removal pending) that another frame's addItem
+    // took over: that frame owns them now, so this one must not destroy them.
+    std::list<Item*> handedOff;
+
     Frame(const Frame&) = delete;
     Frame& operator=(const Frame&) = delete;
 };

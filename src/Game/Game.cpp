@@ -3,6 +3,9 @@
 #include "BindingManager/BindingManager.h"
 #include "Config/Config.h"
 #include "Config/Options.h"
+#include "Game/Frame.h"
+#include "Game/Item.h"
+#include "Game/Scene.h"
 #include "Logger/Logger.h"
 #include "Lumo/Clock.h"
 #include "Lumo/Device/RenderDevice.h"
@@ -78,6 +81,7 @@ Game* Game::instance()
         int screenWidth = 0, screenHeight = 0;
         lumo::Graphics::DesktopSize(screenWidth, screenHeight);
         g->setupEngine(screenWidth, screenHeight);
+        g->startWorld();
         g->progressStep();
         g->options->changeMusicVolume(1.0f);
         g->options->changeSoundVolume();
@@ -104,6 +108,12 @@ void Game::resetFields()
     resourceManager = nullptr;
     defaultResources = nullptr;
     cursor = nullptr;
+    activeScene = nullptr;
+    nextScene = nullptr;
+    mainMenu = nullptr;
+    consumedItems = nullptr;
+    motherFrame = nullptr;
+    mouseDragged = nullptr;
     activeChapter = 0;
     activeSceneName = "";
     cursorChanged = false;
@@ -230,7 +240,7 @@ void Game::init()
         clickPenaltyTimer.SetInterval(3000);
         createSaveFolder();
         config = new Config(this);
-        itemsInChapter[0] = 0;
+        itemsInChapter[0] = numberOfResources();
         itemsNeedsToBeLoaded = itemsInChapter[0];
         logger.usingLog = config->usingLog;
         options = new Options(this);
@@ -238,6 +248,7 @@ void Game::init()
         resourceManager = new ResourceManager();
         resourceManager->resourceCount = 0;
         defaultResources = new DefaultResources();
+        createParkingFrames();
         if (lumoEngineInstance && lumoEngineInstance->InputDevice) lumoEngineInstance->InputDevice->Update();
         showFirstHintableItem = config->enableHintPreview;
         const LaunchOptions& launch = launchOptions();
@@ -417,6 +428,11 @@ bool Game::update()
             input = false;
         }
 
+        if (mouseDragged) {
+            mouseDragged->moveWithMouse();
+            if (in->WasMouseButtonReleased(lumo::MouseButton::Left)) mouseDragged = nullptr;
+        }
+
         fader.update();
 
         lumo::Graphics* video = lumoEngineInstance->VideoDevice;
@@ -426,6 +442,7 @@ bool Game::update()
             result = in->Update();
 
         if (gameOver) result = false;
+        if (activeScene && result) result = activeScene->update();
 
         if (clickPenaltyActive && clickPenaltyTimer.IsTimeUp()) clickPenaltyActive = false;
 
@@ -493,7 +510,12 @@ void Game::draw()
         measureFrameTime(currentTime);
 
         video->ClearScreen();
-        std::printf("No active frame\n");
+        if (activeScene)
+            activeScene->draw();
+        else
+            std::printf("No active frame\n");
+
+        if (activeScene) activeScene->drawAboveInventory();
 
         drawCursor();
 
@@ -523,11 +545,6 @@ void Game::draw()
     }
 }
 
-bool Game::read(TiXmlElement*)
-{
-    return false;
-}
-
 void Game::dumpParticleSystems()
 {
     logger.log(Logger::MessageInfo, "Deleting particle systems...");
@@ -536,6 +553,7 @@ void Game::dumpParticleSystems()
 void Game::dump()
 {
     try {
+        dumpWorld();
         dumpParticleSystems();
         cursor = nullptr;
         delete resourceManager;

@@ -75,6 +75,13 @@ public:
     bool activateScene(const char* name);
     // Destroys the top-level frames, the parking frames and the variables.
     void dumpWorld();
+    // Start-up: reads the configured world and makes the main menu active.
+    void startWorld();
+    // The parking frames "DEL" and "MOTHER", new and empty.
+    void createParkingFrames();
+    // Places the main menu's option sliders and hides the fullscreen switch
+    // that does not apply.
+    void prepareOptionsControls();
 
     // The window size chosen from the modes the display offers; false when
     // neither 1024x768 nor 800x600 is available.

@@ -74,6 +74,12 @@ public:
     static bool itemDead(Item* item) { return item && item->dead; }
     // Resource name of the current picture, or empty.
     std::string imageResourceName() const;
+    // The drawing colour of this pass, given the colour in force before the
+    // item draws; the item sets it only when setsOwnColor().
+    lumo::Color drawColor(const lumo::Color& current) const;
+    bool setsOwnColor() const;
+    // The picture is blended additively (blend type 8).
+    bool isAdditive() const;
 
     lumo::Point2d position;
     Fader fader;
@@ -130,9 +136,6 @@ public:
     bool hasActChangeScene;
     bool specialAppearance;
     float startScale, middleScale, endScale;
-    // Set once the revealTimer was started by reveal(), so that an item that was
-    // never revealed does not fly off when its (paused, 50 ms) timer reads as up.
-    bool revealTimerStarted;
 
 protected:
     // The attribute and action-child part of reading, shared with the kinds.
@@ -141,8 +144,12 @@ protected:
     virtual bool knowsAttribute(const std::string& attribute) const;
     // Child elements a kind reads itself; not reported as unknown.
     virtual bool readsChildElement(const std::string& tag) const;
-    // The colour of this pass (the rules of the draw), applied to the device.
-    void applyDrawColor() const;
+    // The picture's size on one axis, as getWidth/getHeight use it.
+    int measure(bool horizontal) const;
+    // One pass of the appearance animation.
+    void stepSpecialAppearance();
+    // An image scaled, an animation unscaled, another kind as it draws itself.
+    void drawResource(Resource* resource, lumo::Point2d origin, float drawScale) const;
 
 private:
     Item(const Item&) = delete;

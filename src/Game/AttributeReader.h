@@ -1,0 +1,64 @@
+#ifndef GLOAMERY_ATTRIBUTEREADER_H
+#define GLOAMERY_ATTRIBUTEREADER_H
+
+#include <set>
+#include <string>
+
+class TiXmlElement;
+
+// Reads the attributes of one world element leniently (numbers as atoi/atof
+// read them, flags by their exact text) and reports, under the reader's
+// name, every value that is not what it claims to be and every attribute
+// that nothing asked for.
+class AttributeReader {
+public:
+    AttributeReader(TiXmlElement* element, const char* where);
+
+    // The attribute's text, or null when absent; the name counts as known.
+    const char* text(const char* name);
+    bool has(const char* name) { return text(name) != nullptr; }
+    bool readString(const char* name, std::string& out);
+    // Decimal integer; text that is not one reads as its numeric prefix (0
+    // without one) and is reported; values beyond int saturate.
+    bool readInt(const char* name, int& out);
+    bool readFloat(const char* name, float& out);
+    // True only for the exact text "true".
+    bool readTrue(const char* name, bool& out);
+    // False only for the exact text "false".
+    bool readNotFalse(const char* name, bool& out);
+    void markKnown(const char* name) { known.insert(name); }
+    bool isKnown(const std::string& name) const { return known.count(name) != 0; }
+    // Every attribute of the element that was never asked for, except those
+    // the filter accepts, as one warning each.
+    template <class Filter> void reportUnknown(Filter accepts) const;
+
+    // The value as atoi reads it, saturated to int; ok false when the text is
+    // not entirely a decimal integer.
+    static int parseInt(const char* text, bool& ok);
+    // The value as atof reads it; non-finite values read as 0; ok as above.
+    static float parseFloat(const char* text, bool& ok);
+    // Text for a log line: long values are cut.
+    static std::string quote(const char* text);
+
+private:
+    void reportOne(const char* name) const;
+    void reportBadNumber(const char* name, const char* value, const std::string& readAs) const;
+
+    TiXmlElement* element;
+    std::string where;
+    std::set<std::string> known;
+};
+
+#include <tinyxml.h>
+
+template <class Filter> void AttributeReader::reportUnknown(Filter accepts) const
+{
+    if (!element) return;
+    for (const TiXmlAttribute* a = element->FirstAttribute(); a; a = a->Next()) {
+        std::string n = a->Name();
+        if (isKnown(n) || accepts(n)) continue;
+        reportOne(a->Name());
+    }
+}
+
+#endif

@@ -1,0 +1,335 @@
+// The world part of the game object: reading the world description, the
+// look-ups by name and the loading-progress estimate.
+#include "Game/Game.h"
+
+#include "BindingManager/BindingManager.h"
+#include "Config/Config.h"
+#include "Config/Options.h"
+#include "Game/AttributeReader.h"
+#include "Game/Frame.h"
+#include "Game/HoScene.h"
+#include "Game/Item.h"
+#include "Game/Popup.h"
+#include "Game/Scene.h"
+#include "Game/Variable.h"
+#include "Game/WorldFile.h"
+#include "Logger/Logger.h"
+#include "Lumo/FilePath.h"
+#include "ResourceManager/DefaultResources.h"
+#include "ResourceManager/ResourceManager.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+#include <tinyxml.h>
+
+namespace {
+
+// The identity of a world file for include-cycle detection: its real path,
+// so that two spellings of one file are one file.
+std::string fileIdentity(const std::string& resolved)
+{
+    char buffer[PATH_MAX];
+    if (::realpath(resolved.c_str(), buffer)) return buffer;
+    return resolved;
+}
+
+// Parses a world file after measuring its nesting; null (with the reason
+// logged under `where`) when it cannot be used.
+bool parseWorldFile(const std::string& path, const char* where, TiXmlDocument& document)
+{
+    std::string text;
+    if (!WorldFile::readText(path, text)) return false;
+    int line = 0;
+    if (WorldFile::nestsDeeperThan(text, WorldFile::kMaxDepth, line)) {
+        logger.log(Logger::MessageError, std::string(where) + " : '" + path + "' nests elements deeper than " +
+                                             std::to_string(WorldFile::kMaxDepth) + " levels (line " +
+                                             std::to_string(line) + "); the file is not read.");
+        return false;
+    }
+    document.Parse(text.c_str());
+    if (document.Error()) {
+        logger.log(Logger::MessageError, std::string(where) + " : '" + path + "' is not well-formed XML: " +
+                                             document.ErrorDesc() + " (line " +
+                                             std::to_string(document.ErrorRow()) + ").");
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool Game::loadXML(const char* file)
+{
+    try {
+        if (!loadXMLFragment(file)) return false;
+        if (bindingManager) {
+            bindingManager->bindAll();
+            bindingManager->dump();
+        }
+        Frame* menu = getFrame("mainMenu");
+        mainMenu = dynamic_cast<Scene*>(menu);
+        if (menu) prepareOptionsControls();
+        return true;
+    } catch (const std::exception& e) {
+        logger.log(Logger::MessageError, 2, "Game::loadXML() : ", e.what());
+        return false;
+    }
+}
+
+void Game::prepareOptionsControls()
+{
+    if (!options) return;
+    if (Item* music = getItem("menuOptionsMusic")) music->position.X = options->musicVolume * 310 + 95;
+    if (Item* sound = getItem("menuOptionsSound")) sound->position.X = options->soundVolume * 310 + 95;
+    if (Item* hidden = getItem(options->fullscreen ? "menuOptionsFullscreenOn" : "menuOptionsFullscreenOff"))
+        hidden->hide();
+}
+
+bool Game::loadXMLFragment(const char* file)
+{
+    if (!file) return false;
+    try {
+        std::string path = lumo::FilePath::Resolve(file);
+        std::string identity = fileIdentity(path);
+        if (std::find(filesBeingRead.begin(), filesBeingRead.end(), identity) != filesBeingRead.end()) {
+            logger.log(Logger::MessageError, "Game::loadXMLFragment() : '" + std::string(file) +
+                                                 "' is already being read (an include cycle); it is skipped.");
+            return false;
+        }
+        TiXmlDocument document;
+        if (!parseWorldFile(path, "Game::loadXMLFragment()", document)) return false;
+        TiXmlElement* root = document.RootElement();
+        if (!root || root->ValueStr() != "game") {
+            logger.log(Logger::MessageError, "Game::loadXMLFragment() : The root element of '" + std::string(file) +
+                                                 "' is not 'game'.");
+            return false;
+        }
+        filesBeingRead.push_back(identity);
+        bool result = read(root);
+        filesBeingRead.pop_back();
+        if (defaultResources) defaultResources->setDefaultResources();
+        return result;
+    } catch (const std::exception& e) {
+        filesBeingRead.clear();
+        logger.log(Logger::MessageError, 2, "Game::loadXMLFragment() : ", e.what());
+        return false;
+    }
+}
+
+bool Game::read(TiXmlElement* element)
+{
+    if (!element) return false;
+    try {
+        for (TiXmlElement* child = element->FirstChildElement(); child; child = child->NextSiblingElement()) {
+            const std::string& tag = child->ValueStr();
+            if (tag == "include") {
+                const char* path = child->Attribute("filePath");
+                if (!path) {
+                    logger.log(Logger::MessageWarning, "Game::read() : An include without 'filePath' is ignored.");
+                    continue;
+                }
+                logger.log(Logger::MessageInfo, "Game::read() : Including '" + std::string(path) + "'.");
+                std::string identity = fileIdentity(lumo::FilePath::Resolve(path));
+                if (std::find(filesBeingRead.begin(), filesBeingRead.end(), identity) != filesBeingRead.end()) {
+                    // Reported here once; reading the file again would never end.
+                    logger.log(Logger::MessageError, "Game::read() : Including '" + std::string(path) +
+                                                         "' would read it inside itself (an include cycle); "
+                                                         "skipped.");
+                    continue;
+                }
+                if (!loadXMLFragment(path)) logger.log(Logger::MessageError, "Game::read() : Including failed!");
+            } else if (tag == "resources") {
+                if (resourceManager) resourceManager->read(child);
+            } else if (tag == "variable") {
+                AttributeReader attributes(child, "Game::read()");
+                const char* variableName = attributes.text("name");
+                const char* value = attributes.text("value");
+                if (!variableName || !value) {
+                    logger.log(Logger::MessageWarning,
+                               "Game::read() : A variable needs both 'name' and 'value'; the element is ignored.");
+                    continue;
+                }
+                int number = 0;
+                attributes.readInt("value", number);
+                attributes.reportUnknown([](const std::string&) { return false; });
+                if (getVariable(variableName))
+                    logger.log(Logger::MessageWarning, "Game::read() : Variable '" + std::string(variableName) +
+                                                           "' is declared again; look-ups find the first one.");
+                addVariable(variableName, number);
+            } else if (Frame* frame = Frame::createForElement(tag)) {
+                if (frame->read(child))
+                    addFrame(frame);
+                else
+                    delete frame;
+            } else {
+                logger.log(Logger::MessageWarning, "Game::read() : Unknown element " +
+                                                       AttributeReader::quote(tag.c_str()) + " ignored.");
+            }
+        }
+        return true;
+    } catch (const std::exception& e) {
+        logger.log(Logger::MessageError, 2, "Game::read() : ", e.what());
+        return false;
+    }
+}
+
+void Game::addVariable(const char* variableName, int value)
+{
+    if (!variableName) return;
+    logger.log(Logger::MessageInfo, "Game::addVariable() : Declaring variable '" + std::string(variableName) + "'.");
+    variables.push_back(new Variable(variableName, value));
+}
+
+bool Game::addFrame(Frame* frame)
+{
+    if (!frame) return false;
+    frames.push_back(frame);
+    return true;
+}
+
+Variable* Game::getVariable(const char* variableName)
+{
+    try {
+        if (!variableName) return nullptr;
+        for (Variable* v : variables)
+            if (v->name == variableName) return v;
+        return nullptr;
+    } catch (const std::exception& e) {
+        logger.log(Logger::MessageError, 2, "Game::getVariable() : ", e.what());
+        return nullptr;
+    }
+}
+
+Frame* Game::getFrame(const char* frameName)
+{
+    try {
+        if (!frameName) return nullptr;
+        for (Frame* frame : frames) {
+            if (frame->name == frameName) return frame;
+            if (Frame* child = frame->getFrame(frameName)) return child;
+        }
+        std::string n = frameName;
+        if (n == "DEL") return consumedItems;
+        if (n == "MOTHER") return motherFrame;
+        return nullptr;
+    } catch (const std::exception& e) {
+        logger.log(Logger::MessageError, 2, "Game::getFrame() : ", e.what());
+        return nullptr;
+    }
+}
+
+Item* Game::getItem(const char* itemName)
+{
+    try {
+        if (!itemName) return nullptr;
+        if (consumedItems)
+            if (Item* item = consumedItems->getItem(itemName)) return item;
+        for (Frame* frame : frames)
+            if (Item* item = frame->getItem(itemName)) return item;
+        return nullptr;
+    } catch (const std::exception& e) {
+        logger.log(Logger::MessageError, 2, "Game::getItem() : ", e.what());
+        return nullptr;
+    }
+}
+
+int Game::numberOfResources()
+{
+    int count = 0, real = 0;
+    try {
+        TiXmlDocument document;
+        std::string path = lumo::FilePath::Resolve("SETTINGS/resources.xml");
+        if (parseWorldFile(path, "Game::numberOfResources()", document) && document.RootElement()) {
+            TiXmlElement* list = document.RootElement()->FirstChildElement();
+            for (TiXmlElement* e = list ? list->FirstChildElement() : nullptr; e; e = e->NextSiblingElement()) {
+                ++real;
+                // A default movie is loaded with 49 extra progress units.
+                if (e->ValueStr() == "flash" && e->Attribute("default")) count += 49;
+            }
+        }
+    } catch (const std::exception& e) {
+        logger.log(Logger::MessageError, 2, "Game::numberOfResources() : ", e.what());
+    }
+    // The three steps of 50 that start-up reports itself.
+    int total = count + real + 150;
+    std::printf("Number of resources: %d\n", total);
+    std::printf("Real number of resources: %d\n", real);
+    return total;
+}
+
+void Game::createParkingFrames()
+{
+    delete consumedItems;
+    delete motherFrame;
+    consumedItems = new Frame();
+    consumedItems->name = "DEL";
+    motherFrame = new Frame();
+    motherFrame->name = "MOTHER";
+}
+
+bool Game::activateScene(const char* sceneName)
+{
+    try {
+        Frame* frame = getFrame(sceneName);
+        Scene* scene = dynamic_cast<Scene*>(frame);
+        if (!scene) {
+            if (frame)
+                logger.log(Logger::MessageWarning, "Game::activateScene() : '" + std::string(sceneName) +
+                                                       "' is a frame, not a scene.");
+            return false;
+        }
+        activeScene = scene;
+        return true;
+    } catch (const std::exception& e) {
+        logger.log(Logger::MessageError, 2, "Game::activateScene() : ", e.what());
+        return false;
+    }
+}
+
+void Game::dumpWorld()
+{
+    try {
+        mouseDragged = nullptr;
+        activeScene = nullptr;
+        nextScene = nullptr;
+        mainMenu = nullptr;
+        logger.log(Logger::MessageInfo, "Game::dump() : Deleting frames...");
+        for (Frame* frame : frames) delete frame;
+        frames.clear();
+        delete consumedItems;
+        consumedItems = nullptr;
+        delete motherFrame;
+        motherFrame = nullptr;
+        allItems.clear();
+        logger.log(Logger::MessageInfo, "Game::dump() : Deleting variables...");
+        for (Variable* v : variables) delete v;
+        variables.clear();
+    } catch (const std::exception& e) {
+        logger.log(Logger::MessageError, 2, "Game::dump() : ", e.what());
+    }
+}
+
+void Game::startWorld()
+{
+    try {
+        if (!config) return;
+        if (!loadXML(config->gameFile.c_str()))
+            logger.log(Logger::MessageError, "Couldn't find '" + config->gameFile + "'!");
+        if (!activateScene(config->mainMenuScene.c_str()))
+            logger.log(Logger::MessageError, "Couldn;t find '" + config->mainMenuScene + "'!");
+        // Fixed display modes offer no fullscreen switch; small displays get fewer effects.
+        if (hideFullscreenButtons) {
+            if (Item* on = getItem("menuOptionsFullscreenOn")) on->hide();
+            if (Item* off = getItem("menuOptionsFullscreenOff")) off->hide();
+        }
+        if (oldPC) {
+            for (const char* fog : {"menuFog2", "menuFog3", "menuFog4"})
+                if (Item* item = getItem(fog)) item->hide();
+        }
+    } catch (const std::exception& e) {
+        logger.log(Logger::MessageInfo, 2, "Game::instance() : ", e.what());
+    }
+}

@@ -1,0 +1,10 @@
+#include "Game/Popup.h"
+
+#include "Config/Config.h"
+#include "Game/Game.h"
+
+Popup::Popup() : closeItem(nullptr), hasCloseItem(true)
+{
+    Game* game = Game::instancePointer();
+    if (game && game->config) fader.fadeSpeed = game->config->popupFadeSpeed;
+}
