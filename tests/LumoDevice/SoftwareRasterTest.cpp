@@ -362,3 +362,42 @@ TEST(SoftwareViewport, ClipsQuadsAndClear) {
 
 } // namespace
 } // namespace lumo
+
+namespace lumo {
+namespace {
+
+using namespace test;
+
+// Bad numbers from a script or a broken animation must not bring the
+// rasteriser down or let it write outside the frame.
+TEST(SoftwareRobustness, DegenerateAndHugeInputStaysInsideTheFrame) {
+    const float nan = std::nanf("");
+    const uint32_t texels[4] = {0xFF112233u, 0xFF445566u, 0xFF778899u, 0xFFAABBCCu};
+    SoftwareDevice device(16, 16);
+    auto tex = device.CreateTexture(2, 2, texels);
+    for (AddressMode mode : {AddressMode::Clamp, AddressMode::Wrap, AddressMode::Mirror}) {
+        device.MutableStates().addressU = device.MutableStates().addressV = mode;
+        for (Filter filter : {Filter::Point, Filter::Linear}) {
+            device.MutableStates().magFilter = device.MutableStates().minFilter = filter;
+            device.SetTexture(tex.get());
+            device.Clear(0xFF000000u);
+            Draw(device, Rect(nan, 0, 8, 8));                                  // not a number: nothing
+            Draw(device, Rect(-1e30f, -1e30f, 1e30f, 1e30f));                  // far beyond: nothing
+            Draw(device, Rect(0, 0, 8, 8, 0xFFFFFFFFu, nan, nan, nan, nan));   // no usable texture coordinates
+            Draw(device, Rect(8, 8, 15, 15, 0xFFFFFFFFu, -3e9f, 1e12f, 5e11f, -7e10f));
+            Quad sliver = {V(1, 1, 0, 0, 0xFFFF0000u), V(14.999f, 1.001f, 1e9f, 0, 0xFF00FF00u),
+                           V(15, 1.002f, 0, 1e9f, 0xFF0000FFu), V(1, 1.0005f, 0, 0, 0xFFFFFFFFu)};
+            Draw(device, sliver);
+            Draw(device, StartAt(Rotated(8, 8, 40000.0f, 0.01f, 33.0f), 1));
+            for (int i = 0; i < 16 * 16; ++i) {
+                const uint32_t p = Rgb(device.BackBuffer()[i]);
+                EXPECT_TRUE(p == 0 || p == 0x112233u || p == 0x445566u || p == 0x778899u || p == 0xAABBCCu ||
+                            filter == Filter::Linear || i / 16 <= 2)
+                    << std::hex << p << " at " << std::dec << i;
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace lumo

@@ -62,9 +62,17 @@ int64_t FloorDiv(int64_t a, int64_t b) {  // b > 0
 }
 int64_t CeilDiv(int64_t a, int64_t b) { return -FloorDiv(-a, b); }
 
+// Texel coordinates beyond 2^28 (or not numbers, from degenerate input) are
+// cut, which leaves room for stepping along a span without overflow.
 int64_t ToFixed(double v) {
-    const double f = v * kFixedOne;
-    return static_cast<int64_t>(f >= 0 ? f + 0.5 : f - 0.5);
+    const double f = std::clamp(v * kFixedOne, -1.15e18, 1.15e18);
+    return f == f ? static_cast<int64_t>(f >= 0 ? f + 0.5 : f - 0.5) : 0;
+}
+
+// Colour channels in 16.16, cut to what int32 arithmetic can step through.
+int32_t ToColorFixed(double v) {
+    const double f = std::clamp(v, -1.0e9, 1.0e9);
+    return f == f ? static_cast<int32_t>(std::lround(f)) : 0;
 }
 
 // A linear function of window position, set up from a triangle.
@@ -446,13 +454,13 @@ void SoftwareDevice::DrawTriangle(const Vertex& a, const Vertex& b, const Vertex
         for (int ch = 0; ch < 4; ++ch) {
             colorPlane[ch] = MakePlane(x, y, fArea, Channel(v[0].color, ch) * 65536.0,
                                        Channel(v[1].color, ch) * 65536.0, Channel(v[2].color, ch) * 65536.0);
-            colorStep[ch] = static_cast<int32_t>(std::lround(colorPlane[ch].dx));
+            colorStep[ch] = ToColorFixed(colorPlane[ch].dx);
         }
     }
     auto rampAt = [&](int px, int py) {
         soft::ColorRamp ramp;
         for (int ch = 0; ch < 4; ++ch) {
-            ramp.c[ch] = static_cast<int32_t>(std::lround(colorPlane[ch].At(px, py))) + 0x8000;
+            ramp.c[ch] = ToColorFixed(colorPlane[ch].At(px, py)) + 0x8000;
             ramp.dc[ch] = colorStep[ch];
         }
         return ramp;

@@ -240,7 +240,7 @@ inline __m128i StageVector(const uint16_t v[4]) {
     return _mm_set_epi16(v[3], v[2], v[1], v[0], v[3], v[2], v[1], v[0]);
 }
 
-inline int Channel(int32_t fixed) { return std::clamp(fixed >> 16, 0, 255); }
+inline int Channel(int64_t fixed) { return static_cast<int>(std::clamp<int64_t>(fixed >> 16, 0, 255)); }
 
 } // namespace
 
@@ -327,7 +327,7 @@ void CombineRamp(uint32_t* pixels, int n, const ColorRamp& ramp, StageOp colorOp
         k1[ch] = op == StageOp::SelectTexture;
         kd[ch] = op == StageOp::SelectDiffuse;
     }
-    int32_t c[4] = {ramp.c[0], ramp.c[1], ramp.c[2], ramp.c[3]};
+    int64_t c[4] = {ramp.c[0], ramp.c[1], ramp.c[2], ramp.c[3]};  // wide: steps may overshoot
     for (int i = 0; i < n; ++i) {
         uint32_t out = 0;
         for (int ch = 0; ch < 4; ++ch) {
@@ -342,7 +342,7 @@ void CombineRamp(uint32_t* pixels, int n, const ColorRamp& ramp, StageOp colorOp
 }
 
 void FillRamp(uint32_t* pixels, int n, const ColorRamp& ramp) {
-    int32_t c[4] = {ramp.c[0], ramp.c[1], ramp.c[2], ramp.c[3]};
+    int64_t c[4] = {ramp.c[0], ramp.c[1], ramp.c[2], ramp.c[3]};  // wide: steps may overshoot
     for (int i = 0; i < n; ++i) {
         uint32_t out = 0;
         for (int ch = 0; ch < 4; ++ch) {
