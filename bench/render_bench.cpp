@@ -1,15 +1,19 @@
 // One reference frame at 1024 x 768: an opaque background, 200 alpha-blended
 // 64 x 64 sprites, 2000 additive 16 x 16 particles and 10 rotated, scaled
-// 256 x 256 sprites. Drawn by the software device, by pixman as a yardstick
+// 256 x 256 sprites, and five lines of text in an 18-pixel face. Drawn by the software device, by pixman as a yardstick
 // for a well-tuned CPU compositor, and by the OpenGL device when a display is
 // there. Each layer is also timed alone.
 
 #include "Lumo/Device/GLDevice.h"
 #include "Lumo/Device/RenderDeviceFactory.h"
 #include "Lumo/Device/SoftwareDevice.h"
+#include "Lumo/Font.h"
+#include "Lumo/ResourceManager.h"
 
 #include <GL/gl.h>
 #include <SDL.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
@@ -17,9 +21,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 using namespace lumo;
@@ -29,8 +35,8 @@ namespace {
 constexpr int kW = 1024, kH = 768;
 constexpr double kPi = 3.14159265358979323846;
 
-enum Layer : int { kAll = 0, kBackground, kSprites, kParticles, kRotated, kLayerCount };
-const char* const kLayerNames[kLayerCount] = {"frame", "background", "sprites", "particles", "rotated"};
+enum Layer : int { kAll = 0, kBackground, kSprites, kParticles, kRotated, kText, kLayerCount };
+const char* const kLayerNames[kLayerCount] = {"frame", "background", "sprites", "particles", "rotated", "text"};
 
 struct Image {
     int w = 0, h = 0;
@@ -111,6 +117,49 @@ const Scene& TheScene() {
     return scene;
 }
 
+// ---- text: five lines as the game draws them, one draw per line ----
+
+#ifndef DEMO_DIR
+#define DEMO_DIR "demo"
+#endif
+constexpr int kTextSize = 18;
+
+struct TextLine {
+    const char* text;
+    float x, y;
+    DrawingAlignment::Alignment alignment;
+};
+const TextLine kTextLines[5] = {
+    {"The Gloamery of Dr. Quillon", 512, 560, DrawingAlignment::Center},
+    {"Click anywhere to continue...", 512, 590, DrawingAlignment::Center},
+    {"Find the brass key, the sleeping owl and the green lantern", 100, 620, DrawingAlignment::TopLeft},
+    {"12 / 25", 100, 650, DrawingAlignment::TopLeft},
+    {"Chapter two: the greenhouse at dusk, \xC3\xA9t\xC3\xA9 1897", 100, 680, DrawingAlignment::TopLeft},
+};
+
+// The engine font, loaded from a description naming the demo's face.
+struct BenchFont {
+    ResourceManager store;
+    Font* font = nullptr;
+    BenchFont() {
+        char path[] = "/tmp/render-bench-font-XXXXXX";
+        const int fd = mkstemp(path);
+        if (fd < 0) return;
+        const std::string description = std::string(DEMO_DIR) + "/FONTS/DejaVuSans.ttf\nDejaVu Sans\n" +
+                                        std::to_string(kTextSize) + "\n";
+        const bool written = write(fd, description.data(), description.size()) ==
+                             static_cast<ssize_t>(description.size());
+        close(fd);
+        if (written) font = store.Load<Font>(path);
+        unlink(path);
+    }
+};
+
+Font* TheFont() {
+    static BenchFont font;
+    return font.font;
+}
+
 // ---- the render device ----
 
 struct DeviceTextures {
@@ -179,9 +228,11 @@ void DrawDeviceFrame(RenderDevice& d, const DeviceTextures& tex, const Scene& s,
         for (const Placement& p : s.rotated)
             DrawTurned(d, p.x, p.y, 256 * p.scale, 256 * p.scale, p.angle, p.color);
     }
-
-
-
+    if (layer == kAll || layer == kText) {
+        if (Font* font = TheFont())
+            for (const TextLine& line : kTextLines)
+                font->DrawTextOn(d, 1.0f, 1.0f, 0xFFFFF0D0u, line.text, Point2d(line.x, line.y), line.alignment);
+    }
     d.EndScene();
     d.Present();
 }
@@ -219,6 +270,80 @@ struct PixmanScene {
                                         img.w * 4);
     }
 };
+
+// The same lines through pixman's glyph cache, glyphs rendered by FreeType
+// from the same face at the same pixel size.
+struct PixmanText {
+    pixman_glyph_cache_t* cache = nullptr;
+    pixman_image_t* colour = nullptr;
+    std::vector<pixman_glyph_t> glyphs[5];
+
+    PixmanText() {
+        Font* font = TheFont();
+        FT_Library library = nullptr;
+        FT_Face face = nullptr;
+        if (!font || FT_Init_FreeType(&library) != 0) return;
+        if (FT_New_Face(library, font->FaceFile().c_str(), 0, &face) != 0) {
+            FT_Done_FreeType(library);
+            return;
+        }
+        // The face's cell (ascent + descent) is the font's height in pixels.
+        FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(font->m_FontSize * face->units_per_EM /
+                                                         (face->ascender - face->descender)));
+        cache = pixman_glyph_cache_create();
+        pixman_glyph_cache_freeze(cache);
+        for (int i = 0; i < 5; ++i) {
+            std::vector<Uint32> codes(std::strlen(kTextLines[i].text) + 1);
+            codes.resize(static_cast<size_t>(Utf8ToUnicodeStr(kTextLines[i].text, codes.data(), codes.size())));
+            int pen = 0;
+            for (Uint32 c : codes) {
+                if (FT_Load_Char(face, c, FT_LOAD_RENDER) != 0) continue;
+                const FT_GlyphSlot slot = face->glyph;
+                void* key = reinterpret_cast<void*>(static_cast<uintptr_t>(c));
+                const void* glyph = pixman_glyph_cache_lookup(cache, nullptr, key);
+                if (!glyph && slot->bitmap.width > 0 && slot->bitmap.rows > 0) {
+                    const int w = static_cast<int>(slot->bitmap.width), h = static_cast<int>(slot->bitmap.rows);
+                    pixman_image_t* mask = pixman_image_create_bits(PIXMAN_a8, w, h, nullptr, 0);
+                    uint8_t* bits = reinterpret_cast<uint8_t*>(pixman_image_get_data(mask));
+                    const int stride = pixman_image_get_stride(mask);
+                    for (int y = 0; y < h; ++y)
+                        std::memcpy(bits + y * stride, slot->bitmap.buffer + y * slot->bitmap.pitch, w);
+                    glyph = pixman_glyph_cache_insert(cache, nullptr, key, -slot->bitmap_left, slot->bitmap_top, mask);
+                    pixman_image_unref(mask);
+                }
+                if (glyph) glyphs[i].push_back({pen, 0, glyph});
+                pen += static_cast<int>(slot->advance.x >> 6);
+            }
+            const int x = static_cast<int>(kTextLines[i].alignment == DrawingAlignment::Center
+                                               ? kTextLines[i].x - pen / 2.0f
+                                               : kTextLines[i].x);
+            for (pixman_glyph_t& g : glyphs[i]) {
+                g.x += x;
+                g.y = static_cast<int>(kTextLines[i].y) + font->Ascent();
+            }
+        }
+        pixman_glyph_cache_thaw(cache);
+        FT_Done_Face(face);
+        FT_Done_FreeType(library);
+        const pixman_color_t tint = {0xFFFF, 0xF0F0, 0xD0D0, 0xFFFF};
+        colour = pixman_image_create_solid_fill(&tint);
+    }
+    ~PixmanText() {
+        if (colour) pixman_image_unref(colour);
+        if (cache) pixman_glyph_cache_destroy(cache);
+    }
+    void Draw(pixman_image_t* dest) const {
+        if (!cache) return;
+        for (const auto& line : glyphs)
+            pixman_composite_glyphs_no_mask(PIXMAN_OP_OVER, colour, dest, 0, 0, 0, 0, cache,
+                                            static_cast<int>(line.size()), line.data());
+    }
+};
+
+const PixmanText& ThePixmanText() {
+    static const PixmanText text;
+    return text;
+}
 
 void DrawPixmanFrame(PixmanScene& px, const Scene& s, int layer) {
     const pixman_color_t black = {0, 0, 0, 0xFFFF};
@@ -265,6 +390,7 @@ void DrawPixmanFrame(PixmanScene& px, const Scene& s, int layer) {
             pixman_image_composite32(PIXMAN_OP_OVER, px.big, nullptr, px.dest, x0, y0, 0, 0, x0, y0, x1 - x0, y1 - y0);
         }
     }
+    if (layer == kAll || layer == kText) ThePixmanText().Draw(px.dest);
 }
 
 void BM_Pixman(benchmark::State& state) {

@@ -510,28 +510,32 @@ int Font::Ascent() const {
 
 void Font::DrawTextA(std::string text, Point2d position, DrawingAlignment::Alignment alignment) {
     Graphics* video = VideoDevice();
-    if (!m_Font || !video) return;
-    RenderDevice* device = video->Device();
-    if (!device) return;
+    if (!m_Font || !video || !video->Device()) return;
+    DrawTextOn(*video->Device(), video->gameScaleWidth, video->gameScaleHeight, video->activeColor.ToARGB(), text,
+               position, alignment);
+}
+
+void Font::DrawTextOn(RenderDevice& device, float scaleX, float scaleY, uint32_t color, const std::string& text,
+                      Point2d position, DrawingAlignment::Alignment alignment) {
+    if (!m_Font) return;
     const bool centred = alignment == DrawingAlignment::Center;
-    const float x = position.X * video->gameScaleWidth;
-    const float y = position.Y * video->gameScaleHeight;
+    const float x = position.X * scaleX;
+    const float y = position.Y * scaleY;
     ClipBox clip;
     clip.left = static_cast<int>(centred ? x - 512.0f : x);
     clip.top = static_cast<int>(y);
     clip.right = clip.left + kClipWidth;
     clip.bottom = clip.top + kClipHeight;
-    const uint32_t color = video->activeColor.ToARGB();
 
     const std::vector<Uint32> codes = Decode(text);
     Face& f = *m_Font;
-    TextStates states(device);
+    TextStates states(&device);
     ForEachLine(codes, [&](int line, const Uint32* begin, const Uint32* end) {
         const int top = clip.top + line * f.cellHeight;
         if (top >= clip.bottom || begin == end) return;
         int left = clip.left;
         if (centred) left += (kClipWidth - f.Measure(begin, end)) / 2;
-        DrawRun(f, device, begin, end, left, top, clip, color);
+        DrawRun(f, &device, begin, end, left, top, clip, color);
     });
 }
 

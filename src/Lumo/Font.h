@@ -11,6 +11,7 @@
 namespace lumo {
 
 class ResourceManager;
+class RenderDevice;
 
 // A TrueType font at one pixel size, drawn glyph by glyph through the render
 // device. Loaded from a font description file of three lines:
@@ -49,6 +50,10 @@ public:
     // left- and top-aligned. Line feeds start new lines. Colour: the graphics
     // device's current colour.
     void DrawTextA(std::string text, Point2d position, DrawingAlignment::Alignment alignment);
+    // The same on a given device, with the window scale and A8R8G8B8 colour
+    // given, for tools and benchmarks that drive a device of their own.
+    void DrawTextOn(RenderDevice& device, float scaleX, float scaleY, uint32_t color, const std::string& text,
+                    Point2d position, DrawingAlignment::Alignment alignment);
 
     // Character cell height in window pixels.
     float Height() { return static_cast<float>(m_FontSize); }
