@@ -6,6 +6,7 @@
 #include "Game/Scene.h"
 #include "Game/Variable.h"
 #include "Lumo/Clock.h"
+#include "ResourceManager/Resource.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -76,6 +77,7 @@ nlohmann::ordered_json build(const Game& g)
     ordered_json items = ordered_json::array();
     for (const Item* i : g.allItems) items.push_back(itemJson(i));
     j["items"] = items;
+    j["cursor"] = g.cursor ? ordered_json(g.cursor->name) : ordered_json();
 
     ordered_json achievements = ordered_json::array();
     for (bool a : g.achievements) achievements.push_back(a);
