@@ -251,9 +251,9 @@ void BM_Software(benchmark::State& state) {
 // ---- pixman ----
 
 struct PixmanScene {
-    std::vector<uint32_t> frame;
+    std::vector<uint32_t> frame, presented;
     pixman_image_t *dest, *background, *sprite, *particle, *big;
-    explicit PixmanScene(const Scene& s) : frame(static_cast<size_t>(kW) * kH) {
+    explicit PixmanScene(const Scene& s) : frame(static_cast<size_t>(kW) * kH), presented(frame.size()) {
         dest = pixman_image_create_bits(PIXMAN_x8r8g8b8, kW, kH, frame.data(), kW * 4);
         background = Wrap(s.background, PIXMAN_x8r8g8b8);
         sprite = Wrap(s.sprite, PIXMAN_a8r8g8b8);
@@ -391,6 +391,8 @@ void DrawPixmanFrame(PixmanScene& px, const Scene& s, int layer) {
         }
     }
     if (layer == kAll || layer == kText) ThePixmanText().Draw(px.dest);
+    // Presenting: the software device copies its finished frame aside as well.
+    std::copy(px.frame.begin(), px.frame.end(), px.presented.begin());
 }
 
 void BM_Pixman(benchmark::State& state) {
