@@ -168,12 +168,13 @@ struct Font::Face {
     std::vector<Page> pages;
     RenderDevice* device = nullptr;
 
-    Face() { AcquireLibrary(); }
+    Face() : holdsLibrary(AcquireLibrary() != nullptr) {}
     ~Face() {
         pages.clear();
         if (face) FT_Done_Face(face);
-        ReleaseLibrary();
+        if (holdsLibrary) ReleaseLibrary();
     }
+    const bool holdsLibrary;
 
     bool Open(const std::string& path, int index) {
         if (!g_Library || path.empty()) return false;

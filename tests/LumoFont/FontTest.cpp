@@ -359,3 +359,38 @@ TEST_F(FontFixture, MeasuresTheWidestLine) {
 } // namespace
 } // namespace test
 } // namespace lumo
+
+namespace lumo {
+namespace test {
+namespace {
+
+// The demo world's descriptions name faces it ships, found through world
+// paths as authors write them.
+TEST_F(FontFixture, DemoFontsUseTheirOwnFiles) {
+    ASSERT_TRUE(OpenScreen(1024, 768));
+    InDir demo(DEMO_DIR);
+    struct Case {
+        const char* description;
+        const char* file;
+        int size;
+    };
+    const Case cases[] = {
+        {"FONTS/helvetica.txt", "FONTS/DejaVuSans.ttf", 18},
+        {"FONTS/default.txt", "FONTS/DejaVuSerif.ttf", 24},
+        {"FONTS/small.txt", "FONTS/DejaVuSans.ttf", 14},
+        {"fonts\\Helvetica.TXT", "FONTS/DejaVuSans.ttf", 18},
+    };
+    for (const auto& c : cases) {
+        Font* font = nullptr;
+        const std::string console = CaptureConsole([&] { font = store.Load<Font>(c.description); });
+        ASSERT_NE(font, nullptr) << c.description;
+        EXPECT_EQ(font->FaceFile(), c.file) << c.description;
+        EXPECT_EQ(font->m_FontSize, c.size) << c.description;
+        EXPECT_EQ(console.find("substitut"), std::string::npos) << console;
+        EXPECT_EQ(console.find("not found"), std::string::npos) << console;
+    }
+}
+
+} // namespace
+} // namespace test
+} // namespace lumo
