@@ -7,7 +7,6 @@
 
 #include <FreeImage.h>
 #include <cstdio>
-#include <cstring>
 #include <vector>
 
 namespace lumo {
@@ -66,11 +65,9 @@ void OnDecoderMessage(FREE_IMAGE_FORMAT fif, const char* message)
 {
     std::printf("Image decoder: %s\n", message ? message : "");
     if (!g_Report || !message) return;
-    if (fif == FIF_JPEG) {
-        // "extraneous bytes before marker" is junk between segments that
-        // costs no pixels; every other warning means lost image data.
-        if (std::strstr(message, "extraneous bytes") == nullptr) g_Report->damaged = true;
-    }
+    // The JPEG decoder only warns about damaged data (a cut file, a broken
+    // scan, junk where a marker should be) and carries on with made-up pixels.
+    if (fif == FIF_JPEG) g_Report->damaged = true;
 }
 
 // Decodes a picture, or null (with the reason on the console).

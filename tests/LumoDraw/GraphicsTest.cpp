@@ -1,0 +1,245 @@
+#include "DrawTestSupport.h"
+
+#include "Lumo/Input.h"
+#include "Lumo/Texture.h"
+
+using namespace lumo;
+using namespace drawtest;
+
+namespace {
+
+const uint32_t kLoading = 0x808080u, kPublisher = 0xC04000u, kStudio = 0x0040C0u;
+const uint32_t kChapter[5] = {0xE00000u, 0x00E000u, 0x0000E0u, 0xE0E000u, 0x00E0E0u};
+const uint32_t kBar = 0x00FF00u, kBarRight = 0x00FFFFu, kFill = 0xFF00FFu;
+
+// A world folder holding the start-up and loading pictures in plain colours.
+class LoadingScreenTest : public DrawTest {
+protected:
+    void SetUp() override
+    {
+        DrawTest::SetUp();
+        writeWorld();
+    }
+    void writeWorld(int missingChapter = 0)
+    {
+        ASSERT_EQ(std::system(("mkdir -p '" + file("GRAPH/GAME") + "' '" + file("GRAPH/SCENES") + "'").c_str()), 0);
+        ASSERT_TRUE(writeSolid(file("GRAPH/GAME/splash.jpg"), 64, 48, 0xFF000000u | kPublisher));
+        ASSERT_TRUE(writeSolid(file("GRAPH/GAME/halvane.jpg"), 64, 48, 0xFF000000u | kStudio));
+        ASSERT_TRUE(writeSolid(file("GRAPH/SCENES/loading.jpg"), 64, 48, 0xFF000000u | kLoading));
+        for (int k = 1; k <= 5; ++k) {
+            std::string name = file("GRAPH/SCENES/loading_chapter_" + std::to_string(k) + ".jpg");
+            if (k == missingChapter) std::remove(name.c_str());
+            else ASSERT_TRUE(writeSolid(name, 64, 48, 0xFF000000u | kChapter[k - 1]));
+        }
+        // Left half green, right half cyan: the bar shows its left part first.
+        ASSERT_TRUE(writePicture(file("GRAPH/SCENES/loading_bar.png"), 64, 8,
+                                 [](int x, int) { return 0xFF000000u | (x < 32 ? kBar : kBarRight); }));
+        ASSERT_TRUE(writeSolid(file("GRAPH/GAME/skip_minigame_full.png"), 32, 8, 0xFF000000u | kFill));
+        // A white frame two pixels wide, open in the middle.
+        ASSERT_TRUE(writePicture(file("GRAPH/GAME/skip_minigame_empty.png"), 247, 49, [](int x, int y) {
+            return x < 2 || y < 2 || x > 244 || y > 46 ? 0xFFFFFFFFu : 0u;
+        }));
+    }
+    void startUp()
+    {
+        InDir in(dir.path);
+        Engine::Instance()->skipLogo = true;
+        video()->Setup2dRendering();
+        video()->ClearScreen();
+    }
+    void TearDown() override
+    {
+        // Later tests must not see this world's pictures.
+        video()->logoPublisher.reset();
+        video()->logoHalvane.reset();
+        video()->loadingTexture.reset();
+        for (auto& t : video()->loadingTextureChapter) t.reset();
+        video()->loadingBarTexture.reset();
+        video()->skipMinigameFull.reset();
+        video()->skipMinigameEmpty.reset();
+        video()->loadFinished = 1.0f;
+        DrawTest::TearDown();
+    }
+};
+
+} // namespace
+
+TEST_F(LoadingScreenTest, PictureByChapterAndBarUpToChapter50)
+{
+    startUp();
+    struct Case {
+        int chapter;
+        uint32_t picture;
+        bool bar;
+    };
+    const Case cases[] = {
+        {0, kLoading, true},       {1, kChapter[0], true},   {2, kChapter[1], true},
+        {3, kChapter[2], true},    {4, kChapter[3], true},   {5, kChapter[4], true},
+        {100, kPublisher, false},  {101, kStudio, false},    {6, kChapter[0], true},
+        {-3, kChapter[0], true},   {50, kChapter[0], true},  {51, kChapter[0], false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.chapter);
+        video()->ClearScreen();
+        video()->DisplayLoadingScreen(300, c.chapter);
+        EXPECT_TRUE(near(pixelAt(100, 100), c.picture, 3)) << std::hex << pixelAt(100, 100);
+        EXPECT_TRUE(near(pixelAt(1023, 767), c.picture, 3));
+        // Full progress: the bar runs to x 778.5, y 695.5 .. 713.5.
+        EXPECT_EQ(pixelAt(240, 705) == kBar, c.bar);
+        EXPECT_EQ(pixelAt(777, 705) == kBarRight, c.bar);
+        EXPECT_TRUE(near(pixelAt(780, 705), c.picture, 3));
+        EXPECT_TRUE(near(pixelAt(500, 694), c.picture, 3));
+    }
+}
+
+TEST_F(LoadingScreenTest, BarSpanIn800x600)
+{
+    openWindow(800, 600);
+    startUp();
+    ASSERT_TRUE(video()->loadingBarTexture);
+    video()->loadingTexture.reset();  // leave only the bar on black
+    video()->DisplayLoadingScreen(256, 0);
+    // x 186.2 .. 608.1, y 543.25 .. 557.3.
+    EXPECT_EQ(drawnBox(), (Box{187, 544, 608, 557}));
+    video()->ClearScreen();
+    video()->DisplayLoadingScreen(1000, 0);  // progress beyond the end: still full
+    EXPECT_EQ(drawnBox(), (Box{187, 544, 608, 557}));
+    video()->ClearScreen();
+    video()->DisplayLoadingScreen(128, 0);   // half: the left (green) half of the bar
+    EXPECT_EQ(drawnBox(), (Box{187, 544, 397, 557}));
+    EXPECT_EQ(pixelAt(300, 550), kBar);
+    EXPECT_EQ(pixelAt(390, 550), kBar);
+}
+
+TEST_F(LoadingScreenTest, MissingPictureIsLeftOut)
+{
+    writeWorld(3);
+    startUp();
+    EXPECT_FALSE(video()->loadingTextureChapter[2]);
+    video()->DisplayLoadingScreen(300, 3);
+    EXPECT_EQ(pixelAt(100, 100), 0u);
+    EXPECT_EQ(pixelAt(240, 705), kBar);
+}
+
+TEST_F(LoadingScreenTest, FadesByLoadFinished)
+{
+    startUp();
+    video()->loadFinished = 0.5f;
+    video()->DisplayLoadingScreen(0, 0);
+    // 0x80 at alpha 127/255 over black.
+    EXPECT_TRUE(near(pixelAt(100, 100), 0x404040u, 2)) << std::hex << pixelAt(100, 100);
+}
+
+TEST_F(LoadingScreenTest, SkipMeter)
+{
+    startUp();
+    video()->DrawMinigameTimeLeft(0.5f);
+    // Fill x 777.5 .. 894, y 58.5 .. 94.5; frame x 770.5 .. 1017.5, y 51.5 .. 100.5.
+    EXPECT_EQ(drawnBox(), (Box{771, 52, 1017, 100}));
+    EXPECT_EQ(pixelAt(778, 59), kFill);
+    EXPECT_EQ(pixelAt(893, 94), kFill);
+    EXPECT_EQ(pixelAt(894, 70), 0u);
+    EXPECT_EQ(pixelAt(777, 70), 0u);
+    EXPECT_EQ(pixelAt(771, 52), 0xFFFFFFu);
+    EXPECT_EQ(pixelAt(1017, 100), 0xFFFFFFu);
+    video()->ClearScreen();
+    video()->DrawMinigameTimeLeft(0.0f);
+    EXPECT_EQ(pixelAt(800, 70), 0u);
+    video()->ClearScreen();
+    video()->DrawMinigameTimeLeft(1.0f);
+    EXPECT_EQ(pixelAt(1010, 70), kFill);
+}
+
+// The sequence's waits run on the engine clock: 9.5 s with the logos, 1.5 s
+// without, and the last frame is the loading screen.
+TEST_F(LoadingScreenTest, StartUpSequenceTimesAndLastFrame)
+{
+    InDir in(dir.path);
+    for (bool skip : {true, false}) {
+        SCOPED_TRACE(skip);
+        Engine::Instance()->skipLogo = skip;
+        const uint32_t before = Clock::Ticks();
+        video()->Setup2dRendering();
+        EXPECT_EQ(Clock::Ticks() - before, skip ? 1500u : 9500u);
+        std::vector<uint32_t> frame;
+        int w = 0, h = 0;
+        ASSERT_TRUE(video()->Device()->ReadFrame(frame, w, h));
+        EXPECT_TRUE(near(frame[100 * w + 100] & 0xFFFFFF, kLoading, 3));
+        EXPECT_EQ(frame[705 * w + 240] & 0xFFFFFF, kLoading) << "no progress yet: no bar";
+        EXPECT_TRUE(video()->logoPublisher && video()->logoHalvane);
+    }
+    video()->ClearScreen();
+}
+
+TEST_F(LoadingScreenTest, LogoCoversTheWindowAtItsOpacity)
+{
+    startUp();
+    video()->DrawLogo(video()->logoHalvane.get(), 1.0f);
+    EXPECT_TRUE(near(pixelAt(0, 0), kStudio, 3));
+    EXPECT_TRUE(near(pixelAt(1023, 767), kStudio, 3));
+    video()->ClearScreen();
+    video()->DrawLogo(video()->logoHalvane.get(), 0.25f);
+    // 0xC0 * 63 / 255
+    EXPECT_TRUE(near(pixelAt(512, 384), 0x001030u, 2)) << std::hex << pixelAt(512, 384);
+    video()->ClearScreen();
+    video()->DrawLogo(nullptr, 1.0f);
+    EXPECT_TRUE(drawnBox().empty());
+}
+
+// The full-screen toggle opens the window again on the same device; what
+// was loaded on it still draws.
+TEST_F(LoadingScreenTest, WindowAgainKeepsTheDevice)
+{
+    startUp();
+    RenderDevice* device = video()->Device();
+    openWindow(1024, 768);
+    EXPECT_EQ(video()->Device(), device);
+    video()->ClearScreen();
+    video()->DisplayLoadingScreen(300, 4);
+    EXPECT_TRUE(near(pixelAt(100, 100), kChapter[3], 3));
+    EXPECT_TRUE(device->States().alphaBlend);
+}
+
+TEST_F(LoadingScreenTest, ResizeWindowRescalesTheLogicalScreen)
+{
+    startUp();
+    RenderDevice* device = video()->Device();
+    ASSERT_TRUE(video()->ResizeWindow(640, 480));
+    EXPECT_EQ(video()->Device(), device);
+    EXPECT_EQ(device->Width(), 640);
+    EXPECT_EQ(video()->Width(), 640);
+    EXPECT_FLOAT_EQ(video()->gameScaleWidth, 0.625f);
+    EXPECT_FLOAT_EQ(Engine::Instance()->InputDevice->gameScaleY, 0.625f);
+    video()->ClearScreen();
+    video()->DisplayLoadingScreen(300, 1);
+    EXPECT_TRUE(near(pixelAt(639, 479), kChapter[0], 3));
+    ASSERT_TRUE(video()->ResizeWindow(300, 0));  // a height of 0 becomes 1
+    EXPECT_EQ(video()->Height(), 1);
+    video()->ClearScreen();
+}
+
+TEST_F(LoadingScreenTest, ScreenshotsInPngAndJpeg)
+{
+    startUp();
+    video()->DisplayLoadingScreen(300, 2);
+    video()->SwapBuffers();
+    for (const char* name : {"shot.png", "shot.jpg", "SHOT.JPEG"}) {
+        SCOPED_TRACE(name);
+        std::string error;
+        ASSERT_TRUE(video()->MakeScreenshot(file(name).c_str(), &error)) << error;
+        FREE_IMAGE_FORMAT fif = FreeImage_GetFileType(file(name).c_str());
+        EXPECT_EQ(fif, std::string(name).find("png") != std::string::npos ? FIF_PNG : FIF_JPEG);
+        FIBITMAP* shot = FreeImage_Load(fif, file(name).c_str());
+        ASSERT_NE(shot, nullptr);
+        EXPECT_EQ(FreeImage_GetWidth(shot), 1024u);
+        EXPECT_EQ(FreeImage_GetHeight(shot), 768u);
+        RGBQUAD c;
+        FreeImage_GetPixelColor(shot, 100, 767 - 100, &c);
+        EXPECT_TRUE(near(uint32_t(c.rgbRed) << 16 | uint32_t(c.rgbGreen) << 8 | c.rgbBlue, kChapter[1], 4));
+        FreeImage_Unload(shot);
+    }
+    std::string error;
+    EXPECT_FALSE(video()->MakeScreenshot(file("no/such/folder/x.png").c_str(), &error));
+    EXPECT_FALSE(error.empty());
+    video()->ClearScreen();
+}

@@ -1,0 +1,206 @@
+#include "DrawTestSupport.h"
+
+#include "Lumo/Sprite.h"
+#include "Lumo/Texture.h"
+
+#include <fstream>
+#include <vector>
+
+using namespace lumo;
+using namespace drawtest;
+
+namespace {
+
+class TextureTest : public DrawTest {};
+
+// A 4 x 4 uncompressed 32-bit DDS file, written by hand (FreeImage reads
+// the format but cannot write it).
+void writeDds(const std::string& path, uint32_t argb)
+{
+    std::vector<uint32_t> words(32, 0);
+    words[0] = 0x20534444u;               // "DDS "
+    words[1] = 124;                       // header size
+    words[2] = 0x1 | 0x2 | 0x4 | 0x8 | 0x1000;
+    words[3] = 4;                         // height
+    words[4] = 4;                         // width
+    words[5] = 16;                        // pitch
+    words[19] = 32;                       // pixel format size
+    words[20] = 0x40 | 0x1;               // RGB with alpha
+    words[22] = 32;
+    words[23] = 0x00FF0000u;
+    words[24] = 0x0000FF00u;
+    words[25] = 0x000000FFu;
+    words[26] = 0xFF000000u;
+    words[27] = 0x1000;                   // a texture
+    for (int i = 0; i < 16; ++i) words.push_back(argb);
+    std::ofstream out(path.c_str(), std::ios::binary);
+    out.write(reinterpret_cast<const char*>(words.data()), static_cast<std::streamsize>(words.size() * 4));
+}
+
+std::string readBytes(const std::string& path)
+{
+    return TempDir::readFile(path);
+}
+
+void writeBytes(const std::string& path, const std::string& bytes)
+{
+    std::ofstream out(path.c_str(), std::ios::binary);
+    out << bytes;
+}
+
+} // namespace
+
+TEST_F(TextureTest, FormatsSizesAndTransparency)
+{
+    struct Case {
+        const char* name;
+        int format;
+        bool transparent;
+    };
+    const Case cases[] = {
+        {"p.bmp", Texture::FormatBMP, false},
+        {"p.jpg", Texture::FormatJPEG, false},
+        {"p.tga", Texture::FormatTGA, true},
+        {"p.png", Texture::FormatPNG, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(writeSolid(file(c.name), 24, 10, 0x80336699u));  // alpha where the format keeps it
+        Texture t;
+        std::string out = consoleOf([&] { EXPECT_TRUE(t.Load(file(c.name))); });
+        EXPECT_TRUE(t.IsLoaded());
+        EXPECT_EQ(t.Width(), 24);
+        EXPECT_EQ(t.Height(), 10);
+        EXPECT_EQ(t.m_FileFormat, c.format);
+        EXPECT_EQ(t.m_Transparent, c.transparent);
+        EXPECT_EQ(t.m_Filename, file(c.name));
+        EXPECT_NE(out.find("Loaded Texture: '" + file(c.name) + "'\n"), std::string::npos) << out;
+        EXPECT_NE(out.find("\t\tImage info:\tWidth: 24\tHeight 10 Format "), std::string::npos) << out;
+    }
+    writeDds(file("p.dds"), 0xFF00FF00u);
+    Texture dds;
+    ASSERT_TRUE(dds.Load(file("p.dds")));
+    EXPECT_EQ(dds.m_FileFormat, Texture::FormatDDS);
+    EXPECT_EQ(dds.Width(), 4);
+}
+
+TEST_F(TextureTest, OpacityMapOfOneOpaquePixel)
+{
+    ASSERT_TRUE(writePicture(file("dot.png"), 64, 64,
+                             [](int x, int y) { return x == 0 && y == 0 ? 0xFFFFFFFFu : 0x00FFFFFFu; }));
+    Texture t;
+    ASSERT_TRUE(t.Load(file("dot.png")));
+    struct Case {
+        int x, y;
+        float alpha;
+    };
+    const Case cases[] = {
+        {0, 0, 1}, {1, 1, 1}, {2, 0, 1},    // its cell and the neighbour to the right
+        {0, 2, 1},                          // the neighbour below
+        {2, 2, 0},                          // diagonal cells stay closed
+        {4, 0, 0}, {0, 63, 0}, {63, 0, 0},
+        {-1, -1, 1}, {-100, 0, 1},          // before the edge: the first cell
+    };
+    for (const Case& c : cases) EXPECT_EQ(t.ReadAlpha(c.x, c.y), c.alpha) << c.x << "," << c.y;
+}
+
+TEST_F(TextureTest, OpacityMapClampsAtAndPastTheFarEdge)
+{
+    ASSERT_TRUE(writePicture(file("corner.png"), 64, 48,
+                             [](int x, int y) { return x == 63 && y == 47 ? 0xFF000000u : 0u; }));
+    Texture t;
+    ASSERT_TRUE(t.Load(file("corner.png")));
+    EXPECT_EQ(t.ReadAlpha(63, 47), 1.0f);
+    EXPECT_EQ(t.ReadAlpha(64, 48), 1.0f);      // on the edge
+    EXPECT_EQ(t.ReadAlpha(5000, 9000), 1.0f);  // far past it
+    EXPECT_EQ(t.ReadAlpha(64, 0), 0.0f);
+    EXPECT_EQ(t.ReadAlpha(0, 48), 0.0f);
+}
+
+TEST_F(TextureTest, OpacityThresholdIsHalf)
+{
+    // Left half alpha 127, right half 128.
+    ASSERT_TRUE(writePicture(file("half.png"), 64, 64,
+                             [](int x, int) { return x < 32 ? 0x7F000000u : 0x80000000u; }));
+    Texture t;
+    ASSERT_TRUE(t.Load(file("half.png")));
+    EXPECT_EQ(t.ReadAlpha(10, 10), 0.0f);
+    EXPECT_EQ(t.ReadAlpha(31, 10), 1.0f);  // neighbour of the first open column
+    EXPECT_EQ(t.ReadAlpha(40, 10), 1.0f);
+}
+
+TEST_F(TextureTest, PicturesWithoutAlphaAreOpaqueEverywhere)
+{
+    for (const char* name : {"o.jpg", "o.bmp"}) {
+        ASSERT_TRUE(writeSolid(file(name), 64, 64, 0xFF202020u));
+        Texture t;
+        ASSERT_TRUE(t.Load(file(name)));
+        for (int y = 0; y < 64; y += 9)
+            for (int x = 0; x < 64; x += 9) EXPECT_EQ(t.ReadAlpha(x, y), 1.0f) << name;
+    }
+    Texture empty;
+    EXPECT_EQ(empty.ReadAlpha(3, 3), 1.0f);  // a texture without a file
+}
+
+TEST_F(TextureTest, DeleteAndReloadKeepTheFileName)
+{
+    ASSERT_TRUE(writeSolid(file("r.png"), 8, 8, 0xFFFF0000u));
+    Texture t;
+    ASSERT_TRUE(t.Load(file("r.png")));
+    std::string out = consoleOf([&] { t.Delete(); });
+    EXPECT_EQ(out, "Deleted texture.");
+    EXPECT_FALSE(t.IsLoaded());
+    EXPECT_EQ(t.m_Filename, file("r.png"));
+    t.Reload();
+    EXPECT_TRUE(t.IsLoaded());
+
+    Texture blank;
+    blank.Reload();  // no file: nothing happens
+    EXPECT_FALSE(blank.IsLoaded());
+    blank.m_Filename = file("r.png");
+    blank.Reload();
+    EXPECT_TRUE(blank.IsLoaded());
+    EXPECT_EQ(blank.Width(), 8);
+}
+
+// Damaged files: every cut and every corruption fails the load cleanly, and a
+// sprite over the failed texture draws nothing.
+TEST_F(TextureTest, TruncatedAndCorruptPicturesNeverCrash)
+{
+    ASSERT_TRUE(writePicture(file("good.png"), 128, 96,
+                             [](int x, int y) { return 0xFF000000u | uint32_t(x * 2) << 16 | uint32_t(y * 2) << 8 | uint32_t((x * y) & 0xFF); }));
+    ASSERT_TRUE(writePicture(file("good.jpg"), 128, 96,
+                             [](int x, int y) { return 0xFF000000u | uint32_t(x * 2) << 16 | uint32_t(y * 2) << 8 | uint32_t((x ^ y) & 0xFF); }));
+    int variant = 0;
+    for (const char* name : {"good.png", "good.jpg"}) {
+        const std::string bytes = readBytes(file(name));
+        ASSERT_GT(bytes.size(), 200u);
+        const std::string ext = std::string(name).substr(4);
+        std::vector<std::string> damaged;
+        for (size_t cut : {size_t(0), size_t(1), size_t(8), size_t(40), bytes.size() / 3, bytes.size() / 2,
+                           bytes.size() - 30, bytes.size() - 2})
+            damaged.push_back(bytes.substr(0, cut));
+        for (size_t at : {bytes.size() / 4, bytes.size() / 2}) {
+            std::string c = bytes;
+            for (size_t i = at; i < at + 64 && i < c.size(); ++i) c[i] = static_cast<char>(c[i] ^ 0x5A);
+            damaged.push_back(c);
+        }
+        damaged.push_back(std::string("this is not a picture at all"));
+        for (const std::string& d : damaged) {
+            const std::string path = file("bad" + std::to_string(variant++) + ext);
+            writeBytes(path, d);
+            SCOPED_TRACE(path + " (" + std::to_string(d.size()) + " bytes)");
+            Texture* t = new Texture();
+            std::string out = consoleOf([&] { EXPECT_FALSE(t->Load(path)); });
+            EXPECT_NE(out.find("Failed to load texture: '" + path + "'"), std::string::npos) << out;
+            EXPECT_FALSE(t->IsLoaded());
+            Sprite sprite(std::unique_ptr<Texture>(t), Rect(0, 0, 1, 1));
+            video()->ClearScreen();
+            sprite.Draw(Point2d(10, 10), DrawingAlignment::TopLeft);
+            sprite.DrawScaledAndRotated(Point2d(10, 10), DrawingAlignment::Center, 2, 30);
+            EXPECT_TRUE(drawnBox().empty());
+        }
+    }
+    Texture missing;
+    EXPECT_FALSE(missing.Load(file("absent.png")));
+}
