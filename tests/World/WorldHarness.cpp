@@ -1,0 +1,164 @@
+#include "World/WorldHarness.h"
+
+#include "Game/Frame.h"
+#include "Game/Game.h"
+#include "Game/Item.h"
+#include "Game/Scene.h"
+#include "Game/Variable.h"
+#include "Lumo/Clock.h"
+#include "Lumo/Engine.h"
+#include "Lumo/Graphics.h"
+#include "Lumo/Input.h"
+
+#include <FreeImage.h>
+#include <cstdlib>
+#include <sstream>
+#include <unistd.h>
+
+bool writePicture(const std::string& path, int width, int height, const std::function<Rgba(int, int)>& shade)
+{
+    FIBITMAP* bitmap = FreeImage_Allocate(width, height, 32);
+    if (!bitmap) return false;
+    for (int y = 0; y < height; ++y) {
+        BYTE* row = FreeImage_GetScanLine(bitmap, height - 1 - y);
+        for (int x = 0; x < width; ++x) {
+            Rgba c = shade(x, y);
+            row[x * 4 + FI_RGBA_RED] = c.r;
+            row[x * 4 + FI_RGBA_GREEN] = c.g;
+            row[x * 4 + FI_RGBA_BLUE] = c.b;
+            row[x * 4 + FI_RGBA_ALPHA] = c.a;
+        }
+    }
+    bool ok = FreeImage_Save(FIF_PNG, bitmap, path.c_str(), 0);
+    FreeImage_Unload(bitmap);
+    return ok;
+}
+
+void writeFixturePictures(const std::string& worldFolder)
+{
+    std::string folder = worldFolder + "/GRAPH";
+    std::string cmd = "mkdir -p '" + folder + "'";
+    if (std::system(cmd.c_str()) != 0) return;
+    writePicture(folder + "/red.png", 100, 100, [](int, int) { return Rgba{255, 0, 0, 255}; });
+    writePicture(folder + "/green.png", 100, 100, [](int, int) { return Rgba{0, 255, 0, 255}; });
+    writePicture(folder + "/blue.png", 100, 100, [](int, int) { return Rgba{0, 0, 255, 255}; });
+    writePicture(folder + "/later.png", 100, 100, [](int, int) { return Rgba{128, 128, 128, 255}; });
+    writePicture(folder + "/holey.png", 64, 64, [](int x, int y) {
+        bool opaque = x >= 32 && y >= 32;
+        return Rgba{255, 255, 255, static_cast<unsigned char>(opaque ? 255 : 0)};
+    });
+}
+
+LoadedWorld::LoadedWorld(const std::string& fixture, const std::function<void(const TempDir&)>& prepare)
+{
+    std::string cmd = "cp -r '" + std::string(TEST_DATA_DIR) + "/fixtures/" + fixture + "' '" + dir.file("world") + "'";
+    if (std::system(cmd.c_str()) != 0) return;
+    world = dir.file("world");
+    writeFixturePictures(world);
+    if (prepare) prepare(dir);
+
+    char buffer[4096];
+    if (::getcwd(buffer, sizeof buffer)) previousDir = buffer;
+    if (::chdir(world.c_str()) != 0) return;
+
+    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    lumo::Clock::UseVirtual(16.667);
+    lumo::Clock::SetVirtualTime(0);
+    lumo::Graphics::rendererChoice = "soft";
+    lumo::Graphics::headless = true;
+    LaunchOptions& launch = Game::launchOptions();
+    launch = LaunchOptions();
+    launch.headless = true;
+    launch.saveDir = dir.file("save");
+    launch.seedGiven = true;
+    launch.seed = 1;
+    launch.windowWidth = 1024;
+    launch.windowHeight = 768;
+
+    // The engine outlives a game: a previous test's shut-down left it without devices.
+    lumo::Engine* engine = lumo::Engine::Instance();
+    if (!engine->VideoDevice) engine->Initialize();
+    game = Game::instance();
+    game->animScale = 1.0;
+    game->frameLength = 17;
+    input = game->lumoEngineInstance ? game->lumoEngineInstance->InputDevice : nullptr;
+}
+
+LoadedWorld::~LoadedWorld()
+{
+    delete game;
+    if (!previousDir.empty() && ::chdir(previousDir.c_str()) != 0) {}
+}
+
+std::string LoadedWorld::log() const { return TempDir::readFile(world + "/SETTINGS/halvane.log"); }
+
+int LoadedWorld::logCount(const std::string& text) const
+{
+    std::istringstream lines(log());
+    std::string line;
+    int n = 0;
+    while (std::getline(lines, line))
+        if (line.find(text) != std::string::npos) ++n;
+    return n;
+}
+
+Item* LoadedWorld::item(const char* name) const { return game ? game->getItem(name) : nullptr; }
+
+Frame* LoadedWorld::frame(const char* name) const { return game ? game->getFrame(name) : nullptr; }
+
+Variable* LoadedWorld::variable(const char* name) const { return game ? game->getVariable(name) : nullptr; }
+
+int LoadedWorld::value(const char* name) const
+{
+    Variable* v = variable(name);
+    return v ? v->value : -999999;
+}
+
+void LoadedWorld::mouseAt(int x, int y)
+{
+    input->m_MouseX = x;
+    input->m_MouseY = y;
+}
+
+void LoadedWorld::leftReleased() { input->m_MouseButtons[0] = lumo::ButtonState::Released; }
+
+void LoadedWorld::leftHeld() { input->m_MouseButtons[0] = lumo::ButtonState::Held; }
+
+bool LoadedWorld::pass()
+{
+    game->input = false;
+    bool result = game->activeScene ? game->activeScene->update() : true;
+    if (input->m_MouseButtons[0] == lumo::ButtonState::Released) input->m_MouseButtons[0] = lumo::ButtonState::Up;
+    lumo::Clock::Step();
+    return result;
+}
+
+void LoadedWorld::passes(int count)
+{
+    for (int i = 0; i < count; ++i) pass();
+}
+
+void LoadedWorld::clickAt(int x, int y)
+{
+    mouseAt(x, y);
+    leftReleased();
+    pass();
+}
+
+unsigned int LoadedWorld::drawAndRead(int x, int y)
+{
+    lumo::Graphics* video = game->lumoEngineInstance->VideoDevice;
+    video->ClearScreen();
+    if (game->activeScene) game->activeScene->draw();
+    video->SwapBuffers();
+    std::string shot = dir.file("shot.png");
+    if (!video->MakeScreenshot(shot.c_str())) return 0xFFFFFFFFu;
+    FIBITMAP* bitmap = FreeImage_Load(FIF_PNG, shot.c_str(), 0);
+    if (!bitmap) return 0xFFFFFFFFu;
+    RGBQUAD c;
+    unsigned int height = FreeImage_GetHeight(bitmap);
+    FreeImage_GetPixelColor(bitmap, x, height - 1 - y, &c);
+    FreeImage_Unload(bitmap);
+    return (unsigned(c.rgbRed) << 16) | (unsigned(c.rgbGreen) << 8) | unsigned(c.rgbBlue);
+}

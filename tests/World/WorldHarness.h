@@ -1,0 +1,70 @@
+#ifndef TESTS_WORLD_WORLDHARNESS_H
+#define TESTS_WORLD_WORLDHARNESS_H
+
+#include "support/TempDir.h"
+
+#include <functional>
+#include <string>
+
+class Frame;
+class Game;
+class Item;
+class Variable;
+namespace lumo { class Input; }
+
+// Pictures for the fixture worlds, drawn when a test needs them: an RGBA
+// PNG whose pixel (x, y), y from the top, gets the colour `shade` returns.
+struct Rgba {
+    unsigned char r, g, b, a;
+};
+bool writePicture(const std::string& path, int width, int height, const std::function<Rgba(int x, int y)>& shade);
+// The pictures every fixture's resource list names: solid red, green and
+// blue 100 x 100, grey "later" (a chapter-3 image, not loaded at start), and "holey" 64 x 64, transparent left of x = 32 and above y = 32.
+void writeFixturePictures(const std::string& worldFolder);
+
+// A fixture world copied into a fresh folder and started by the real game
+// start-up (configuration, resources, world loader), headless on the
+// software renderer with the virtual clock. One per test; the game is shut
+// down when it goes.
+class LoadedWorld {
+public:
+    // `prepare` may add or change files of the copied world before start.
+    explicit LoadedWorld(const std::string& fixture,
+                         const std::function<void(const TempDir&)>& prepare = nullptr);
+    ~LoadedWorld();
+    LoadedWorld(const LoadedWorld&) = delete;
+    LoadedWorld& operator=(const LoadedWorld&) = delete;
+
+    std::string log() const;
+    // How many lines of the log contain the text.
+    int logCount(const std::string& text) const;
+
+    Item* item(const char* name) const;
+    Frame* frame(const char* name) const;
+    Variable* variable(const char* name) const;
+    int value(const char* name) const;
+
+    // Mouse state for the next pass.
+    void mouseAt(int x, int y);
+    void leftReleased();
+    void leftHeld();
+    // One update pass of the active scene as the game runs it: the click
+    // token freed, the scene updated, then the button goes up.
+    bool pass();
+    void passes(int count);
+    // A left click (button released) at (x, y) in one pass.
+    void clickAt(int x, int y);
+    // One draw pass of the active scene, presented; the picture's pixel at
+    // (x, y) as 0xRRGGBB.
+    unsigned int drawAndRead(int x, int y);
+
+    TempDir dir;
+    Game* game = nullptr;
+    std::string world;
+    lumo::Input* input = nullptr;
+
+private:
+    std::string previousDir;
+};
+
+#endif
