@@ -1,0 +1,199 @@
+#include "Action/BindableAction.h"
+#include "Action/ItemActions.h"
+#include "Action/VariableActions.h"
+#include "Condition/Conditions.h"
+#include "Scripting/ScriptWorld.h"
+
+#include <gtest/gtest.h>
+#include <iterator>
+#include <sstream>
+
+namespace {
+
+// The world of tests/fixtures/script-binding, read through the real loader.
+class FixtureBinding : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        InDir in(std::string(TEST_DATA_DIR) + "/fixtures/script-binding");
+        ASSERT_TRUE(world.game.loadXML("SETTINGS/game.xml"));
+        lamp = world.game.getItem("lamp");
+        ASSERT_NE(lamp, nullptr);
+        ASSERT_EQ(lamp->actions.size(), 7u);
+    }
+    Action* action(size_t index) { return *std::next(lamp->actions.begin(), static_cast<long>(index)); }
+    BindableAction* bindableAction(size_t index) { return dynamic_cast<BindableAction*>(action(index)); }
+
+    ScriptWorld world;
+    Item* lamp = nullptr;
+};
+
+} // namespace
+
+TEST_F(FixtureBinding, ForwardReferencesAcrossIncludesResolve)
+{
+    BindableAction* hide = bindableAction(0);
+    ASSERT_NE(hide, nullptr);
+    EXPECT_EQ(hide->bindable, world.game.getItem("vase"));
+    auto* equals = dynamic_cast<VariableEquals*>(hide->conditions.front());
+    ASSERT_NE(equals, nullptr);
+    EXPECT_EQ(equals->variable, world.game.getVariable("late"));
+    EXPECT_TRUE(equals->isFulfilled());
+    // Everything pending was resolved and then forgotten.
+    EXPECT_TRUE(world.game.bindingManager->bindings.empty());
+}
+
+TEST_F(FixtureBinding, SlotOfTheWrongKindStaysEmptyWithAWarning)
+{
+    struct Case {
+        size_t action;
+        const char* warning;
+    } cases[] = {
+        {1, "actExecItem of item 'lamp' needs an item, but 'cellar' is a frame; left empty."},
+        {2, "actShow of item 'lamp' needs an item, but 'score' is a variable; left empty."},
+        {3, "actIncVariable of item 'lamp' needs a variable, but 'lamp' is an item of another kind; left empty."},
+    };
+    for (const Case& c : cases) {
+        BindableAction* a = bindableAction(c.action);
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->bindable, nullptr) << c.warning;
+        EXPECT_TRUE(world.logHas(c.warning + std::string(" [WARNING]"))) << world.log();
+    }
+    // The show falls back on its own item; the other two only warn.
+    lamp->hidden = true;
+    action(2)->execute();
+    EXPECT_FALSE(lamp->hidden);
+    action(1)->execute();
+    action(3)->execute();
+    EXPECT_TRUE(world.logHas("ExecItem::execute() : Item doesn't exist! [WARNING]"));
+    EXPECT_TRUE(world.logHas("IncVariable::execute() : Variable is invalid! [WARNING]"));
+    EXPECT_EQ(world.value("score"), 0);
+}
+
+TEST_F(FixtureBinding, MisspeltNameEmptiesTheSlotAndOwnItemKindsFallBack)
+{
+    BindableAction* hide = bindableAction(4);
+    EXPECT_EQ(hide->bindable, nullptr);
+    EXPECT_TRUE(world.logHas("BindingManager::bindAll() : Bound 'vsae' to nothing. [INFO]"));
+    hide->execute();
+    EXPECT_TRUE(lamp->hidden);
+}
+
+TEST_F(FixtureBinding, ParentItemAttributeReplacesOrEmptiesTheOwner)
+{
+    EXPECT_EQ(action(5)->parentItem, world.game.getItem("vase"));
+    EXPECT_EQ(action(6)->parentItem, nullptr);
+    // Without an owner the variable actions still act on their variable.
+    action(6)->execute();
+    EXPECT_EQ(world.value("score"), 9);
+}
+
+TEST_F(FixtureBinding, FrameBeatsItemBeatsVariableAndTheFirstOfANameWins)
+{
+    BindingManager& manager = *world.game.bindingManager;
+    const char* names[] = {"twin", "both", "onlyVariable", "lamp", "hall", "cellar", "DEL", "MOTHER", "none"};
+    Bindable* slots[std::size(names)];
+    Variable sentinel;
+    for (size_t i = 0; i < std::size(names); ++i) {
+        slots[i] = &sentinel;  // binding must overwrite whatever the slot held
+        ASSERT_TRUE(manager.addBinding(&slots[i], names[i]));
+    }
+    manager.bindAll();
+    manager.dump();
+    for (size_t i = 0; i < std::size(names); ++i) {
+        // The same object the game's own look-ups give, in the same order.
+        Bindable* expected = world.game.getFrame(names[i]);
+        if (!expected) expected = world.game.getItem(names[i]);
+        if (!expected) expected = world.game.getVariable(names[i]);
+        EXPECT_EQ(slots[i], expected) << names[i];
+    }
+    EXPECT_NE(dynamic_cast<Frame*>(slots[0]), nullptr);
+    EXPECT_NE(dynamic_cast<Item*>(slots[1]), nullptr);
+    ASSERT_NE(dynamic_cast<Variable*>(slots[2]), nullptr);
+    EXPECT_EQ(static_cast<Variable*>(slots[2])->value, 5);
+    EXPECT_EQ(static_cast<Item*>(slots[3])->position.X, 10.0f);
+    EXPECT_EQ(slots[6], world.game.consumedItems);
+    EXPECT_EQ(slots[7], world.game.motherFrame);
+    EXPECT_EQ(slots[8], nullptr);
+}
+
+TEST(BindingManager, RegistrationOrderDecidesAndAManagerWithoutAGameBindsNothing)
+{
+    ScriptWorld world;
+    ASSERT_TRUE(world.load("<game><variable name='a' value='1'/><variable name='b' value='2'/></game>"));
+    BindingManager& manager = *world.game.bindingManager;
+    Variable* slot = nullptr;
+    manager.addBinding(&slot, "a", nullptr);
+    manager.addBinding(&slot, "b", nullptr);
+    manager.bindAll();
+    EXPECT_EQ(slot, world.game.getVariable("b"));
+    // A second pass before dump resolves the same bindings again.
+    slot = nullptr;
+    manager.bindAll();
+    EXPECT_EQ(slot, world.game.getVariable("b"));
+    manager.dump();
+    // Registered after the phase ended: waits for the next pass.
+    manager.addBinding(&slot, "a", nullptr);
+    EXPECT_EQ(slot, world.game.getVariable("b"));
+
+    BindingManager alone(nullptr);
+    Variable* untouched = world.game.getVariable("b");
+    alone.addBinding(&untouched, "a", nullptr);
+    alone.bindAll();
+    EXPECT_EQ(untouched, world.game.getVariable("b"));
+
+    EXPECT_FALSE(manager.addBinding(static_cast<Variable**>(nullptr), "a", nullptr));
+    EXPECT_FALSE(manager.addBinding(&slot, nullptr, nullptr));
+    EXPECT_TRUE(world.logHas("BindingManager::addBinding() : Invalid data pointer or name! [ERROR]"));
+}
+
+TEST(BindingManager, AnOwnerDestroyedBeforeBindingWithdrawsItsSlots)
+{
+    ScriptWorld world;
+    ASSERT_TRUE(world.load("<game><scene name='s'><item name='x'/></scene></game>"));
+    BindingManager& manager = *world.game.bindingManager;
+    size_t before = manager.bindings.size();
+    {
+        std::unique_ptr<Action> hide = readActionText("<actHide item='x' parentItem='x'><condItemExists item='x'/>"
+                                                      "</actHide>");
+        ASSERT_NE(hide, nullptr);
+        EXPECT_EQ(manager.bindings.size(), before + 3);
+    }
+    EXPECT_EQ(manager.bindings.size(), before);
+    manager.bindAll();  // writes into no freed slot
+    manager.dump();
+}
+
+TEST(BindingManager, FiftyThousandNamesBind)
+{
+    // Forward references from every item to the next one and to a variable
+    // declared after all frames; the index keeps the pass linear.
+    const int scenes = 250, perScene = 200, total = scenes * perScene;
+    std::ostringstream xml;
+    xml << "<game>";
+    for (int s = 0; s < scenes; ++s) {
+        xml << "<scene name='s" << s << "'>";
+        for (int i = s * perScene; i < (s + 1) * perScene; ++i)
+            xml << "<item name='i" << i << "'><actShow item='i" << (i + 1) % total << "'/>"
+                << "<actIncVariable variable='v" << i << "'/></item>";
+        xml << "</scene>";
+    }
+    for (int i = 0; i < total; ++i) xml << "<variable name='v" << i << "' value='" << i << "'/>";
+    xml << "</game>";
+
+    ScriptWorld world;
+    logger.usingLog = false;  // a line per binding would dominate the run
+    ASSERT_TRUE(world.load(xml.str()));
+    ASSERT_EQ(world.game.allItems.size(), static_cast<size_t>(total));
+    for (int i : {0, 1, total / 2, total - 1}) {
+        std::string name = "i" + std::to_string(i);
+        Item* item = world.game.getItem(name.c_str());
+        ASSERT_NE(item, nullptr);
+        auto* show = dynamic_cast<BindableAction*>(item->actions.front());
+        auto* inc = dynamic_cast<BindableAction*>(item->actions.back());
+        std::string next = "i" + std::to_string((i + 1) % total);
+        std::string variable = "v" + std::to_string(i);
+        EXPECT_EQ(show->bindable, world.game.getItem(next.c_str()));
+        EXPECT_EQ(inc->bindable, world.game.getVariable(variable.c_str()));
+    }
+}

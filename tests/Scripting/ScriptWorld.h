@@ -1,0 +1,83 @@
+#ifndef TESTS_SCRIPTING_SCRIPTWORLD_H
+#define TESTS_SCRIPTING_SCRIPTWORLD_H
+
+#include "Action/Action.h"
+#include "BindingManager/BindingManager.h"
+#include "Game/Frame.h"
+#include "Game/Game.h"
+#include "Game/Item.h"
+#include "Game/Variable.h"
+#include "Logger/Logger.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <tinyxml.h>
+
+// A game object with a binding manager and the parking frames, but no window
+// and no engine: enough to read worlds through the real loader, bind them and
+// run their scripts. The log goes to a file of the test's own folder.
+class ScriptWorld {
+public:
+    ScriptWorld()
+    {
+        Game::instancePointer() = &game;
+        game.bindingManager = new BindingManager(&game);
+        game.createParkingFrames();
+        logger.logFile = dir.file("test.log");
+        logger.usingLog = true;
+    }
+    ~ScriptWorld()
+    {
+        logger.usingLog = false;
+        // The engine belongs to the process, not to this game.
+        game.lumoEngineInstance = nullptr;
+    }
+    ScriptWorld(const ScriptWorld&) = delete;
+    ScriptWorld& operator=(const ScriptWorld&) = delete;
+
+    // Writes a world file (and any others the test wrote before) and loads it.
+    bool load(const std::string& gameXml, const std::string& fileName = "game.xml")
+    {
+        dir.write(fileName, gameXml);
+        return game.loadXML(dir.file(fileName).c_str());
+    }
+    void writeFile(const std::string& name, const std::string& text) { dir.write(name, text); }
+
+    std::string log() const { return dir.read("test.log"); }
+    bool logHas(const std::string& text) const { return log().find(text) != std::string::npos; }
+    size_t logCount(const std::string& text) const
+    {
+        std::string l = log();
+        size_t n = 0;
+        for (size_t p = l.find(text); p != std::string::npos; p = l.find(text, p + 1)) ++n;
+        return n;
+    }
+
+    Item* item(const char* name)
+    {
+        Item* i = game.getItem(name);
+        EXPECT_NE(i, nullptr) << "no item " << name;
+        return i;
+    }
+    int value(const char* variable)
+    {
+        Variable* v = game.getVariable(variable);
+        EXPECT_NE(v, nullptr) << "no variable " << variable;
+        return v ? v->value : 0;
+    }
+
+    TempDir dir;
+    Game game;
+};
+
+// One action element read from text, owned by the test.
+inline std::unique_ptr<Action> readActionText(const std::string& xml)
+{
+    TiXmlDocument doc;
+    doc.Parse(xml.c_str());
+    return std::unique_ptr<Action>(Action::readAction(doc.RootElement()));
+}
+
+#endif
