@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -73,6 +74,9 @@ class RegistryTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // No screen and no sound card: SDL's dummy drivers, before the engine opens them.
+        ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
         drawtest::openWindow(1024, 768);
         video()->ClearScreen();
         inDir = std::make_unique<InDir>(dir.path);
