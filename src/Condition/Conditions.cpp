@@ -5,9 +5,8 @@
 #include "Game/Item.h"
 #include "Game/Scene.h"
 #include "Game/Variable.h"
+#include "Game/WorldInput.h"
 #include "Logger/Logger.h"
-#include "Lumo/Engine.h"
-#include "Lumo/Input.h"
 
 #include <stdexcept>
 #include <tinyxml.h>
@@ -15,12 +14,6 @@
 namespace {
 
 Game* game() { return Game::instancePointer(); }
-
-const lumo::Input* input()
-{
-    Game* g = game();
-    return g && g->lumoEngineInstance ? g->lumoEngineInstance->InputDevice : nullptr;
-}
 
 BindingManager* bindings()
 {
@@ -43,8 +36,7 @@ bool Clicked::getBool()
 
 bool MouseClicked::getBool()
 {
-    const lumo::Input* in = input();
-    return in && in->WasMouseButtonReleased(lumo::MouseButton::Left);
+    return WorldInput::leftReleased();
 }
 
 bool MouseOver::getBool()
