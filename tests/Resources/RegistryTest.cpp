@@ -297,3 +297,35 @@ TEST_F(RegistryTest, ImagesDrawTheirPictureAndAnswerOpacity)
     EXPECT_EQ(pixelAt(303, 303), 0x20A040u);
     EXPECT_EQ(registry().getAnimation("anim")->getWidth(), 8.0f);
 }
+
+TEST_F(RegistryTest, TheLoadingScreenIsRedrawnEverySeventhResource)
+{
+    // Which registrations present a frame: a marker presented before each one
+    // survives until the loading screen is drawn over it.
+    drawtest::writeSolid(dir.file("marker.png"), 8, 8, 0xFFFFFFFFu);
+    ASSERT_TRUE(registry().loadImage("marker", "marker.png", true, -1, -1, 1));
+    Image* marker = registry().getImage("marker");
+    game->lumoEngineInstance = lumo::Engine::Instance();
+    game->itemsNeedsToBeLoaded = 100;
+    auto presentMarker = [&] {
+        video()->ClearScreen();
+        marker->draw(lumo::Point2d(4, 4));
+        video()->SwapBuffers();
+    };
+    auto markerShown = [&] {
+        std::vector<uint32_t> frame;
+        int w = 0, h = 0;
+        EXPECT_TRUE(video()->Device()->ReadFrame(frame, w, h));
+        return (frame[static_cast<size_t>(6) * w + 6] & 0xFFFFFFu) == 0xFFFFFFu;
+    };
+    std::vector<int> redrawnAt;
+    for (int i = 2; i <= 15; ++i) {
+        presentMarker();
+        std::string png = "p" + std::to_string(i) + ".png";
+        drawtest::writeSolid(dir.file(png), 2, 2, 0xFFFFFFFFu);
+        ASSERT_TRUE(registry().loadImage(png.c_str(), png.c_str(), true, -1, -1, 1));
+        if (!markerShown()) redrawnAt.push_back(game->loadingProgress);
+    }
+    game->lumoEngineInstance = nullptr;  // this test game must not shut the engine down
+    EXPECT_EQ(redrawnAt, (std::vector<int>{7, 14}));
+}
