@@ -184,3 +184,39 @@ TEST_F(Defaults, ANameOfAnotherKindCountsAsUndefined)
     EXPECT_EQ(defaults().helvetica, nullptr);
     EXPECT_EQ(setHandles(defaults()), 0);
 }
+
+TEST_F(Defaults, ThePenaltyCursorIsHalfSeeThroughAndCentredOnItsPosition)
+{
+    drawtest::writeSolid(dir.file("cursor.png"), 10, 10, 0xFFFFFFFFu);
+    writeAnimation(dir, "spin.txt", "spin.png", 2);
+    ASSERT_TRUE(readList(R"(
+        <image name="cursorDefault" filePath="cursor.png" default="true" />
+        <animation name="spinner" filePath="spin.txt" />
+    )"));
+    game->lumoEngineInstance = lumo::Engine::Instance();
+    game->clickPenaltyActive = true;
+    game->clickPenaltyPosition = lumo::Point2d(200, 200);
+
+    struct Case {
+        const char* name;
+        int x0, x1;
+    };
+    // An image's and an animation frame's hot spot is their centre.
+    for (const Case& c : {Case{"cursorDefault", 195, 204}, Case{"spinner", 196, 203}}) {
+        SCOPED_TRACE(c.name);
+        video()->ClearScreen();
+        game->cursor = registry().getResource(c.name);
+        game->drawCursor();
+        drawtest::Box box = drawnBox();
+        EXPECT_EQ(box.x0, c.x0);
+        EXPECT_EQ(box.x1, c.x1);
+        EXPECT_EQ(box.y0, c.x0);
+        EXPECT_EQ(video()->activeColor.A, 1.0f) << "the colour is restored";
+    }
+    // Half alpha over the black screen.
+    video()->ClearScreen();
+    game->cursor = registry().getResource("cursorDefault");
+    game->drawCursor();
+    EXPECT_TRUE(drawtest::near(pixelAt(200, 200), 0x808080u, 2)) << std::hex << pixelAt(200, 200);
+    game->lumoEngineInstance = nullptr;  // this test game must not shut the engine down
+}
