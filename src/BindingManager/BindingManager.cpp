@@ -6,14 +6,16 @@
 #include "Game/Variable.h"
 #include "Logger/Logger.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <stdexcept>
 #include <unordered_map>
 #include <vector>
 
 BindingOwner::~BindingOwner()
 {
-    if (pendingWith) pendingWith->forget(this);
+    while (!pending.empty()) pending.back().manager->forget(this);
 }
 
 namespace {
@@ -173,7 +175,7 @@ bool BindingManager::add(void* slot, Binding::SlotType type, const char* name, B
         b->name = name;
         b->owner = owner;
         bindings.push_back(std::move(b));
-        if (owner) owner->pendingWith = this;
+        if (owner) owner->pending.push_back({this, std::prev(bindings.end())});
         return true;
     } catch (const std::exception& e) {
         logger.log(Logger::MessageError, 2, "BindingManager::addBinding() : ", e.what());
@@ -252,16 +254,25 @@ void BindingManager::dump()
 {
     try {
         for (const std::unique_ptr<Binding>& b : bindings)
-            if (b->owner && b->owner->pendingWith == this) b->owner->pendingWith = nullptr;
+            if (b->owner) dropPending(*b->owner);
         bindings.clear();
     } catch (const std::exception& e) {
         logger.log(Logger::MessageError, 2, "BindingManager::dump() : ", e.what());
     }
 }
 
+void BindingManager::dropPending(BindingOwner& owner)
+{
+    auto& list = owner.pending;
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [this](const BindingOwner::Pending& p) { return p.manager == this; }),
+               list.end());
+}
+
 void BindingManager::forget(BindingOwner* owner)
 {
     if (!owner) return;
-    bindings.remove_if([owner](const std::unique_ptr<Binding>& b) { return b->owner == owner; });
-    if (owner->pendingWith == this) owner->pendingWith = nullptr;
+    for (const BindingOwner::Pending& p : owner->pending)
+        if (p.manager == this) bindings.erase(p.at);
+    dropPending(*owner);
 }

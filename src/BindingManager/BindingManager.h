@@ -6,6 +6,7 @@
 #include <list>
 #include <memory>
 #include <string>
+#include <vector>
 
 class Bindable;
 class BindingManager;
@@ -29,7 +30,13 @@ public:
 
 private:
     friend class BindingManager;
-    BindingManager* pendingWith = nullptr;
+    // Where this owner's pending bindings are: the manager and the place in
+    // its list (list positions stay valid while others come and go).
+    struct Pending {
+        BindingManager* manager;
+        std::list<std::unique_ptr<Binding>>::iterator at;
+    };
+    std::vector<Pending> pending;
 };
 
 // Collects name references while a load phase reads, resolves them all at
@@ -61,6 +68,8 @@ public:
     std::list<std::unique_ptr<Binding>> bindings;
 
 private:
+    // Removes the owner's notes of bindings held here.
+    void dropPending(BindingOwner& owner);
     bool add(void* slot, Binding::SlotType type, const char* name, BindKind expected, BindingOwner* owner);
 };
 

@@ -162,6 +162,26 @@ TEST(BindingManager, AnOwnerDestroyedBeforeBindingWithdrawsItsSlots)
     EXPECT_EQ(manager.bindings.size(), before);
     manager.bindAll();  // writes into no freed slot
     manager.dump();
+
+    // Slots of one owner pending in two managers: both forget them.
+    BindingManager other(&world.game);
+    {
+        std::unique_ptr<Condition> exists(Condition::create("condItemExists"));
+        auto* slot = &static_cast<ItemSlotCondition*>(exists.get())->item;
+        manager.addBinding(slot, "x", BindKind::Item, exists.get());
+        other.addBinding(slot, "x", BindKind::Item, exists.get());
+        manager.addBinding(slot, "x", BindKind::Item, exists.get());
+        EXPECT_EQ(manager.bindings.size(), 2u);
+        EXPECT_EQ(other.bindings.size(), 1u);
+    }
+    EXPECT_TRUE(manager.bindings.empty());
+    EXPECT_TRUE(other.bindings.empty());
+    // After a dump the owner holds nothing there any more.
+    std::unique_ptr<Condition> kept(Condition::create("condItemExists"));
+    other.addBinding(&static_cast<ItemSlotCondition*>(kept.get())->item, "x", BindKind::Item, kept.get());
+    other.bindAll();
+    other.dump();
+    EXPECT_EQ(static_cast<ItemSlotCondition*>(kept.get())->item, world.game.getItem("x"));
 }
 
 TEST(BindingManager, FiftyThousandNamesBind)
