@@ -217,7 +217,8 @@ Colour guidebook(double x, double y)
     for (int page = 0; page < 2; ++page) {
         double x0 = page == 0 ? 112 : 516, x1 = page == 0 ? 508 : 912;
         double d = roundedBox(x, y, x0, 96, x1, 644, 10);
-        double shade = page == 0 ? (x - x0) / (x1 - x0) : 1 - (x - x0) / (x1 - x0);
+        // Darker towards the spine, where the pages curve away.
+        double shade = page == 0 ? 1 - (x - x0) / (x1 - x0) : (x - x0) / (x1 - x0);
         c = over(c, lerp(kPaper, Colour{0.80, 0.72, 0.58, 1}, 1 - shade * 4), cover(d));
     }
     return over(c, kInk, cover(std::fabs(x - 512) - 1.5) * cover(roundedBox(x, y, 90, 96, 934, 644, 0)));
