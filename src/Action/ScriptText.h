@@ -5,8 +5,11 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <stdexcept>
 #include <string>
 #include <tinyxml.h>
+
+#include "Logger/Logger.h"
 
 // Lenient attribute reading shared by actions and conditions: numbers as
 // atoi/atof read them (text that is no number reads as 0); an absent
@@ -40,6 +43,18 @@ inline bool readString(TiXmlElement* element, const char* name, std::string& out
     if (!text) return false;
     out = text;
     return true;
+}
+
+// Runs a reading or writing step; an exception is logged under `where`
+// ("Class::operation() : ") and answers false.
+template <class Body> bool guarded(const char* where, Body body)
+{
+    try {
+        return body();
+    } catch (const std::exception& e) {
+        logger.log(Logger::MessageError, 2, where, e.what());
+        return false;
+    }
 }
 
 } // namespace ScriptText

@@ -61,16 +61,20 @@ IncVariable::IncVariable() : VariableAction(Tag, "IncVariable::execute() : Varia
 
 bool IncVariable::read(TiXmlElement* element)
 {
-    if (!BindableAction::read(element)) return false;
-    readNonZero(element, "increment", increment);
-    return true;
+    return ScriptText::guarded("IncVariable::read() : ", [&] {
+        if (!BindableAction::read(element)) return false;
+        readNonZero(element, "increment", increment);
+        return true;
+    });
 }
 
 bool IncVariable::write(TiXmlElement* element)
 {
-    if (!BindableAction::write(element)) return false;
-    element->SetAttribute("increment", increment);
-    return true;
+    return ScriptText::guarded("IncVariable::write() : ", [&] {
+        if (!BindableAction::write(element)) return false;
+        element->SetAttribute("increment", increment);
+        return true;
+    });
 }
 
 void IncVariable::apply(Variable& variable)
@@ -87,16 +91,20 @@ ShiftAndIncVariable::ShiftAndIncVariable()
 
 bool ShiftAndIncVariable::read(TiXmlElement* element)
 {
-    if (!BindableAction::read(element)) return false;
-    readNonZero(element, "increment", increment);
-    return true;
+    return ScriptText::guarded("ShiftAndIncVariable::read() : ", [&] {
+        if (!BindableAction::read(element)) return false;
+        readNonZero(element, "increment", increment);
+        return true;
+    });
 }
 
 bool ShiftAndIncVariable::write(TiXmlElement* element)
 {
-    if (!BindableAction::write(element)) return false;
-    element->SetAttribute("increment", increment);
-    return true;
+    return ScriptText::guarded("ShiftAndIncVariable::write() : ", [&] {
+        if (!BindableAction::write(element)) return false;
+        element->SetAttribute("increment", increment);
+        return true;
+    });
 }
 
 void ShiftAndIncVariable::apply(Variable& variable)
@@ -110,17 +118,21 @@ SetVariable::SetVariable() : VariableAction(Tag, "SetVariable::execute() : Varia
 
 bool SetVariable::read(TiXmlElement* element)
 {
-    if (!BindableAction::read(element)) return false;
-    ScriptText::readInt(element, "value", value);
-    ScriptText::readString(element, "variable", varName);
-    return true;
+    return ScriptText::guarded("SetVariable::read() : ", [&] {
+        if (!BindableAction::read(element)) return false;
+        ScriptText::readInt(element, "value", value);
+        ScriptText::readString(element, "variable", varName);
+        return true;
+    });
 }
 
 bool SetVariable::write(TiXmlElement* element)
 {
-    if (!BindableAction::write(element)) return false;
-    element->SetAttribute("value", value);
-    return true;
+    return ScriptText::guarded("SetVariable::write() : ", [&] {
+        if (!BindableAction::write(element)) return false;
+        element->SetAttribute("value", value);
+        return true;
+    });
 }
 
 void SetVariable::apply(Variable& variable) { variable.value = value; }

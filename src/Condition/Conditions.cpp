@@ -112,10 +112,12 @@ bool ItemHintable::getBool() { return item && item->hintable && !item->hidden; }
 
 bool ItemNear::read(TiXmlElement* element)
 {
-    if (!ItemSlotCondition::read(element)) return false;
-    ScriptText::readInt(element, "deltaX", deltaX);
-    ScriptText::readInt(element, "deltaY", deltaY);
-    return true;
+    return ScriptText::guarded("ItemNear::read() : ", [&] {
+        if (!ItemSlotCondition::read(element)) return false;
+        ScriptText::readInt(element, "deltaX", deltaX);
+        ScriptText::readInt(element, "deltaY", deltaY);
+        return true;
+    });
 }
 
 bool ItemNear::getBool()
@@ -130,9 +132,11 @@ bool ItemNear::getBool()
 
 bool AngleNear::read(TiXmlElement* element)
 {
-    if (!ItemSlotCondition::read(element)) return false;
-    ScriptText::readFloat(element, "angle", specifiedAngle);
-    return true;
+    return ScriptText::guarded("AngleNear::read() : ", [&] {
+        if (!ItemSlotCondition::read(element)) return false;
+        ScriptText::readFloat(element, "angle", specifiedAngle);
+        return true;
+    });
 }
 
 bool AngleNear::getBool()
@@ -154,37 +158,43 @@ bool RotatingItemClicked::getBool() { return item && item->clicked; }
 
 bool VariableEquals::read(TiXmlElement* element)
 {
-    if (!Condition::read(element)) return false;
-    if (const char* name = element->Attribute("variable")) bindVariable(&variable, name, this);
-    ScriptText::readInt(element, "value", value);
-    return true;
+    return ScriptText::guarded("VariableEquals::read() : ", [&] {
+        if (!Condition::read(element)) return false;
+        if (const char* name = element->Attribute("variable")) bindVariable(&variable, name, this);
+        ScriptText::readInt(element, "value", value);
+        return true;
+    });
 }
 
 bool VariableEquals::getBool() { return variable && variable->value == value; }
 
 bool VariablesEqual::read(TiXmlElement* element)
 {
-    if (!Condition::read(element)) return false;
-    const char* first = element->Attribute("variable1");
-    const char* second = element->Attribute("variable2");
-    // A comparison needs both sides: with one missing nothing is bound.
-    if (first && second) {
-        bindVariable(&variable1, first, this);
-        bindVariable(&variable2, second, this);
-    }
-    return true;
+    return ScriptText::guarded("VariablesEqual::read() : ", [&] {
+        if (!Condition::read(element)) return false;
+        const char* first = element->Attribute("variable1");
+        const char* second = element->Attribute("variable2");
+        // A comparison needs both sides: with one missing nothing is bound.
+        if (first && second) {
+            bindVariable(&variable1, first, this);
+            bindVariable(&variable2, second, this);
+        }
+        return true;
+    });
 }
 
 bool VariablesEqual::getBool() { return variable1 && variable2 && variable1->value == variable2->value; }
 
 bool ItemNearPosition::read(TiXmlElement* element)
 {
-    if (!Condition::read(element)) return false;
-    int value = 0;
-    if (ScriptText::readInt(element, "x", value)) position.X = static_cast<float>(value);
-    if (ScriptText::readInt(element, "y", value)) position.Y = static_cast<float>(value);
-    ScriptText::readInt(element, "distance", distance);
-    return true;
+    return ScriptText::guarded("ItemNearPosition::read() : ", [&] {
+        if (!Condition::read(element)) return false;
+        int value = 0;
+        if (ScriptText::readInt(element, "x", value)) position.X = static_cast<float>(value);
+        if (ScriptText::readInt(element, "y", value)) position.Y = static_cast<float>(value);
+        ScriptText::readInt(element, "distance", distance);
+        return true;
+    });
 }
 
 bool ItemNearPosition::getBool()
@@ -198,9 +208,11 @@ bool ItemNearPosition::getBool()
 
 bool MinigameSkipTimeFinished::read(TiXmlElement* element)
 {
-    if (!Condition::read(element)) return false;
-    ScriptText::readInt(element, "minigameNumber", minigameNumber);
-    return true;
+    return ScriptText::guarded("MinigameSkipTimeFinished::read() : ", [&] {
+        if (!Condition::read(element)) return false;
+        ScriptText::readInt(element, "minigameNumber", minigameNumber);
+        return true;
+    });
 }
 
 bool MinigameSkipTimeFinished::getBool()
@@ -212,10 +224,12 @@ bool MinigameSkipTimeFinished::getBool()
 
 bool SceneTimeReached::read(TiXmlElement* element)
 {
-    if (!Condition::read(element)) return false;
-    int value = 0;
-    if (ScriptText::readInt(element, "time", value)) time = static_cast<uint32_t>(value);
-    return true;
+    return ScriptText::guarded("SceneTimeReached::read() : ", [&] {
+        if (!Condition::read(element)) return false;
+        int value = 0;
+        if (ScriptText::readInt(element, "time", value)) time = static_cast<uint32_t>(value);
+        return true;
+    });
 }
 
 bool SceneTimeReached::getBool()
