@@ -2,9 +2,9 @@
 
 #include "Logger/Logger.h"
 #include "Lumo/Engine.h"
-#include "Lumo/ResourceManager.h"
 #include "Lumo/SpriteAnimation.h"
 #include "Lumo/Timer.h"
+#include "ResourceManager/StoreMedium.h"
 
 #include <stdexcept>
 
@@ -17,11 +17,9 @@ bool Animation::load(const char* n, const char* path)
 {
     try {
         setIdentity(n, path, ResAnimation);
-        spriteAnimation = nullptr;
-        if (pathTaken("Animation::load() : ")) return false;
-        spriteAnimation = engineStore().Load<lumo::SpriteAnimation>(filePath);
-        if (spriteAnimation) spriteAnimation->playOnce = playOnce;
-        return reportLoad("Animation::load() : ", spriteAnimation != nullptr);
+        if (!loadMedium(spriteAnimation, "Animation::load() : ")) return false;
+        spriteAnimation->playOnce = playOnce;
+        return true;
     } catch (const std::exception& e) {
         logger.log(Logger::MessageError, 2, "Animation::load() : ", e.what());
     }

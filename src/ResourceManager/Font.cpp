@@ -4,7 +4,7 @@
 #include "Lumo/Engine.h"
 #include "Lumo/Font.h"
 #include "Lumo/Graphics.h"
-#include "Lumo/ResourceManager.h"
+#include "ResourceManager/StoreMedium.h"
 
 #include <stdexcept>
 
@@ -23,10 +23,7 @@ bool Font::load(const char* n, const char* path)
 {
     try {
         setIdentity(n, path, ResFont);
-        font = nullptr;
-        if (pathTaken("Font::load() : ")) return false;
-        font = engineStore().Load<lumo::Font>(filePath);
-        return reportLoad("Font::load() : ", font != nullptr);
+        return loadMedium(font, "Font::load() : ");
     } catch (const std::exception& e) {
         logger.log(Logger::MessageError, 2, "Font::load() : ", e.what());
     }

@@ -2,7 +2,7 @@
 
 #include "Logger/Logger.h"
 #include "Lumo/Music.h"
-#include "Lumo/ResourceManager.h"
+#include "ResourceManager/StoreMedium.h"
 
 #include <stdexcept>
 
@@ -18,9 +18,7 @@ bool Music::load(const char* n, const char* path)
         music = nullptr;
         // A silent game registers its music without reading it.
         if (!soundAvailable()) return true;
-        if (pathTaken("Music::load() : ")) return false;
-        music = engineStore().Load<lumo::Music>(filePath);
-        return reportLoad("Music::load() : ", music != nullptr);
+        return loadMedium(music, "Music::load() : ");
     } catch (const std::exception& e) {
         logger.log(Logger::MessageError, 2, "Music::load() : ", e.what());
     }

@@ -53,6 +53,10 @@ protected:
     static lumo::ResourceManager& engineStore();
     bool pathTaken(const char* prefix) const;
     bool reportLoad(const char* prefix, bool ok) const;
+    // All of that for a kind whose medium is one engine-store object of type T
+    // (defined in ResourceManager/StoreMedium.h).
+    template <class T>
+    bool loadMedium(T*& medium, const char* prefix);
 };
 
 #endif

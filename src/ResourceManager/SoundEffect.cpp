@@ -1,8 +1,8 @@
 #include "ResourceManager/SoundEffect.h"
 
 #include "Logger/Logger.h"
-#include "Lumo/ResourceManager.h"
 #include "Lumo/Sfx.h"
+#include "ResourceManager/StoreMedium.h"
 
 #include <SDL/SDL_mixer.h>
 #include <stdexcept>
@@ -19,9 +19,7 @@ bool SoundEffect::load(const char* n, const char* path)
         sfx = nullptr;
         // A silent game registers its sounds without reading them.
         if (!soundAvailable()) return true;
-        if (pathTaken("SoundEffect::load() : ")) return false;
-        sfx = engineStore().Load<lumo::Sfx>(filePath);
-        return reportLoad("SoundEffect::load() : ", sfx != nullptr);
+        return loadMedium(sfx, "SoundEffect::load() : ");
     } catch (const std::exception& e) {
         logger.log(Logger::MessageError, 2, "SoundEffect::load() : ", e.what());
     }

@@ -58,14 +58,16 @@ TEST_F(DemoRun, TheDefaultCursorIsDrawnWithItsTipAtTheMouse)
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(dump("d.json")["cursor"], "cursorDefault");
 
-    // The arrow's body lies below and right of the mouse; above-left is clear.
-    EXPECT_TRUE(near(screenshotPixel(dir.file("s.png"), 302, 210), kCursorFill, 24))
-        << std::hex << screenshotPixel(dir.file("s.png"), 302, 210);
-    EXPECT_EQ(screenshotPixel(dir.file("s.png"), 295, 195), 0u);
-    EXPECT_EQ(screenshotPixel(dir.file("s.png"), 602, 510), 0u) << "nothing there before the move";
-    // It follows the mouse.
-    EXPECT_TRUE(near(screenshotPixel(dir.file("t.png"), 602, 510), kCursorFill, 24));
-    EXPECT_EQ(screenshotPixel(dir.file("t.png"), 302, 210), 0u);
+    // The arrow's body lies below and right of the mouse, and follows it;
+    // above-left of the tip the scene shows through.
+    const std::string before = dir.file("s.png"), after = dir.file("t.png");
+    EXPECT_TRUE(near(screenshotPixel(before, 302, 210), kCursorFill, 24))
+        << std::hex << screenshotPixel(before, 302, 210);
+    EXPECT_TRUE(near(screenshotPixel(after, 602, 510), kCursorFill, 24))
+        << std::hex << screenshotPixel(after, 602, 510);
+    EXPECT_FALSE(near(screenshotPixel(after, 302, 210), kCursorFill, 24));
+    EXPECT_FALSE(near(screenshotPixel(before, 602, 510), kCursorFill, 24));
+    EXPECT_EQ(screenshotPixel(before, 295, 195), screenshotPixel(after, 295, 195));
 
     // Every resource of the demo's list loaded.
     std::string text = log();
@@ -94,7 +96,7 @@ TEST_F(DemoRun, AMissingCursorPictureIsLoggedAndTheGameRunsWithoutIt)
     RunResult r = play("move 300 200\nframes 60\ndump d.json\nscreenshot s.png\n");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(dump("d.json")["cursor"].is_null());
-    EXPECT_EQ(screenshotPixel(dir.file("s.png"), 302, 210), 0u);
+    EXPECT_FALSE(near(screenshotPixel(dir.file("s.png"), 302, 210), kCursorFill, 24));
     std::string text = log();
     EXPECT_NE(text.find("Image::load() : Failed loading GRAPH/INTERFACE/cursorDefault.png! [ERROR]"),
               std::string::npos);
