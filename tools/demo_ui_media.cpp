@@ -175,7 +175,8 @@ Colour inventoryBar(double x, double y)
 
 Colour arrowButton(double x, double y, bool right, bool hover)
 {
-    std::vector<Pt> tri = right ? std::vector<Pt>{{12, 8}, {32, 20}, {12, 32}} : std::vector<Pt>{{28, 8}, {8, 20}, {28, 32}};
+    const std::vector<Pt> tri =
+        right ? std::vector<Pt>{{12, 8}, {32, 20}, {12, 32}} : std::vector<Pt>{{28, 8}, {8, 20}, {28, 32}};
     Colour c = kClear;
     if (hover) c = over(c, Colour{1, 0.9, 0.5, 0.35}, cover(circle(x, y, 20, 20, 19)));
     return outlined(c, polygon(x, y, tri), hover ? kPaleGold : kGold);
@@ -240,7 +241,8 @@ Colour medalBook(double x, double y)
 
 Colour pageButton(double x, double y, bool next, bool hover)
 {
-    std::vector<Pt> corner = next ? std::vector<Pt>{{6, 34}, {34, 6}, {34, 34}} : std::vector<Pt>{{6, 6}, {34, 34}, {6, 34}};
+    const std::vector<Pt> corner =
+        next ? std::vector<Pt>{{6, 34}, {34, 6}, {34, 34}} : std::vector<Pt>{{6, 6}, {34, 34}, {6, 34}};
     return outlined(kClear, polygon(x, y, corner), hover ? kPaleGold : kGold);
 }
 

@@ -140,7 +140,8 @@ TEST_F(Defaults, NamesAreLookedUpAgainAfterEachWorldFileAndAnInclude)
     std::string rest;
     for (const ImageName& i : kImages)
         if (std::string(i.name) != "cursorDefault")
-            rest += std::string("<image name=\"") + i.name + "\" filePath=\"img_" + i.name + ".png\" default=\"true\" />";
+            rest += std::string("<image name=\"") + i.name + "\" filePath=\"img_" + i.name +
+                    ".png\" default=\"true\" />";
     for (const FontName& f : kFonts)
         rest += std::string("<font name=\"") + f.name + "\" filePath=\"font_" + f.name + ".txt\" />";
     for (const SoundName& s : kSounds)
