@@ -335,7 +335,13 @@ void Item::stepSpecialAppearance()
         scale = t * endScale + (1 - t) * middleScale;
     position = p_add(P0, p_mul(p_sub(P2, P0), (t + 1) / 2));
     bezierT += deltaT;
-    if (bezierT > 1) specialAppearance = false;
+    if (bezierT > 1) {
+        // Steps that do not add up to exactly 1 would stop one short of the
+        // end; the appearance always ends where and as large as it was told.
+        position = P2;
+        scale = endScale;
+        specialAppearance = false;
+    }
 }
 
 bool Item::isAdditive() const { return image && image->blendType == kAdditiveBlend; }

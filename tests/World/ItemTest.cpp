@@ -275,6 +275,12 @@ TEST_F(Items, SpecialAppearanceScalesAlongTheWay)
         EXPECT_FALSE(box->clicked);  // no mouse while it appears
     }
     EXPECT_FALSE(box->specialAppearance);
+    // Steps that do not add up to 1 still end exactly at the end point and scale.
+    box->startSpecialAppearance(lumo::Point2d(130, 170), 1.0f, 3.0f, 0.75f, 0.3f);
+    for (int i = 0; i < 20 && box->specialAppearance; ++i) w.pass();
+    EXPECT_FALSE(box->specialAppearance);
+    EXPECT_EQ(box->position, lumo::Point2d(130, 170));
+    EXPECT_FLOAT_EQ(box->scale, 0.75f);
 }
 
 TEST(ItemMath, CurveAndColours)

@@ -1,0 +1,450 @@
+// Paints the pictures of the demo's study room (the main-menu scene):
+// demo_world_media OUTPUT_FOLDER writes OUTPUT_FOLDER/GRAPH/STUDY/*.
+//
+// Every shape is a signed distance (negative inside, in pixels) filled with
+// a paint; the distance gives one pixel of anti-aliasing at the edges.
+#include <FreeImage.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+namespace {
+
+struct Colour {
+    float r, g, b, a;
+};
+
+Colour rgb(int hex, float a = 1.0f)
+{
+    return {((hex >> 16) & 255) / 255.0f, ((hex >> 8) & 255) / 255.0f, (hex & 255) / 255.0f, a};
+}
+
+Colour lerp(Colour p, Colour q, float t)
+{
+    t = std::min(std::max(t, 0.0f), 1.0f);
+    return {p.r + (q.r - p.r) * t, p.g + (q.g - p.g) * t, p.b + (q.b - p.b) * t, p.a + (q.a - p.a) * t};
+}
+
+Colour shade(Colour c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
+
+using Distance = std::function<float(float x, float y)>;
+using Paint = std::function<Colour(float x, float y)>;
+
+// Deterministic value noise in 0..1, for grain and cloth.
+float hash(int x, int y)
+{
+    uint32_t h = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    return ((h ^ (h >> 16)) & 0xFFFF) / 65535.0f;
+}
+
+float noise(float x, float y)
+{
+    int xi = static_cast<int>(std::floor(x)), yi = static_cast<int>(std::floor(y));
+    float fx = x - xi, fy = y - yi;
+    fx = fx * fx * (3 - 2 * fx);
+    fy = fy * fy * (3 - 2 * fy);
+    float top = hash(xi, yi) + (hash(xi + 1, yi) - hash(xi, yi)) * fx;
+    float bottom = hash(xi, yi + 1) + (hash(xi + 1, yi + 1) - hash(xi, yi + 1)) * fx;
+    return top + (bottom - top) * fy;
+}
+
+float fbm(float x, float y)
+{
+    return 0.5f * noise(x, y) + 0.3f * noise(x * 2.1f, y * 2.1f) + 0.2f * noise(x * 4.3f, y * 4.3f);
+}
+
+// Shapes.
+Distance box(float x0, float y0, float x1, float y1, float round = 0)
+{
+    return [=](float x, float y) {
+        float cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
+        float hx = (x1 - x0) / 2 - round, hy = (y1 - y0) / 2 - round;
+        float dx = std::fabs(x - cx) - hx, dy = std::fabs(y - cy) - hy;
+        float outside = std::hypot(std::max(dx, 0.0f), std::max(dy, 0.0f));
+        return outside + std::min(std::max(dx, dy), 0.0f) - round;
+    };
+}
+
+Distance ellipse(float cx, float cy, float rx, float ry)
+{
+    return [=](float x, float y) {
+        float k = std::hypot((x - cx) / rx, (y - cy) / ry);
+        return (k - 1) * std::min(rx, ry);
+    };
+}
+
+Distance cut(Distance a, Distance b)
+{
+    return [=](float x, float y) { return std::max(a(x, y), -b(x, y)); };
+}
+
+Distance within(Distance a, Distance b)
+{
+    return [=](float x, float y) { return std::max(a(x, y), b(x, y)); };
+}
+
+Distance join(Distance a, Distance b)
+{
+    return [=](float x, float y) { return std::min(a(x, y), b(x, y)); };
+}
+
+Paint solid(Colour c)
+{
+    return [=](float, float) { return c; };
+}
+
+Paint vertical(Colour top, Colour bottom, float y0, float y1)
+{
+    return [=](float, float y) { return lerp(top, bottom, (y - y0) / (y1 - y0)); };
+}
+
+// Wood along x with grain streaks.
+Paint wood(Colour base, float scale)
+{
+    return [=](float x, float y) {
+        float grain = fbm(x * 0.02f * scale, y * 0.35f * scale);
+        float streak = 0.5f + 0.5f * std::sin(y * 0.9f * scale + grain * 9.0f);
+        return shade(base, 0.78f + 0.22f * grain + 0.1f * streak);
+    };
+}
+
+class Picture {
+public:
+    Picture(int w, int h, Colour fill = {0, 0, 0, 0}) : width(w), height(h), pixels(size_t(w) * h, fill) {}
+
+    // Paints over what is there, with the shape's anti-aliased coverage.
+    void fill(const Distance& shape, const Paint& paint, float opacity = 1.0f)
+    {
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                float px = x + 0.5f, py = y + 0.5f;
+                float coverage = std::min(std::max(0.5f - shape(px, py), 0.0f), 1.0f) * opacity;
+                if (coverage <= 0) continue;
+                over(pixels[size_t(y) * width + x], paint(px, py), coverage);
+            }
+    }
+
+    // Darkens toward the edges, the way lamplight falls off in a room.
+    void vignette(float strength)
+    {
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                float dx = (x - width / 2.0f) / (width / 2.0f), dy = (y - height / 2.0f) / (height / 2.0f);
+                float f = 1.0f - strength * std::min(1.0f, (dx * dx + dy * dy) * 0.6f);
+                Colour& c = pixels[size_t(y) * width + x];
+                c = {c.r * f, c.g * f, c.b * f, c.a};
+            }
+    }
+
+    bool save(const std::string& path) const
+    {
+        bool jpeg = path.size() > 4 && path.substr(path.size() - 4) == ".jpg";
+        FIBITMAP* bitmap = FreeImage_Allocate(width, height, jpeg ? 24 : 32);
+        if (!bitmap) return false;
+        int bytes = jpeg ? 3 : 4;
+        for (int y = 0; y < height; ++y) {
+            BYTE* row = FreeImage_GetScanLine(bitmap, height - 1 - y);
+            for (int x = 0; x < width; ++x) {
+                const Colour& c = pixels[size_t(y) * width + x];
+                auto byte = [](float v) { return static_cast<BYTE>(std::lround(std::min(std::max(v, 0.0f), 1.0f) * 255)); };
+                // Stored straight (not premultiplied): divide the colour back out.
+                float a = c.a > 0 ? c.a : 1;
+                row[x * bytes + FI_RGBA_RED] = byte(jpeg ? c.r : c.r / a);
+                row[x * bytes + FI_RGBA_GREEN] = byte(jpeg ? c.g : c.g / a);
+                row[x * bytes + FI_RGBA_BLUE] = byte(jpeg ? c.b : c.b / a);
+                if (!jpeg) row[x * bytes + FI_RGBA_ALPHA] = byte(c.a);
+            }
+        }
+        bool ok = FreeImage_Save(jpeg ? FIF_JPEG : FIF_PNG, bitmap, path.c_str(), jpeg ? JPEG_QUALITYGOOD : 0);
+        FreeImage_Unload(bitmap);
+        if (!ok) std::fprintf(stderr, "demo_world_media: cannot write %s\n", path.c_str());
+        return ok;
+    }
+
+    int width, height;
+
+private:
+    // Premultiplied "over".
+    static void over(Colour& d, Colour s, float coverage)
+    {
+        float a = s.a * coverage;
+        d = {s.r * a + d.r * (1 - a), s.g * a + d.g * (1 - a), s.b * a + d.b * (1 - a), a + d.a * (1 - a)};
+    }
+
+    std::vector<Colour> pixels;
+};
+
+// The room behind everything: wallpaper, wainscot, floor, the night window,
+// a portrait above the desk, the desk itself and the rug.
+Picture study()
+{
+    Picture p(1024, 768, rgb(0x000000));
+    Colour wallTop = rgb(0x1d3a3a), wallBottom = rgb(0x2c5148);
+    p.fill(box(0, 0, 1024, 440), [&](float x, float y) {
+        Colour base = lerp(wallTop, wallBottom, y / 440);
+        float stripe = 0.5f + 0.5f * std::cos(x * 0.2f);
+        float motif = std::sin(x * 0.1f) * std::sin(y * 0.1f);
+        return shade(base, 0.9f + 0.06f * stripe + 0.05f * motif + 0.05f * fbm(x * 0.05f, y * 0.05f));
+    });
+    // Wainscot panels and the rail above them.
+    p.fill(box(0, 430, 1024, 570), wood(rgb(0x4a2c19), 1.0f));
+    for (int i = 0; i < 6; ++i) {
+        float x0 = 20 + i * 170.0f;
+        p.fill(box(x0, 452, x0 + 150, 552, 4), wood(rgb(0x3b2213), 1.3f));
+        p.fill(cut(box(x0, 452, x0 + 150, 552, 4), box(x0 + 4, 456, x0 + 146, 548, 3)), solid(rgb(0x25150b, 0.8f)));
+    }
+    p.fill(box(0, 424, 1024, 436), solid(rgb(0x6b4428)));
+    // Floor planks with seams.
+    p.fill(box(0, 570, 1024, 768), [](float x, float y) {
+        int plank = static_cast<int>((y - 570) / 28);
+        float offset = hash(plank, 7) * 300;
+        Colour base = lerp(rgb(0x5a3519), rgb(0x6e4322), hash(plank, 3));
+        Colour c = wood(base, 0.8f)(x + offset, y);
+        float seamY = std::fmod(y - 570, 28.0f);
+        float seamX = std::fmod(x + offset, 260.0f);
+        if (seamY < 1.5f || seamX < 1.5f) c = shade(c, 0.55f);
+        return c;
+    });
+    p.fill(box(0, 570, 1024, 578), solid(rgb(0x1a0e06, 0.6f)));
+    // The night window: sky, stars, moon, then the sash bars and sill.
+    p.fill(box(96, 112, 324, 396), vertical(rgb(0x0c1330), rgb(0x2a2f5a), 112, 396));
+    for (int i = 0; i < 40; ++i) {
+        float sx = 100 + hash(i, 1) * 220, sy = 116 + hash(i, 2) * 270, r = 0.6f + hash(i, 3) * 1.1f;
+        p.fill(ellipse(sx, sy, r, r), solid(rgb(0xf5f0d8, 0.5f + 0.5f * hash(i, 4))));
+    }
+    p.fill(ellipse(258, 176, 40, 40), solid(rgb(0xfff3c4, 0.18f)));
+    p.fill(cut(ellipse(258, 176, 26, 26), ellipse(270, 168, 22, 22)), solid(rgb(0xf7e7a6)));
+    p.fill(box(150, 330, 330, 396), [](float x, float y) {
+        float roof = 360 - 20 * std::fabs(std::sin(x * 0.05f));
+        return y > roof ? rgb(0x070a18) : Colour{0, 0, 0, 0};
+    });
+    Colour sash = rgb(0x6b4428);
+    p.fill(cut(box(84, 100, 336, 408, 3), box(96, 112, 324, 396)), wood(sash, 1.2f));
+    p.fill(box(206, 112, 214, 396), wood(sash, 1.2f));
+    p.fill(box(96, 250, 324, 258), wood(sash, 1.2f));
+    p.fill(box(72, 404, 348, 420, 3), wood(rgb(0x7a4e2d), 1.0f));
+    // A portrait above the desk: a gilt frame around a dim landscape.
+    p.fill(box(706, 132, 914, 318, 4), [](float x, float y) {
+        return lerp(rgb(0xb8902e), rgb(0x6e5217), 0.5f + 0.5f * std::sin((x + y) * 0.15f));
+    });
+    p.fill(box(720, 146, 900, 304), vertical(rgb(0x3d4a63), rgb(0x8a7350), 146, 304));
+    Distance canvas = box(720, 146, 900, 304);
+    p.fill(within(ellipse(780, 330, 130, 80), canvas), solid(rgb(0x2f3d27)));
+    p.fill(within(ellipse(880, 320, 90, 50), canvas), solid(rgb(0x3c4a2c)));
+    p.fill(ellipse(860, 190, 12, 12), solid(rgb(0xe8d9a0, 0.9f)));
+    // The desk: top, apron and legs, in darker wood.
+    p.fill(box(648, 452, 992, 472, 3), wood(rgb(0x5c3417), 1.0f));
+    p.fill(box(660, 472, 980, 520), wood(rgb(0x4a2911), 1.1f));
+    p.fill(box(790, 482, 850, 510, 3), solid(rgb(0x2e1a0b)));
+    p.fill(ellipse(820, 496, 5, 5), solid(rgb(0xc9a046)));
+    p.fill(box(668, 520, 692, 650), wood(rgb(0x41240f), 1.0f));
+    p.fill(box(948, 520, 972, 650), wood(rgb(0x41240f), 1.0f));
+    p.fill(ellipse(820, 655, 190, 14), solid(rgb(0x000000, 0.25f)));
+    // The rug, with a border.
+    p.fill(ellipse(360, 690, 250, 58), solid(rgb(0x000000, 0.3f)));
+    p.fill(ellipse(360, 684, 246, 54), [](float x, float y) {
+        float pattern = 0.5f + 0.5f * std::sin(x * 0.12f) * std::cos(y * 0.3f);
+        return lerp(rgb(0x6d1a1f), rgb(0x8e2a26), pattern * 0.6f + 0.4f * fbm(x * 0.1f, y * 0.1f));
+    });
+    p.fill(cut(ellipse(360, 684, 246, 54), ellipse(360, 684, 226, 44)), solid(rgb(0xc59a4a, 0.8f)));
+    p.vignette(0.55f);
+    return p;
+}
+
+// The bookcase, the background of the shelf frame (220 x 440).
+Picture bookcase()
+{
+    Picture p(220, 440);
+    p.fill(box(0, 0, 220, 440, 4), wood(rgb(0x4f2d15), 1.0f));
+    for (float y : {20.0f, 160.0f, 300.0f}) {
+        p.fill(box(14, y, 206, y + 124), vertical(rgb(0x1b0f07), rgb(0x2d1a0c), y, y + 124));
+        p.fill(box(10, y + 124, 210, y + 136), wood(rgb(0x6e4424), 1.4f));
+    }
+    p.fill(box(0, 0, 220, 12, 3), wood(rgb(0x7a4e2d), 1.0f));
+    // A few books that are part of the furniture.
+    const int colours[] = {0x4b2a4f, 0x2a4b3c, 0x7c5a1c, 0x3a3f6b, 0x5b1f1f, 0x2f4f5f};
+    for (int i = 0; i < 6; ++i) {
+        float x = 110 + i * 15.0f, h = 90 + (i % 3) * 10.0f;
+        p.fill(box(x, 144 - h, x + 13, 144, 2), solid(rgb(colours[i])));
+        p.fill(box(x, 144 - h + 12, x + 13, 144 - h + 15), solid(rgb(0xc9a046, 0.8f)));
+    }
+    for (int i = 0; i < 5; ++i) {
+        float x = 20 + i * 17.0f, h = 100 - (i % 2) * 12.0f;
+        p.fill(box(x, 424 - h, x + 15, 424, 2), solid(rgb(colours[(i + 2) % 6])));
+    }
+    return p;
+}
+
+// A book spine that can be taken from the shelf.
+Picture book(int colour)
+{
+    Picture p(22, 104);
+    p.fill(box(1, 1, 21, 103, 3), [colour](float x, float y) { return shade(rgb(colour), 0.8f + 0.3f * std::sin(x * 0.15f)); });
+    p.fill(box(1, 14, 21, 18), solid(rgb(0xd8b25a)));
+    p.fill(box(1, 86, 21, 90), solid(rgb(0xd8b25a)));
+    p.fill(box(6, 30, 16, 70, 2), solid(rgb(0xe9dcb0, 0.35f)));
+    return p;
+}
+
+Picture hourglass()
+{
+    Picture p(48, 80);
+    Colour brass = rgb(0xb8902e);
+    p.fill(box(2, 0, 46, 8, 2), solid(brass));
+    p.fill(box(2, 72, 46, 80, 2), solid(brass));
+    Distance glass = join(ellipse(24, 24, 17, 18), ellipse(24, 56, 17, 18));
+    p.fill(glass, solid(rgb(0xcfe6f0, 0.35f)));
+    p.fill(cut(ellipse(24, 60, 15, 14), box(0, 0, 48, 56)), solid(rgb(0xe3c47a)));
+    p.fill(box(23, 34, 25, 60), solid(rgb(0xe3c47a)));
+    p.fill(box(5, 8, 8, 72), solid(brass));
+    p.fill(box(40, 8, 43, 72), solid(brass));
+    return p;
+}
+
+// A folded note with a few lines of ink.
+Picture note()
+{
+    Picture p(90, 60);
+    p.fill(box(2, 4, 88, 58, 2), solid(rgb(0x000000, 0.35f)));
+    p.fill(box(0, 0, 86, 54, 2), vertical(rgb(0xf1e6c4), rgb(0xd9c79a), 0, 54));
+    for (int i = 0; i < 4; ++i) {
+        float y = 12 + i * 10.0f;
+        p.fill(box(10, y, 60 + hash(i, 9) * 16, y + 2), solid(rgb(0x2a2a4a, 0.75f)));
+    }
+    p.fill(ellipse(70, 40, 7, 7), solid(rgb(0x8e1f1f)));
+    return p;
+}
+
+// The heavy curtain drawn over the window.
+Picture curtain()
+{
+    Picture p(252, 312);
+    p.fill(box(0, 0, 252, 312), [](float x, float y) {
+        float fold = 0.5f + 0.5f * std::sin(x * 0.11f + std::sin(y * 0.01f) * 0.6f);
+        Colour c = lerp(rgb(0x4a0f1a), rgb(0x8a2233), fold);
+        return shade(c, 0.9f + 0.1f * fbm(x * 0.08f, y * 0.08f));
+    });
+    p.fill(box(0, 0, 252, 16), solid(rgb(0xb8902e)));
+    p.fill(box(0, 300, 252, 312), solid(rgb(0xc59a4a, 0.9f)));
+    return p;
+}
+
+Picture lamp()
+{
+    Picture p(90, 130);
+    Colour brass = rgb(0xb8902e);
+    p.fill(ellipse(45, 124, 32, 6), solid(shade(brass, 0.7f)));
+    p.fill(box(41, 58, 49, 122), solid(brass));
+    p.fill(ellipse(45, 92, 9, 6), solid(shade(brass, 1.1f)));
+    Distance shadeShape = [](float x, float y) {
+        float half = 20 + (y - 6) * 0.45f;
+        return std::max(std::max(6 - y, y - 60), std::fabs(x - 45) - half);
+    };
+    p.fill(shadeShape, vertical(rgb(0x2f6b4f), rgb(0x1f4a36), 6, 60));
+    p.fill(box(18, 56, 72, 62, 2), solid(brass));
+    return p;
+}
+
+// The lamp's light: warm colour whose opacity falls off from the shade; the
+// world adds it to the room (blend type 3), weighted by that opacity.
+Picture lampGlow()
+{
+    Picture p(240, 240);
+    p.fill(box(0, 0, 240, 240), [](float x, float y) {
+        float d = std::hypot(x - 120, y - 120) / 120;
+        float a = std::max(0.0f, 1 - d);
+        return Colour{1.0f, 0.82f, 0.5f, 0.75f * a * a};
+    });
+    return p;
+}
+
+Picture globe()
+{
+    Picture p(76, 96);
+    Colour brass = rgb(0xb8902e);
+    p.fill(ellipse(38, 90, 22, 5), solid(shade(brass, 0.7f)));
+    p.fill(box(35, 70, 41, 90), solid(brass));
+    p.fill(ellipse(38, 38, 32, 32), [](float x, float y) {
+        float land = fbm(x * 0.09f, y * 0.09f);
+        Colour sea = rgb(0x2d5d7c), ground = rgb(0x9c8a4e);
+        float light = 1.15f - std::hypot(x - 28, y - 26) / 60;
+        return shade(land > 0.55f ? ground : sea, light);
+    });
+    p.fill(cut(ellipse(38, 38, 36, 36), ellipse(38, 38, 33, 33)), solid(brass));
+    return p;
+}
+
+Picture inkwell()
+{
+    Picture p(60, 70);
+    p.fill(ellipse(22, 60, 18, 6), solid(rgb(0x000000, 0.4f)));
+    p.fill(box(8, 34, 38, 60, 6), solid(rgb(0x1c1c2e)));
+    p.fill(box(14, 28, 32, 36, 2), solid(rgb(0xb8902e)));
+    // A quill leaning out of it.
+    Distance quill = [](float x, float y) {
+        float t = (x - 22) * 0.6f + (32 - y) * 0.8f;
+        float d = std::fabs((x - 22) * 0.8f - (32 - y) * 0.6f);
+        return std::max(d - (t > 6 ? 5.0f * (1 - t / 45) : 1.0f), std::max(-t, t - 45));
+    };
+    p.fill(quill, solid(rgb(0xeae3d2)));
+    return p;
+}
+
+Picture cat()
+{
+    Picture p(150, 90);
+    Colour fur = rgb(0x2b2724), light = rgb(0x4a423c);
+    p.fill(ellipse(75, 80, 62, 8), solid(rgb(0x000000, 0.35f)));
+    p.fill(ellipse(72, 58, 54, 26), [&](float x, float y) { return lerp(light, fur, (y - 32) / 40 + 0.3f * fbm(x * 0.2f, y * 0.2f)); });
+    p.fill(ellipse(120, 48, 22, 19), solid(fur));
+    Distance ear1 = [](float x, float y) { return std::max(std::max(28 - y, y - 38), std::fabs(x - 110) - (38 - y) * 0.5f); };
+    Distance ear2 = [](float x, float y) { return std::max(std::max(26 - y, y - 36), std::fabs(x - 130) - (36 - y) * 0.5f); };
+    p.fill(join(ear1, ear2), solid(fur));
+    // Closed eyes: two small arcs.
+    p.fill(cut(ellipse(114, 48, 4, 2.2f), ellipse(114, 46.5f, 4, 2)), solid(rgb(0xd9c06a)));
+    p.fill(cut(ellipse(128, 48, 4, 2.2f), ellipse(128, 46.5f, 4, 2)), solid(rgb(0xd9c06a)));
+    // The tail curled round the front.
+    p.fill(cut(ellipse(60, 70, 46, 14), ellipse(60, 66, 42, 11)), solid(fur));
+    return p;
+}
+
+void makeFolders(const std::string& path)
+{
+    for (size_t i = 1; i < path.size(); ++i)
+        if (path[i] == '/') ::mkdir(path.substr(0, i).c_str(), 0755);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: demo_world_media OUTPUT_FOLDER\n");
+        return 2;
+    }
+    std::string folder = std::string(argv[1]) + "/GRAPH/STUDY/";
+    makeFolders(folder);
+    FreeImage_Initialise(FALSE);
+    bool ok = study().save(folder + "study.jpg");
+    ok &= bookcase().save(folder + "bookcase.png");
+    ok &= book(0x7d2323).save(folder + "bookRed.png");
+    ok &= book(0x24553d).save(folder + "bookGreen.png");
+    ok &= book(0x2b3a78).save(folder + "bookBlue.png");
+    ok &= hourglass().save(folder + "hourglass.png");
+    ok &= note().save(folder + "note.png");
+    ok &= curtain().save(folder + "curtain.png");
+    ok &= lamp().save(folder + "lamp.png");
+    ok &= lampGlow().save(folder + "lampGlow.png");
+    ok &= globe().save(folder + "globe.png");
+    ok &= inkwell().save(folder + "inkwell.png");
+    ok &= cat().save(folder + "cat.png");
+    FreeImage_DeInitialise();
+    return ok ? 0 : 1;
+}
