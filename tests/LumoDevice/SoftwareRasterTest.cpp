@@ -178,8 +178,9 @@ TEST(SoftwareFillRule, AdjacentQuadsNeitherOverlapNorLeaveGaps) {
         if (std::string(layout.name) == "pie slices") {
             for (int y = 0; y < size; ++y)
                 for (int x = 0; x < size; ++x)
-                    if (std::hypot(x - 19.37, y - 20.61) < 14.0)
+                    if (std::hypot(x - 19.37, y - 20.61) < 14.0) {
                         EXPECT_EQ(ChannelOf(device.BackBuffer()[y * size + x], 0), 1) << x << "," << y;
+                    }
         }
     }
 }
