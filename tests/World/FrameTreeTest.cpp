@@ -86,6 +86,19 @@ TEST_F(FrameTree, TheInventoryFrameIsNeverClicked)
     EXPECT_TRUE(w.frame("notInv")->clicked);
 }
 
+TEST_F(FrameTree, ItemsAboveTheInventoryTakeClicksFirst)
+{
+    ASSERT_TRUE(w.game->activateScene("barScene"));
+    EXPECT_TRUE(w.game->activeScene->hasInventory);
+    w.clickAt(150, 675);
+    EXPECT_EQ(w.value("clicksAbove"), 1);  // its actions ran once, in the above-inventory pass
+    EXPECT_EQ(w.value("clicksCover"), 0);  // the z 9 item over it got nothing
+    w.game->activeScene->hasInventory = false;
+    w.clickAt(150, 675);
+    EXPECT_EQ(w.value("clicksCover"), 1);
+    EXPECT_EQ(w.value("clicksAbove"), 1);
+}
+
 TEST_F(FrameTree, DrawOrderFollowsZAndChildrenLieAbove)
 {
     const unsigned red = 0xFF0000, green = 0x00FF00, blue = 0x0000FF;
