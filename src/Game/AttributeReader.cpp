@@ -107,7 +107,7 @@ std::string AttributeReader::quote(const char* t)
 
 void AttributeReader::reportOne(const char* name) const
 {
-    logger.log(Logger::MessageWarning, where + " : Unknown attribute '" + std::string(name) + "' ignored.");
+    logger.log(Logger::MessageWarning, where + " : Unknown attribute " + quote(name) + " ignored.");
 }
 
 void AttributeReader::reportBadNumber(const char* name, const char* value, const std::string& readAs) const
