@@ -64,10 +64,14 @@ public:
     // Drops the pending bindings of one owner (called as it is destroyed).
     void forget(BindingOwner* owner);
 
+    // The pending bindings in registration order (owners keep their places
+    // in this list, so it changes only through the operations above).
+    const std::list<std::unique_ptr<Binding>>& getBindings() const { return bindings; }
+
     Game* parentGame;
-    std::list<std::unique_ptr<Binding>> bindings;
 
 private:
+    std::list<std::unique_ptr<Binding>> bindings;
     // Removes the owner's notes of bindings held here.
     void dropPending(BindingOwner& owner);
     bool add(void* slot, Binding::SlotType type, const char* name, BindKind expected, BindingOwner* owner);

@@ -40,7 +40,7 @@ TEST_F(FixtureBinding, ForwardReferencesAcrossIncludesResolve)
     EXPECT_EQ(equals->variable, world.game.getVariable("late"));
     EXPECT_TRUE(equals->isFulfilled());
     // Everything pending was resolved and then forgotten.
-    EXPECT_TRUE(world.game.bindingManager->bindings.empty());
+    EXPECT_TRUE(world.game.bindingManager->getBindings().empty());
 }
 
 TEST_F(FixtureBinding, SlotOfTheWrongKindStaysEmptyWithAWarning)
@@ -152,14 +152,14 @@ TEST(BindingManager, AnOwnerDestroyedBeforeBindingWithdrawsItsSlots)
     ScriptWorld world;
     ASSERT_TRUE(world.load("<game><scene name='s'><item name='x'/></scene></game>"));
     BindingManager& manager = *world.game.bindingManager;
-    size_t before = manager.bindings.size();
+    size_t before = manager.getBindings().size();
     {
         std::unique_ptr<Action> hide = readActionText("<actHide item='x' parentItem='x'><condItemExists item='x'/>"
                                                       "</actHide>");
         ASSERT_NE(hide, nullptr);
-        EXPECT_EQ(manager.bindings.size(), before + 3);
+        EXPECT_EQ(manager.getBindings().size(), before + 3);
     }
-    EXPECT_EQ(manager.bindings.size(), before);
+    EXPECT_EQ(manager.getBindings().size(), before);
     manager.bindAll();  // writes into no freed slot
     manager.dump();
 
@@ -171,11 +171,11 @@ TEST(BindingManager, AnOwnerDestroyedBeforeBindingWithdrawsItsSlots)
         manager.addBinding(slot, "x", BindKind::Item, exists.get());
         other.addBinding(slot, "x", BindKind::Item, exists.get());
         manager.addBinding(slot, "x", BindKind::Item, exists.get());
-        EXPECT_EQ(manager.bindings.size(), 2u);
-        EXPECT_EQ(other.bindings.size(), 1u);
+        EXPECT_EQ(manager.getBindings().size(), 2u);
+        EXPECT_EQ(other.getBindings().size(), 1u);
     }
-    EXPECT_TRUE(manager.bindings.empty());
-    EXPECT_TRUE(other.bindings.empty());
+    EXPECT_TRUE(manager.getBindings().empty());
+    EXPECT_TRUE(other.getBindings().empty());
     // After a dump the owner holds nothing there any more.
     std::unique_ptr<Condition> kept(Condition::create("condItemExists"));
     other.addBinding(&static_cast<ItemSlotCondition*>(kept.get())->item, "x", BindKind::Item, kept.get());
