@@ -498,6 +498,7 @@ void Game::draw()
 
         if (pausedDisplay) return;
 
+        if (activeScene) activeScene->timeSpent += frameLength;
         chapterTimeSpent += frameLength;
         for (auto& t : timeSinceHoFinished) t += frameLength;
 
