@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <list>
 #include <string>
+#include <unordered_map>
 
 class BindingManager;
 class Config;
@@ -187,6 +188,11 @@ public:
     // allItems lists every item read, not owned.
     std::list<Frame*> frames;
     std::list<Variable*> variables;
+    // Name -> first variable of that name, kept by addVariable so that reading
+    // a world of many variables is not quadratic; rebuilt when the list was
+    // changed behind its back.
+    std::unordered_map<std::string, Variable*> variableIndex;
+    size_t variableIndexSize = 0;
     std::list<Item*> allItems;
     Scene* activeScene;
     Scene* nextScene;

@@ -178,7 +178,12 @@ void Game::addVariable(const char* variableName, int value)
 {
     if (!variableName) return;
     logger.log(Logger::MessageInfo, "Game::addVariable() : Declaring variable '" + std::string(variableName) + "'.");
-    variables.push_back(new Variable(variableName, value));
+    Variable* v = new Variable(variableName, value);
+    variables.push_back(v);
+    if (variableIndexSize + 1 == variables.size()) {
+        variableIndex.emplace(v->name, v);  // the first of a name stays
+        variableIndexSize = variables.size();
+    }
 }
 
 bool Game::addFrame(Frame* frame)
@@ -192,9 +197,13 @@ Variable* Game::getVariable(const char* variableName)
 {
     try {
         if (!variableName) return nullptr;
-        for (Variable* v : variables)
-            if (v->name == variableName) return v;
-        return nullptr;
+        if (variableIndexSize != variables.size()) {
+            variableIndex.clear();
+            for (Variable* v : variables) variableIndex.emplace(v->name, v);
+            variableIndexSize = variables.size();
+        }
+        auto found = variableIndex.find(variableName);
+        return found == variableIndex.end() ? nullptr : found->second;
     } catch (const std::exception& e) {
         logger.log(Logger::MessageError, 2, "Game::getVariable() : ", e.what());
         return nullptr;
@@ -305,6 +314,8 @@ void Game::dumpWorld()
         logger.log(Logger::MessageInfo, "Game::dump() : Deleting variables...");
         for (Variable* v : variables) delete v;
         variables.clear();
+        variableIndex.clear();
+        variableIndexSize = 0;
     } catch (const std::exception& e) {
         logger.log(Logger::MessageError, 2, "Game::dump() : ", e.what());
     }
