@@ -76,9 +76,12 @@ int main(int argc, char** argv)
     if (launch.headless) {
         ::setenv("SDL_VIDEODRIVER", "dummy", 1);
         ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
+    if (launch.headless || scripted) {
+        // Scripted and headless runs play on the virtual clock, so that a
+        // script sees the same game in a window as without one.
         lumo::Clock::UseVirtual(launch.stepMs);
         if (!launch.seedGiven) {
-            // Headless runs are repeatable unless asked otherwise.
             launch.seedGiven = true;
             launch.seed = 1;
         }
