@@ -384,6 +384,17 @@ void Game::resetRenderingDevice()
     }
 }
 
+void Game::easeMusicVolume()
+{
+    // Changes below 0.01 are not applied, so a settled volume does not call the mixer.
+    if (!activeScene || !gameHasFocus) return;
+    float v = (musicVolume + (activeScene->musicVolume - musicVolume) * frameLength / 200.0f) * musicLevel;
+    if (v - musicVolume > 0.01f || musicVolume - v > 0.01f) {
+        musicVolume = v;
+        if (options) options->changeMusicVolume(v);
+    }
+}
+
 void Game::applyFrameTime()
 {
     frameLength = frameTime;
@@ -408,12 +419,17 @@ bool Game::update()
         (void)mouseX;
         (void)mouseY;
 
-        if (clickToContinueNeeded && in->WasMouseButtonPressed(lumo::MouseButton::Left)) {
-            clickToContinueNeeded = false;
-            newMusicLevel = 1.0f;
+        if (clickToContinueNeeded) {
+            if (activeScene && activeScene->name == "scene0") clickToContinueNeeded = false;
+            if (in->WasMouseButtonPressed(lumo::MouseButton::Left)) {
+                clickToContinueNeeded = false;
+                newMusicLevel = 1.0f;
+            }
         }
 
         musicLevel += (newMusicLevel - musicLevel) * frameLength / 1000.0f;
+
+        easeMusicVolume();
 
         if (in->WasKeyPressed(lumo::Keys::LeftAlt) || in->WasKeyPressed(lumo::Keys::RightAlt)) altHeld = true;
         if (in->WasKeyReleased(lumo::Keys::LeftAlt) || in->WasKeyReleased(lumo::Keys::RightAlt)) altHeld = false;

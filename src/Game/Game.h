@@ -99,6 +99,8 @@ public:
     // Frame timing of the draw pass: the length measured between full draws,
     // capped at one second, becomes frameLength and animScale of the next pass.
     void applyFrameTime();
+    // The music volume eases toward the active scene's own, times musicLevel.
+    void easeMusicVolume();
     void measureFrameTime(uint32_t now);
 
     bool saveLoadGame;

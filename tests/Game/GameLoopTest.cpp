@@ -86,3 +86,27 @@ TEST(CommandLine, RejectsBadOptionsWithAReason)
         EXPECT_FALSE(cli.error.empty());
     }
 }
+
+#include "Game/Scene.h"
+
+TEST(GameLoop, MusicVolumeEasesTowardTheScenesAndSettles)
+{
+    Game g;
+    Scene scene;
+    scene.musicVolume = 0.5f;
+    g.activeScene = &scene;
+    g.frameLength = 20;
+    g.easeMusicVolume();
+    EXPECT_FLOAT_EQ(g.musicVolume, 0.95f);  // a tenth of the way at 20 ms
+    for (int i = 0; i < 200; ++i) g.easeMusicVolume();
+    EXPECT_NEAR(g.musicVolume, 0.5f, 0.1f);
+    float settled = g.musicVolume;
+    g.easeMusicVolume();
+    EXPECT_EQ(g.musicVolume, settled);  // within 0.01 of the target: left alone
+
+    g.gameHasFocus = false;
+    scene.musicVolume = 1.0f;
+    g.easeMusicVolume();
+    EXPECT_EQ(g.musicVolume, settled);  // no easing without the focus
+    g.activeScene = nullptr;
+}
