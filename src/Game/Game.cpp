@@ -571,6 +571,8 @@ void Game::dump()
 {
     try {
         dumpWorld();
+        delete bindingManager;
+        bindingManager = nullptr;
         dumpParticleSystems();
         cursor = nullptr;
         delete resourceManager;
@@ -582,8 +584,6 @@ void Game::dump()
         config = nullptr;
         delete options;
         options = nullptr;
-        delete bindingManager;
-        bindingManager = nullptr;
         logger.log(Logger::MessageInfo, "Game::dump() : Deleting the engine...");
         if (lumoEngineInstance) lumoEngineInstance->Shutdown();
         lumoEngineInstance = nullptr;

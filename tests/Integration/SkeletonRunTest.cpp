@@ -38,6 +38,8 @@ TEST_F(SkeletonRun, StartUpAndShutDownInOrder)
         "main() : Starting the game loop. [INFO]",
         "main() : Ending the game loop. [INFO]",
         "Game::~Game() : Deleting the game... [INFO]",
+        "Game::dump() : Deleting frames... [INFO]",
+        "Game::dump() : Deleting variables... [INFO]",
         "Deleting particle systems... [INFO]",
         "Game::dump() : Deleting the config... [INFO]",
         "Game::dump() : Deleting the engine... [INFO]",
