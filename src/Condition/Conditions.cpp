@@ -8,6 +8,7 @@
 #include "Game/WorldInput.h"
 #include "Logger/Logger.h"
 
+#include <cmath>
 #include <stdexcept>
 #include <tinyxml.h>
 
@@ -125,8 +126,10 @@ bool ItemNear::getBool()
     Item* own = getItem();
     if (!own || !item) return false;
     // Truncated toward zero before squaring: within 3.99 units per axis.
-    long long dx = static_cast<long long>(own->position.X - deltaX - item->position.X);
-    long long dy = static_cast<long long>(own->position.Y - deltaY - item->position.Y);
+    // Squared as a number, not a whole-number type, so that an offset too
+    // large for one (or no number at all) is far instead of overflowing.
+    double dx = std::trunc(own->position.X - deltaX - item->position.X);
+    double dy = std::trunc(own->position.Y - deltaY - item->position.Y);
     return dx * dx <= 9 && dy * dy <= 9;
 }
 
@@ -142,9 +145,11 @@ bool AngleNear::read(TiXmlElement* element)
 bool AngleNear::getBool()
 {
     if (!item) return false;
-    // Radians to degrees by this exact factor; no wrap-around at 360.
-    double degrees = static_cast<double>(item->angle) * 57.2957763671875;
-    long long d = static_cast<long long>(degrees - specifiedAngle);
+    // Radians to degrees by this exact factor, in single precision so that
+    // an angle turned to whole degrees comes back as those degrees; no
+    // wrap-around at 360. Squared as a number, as in ItemNear.
+    float degrees = item->angle * 57.2957763671875f;
+    double d = std::trunc(degrees - specifiedAngle);
     return d * d < 20;
 }
 

@@ -134,7 +134,7 @@ public:
     bool getBool() override;
 };
 
-// The own item sits at (deltaX, deltaY) from the item, within 3 units per axis.
+// The own item sits at (deltaX, deltaY) from the item, less than 4 units off per axis.
 class ItemNear : public ItemSlotCondition {
 public:
     static constexpr const char* Tag = "condItemNear";

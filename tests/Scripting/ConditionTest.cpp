@@ -4,6 +4,7 @@
 #include "Lumo/Input.h"
 #include "Scripting/ScriptWorld.h"
 
+#include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -97,6 +98,17 @@ const Case kCases[] = {
     {"condAngleNear", "item='other' angle='-4.9'", nothing, true},
     {"condAngleNear", "item='other' angle='-5'", nothing, false},
     {"condAngleNear", "item='other' angle='0'", [](State& s) { s.other.angle = 359.0f / 57.2957763671875f; }, false},
+    // Degrees computed in single precision: an item turned to 6 degrees is 5 away from 1, not 4.99.
+    {"condAngleNear", "item='other' angle='1'", [](State& s) { s.other.angle = 6.0f / 57.2957763671875f; }, false},
+    {"condAngleNear", "item='other' angle='2'", [](State& s) { s.other.angle = 6.0f / 57.2957763671875f; }, true},
+    {"condAngleNear", "item='other' angle='-355'", [](State& s) { s.other.angle = -360.0f / 57.2957763671875f; },
+     false},
+    // Distances too large for a whole number are far, not near.
+    {"condAngleNear", "item='other' angle='1e30'", nothing, false},
+    {"condAngleNear", "item='other' angle='0'", [](State& s) { s.other.angle = NAN; }, false},
+    {"condItemNear", "item='other' deltaX='50' deltaY='140'", [](State& s) { s.own.position.X = 1e30f; }, false},
+    {"condItemNear", "item='other' deltaX='50' deltaY='140'", [](State& s) { s.own.position.Y = -1e30f; }, false},
+    {"condItemNear", "item='other' deltaX='50' deltaY='140'", [](State& s) { s.own.position.X = NAN; }, false},
     {"condMovingItem", "", [](State& s) { s.world.game.mouseDragged = &s.other; }, true},
     {"condMovingItem", "", nothing, false},
     {"condLabyrinthFinished", "item='other'", nothing, false},
