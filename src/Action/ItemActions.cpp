@@ -134,10 +134,9 @@ ExecItem::ExecItem() : ItemSwitchAction(Tag, "ExecItem::execute() : Item doesn't
 
 void ExecItem::apply(Item& target)
 {
+    // A chain of items triggering each other stops at the first item met twice.
     if (refuseReentry("ExecItem", target)) return;
-    // Through the guarded runner, so that a chain of items triggering each
-    // other stops at the first item met twice.
-    Action::runActions(&target, target.actions, true);
+    target.executeActions();
 }
 
 SimulateClick::SimulateClick() : ItemSwitchAction(Tag, "SimulateClick::execute() : Item is invalid!", false) {}
@@ -147,7 +146,7 @@ void SimulateClick::apply(Item& target)
     if (refuseReentry("SimulateClick", target)) return;
     // Stays set until the item's next update recomputes it.
     target.clicked = true;
-    Action::runActions(&target, target.actions, true);
+    target.executeActions();
 }
 
 MoveWithMouse::MoveWithMouse()

@@ -232,7 +232,9 @@ void BindingManager::bindAll()
                 what = "' to a variable.";
             }
             if ((frame || item || variable) && !accepts(b->expected, frame, item, variable)) {
-                const char* found = frame ? "a frame" : item ? "an item of another kind" : "a variable";
+                const char* found = "a variable";
+                if (frame) found = "a frame";
+                else if (item) found = isItemKind(b->expected) ? "an item of another kind" : "an item";
                 std::string owner = b->owner ? b->owner->bindingOwnerName() : std::string("a slot");
                 logger.log(Logger::MessageWarning, "BindingManager::bindAll() : " + owner + " needs " +
                                                        kindText(b->expected) + ", but '" + b->name + "' is " +

@@ -51,7 +51,7 @@ TEST_F(FixtureBinding, SlotOfTheWrongKindStaysEmptyWithAWarning)
     } cases[] = {
         {1, "actExecItem of item 'lamp' needs an item, but 'cellar' is a frame; left empty."},
         {2, "actShow of item 'lamp' needs an item, but 'score' is a variable; left empty."},
-        {3, "actIncVariable of item 'lamp' needs a variable, but 'lamp' is an item of another kind; left empty."},
+        {3, "actIncVariable of item 'lamp' needs a variable, but 'lamp' is an item; left empty."},
     };
     for (const Case& c : cases) {
         BindableAction* a = bindableAction(c.action);
