@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <stdexcept>
 #include <tinyxml.h>
+#include <vector>
 
 namespace {
 
@@ -214,10 +215,13 @@ bool Frame::update(lumo::Point2d relativePosition)
 
         if (!childVisible) {
             Game* game = Game::instancePointer();
-            // Items may leave `items` during their own update (removeItem only
-            // defers), so walking the list itself stays valid.
-            for (auto it = items.rbegin(); it != items.rend(); ++it) {
-                if (!(*it)->update(origin)) return false;
+            // An item's actions may re-sort `items` (a dragged item lifts itself
+            // to the top), which would make a walk over the list itself skip or
+            // repeat items; so the pass walks the order it began with. Nothing
+            // destroys an item during a pass.
+            std::vector<Item*> pass(items.rbegin(), items.rend());
+            for (Item* item : pass) {
+                if (!item->update(origin)) return false;
                 if (game && game->skipItemUpdate) break;
             }
             if (name != kInventoryName && clickTokenFree() && WorldInput::leftReleased() && isMouseOver() &&
@@ -278,6 +282,8 @@ void Frame::checkClickAboveInventory(lumo::Point2d relativePosition)
         lumo::Point2d origin(position.X + relativePosition.X, position.Y + relativePosition.Y);
         for (Item* item : items) {
             if (!item->aboveInventory) continue;
+            // An item that is not shown must not catch clicks meant for the bar.
+            if (item->hidden && !item->inInventory) continue;
             if (clickTokenFree() && WorldInput::leftReleased() && item->isMouseOver()) {
                 takeClickToken();
                 item->clicked = true;
@@ -328,7 +334,19 @@ bool Frame::hasFrame(Frame* frame) const
 bool Frame::addItem(Item* item)
 {
     try {
-        if (!item || hasItem(item)) return false;
+        if (!item) return false;
+        auto pending = std::find(delItems.begin(), delItems.end(), item);
+        if (hasItem(item)) {
+            if (pending == delItems.end()) return false;
+            // Taken back while its removal is still pending: the removal would
+            // otherwise drop it from here after the frame it went to let it go.
+            delItems.erase(pending);
+            handedOff.remove(item);
+            Frame* previous = item->parentFrame;
+            if (previous && previous != this && previous->hasItem(item)) previous->handedOff.push_back(item);
+            item->parentFrame = this;
+            return true;
+        }
         Frame* previous = item->parentFrame;
         if (previous && previous != this && previous->hasItem(item)) previous->handedOff.push_back(item);
         item->parentFrame = this;

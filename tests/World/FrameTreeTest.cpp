@@ -202,3 +202,71 @@ TEST(FrameLook, ClosestZIsNeverBelowZero)
     frame.addItem(a);
     EXPECT_EQ(frame.getClosestZ(), 0);
 }
+
+namespace {
+
+// A scene of three 10 x 10 items; each appends its digit to "order" on every
+// update it gets. `b` (z 2) lifts itself over the others when dragged.
+void writeLiftWorld(const TempDir& d)
+{
+    d.write("world/SETTINGS/game.xml",
+            "<game><include filePath=\"SETTINGS/resources.xml\"/><variable name=\"order\" value=\"0\"/>"
+            "<scene name=\"mainMenu\" width=\"1024\" height=\"768\" hasInventory=\"false\">"
+            "<item name=\"a\" x=\"0\" y=\"0\" z=\"1\" width=\"10\" height=\"10\">"
+            "<actShiftAndIncVariable variable=\"order\" increment=\"1\"/></item>"
+            "<item name=\"b\" x=\"100\" y=\"100\" z=\"2\" width=\"10\" height=\"10\" pixelCheckSkip=\"true\">"
+            "<actMoveWithMouse><condDragged/></actMoveWithMouse>"
+            "<actShiftAndIncVariable variable=\"order\" increment=\"2\"/></item>"
+            "<item name=\"c\" x=\"500\" y=\"500\" z=\"3\" width=\"10\" height=\"10\">"
+            "<actShiftAndIncVariable variable=\"order\" increment=\"3\"/></item>"
+            "</scene></game>");
+}
+
+} // namespace
+
+TEST(FrameTraversal, AnItemReorderedDuringThePassLeavesNoOtherItemOut)
+{
+    LoadedWorld w("world-tree", writeLiftWorld);
+    w.mouseAt(105, 105);
+    w.leftHeld();
+    w.pass();
+    ASSERT_EQ(w.game->mouseDragged, w.item("b"));
+    EXPECT_EQ(w.item("b")->z, 4);
+    EXPECT_EQ(w.game->activeScene->items.back(), w.item("b"));
+    // Every item updated once, in the order the pass began with.
+    EXPECT_EQ(w.value("order"), 321);
+    w.variable("order")->value = 0;
+    w.pass();
+    EXPECT_EQ(w.value("order"), 231);
+}
+
+TEST_F(FrameTree, HiddenItemsAboveTheInventoryTakeNoClick)
+{
+    ASSERT_TRUE(w.game->activateScene("barScene"));
+    w.item("above")->hidden = true;
+    w.clickAt(150, 675);
+    EXPECT_EQ(w.value("clicksAbove"), 0);
+    EXPECT_EQ(w.value("clicksCover"), 1);  // the visible item under the mouse gets it
+}
+
+TEST_F(FrameTree, AnItemTakenBackBeforeItsRemovalStays)
+{
+    Scene* scene = w.game->activeScene;
+    Frame* parking = w.game->consumedItems;
+    Item* low = w.item("low");
+    // Out to "DEL" and back again within one pass.
+    ASSERT_TRUE(scene->removeItem(low));
+    ASSERT_TRUE(parking->addItem(low));
+    ASSERT_TRUE(parking->removeItem(low));
+    EXPECT_TRUE(scene->addItem(low));
+    EXPECT_EQ(low->parentFrame, scene);
+    EXPECT_FALSE(scene->addItem(low));  // now plainly present
+    w.pass();
+    parking->update();
+    EXPECT_TRUE(scene->hasItem(low));
+    EXPECT_FALSE(parking->hasItem(low));
+    EXPECT_EQ(w.item("low"), low);
+    resetOrder();
+    w.pass();
+    EXPECT_EQ(w.value("order"), 2431);  // low updates with the scene again
+}
