@@ -7,6 +7,7 @@
 
 #include <FreeImage.h>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace lumo {
@@ -67,7 +68,10 @@ void OnDecoderMessage(FREE_IMAGE_FORMAT fif, const char* message)
     if (!g_Report || !message) return;
     // The JPEG decoder only warns about damaged data (a cut file, a broken
     // scan, junk where a marker should be) and carries on with made-up pixels.
-    if (fif == FIF_JPEG) g_Report->damaged = true;
+    // Lines that begin "Warning" are notes about headers and metadata (an
+    // unknown header revision, an extension segment of an unknown kind):
+    // the pixels are the file's own.
+    if (fif == FIF_JPEG && std::strncmp(message, "Warning", 7) != 0) g_Report->damaged = true;
 }
 
 // Decodes a picture, or null (with the reason on the console).

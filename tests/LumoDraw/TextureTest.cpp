@@ -204,3 +204,35 @@ TEST_F(TextureTest, TruncatedAndCorruptPicturesNeverCrash)
     Texture missing;
     EXPECT_FALSE(missing.Load(file("absent.png")));
 }
+
+// Sound JPEGs that make the decoder talk: notes about their metadata are not
+// damage, and the picture loads with its own pixels.
+TEST_F(TextureTest, JpegMetadataNotesAreNotDamage)
+{
+    ASSERT_TRUE(writeSolid(file("plain.jpg"), 32, 16, 0xFF3060C0u));
+    const std::string bytes = readBytes(file("plain.jpg"));
+    ASSERT_EQ(bytes.substr(6, 5), std::string("JFIF\0", 5)) << "the writer starts with a JFIF header";
+
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    // An extension segment of a kind the decoder does not know, after the header.
+    const std::string jfxx = std::string("\xFF\xE0\x00\x10JFXX\0\x13", 10) + std::string(8, '\0');
+    std::string revision = bytes;
+    revision[11] = 2;  // JFIF major revision 2: unknown, still readable
+    const Case cases[] = {
+        {"jfxx.jpg", bytes.substr(0, 2) + jfxx + bytes.substr(2)},
+        {"revision.jpg", revision},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeBytes(file(c.name), c.bytes);
+        Texture t;
+        std::string out = consoleOf([&] { EXPECT_TRUE(t.Load(file(c.name))); });
+        EXPECT_NE(out.find("Image decoder: "), std::string::npos) << "the decoder did have something to say";
+        EXPECT_TRUE(t.IsLoaded()) << out;
+        EXPECT_EQ(t.Width(), 32);
+        EXPECT_EQ(t.Height(), 16);
+    }
+}
