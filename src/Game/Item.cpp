@@ -314,9 +314,15 @@ bool Item::update(lumo::Point2d)
             }
             if (g && g->stopMovingItems) return true;
             if (!movingToInv && !movingToHint) {
-                lumo::Point2d step = p_mul(p_normalize(p_sub(movingTo, position)),
-                                           static_cast<float>(WorldInput::animScale() * moveSpeed));
-                position = p_add(position, step);
+                lumo::Point2d remaining = p_sub(movingTo, position);
+                float stride = static_cast<float>(WorldInput::animScale() * moveSpeed);
+                // Below 30 passes a second one stride can pass the target by
+                // more than moveSpeed and the item would swing around it for
+                // ever; a stride that reaches the target stops on it.
+                if (stride >= p_length(remaining))
+                    position = movingTo;
+                else
+                    position = p_add(position, p_mul(p_normalize(remaining), stride));
             }
         }
         return true;

@@ -336,3 +336,21 @@ TEST(ItemMath, CurveAndColours)
         item->image = nullptr;
     }
 }
+
+TEST_F(Items, StraightMovesArriveAtLowFrameRates)
+{
+    Item* box = at("box");  // at (100, 100); 30 pixels per 1/60 s
+    const struct {
+        double animScale;
+        float targetX;
+    } cases[] = {{2.4, 135}, {3.0, 140}, {60.0, 1000}, {1.0, 131}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.animScale);
+        box->position = lumo::Point2d(100, 100);
+        box->moveTo(lumo::Point2d(c.targetX, 100));
+        w.game->animScale = c.animScale;
+        for (int i = 0; i < 10 && box->moving; ++i) w.pass();
+        EXPECT_FALSE(box->moving);
+        EXPECT_EQ(box->position, lumo::Point2d(c.targetX, 100));
+    }
+}

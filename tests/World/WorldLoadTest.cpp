@@ -149,6 +149,29 @@ TEST_F(WorldLoad, ScenesHoScenesAndPopupsKeepTheirAttributes)
     EXPECT_EQ(w.logCount("'selItem' items are not available"), 1);
 }
 
+TEST_F(WorldLoad, AHiddenObjectSceneHintsItsObjectsPastAnEmptyPopup)
+{
+    auto* search = dynamic_cast<HoScene*>(w.frame("search"));
+    ASSERT_NE(search, nullptr);
+    Frame* popup = new Frame();
+    popup->name = "emptyPopup";
+    search->addFrame(popup);
+    // The plain searches stop at the open popup; the scene's own rule then
+    // offers its first hintable object not yet found.
+    EXPECT_EQ(search->getFirstHintableItem(), nullptr);
+    EXPECT_EQ(search->getSuperGlowItem(), nullptr);
+    EXPECT_EQ(search->makeHint(), w.item("coin"));
+    // Opened inside another scene, it still hints by its own rule.
+    Scene* menu = w.game->mainMenu;
+    search->hidden = false;
+    w.game->frames.remove(search);
+    menu->addFrame(search);
+    EXPECT_EQ(menu->makeHint(), w.item("coin"));
+    EXPECT_EQ(menu->getFirstHintableItem(), nullptr);
+    popup->hidden = true;
+    EXPECT_EQ(menu->getFirstHintableItem(), w.item("coin"));
+}
+
 TEST_F(WorldLoad, CentringWithC)
 {
     // On the screen: 512 - width / 2 and 289 - height / 2.
