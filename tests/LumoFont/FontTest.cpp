@@ -356,10 +356,6 @@ TEST_F(FontFixture, MeasuresTheWidestLine) {
     EXPECT_EQ(font->GetUnicodeTextWidth(nullptr), 0.0f);
 }
 
-} // namespace
-} // namespace test
-} // namespace lumo
-
 namespace lumo {
 namespace test {
 namespace {
@@ -388,6 +384,32 @@ TEST_F(FontFixture, DemoFontsUseTheirOwnFiles) {
         EXPECT_EQ(font->m_FontSize, c.size) << c.description;
         EXPECT_EQ(console.find("substitut"), std::string::npos) << console;
         EXPECT_EQ(console.find("not found"), std::string::npos) << console;
+    }
+}
+
+} // namespace
+} // namespace test
+} // namespace lumo
+
+// A font file cut short anywhere loads and draws: the face it still holds
+// when that can draw text, else a substitute.
+TEST_F(FontFixture, ATruncatedFontFileStillDraws) {
+    const std::string bytes = TempDir::readFile(DemoFontFile());
+    ASSERT_GT(bytes.size(), 10000u);
+    Graphics* g = OpenScreen(1024, 768);
+    ASSERT_TRUE(g);
+    int n = 0;
+    for (double fraction : {0.001, 0.01, 0.1, 0.3, 0.5, 0.7, 0.9, 0.99}) {
+        SCOPED_TRACE(fraction);
+        const std::string cut = "cut" + std::to_string(n) + ".ttf";
+        dir.write(cut, bytes.substr(0, static_cast<size_t>(bytes.size() * fraction)));
+        Font* font = nullptr;
+        const std::string console =
+            CaptureConsole([&] { font = LoadFont(dir.file(cut), "DejaVu Sans", "20", "cut" + std::to_string(n++) + ".txt"); });
+        ASSERT_NE(font, nullptr);
+        ASSERT_TRUE(font->IsCreated()) << console;
+        const Box box = Render(g, [&] { font->DrawTextA("Hello", Point2d(100, 100), DrawingAlignment::TopLeft); }).Drawn();
+        EXPECT_FALSE(box.empty()) << console;
     }
 }
 
