@@ -89,6 +89,8 @@ void Game::prepareOptionsControls()
 bool Game::loadXMLFragment(const char* file)
 {
     if (!file) return false;
+    // The files of the including chain stay listed whatever happens here.
+    const size_t chainLength = filesBeingRead.size();
     try {
         std::string path = lumo::FilePath::Resolve(file);
         std::string identity = fileIdentity(path);
@@ -111,7 +113,7 @@ bool Game::loadXMLFragment(const char* file)
         if (defaultResources) defaultResources->setDefaultResources();
         return result;
     } catch (const std::exception& e) {
-        filesBeingRead.clear();
+        filesBeingRead.resize(chainLength);
         logger.log(Logger::MessageError, 2, "Game::loadXMLFragment() : ", e.what());
         return false;
     }

@@ -223,6 +223,18 @@ TEST_F(WorldLoad, OptionsControlsArePreparedAfterLoading)
     EXPECT_EQ(w.item("menuOptionsFullscreenOn")->hidden, w.game->hideFullscreenButtons);
 }
 
+TEST(WorldLoadNames, WithoutAMainMenuTheOptionsControlsStayPut)
+{
+    LoadedWorld w("world-load", [](const TempDir& d) {
+        d.write("world/SETTINGS/game.xml",
+                "<game><scene name=\"start\"><item name=\"menuOptionsMusic\" x=\"7\"/>"
+                "<item name=\"menuOptionsSound\" x=\"8\"/></scene></game>");
+    });
+    EXPECT_EQ(w.game->mainMenu, nullptr);
+    EXPECT_FLOAT_EQ(w.item("menuOptionsMusic")->position.X, 7.0f);
+    EXPECT_FLOAT_EQ(w.item("menuOptionsSound")->position.X, 8.0f);
+}
+
 TEST_F(WorldLoad, ItemsAreListedOnceInReadingOrder)
 {
     std::vector<std::string> names;
