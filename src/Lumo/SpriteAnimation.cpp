@@ -69,6 +69,7 @@ bool SpriteAnimation::Load(std::string filename, ResourceManager* store)
         return false;
     }
     DestroyFrames();
+    m_SkippedFrames = 0;
     std::string line;
     auto next = [&]() -> std::string {
         if (!std::getline(in, line)) line.clear();
@@ -87,7 +88,10 @@ bool SpriteAnimation::Load(std::string filename, ResourceManager* store)
         const uint32_t w = LeadingNumber(next()), h = LeadingNumber(next());
         // An entry whose picture does not load adds no frame; its numbers
         // are still read so that the next entry starts where it should.
-        if (!texture || texture->Width() <= 0 || texture->Height() <= 0) continue;
+        if (!texture || texture->Width() <= 0 || texture->Height() <= 0) {
+            ++m_SkippedFrames;
+            continue;
+        }
         if (w == 0 || h == 0) {
             std::printf("Failed to load file '%s': width and height must be greater than 0\n", filename.c_str());
             return false;

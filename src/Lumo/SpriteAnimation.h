@@ -42,6 +42,8 @@ public:
     void DeleteTextures();
     void ReloadTextures();
     int FrameCount() const { return static_cast<int>(m_Sprites.size()); }
+    // Entries of the last description read whose picture did not load.
+    int SkippedFrames() const { return m_SkippedFrames; }
 
     bool playOnce;
     bool playOnceFinished;
@@ -53,6 +55,8 @@ public:
 private:
     void DestroyFrames();
     std::vector<Texture*> Textures() const;
+
+    int m_SkippedFrames = 0;
 };
 
 } // namespace lumo

@@ -7,6 +7,7 @@
 #include "ResourceManager/StoreMedium.h"
 
 #include <stdexcept>
+#include <string>
 
 Animation::Animation() : spriteAnimation(nullptr)
 {
@@ -19,6 +20,15 @@ bool Animation::load(const char* n, const char* path)
         setIdentity(n, path, ResAnimation);
         if (!loadMedium(spriteAnimation, "Animation::load() : ")) return false;
         spriteAnimation->playOnce = playOnce;
+        // Frames whose picture is missing are left out; the author learns
+        // which animation lost them here rather than on the console only.
+        if (const int skipped = spriteAnimation->SkippedFrames()) {
+            const int listed = skipped + spriteAnimation->FrameCount();
+            const std::string text = filePath + ": " + std::to_string(skipped) + " of its " +
+                                     std::to_string(listed) + (skipped == 1 ? " frames has" : " frames have") +
+                                     " no picture!";
+            logger.log(Logger::MessageWarning, 2, "Animation::load() : ", text.c_str());
+        }
         return true;
     } catch (const std::exception& e) {
         logger.log(Logger::MessageError, 2, "Animation::load() : ", e.what());

@@ -329,3 +329,36 @@ TEST_F(RegistryTest, TheLoadingScreenIsRedrawnEverySeventhResource)
     game->lumoEngineInstance = nullptr;  // this test game must not shut the engine down
     EXPECT_EQ(redrawnAt, (std::vector<int>{7, 14}));
 }
+
+TEST_F(RegistryTest, AnimationFramesWithoutAPictureAreLoggedAndLeftOut)
+{
+    drawtest::writeSolid(dir.file("sheet.png"), 16, 8, 0xFF20A040u);
+    dir.write("corrupt.png", "not a picture");
+    struct Case {
+        const char* name;
+        std::string description;
+        const char* warning;  // null: nothing to report
+        float width;          // of what the animation shows
+    };
+    const std::vector<Case> cases = {
+        {"whole", "100\n2\nsheet.png\n0\n0\n8\n8\nsheet.png\n8\n0\n8\n8\n", nullptr, 8.0f},
+        {"oneMissing", "100\n2\nsheet.png\n0\n0\n8\n8\ngone.png\n8\n0\n8\n8\n",
+         "Animation::load() : oneMissing.txt: 1 of its 2 frames has no picture! [WARNING]", 8.0f},
+        {"noneLeft", "100\n2\ngone.png\n0\n0\n8\n8\ncorrupt.png\n8\n0\n8\n8\n",
+         "Animation::load() : noneLeft.txt: 2 of its 2 frames have no picture! [WARNING]", 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = std::string(c.name) + ".txt";
+        dir.write(file, c.description);
+        ASSERT_TRUE(registry().loadAnimation(c.name, file.c_str(), false));
+        Animation* animation = registry().getAnimation(c.name);
+        ASSERT_NE(animation, nullptr);
+        EXPECT_EQ(animation->getWidth(), c.width);
+        if (c.warning) EXPECT_TRUE(logged(c.warning)) << log();
+        else EXPECT_EQ(log().find("Animation::load() : " + file + ":"), std::string::npos);
+        video()->ClearScreen();
+        animation->draw(lumo::Point2d(300, 300));
+        EXPECT_EQ(drawnBox().empty(), c.width == 0.0f);
+    }
+}
