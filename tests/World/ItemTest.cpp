@@ -5,6 +5,8 @@
 #include "Game/Item.h"
 #include "Game/Scene.h"
 #include "Lumo/Clock.h"
+#include "Lumo/Engine.h"
+#include "Lumo/Graphics.h"
 #include "ResourceManager/Image.h"
 
 #include <cmath>
@@ -352,5 +354,32 @@ TEST_F(Items, StraightMovesArriveAtLowFrameRates)
         for (int i = 0; i < 10 && box->moving; ++i) w.pass();
         EXPECT_FALSE(box->moving);
         EXPECT_EQ(box->position, lumo::Point2d(c.targetX, 100));
+    }
+}
+
+TEST_F(Items, DrawingSetsBackWhiteOnlyAfterSettingItsOwnColour)
+{
+    lumo::Graphics* video = w.game->lumoEngineInstance->VideoDevice;
+    Item* box = at("box");
+    const lumo::Color tint(0.5f, 0.5f, 0.5f, 1.0f), white(1, 1, 1, 1);
+    const struct {
+        float transparency;
+        bool colored, fading;
+        lumo::Color after;
+    } rows[] = {
+        {1.0f, false, false, tint},  // opaque: the frame's tint stays for the items after it
+        {0.5f, false, false, white},
+        {1.0f, true, false, white},
+        {1.0f, false, true, white},
+    };
+    for (const auto& r : rows) {
+        box->transparency = r.transparency;
+        box->coloredItem = r.colored;
+        box->fader.reset();
+        if (r.fading) box->fader.fadeOut();
+        video->SetColor(tint.R, tint.G, tint.B, tint.A);
+        box->draw();
+        EXPECT_TRUE(near(video->activeColor, r.after))
+            << "t " << r.transparency << " colored " << r.colored << " fading " << r.fading;
     }
 }
