@@ -10,6 +10,14 @@ using namespace lumo;
 
 namespace {
 const std::string kDir = std::string(TEST_DATA_DIR) + "/fixtures/sound/";
+
+// Waits until a channel falls silent (the mixer runs on its own thread; a busy
+// machine may take a while), at most a few seconds.
+bool waitUntilSilent(int channel)
+{
+    for (int i = 0; i < 300 && Mix_Playing(channel); ++i) SDL_Delay(10);
+    return !Mix_Playing(channel);
+}
 }
 
 TEST(SoundDevice, MissingDeviceRunsSilent)
@@ -88,9 +96,9 @@ TEST_F(SoundTest, LoopingEffectOutlivesItsLengthAndSingleDoesNot)
     ASSERT_TRUE(once.Load(kDir + "beep.wav"));
     looped.Play(-1);
     once.Play(0);
-    SDL_Delay(600);  // the sound lasts 50 ms
+    ASSERT_TRUE(waitUntilSilent(once.channel));  // the sound lasts 50 ms
+    SDL_Delay(100);
     EXPECT_TRUE(Mix_Playing(looped.channel));
-    EXPECT_FALSE(Mix_Playing(once.channel));
     looped.Stop();
 }
 
@@ -121,8 +129,8 @@ TEST_F(SoundTest, StaleChannelOfAFinishedEffectIsLeftAlone)
     ASSERT_TRUE(other.Load(kDir + "beep.wav"));
     shortOne.Play(0);
     ASSERT_TRUE(shortOne.playing);
-    SDL_Delay(400);  // it ends by itself; `playing` stays set
-    ASSERT_FALSE(Mix_Playing(shortOne.channel));
+    ASSERT_TRUE(waitUntilSilent(shortOne.channel));  // it ends by itself; `playing` stays set
+    ASSERT_TRUE(shortOne.playing);
     other.Play(-1);  // takes the same channel
     ASSERT_EQ(other.channel, shortOne.channel);
     shortOne.ChangeVolume(0.0f);
