@@ -6,6 +6,7 @@
 #include "Lumo/Clock.h"
 #include "Lumo/Engine.h"
 #include "Lumo/Graphics.h"
+#include "Lumo/Input.h"
 
 #include <SDL/SDL.h>
 #include <cerrno>
@@ -92,6 +93,9 @@ int main(int argc, char** argv)
     registerFlashCallbacks();
 
     Game* game = Game::instance();
+    // A script decides when the window has the focus, not the desktop.
+    if (scripted && game->lumoEngineInstance && game->lumoEngineInstance->InputDevice)
+        game->lumoEngineInstance->InputDevice->IgnoreWindowFocus();
     logger.log(Logger::MessageInfo, "main() : Starting the game loop.");
 
     int status = 0;

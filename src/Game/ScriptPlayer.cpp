@@ -192,11 +192,7 @@ bool ScriptPlayer::parseLine(const std::string& raw, int number)
         }
     } else if (command == "focus") {
         if (!argc(1, 1) || (w[1] != "lost" && w[1] != "gained")) return fail("focus wants lost or gained");
-        SDL_Event e{};
-        e.type = SDL_ACTIVEEVENT;
-        e.active.gain = w[1] == "gained" ? 1 : 0;
-        e.active.state = SDL_APPINPUTFOCUS;
-        addPass(number, {e});
+        addPass(number, {lumo::Input::FocusEvent(w[1] == "gained")});
     } else if (command == "screenshot" || command == "dump") {
         if (!argc(1, 1)) return fail(command + " wants a file name");
         Step s;

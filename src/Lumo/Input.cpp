@@ -1,9 +1,45 @@
 #include "Lumo/Input.h"
 
 #include <SDL/SDL.h>
+#include <cstdint>
 #include <cstdio>
 
 namespace lumo {
+
+namespace {
+const int kFocusEventCode = 0x464F4355;
+}
+
+SDL_Event Input::FocusEvent(bool gain)
+{
+    SDL_Event e{};
+    e.type = SDL_USEREVENT;
+    e.user.code = kFocusEventCode;
+    e.user.data1 = reinterpret_cast<void*>(static_cast<intptr_t>(gain ? 1 : 0));
+    return e;
+}
+
+void Input::IgnoreWindowFocus()
+{
+    m_FollowWindowFocus = false;
+    m_HasFocus = true;
+}
+
+// True when the event was a focus change (of either origin) and has been handled.
+bool Input::HandleFocus(const SDL_Event& event)
+{
+    if (event.type == SDL_USEREVENT && event.user.code == kFocusEventCode) {
+        m_HasFocus = event.user.data1 != nullptr;
+        SDL_ShowCursor(m_HasFocus ? 0 : 1);
+        return true;
+    }
+    if (event.type == SDL_ACTIVEEVENT) {
+        if (m_FollowWindowFocus && (event.active.state & SDL_APPINPUTFOCUS)) m_HasFocus = event.active.gain != 0;
+        SDL_ShowCursor(event.active.gain ? 0 : 1);
+        return true;
+    }
+    return false;
+}
 
 Input::Input()
     : gameScaleX(1.0f), gameScaleY(1.0f), m_MouseX(0), m_MouseY(0), m_HasFocus(true)
@@ -42,11 +78,8 @@ bool Input::Update()
 
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
+        if (HandleFocus(event)) continue;
         switch (event.type) {
-        case SDL_ACTIVEEVENT:
-            if (event.active.state & SDL_APPINPUTFOCUS) m_HasFocus = event.active.gain != 0;
-            SDL_ShowCursor(event.active.gain ? 0 : 1);
-            break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             int sym = static_cast<int>(event.key.keysym.sym);
@@ -78,15 +111,15 @@ bool Input::UpdateMouseMove()
 {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
+        if (HandleFocus(event)) continue;
         if (event.type == SDL_MOUSEMOTION) {
             m_MouseX = event.motion.x;
             m_MouseY = event.motion.y;
-        } else if (event.type == SDL_ACTIVEEVENT && (event.active.state & SDL_APPINPUTFOCUS)) {
-            m_HasFocus = event.active.gain != 0;
         } else if (event.type == SDL_QUIT) {
-            // A close request is never dropped: it waits for the next full update.
-            SDL_PushEvent(&event);
-            break;
+            // A close request is never dropped, even while only the mouse is
+            // followed: it ends the pass as in a full update.
+            std::printf("Quit requested\n");
+            return false;
         }
     }
     return true;

@@ -3,6 +3,8 @@
 
 #include "Lumo/Keys.h"
 
+#include <SDL/SDL.h>
+
 namespace lumo {
 
 // Turns SDL events into per-pass key and button states and a mouse position
@@ -32,6 +34,13 @@ public:
     // Whether the window has the keyboard focus, as the last focus event said.
     bool HasFocus() const { return m_HasFocus; }
 
+    // A focus change that does not come from the window system (scripted
+    // playback); it is obeyed even when the window's own focus is ignored.
+    static SDL_Event FocusEvent(bool gain);
+    // From now on only FocusEvent changes the focus, so that a scripted run
+    // does not depend on what the desktop does with its window.
+    void IgnoreWindowFocus();
+
     float gameScaleX;
     float gameScaleY;
     KeyState::State m_Keystates[KeyCount];
@@ -40,7 +49,10 @@ public:
     ButtonState::State m_MouseButtons[3];
 
 private:
+    bool HandleFocus(const SDL_Event& event);
+
     bool m_HasFocus;
+    bool m_FollowWindowFocus = true;
 };
 
 } // namespace lumo

@@ -124,7 +124,7 @@ TEST_F(InputTest, QuitMidQueueLeavesLaterEventsQueued)
     EXPECT_TRUE(in.IsKeyHeld(Keys::B));
 }
 
-TEST_F(InputTest, MouseMoveOnlyDropsKeysButKeepsAQuitRequest)
+TEST_F(InputTest, MouseMoveOnlyDropsKeysButHonoursAQuitRequest)
 {
     Input in;
     push(keyEvent(Keys::D, true));
@@ -134,11 +134,32 @@ TEST_F(InputTest, MouseMoveOnlyDropsKeysButKeepsAQuitRequest)
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     push(quit);
-    EXPECT_TRUE(in.UpdateMouseMove());
+    push(motionEvent(30, 40));
+    EXPECT_FALSE(in.UpdateMouseMove());  // a close request ends the pass
     EXPECT_EQ(in.MouseX(), 10);
     EXPECT_EQ(in.GetKeyState(Keys::E), KeyState::Up);
     EXPECT_TRUE(in.WasKeyPressed(Keys::D));  // states did not advance
-    EXPECT_FALSE(in.Update());               // the close request was kept for later
+    EXPECT_TRUE(in.UpdateMouseMove());       // later events stayed queued
+    EXPECT_EQ(in.MouseX(), 30);
+}
+
+TEST_F(InputTest, IgnoredWindowFocusObeysOnlyItsOwnFocusEvents)
+{
+    Input in;
+    in.IgnoreWindowFocus();
+    SDL_Event e{};
+    e.type = SDL_ACTIVEEVENT;
+    e.active.state = SDL_APPINPUTFOCUS;
+    e.active.gain = 0;
+    push(e);
+    ASSERT_TRUE(in.Update());
+    EXPECT_TRUE(in.HasFocus());  // the desktop's word does not count
+    push(Input::FocusEvent(false));
+    ASSERT_TRUE(in.Update());
+    EXPECT_FALSE(in.HasFocus());
+    push(Input::FocusEvent(true));
+    ASSERT_TRUE(in.UpdateMouseMove());
+    EXPECT_TRUE(in.HasFocus());
 }
 
 TEST_F(InputTest, FocusEventsAreTracked)

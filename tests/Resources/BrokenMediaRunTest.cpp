@@ -80,9 +80,10 @@ TEST_F(BrokenMediaRun, DamagedPicturesAnimationFontAndAMissingSoundAreLoggedAndT
           "Image::load() : Failed loading GRAPH/STUDY/study.jpg! [ERROR]",
           "Animation::load() : Failed loading GRAPH/STUDY/flicker.txt! [ERROR]"})
         EXPECT_NE(log.find(line), std::string::npos) << line;
-    if (sound)
+    if (sound) {
         EXPECT_NE(log.find("SoundEffect::load() : Failed loading SFX/INTERFACE/genHoClickSFX.ogg! [ERROR]"),
                   std::string::npos);
+    }
     // The entries after a bad one still register; the font falls back to a
     // substitute face and stays usable.
     EXPECT_NE(log.find("Image::load() : GRAPH/STUDY/bookRed.png loaded. [INFO]"), std::string::npos);

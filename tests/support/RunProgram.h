@@ -16,8 +16,9 @@ struct RunResult {
 inline RunResult runGame(const TempDir& dir, const std::string& args, const std::string& env = "")
 {
     std::string out = dir.file("stdout.txt"), err = dir.file("stderr.txt");
-    std::string cmd = "cd '" + dir.path + "' && env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + env + " '" +
-                      GLOAMERY_EXE + "' " + args + " >'" + out + "' 2>'" + err + "'";
+    // A hung run fails its test instead of stalling the whole suite.
+    std::string cmd = "cd '" + dir.path + "' && timeout 300 env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + env +
+                      " '" + GLOAMERY_EXE + "' " + args + " >'" + out + "' 2>'" + err + "'";
     int raw = std::system(cmd.c_str());
     RunResult r;
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
