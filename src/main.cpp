@@ -93,9 +93,9 @@ int main(int argc, char** argv)
     registerFlashCallbacks();
 
     Game* game = Game::instance();
-    // A script decides when the window has the focus, not the desktop.
+    // In a scripted run only the script's input counts, not the desktop's.
     if (scripted && game->lumoEngineInstance && game->lumoEngineInstance->InputDevice)
-        game->lumoEngineInstance->InputDevice->IgnoreWindowFocus();
+        game->lumoEngineInstance->InputDevice->IgnoreWindowSystem();
     logger.log(Logger::MessageInfo, "main() : Starting the game loop.");
 
     int status = 0;

@@ -92,6 +92,7 @@ SDL_Event ScriptPlayer::motion(float x, float y) const
 {
     SDL_Event e{};
     e.type = SDL_MOUSEMOTION;
+    e.motion.which = lumo::Input::ScriptDevice;
     // Logical units here; scaled to the window when the event is queued.
     e.motion.x = static_cast<Uint16>(std::lround(x));
     e.motion.y = static_cast<Uint16>(std::lround(y));
@@ -102,6 +103,7 @@ SDL_Event ScriptPlayer::button(int which, bool down) const
 {
     SDL_Event e{};
     e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.which = lumo::Input::ScriptDevice;
     e.button.button = static_cast<Uint8>(which);
     e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
     e.button.x = static_cast<Uint16>(std::lround(m_MouseX));
@@ -113,6 +115,7 @@ SDL_Event ScriptPlayer::key(int sym, bool down, int unicode)
 {
     SDL_Event e{};
     e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.which = lumo::Input::ScriptDevice;
     e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
     e.key.keysym.sym = static_cast<SDLKey>(sym);
     e.key.keysym.unicode = static_cast<Uint16>(unicode);

@@ -19,10 +19,23 @@ SDL_Event Input::FocusEvent(bool gain)
     return e;
 }
 
-void Input::IgnoreWindowFocus()
+void Input::IgnoreWindowSystem()
 {
-    m_FollowWindowFocus = false;
+    m_ScriptOnly = true;
     m_HasFocus = true;
+}
+
+bool Input::Ignored(const SDL_Event& event) const
+{
+    if (!m_ScriptOnly) return false;
+    switch (event.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: return event.key.which != ScriptDevice;
+    case SDL_MOUSEMOTION: return event.motion.which != ScriptDevice;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: return event.button.which != ScriptDevice;
+    default: return false;
+    }
 }
 
 // True when the event was a focus change (of either origin) and has been handled.
@@ -34,7 +47,7 @@ bool Input::HandleFocus(const SDL_Event& event)
         return true;
     }
     if (event.type == SDL_ACTIVEEVENT) {
-        if (m_FollowWindowFocus && (event.active.state & SDL_APPINPUTFOCUS)) m_HasFocus = event.active.gain != 0;
+        if (!m_ScriptOnly && (event.active.state & SDL_APPINPUTFOCUS)) m_HasFocus = event.active.gain != 0;
         SDL_ShowCursor(event.active.gain ? 0 : 1);
         return true;
     }
@@ -78,7 +91,7 @@ bool Input::Update()
 
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
-        if (HandleFocus(event)) continue;
+        if (HandleFocus(event) || Ignored(event)) continue;
         switch (event.type) {
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
@@ -111,7 +124,7 @@ bool Input::UpdateMouseMove()
 {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
-        if (HandleFocus(event)) continue;
+        if (HandleFocus(event) || Ignored(event)) continue;
         if (event.type == SDL_MOUSEMOTION) {
             m_MouseX = event.motion.x;
             m_MouseY = event.motion.y;

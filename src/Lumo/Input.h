@@ -34,12 +34,14 @@ public:
     // Whether the window has the keyboard focus, as the last focus event said.
     bool HasFocus() const { return m_HasFocus; }
 
-    // A focus change that does not come from the window system (scripted
-    // playback); it is obeyed even when the window's own focus is ignored.
+    // Scripted playback marks its key and mouse events with this device
+    // number and changes the focus with FocusEvent.
+    static const Uint8 ScriptDevice = 0xA5;
     static SDL_Event FocusEvent(bool gain);
-    // From now on only FocusEvent changes the focus, so that a scripted run
-    // does not depend on what the desktop does with its window.
-    void IgnoreWindowFocus();
+    // From now on only scripted input counts (a close request still does), so
+    // that a scripted run in a window does not depend on the desktop: where
+    // its pointer is, or which window it gives the focus to.
+    void IgnoreWindowSystem();
 
     float gameScaleX;
     float gameScaleY;
@@ -50,9 +52,10 @@ public:
 
 private:
     bool HandleFocus(const SDL_Event& event);
+    bool Ignored(const SDL_Event& event) const;
 
     bool m_HasFocus;
-    bool m_FollowWindowFocus = true;
+    bool m_ScriptOnly = false;
 };
 
 } // namespace lumo

@@ -143,10 +143,34 @@ TEST_F(InputTest, MouseMoveOnlyDropsKeysButHonoursAQuitRequest)
     EXPECT_EQ(in.MouseX(), 30);
 }
 
-TEST_F(InputTest, IgnoredWindowFocusObeysOnlyItsOwnFocusEvents)
+TEST_F(InputTest, ScriptOnlyInputIgnoresTheDesktop)
 {
     Input in;
-    in.IgnoreWindowFocus();
+    in.IgnoreWindowSystem();
+    SDL_Event desk = motionEvent(5, 6);
+    SDL_Event scripted = motionEvent(50, 60);
+    scripted.motion.which = Input::ScriptDevice;
+    push(scripted);
+    push(desk);  // the desktop's pointer arrives after the script's
+    SDL_Event key = keyEvent(Keys::K, true);
+    push(key);
+    key.key.which = Input::ScriptDevice;
+    key.key.keysym.sym = static_cast<SDLKey>(Keys::L);
+    push(key);
+    ASSERT_TRUE(in.Update());
+    EXPECT_EQ(in.MouseX(), 50);
+    EXPECT_EQ(in.GetKeyState(Keys::K), KeyState::Up);
+    EXPECT_TRUE(in.WasKeyPressed(Keys::L));
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    push(quit);
+    EXPECT_FALSE(in.Update());  // closing the window still counts
+}
+
+TEST_F(InputTest, ScriptOnlyFocusObeysOnlyItsOwnFocusEvents)
+{
+    Input in;
+    in.IgnoreWindowSystem();
     SDL_Event e{};
     e.type = SDL_ACTIVEEVENT;
     e.active.state = SDL_APPINPUTFOCUS;
