@@ -6,9 +6,33 @@
 #include "Lumo/ResourceManager.h"
 #include "Lumo/Sound.h"
 
+#include <SDL/SDL.h>
 #include <SDL/SDL_mixer.h>
+#include <cstdlib>
 
 namespace lumo {
+
+namespace {
+void shutDownSdlAtExit()
+{
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    if (Mix_QuerySpec(&frequency, &format, &channels)) {
+        Mix_HaltChannel(-1);
+        Mix_HaltMusic();
+        while (Mix_QuerySpec(&frequency, &format, &channels)) Mix_CloseAudio();
+    }
+    SDL_Quit();
+}
+} // namespace
+
+void Engine::RegisterExitHook()
+{
+    static bool registered = false;
+    if (registered) return;
+    registered = true;
+    std::atexit(shutDownSdlAtExit);
+}
 
 Engine* Engine::Instance()
 {

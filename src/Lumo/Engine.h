@@ -19,6 +19,10 @@ public:
     void Shutdown();
     Graphics* GetVideoDevice() { return VideoDevice; }
 
+    // Registers, once, SDL's shutdown at process exit, preceded by closing
+    // the mixer: SDL_Quit racing a still-running audio thread can crash.
+    static void RegisterExitHook();
+
     ResourceManager* Resources = nullptr;
     Graphics* VideoDevice = nullptr;
     Sound* SoundDevice = nullptr;

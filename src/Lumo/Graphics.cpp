@@ -88,11 +88,7 @@ bool Graphics::Initialize(int Width, int Height, bool fullscreen, int Bpp)
     const SDL_VideoInfo* info = SDL_GetVideoInfo();
     if (info && info->hw_available) m_SdlFlags |= SDL_HWSURFACE;
     if (info && info->blit_hw) m_SdlFlags |= SDL_HWACCEL;
-    static bool exitHook = false;
-    if (!exitHook) {
-        std::atexit(SDL_Quit);
-        exitHook = true;
-    }
+    Engine::RegisterExitHook();
 
     if (info) {
         if (m_Width == 0) m_Width = info->current_w;

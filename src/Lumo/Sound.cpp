@@ -1,5 +1,7 @@
 #include "Lumo/Sound.h"
 
+#include "Lumo/Engine.h"
+
 #include <SDL/SDL.h>
 #include <SDL/SDL_mixer.h>
 #include <cstdio>
@@ -31,6 +33,7 @@ bool Sound::Initialize()
         return false;
     }
     m_Opened = true;
+    Engine::RegisterExitHook();
     int frequency = 0, channels = 0;
     Uint16 format = 0;
     Mix_QuerySpec(&frequency, &format, &channels);
