@@ -1,9 +1,11 @@
 #include "Config/Config.h"
 
+#include "Game/AttributeReader.h"
 #include "Game/Game.h"
 #include "Config/SettingsFile.h"
 #include "Logger/Logger.h"
 
+#include <climits>
 #include <cstdlib>
 #include <stdexcept>
 #include <tinyxml.h>
@@ -20,7 +22,8 @@ bool readFloat(TiXmlElement* e, const char* name, float& out)
 {
     const char* v = e->Attribute(name);
     if (!v) { warnMissing(name); return false; }
-    out = static_cast<float>(std::atof(v));
+    bool exact;
+    out = AttributeReader::parseFloat(v, exact);
     return true;
 }
 
@@ -28,7 +31,8 @@ bool readInt(TiXmlElement* e, const char* name, int& out)
 {
     const char* v = e->Attribute(name);
     if (!v) { warnMissing(name); return false; }
-    out = std::atoi(v);
+    bool exact;
+    out = AttributeReader::parseInt(v, exact);
     return true;
 }
 
@@ -49,10 +53,14 @@ bool readBool(TiXmlElement* e, const char* name, bool& out)
 }
 
 // Medal thresholds go straight into the game; absent ones are left alone.
+// Seconds whose milliseconds do not fit stop at the limit rather than wrap.
 void readThreshold(TiXmlElement* e, const char* name, int& field, int factor)
 {
     const char* v = e->Attribute(name);
-    if (v) field = std::atoi(v) * factor;
+    if (!v) return;
+    bool exact;
+    long long ms = static_cast<long long>(AttributeReader::parseInt(v, exact)) * factor;
+    field = ms > INT_MAX ? INT_MAX : ms < INT_MIN ? INT_MIN : static_cast<int>(ms);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "Config/Options.h"
 
 #include "Config/Config.h"
+#include "Game/AttributeReader.h"
 #include "Game/FtoA.h"
 #include "Game/Game.h"
 #include "Config/SettingsFile.h"
@@ -56,14 +57,16 @@ bool Options::read(TiXmlElement* e)
             logger.log(Logger::MessageWarning, 3, "Options::read() : Option '", name,
                        "' not found. Using default values.");
         };
-        if (const char* v = e->Attribute("musicVolume")) musicVolume = static_cast<float>(std::atof(v));
+        // Numbers as atof/atoi read them, but never infinite, NaN or overflowed.
+        bool exact;
+        if (const char* v = e->Attribute("musicVolume")) musicVolume = AttributeReader::parseFloat(v, exact);
         else warn("musicVolume");
-        if (const char* v = e->Attribute("soundVolume")) soundVolume = static_cast<float>(std::atof(v));
+        if (const char* v = e->Attribute("soundVolume")) soundVolume = AttributeReader::parseFloat(v, exact);
         else warn("soundVolume");
         if (const char* v = e->Attribute("fullscreen")) fullscreen = std::string(v) == "true";
         else warn("fullscreen");
-        if (const char* v = e->Attribute("gameWidth")) gameWidth = std::atoi(v);
-        if (const char* v = e->Attribute("gameHeight")) gameHeight = std::atoi(v);
+        if (const char* v = e->Attribute("gameWidth")) gameWidth = AttributeReader::parseInt(v, exact);
+        if (const char* v = e->Attribute("gameHeight")) gameHeight = AttributeReader::parseInt(v, exact);
         return true;
     } catch (const std::exception& ex) {
         logger.log(Logger::MessageError, 2, "Options::read() : ", ex.what());

@@ -4,6 +4,7 @@
 #include "Logger/Logger.h"
 #include "support/TempDir.h"
 
+#include <climits>
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
@@ -57,6 +58,9 @@ TEST_F(ConfigTest, Table)
         {"<config chapterTimeSpent1=\"90\" hoItemsFoundNumber2=\"7\"/>", "thresholds"},
         {"<config skipLogo=\"true\" enableHintPreview=\"yes\" activeSceneName=\"hall\"/>", "flags"},
         {"<notconfig/>", "wrong-root"},
+        {"<config titleTime=\"99999999999\" sceneBorder=\"-99999999999\" hoItemsFoundTime1=\"3000000\""
+         " hoSceneFinishedIn2=\"-3000000\" chapterTimeSpent3=\"99999999999\"/>", "saturated-integers"},
+        {"<config itemFadeSpeed=\"nan\" popupFadeSpeed=\"1e999\" itemMoveSpeed=\"-inf\"/>", "finite-floats"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.xml);
@@ -92,6 +96,19 @@ TEST_F(ConfigTest, Table)
         }
         if (check == "wrong-root") {
             EXPECT_EQ(cfg.titleTime, 3000);
+        }
+        if (check == "saturated-integers") {
+            // Beyond int, and seconds whose milliseconds are beyond int, stop at the limit.
+            EXPECT_EQ(cfg.titleTime, INT_MAX);
+            EXPECT_EQ(cfg.sceneBorder, INT_MIN);
+            EXPECT_EQ(game.hoItemsFoundTime1, INT_MAX);
+            EXPECT_EQ(game.hoSceneFinishedIn2, INT_MIN);
+            EXPECT_EQ(game.chapterTimeSpent3, INT_MAX);
+        }
+        if (check == "finite-floats") {
+            EXPECT_EQ(cfg.itemFadeSpeed, 0.0f);
+            EXPECT_EQ(cfg.popupFadeSpeed, 0.0f);
+            EXPECT_EQ(cfg.itemMoveSpeed, 0.0f);
         }
     }
 }
@@ -193,4 +210,24 @@ TEST_F(ConfigTest, OptionsRoundTripThroughATemporaryFile)
     // A target that cannot be written leaves the old file whole.
     EXPECT_FALSE(o.saveXML("no-such-folder/options.xml"));
     EXPECT_EQ(dir.read("SETTINGS/options.xml"), text);
+}
+
+TEST_F(ConfigTest, OptionsThatAreNoNumberAreWrittenBackAsNumbers)
+{
+    // Not-a-number volumes read as 0, out-of-range sizes saturate; what is
+    // saved again is a plain number either way, never garbage.
+    dir.write("SETTINGS/options.xml",
+              "<options musicVolume=\"nan\" soundVolume=\"1e999\" gameWidth=\"99999999999\" gameHeight=\"-7\"/>");
+    InDir in(dir.path);
+    Options o(nullptr);
+    ASSERT_TRUE(o.loadXML("SETTINGS/options.xml"));
+    EXPECT_EQ(o.musicVolume, 0.0f);
+    EXPECT_EQ(o.soundVolume, 0.0f);
+    EXPECT_EQ(o.gameWidth, INT_MAX);
+    EXPECT_EQ(o.gameHeight, -7);
+    ASSERT_TRUE(o.saveXML("SETTINGS/options.xml"));
+    std::string text = dir.read("SETTINGS/options.xml");
+    EXPECT_NE(text.find("musicVolume=\"0.000\""), std::string::npos) << text;
+    EXPECT_NE(text.find("soundVolume=\"0.000\""), std::string::npos) << text;
+    EXPECT_NE(text.find("gameWidth=\"2147483647\""), std::string::npos) << text;
 }
