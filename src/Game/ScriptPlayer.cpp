@@ -68,6 +68,7 @@ bool ScriptPlayer::parse(const std::string& text, const std::string& name)
     m_Name = name;
     m_Steps.clear();
     m_Next = 0;
+    m_PassesOfStep = 0;
     std::istringstream in(text);
     std::string line;
     int number = 0;
@@ -79,11 +80,12 @@ bool ScriptPlayer::parse(const std::string& text, const std::string& name)
     return true;
 }
 
-void ScriptPlayer::addPass(int line, std::vector<SDL_Event> events)
+void ScriptPlayer::addPass(int line, std::vector<SDL_Event> events, long long count)
 {
     Step s;
     s.kind = Step::Pass;
     s.line = line;
+    s.count = count;
     s.events = std::move(events);
     m_Steps.push_back(std::move(s));
 }
@@ -141,10 +143,11 @@ bool ScriptPlayer::parseLine(const std::string& raw, int number)
     auto argc = [&](size_t min, size_t max) { return w.size() - 1 >= min && w.size() - 1 <= max; };
 
     if (command == "frames") {
-        float n = 0;
-        if (!argc(1, 1) || !parseNumber(w[1], n) || n < 0 || n != std::floor(n) || n > 100000000)
-            return fail("frames wants a whole number of passes");
-        for (long i = 0; i < static_cast<long>(n); ++i) addPass(number, {});
+        // One step for all of them: a long wait costs no memory per pass.
+        char* end = nullptr;
+        long long n = argc(1, 1) ? std::strtoll(w[1].c_str(), &end, 10) : -1;
+        if (!end || *end != '\0' || n < 0 || n > 100000000) return fail("frames wants a whole number of passes");
+        if (n > 0) addPass(number, {}, n);
     } else if (command == "move") {
         float x, y;
         if (!argc(2, 2) || !parseNumber(w[1], x) || !parseNumber(w[2], y))
@@ -217,6 +220,14 @@ bool ScriptPlayer::parseLine(const std::string& raw, int number)
     return true;
 }
 
+long long ScriptPlayer::passes() const
+{
+    long long n = 0;
+    for (const Step& s : m_Steps)
+        if (s.kind == Step::Pass) n += s.count;
+    return n;
+}
+
 bool ScriptPlayer::beforePass(Game& game)
 {
     while (m_Next < m_Steps.size()) {
@@ -241,6 +252,12 @@ bool ScriptPlayer::beforePass(Game& game)
             m_Next = m_Steps.size();
             break;
         case Step::Pass: {
+            bool first = m_PassesOfStep == 0;
+            if (++m_PassesOfStep < s.count)
+                --m_Next;                  // more passes of this step to come
+            else
+                m_PassesOfStep = 0;
+            if (!first) return true;
             // Scripts speak logical units; the window may be scaled.
             lumo::Input* in = lumo::Engine::Instance()->InputDevice;
             float sx = in ? in->gameScaleX : 1.0f, sy = in ? in->gameScaleY : 1.0f;

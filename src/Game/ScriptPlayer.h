@@ -20,6 +20,8 @@ public:
     // False when a command failed; `error` then says where and why.
     bool beforePass(Game& game);
     bool finished() const { return m_Next >= m_Steps.size(); }
+    // Passes the whole script runs.
+    long long passes() const;
 
     std::string error;
     // Folder that relative dump and screenshot paths are taken from.
@@ -29,18 +31,21 @@ private:
     struct Step {
         enum Kind { Pass, Dump, Screenshot, Quit } kind = Pass;
         int line = 0;
+        // A pass step runs `count` passes; its events go with the first.
+        long long count = 1;
         std::vector<SDL_Event> events;
         std::string path;
     };
 
     bool parseLine(const std::string& line, int number);
-    void addPass(int line, std::vector<SDL_Event> events);
+    void addPass(int line, std::vector<SDL_Event> events, long long count = 1);
     SDL_Event motion(float x, float y) const;
     SDL_Event button(int which, bool down) const;
     static SDL_Event key(int sym, bool down, int unicode = 0);
 
     std::vector<Step> m_Steps;
     size_t m_Next = 0;
+    long long m_PassesOfStep = 0;   // passes already run of the current pass step
     std::string m_Name;
     float m_MouseX = 0, m_MouseY = 0;
     bool m_QuitSent = false;

@@ -25,6 +25,8 @@ TEST(ScriptPlayer, BadLinesNameTheirLine)
         {"jump 1 2", "bad.txt:1:"},
         {"frames 2\nframes -1", "bad.txt:2:"},
         {"frames 1.5", "bad.txt:1:"},
+        {"frames 100000001", "bad.txt:1:"},
+        {"frames 3x", "bad.txt:1:"},
         {"\n\nmove 10", "bad.txt:3:"},
         {"move a b", "bad.txt:1:"},
         {"click 1 2 middle", "bad.txt:1:"},
@@ -49,4 +51,20 @@ TEST(ScriptPlayer, MissingFileIsReported)
     ScriptPlayer p;
     EXPECT_FALSE(p.load("/nonexistent/script.txt"));
     EXPECT_NE(p.error.find("/nonexistent/script.txt"), std::string::npos);
+}
+
+TEST(ScriptPlayer, PassCountsAreExact)
+{
+    const struct { const char* text; long long passes; } cases[] = {
+        {"frames 3", 3},
+        {"frames 16777217", 16777217},          // beyond a float's whole numbers
+        {"click 1 2\nkey Return\ntype ab\nmove 3 4\ndump a.json\nquit", 2 + 2 + 4 + 1},
+        {"frames 0\nfocus lost", 1},
+        {"frames 100000000\nframes 100000000\nframes 100000000", 300000000},  // long waits, little memory
+    };
+    for (const auto& c : cases) {
+        ScriptPlayer p;
+        ASSERT_TRUE(p.parse(c.text, "count.txt")) << c.text << ": " << p.error;
+        EXPECT_EQ(p.passes(), c.passes) << c.text;
+    }
 }
