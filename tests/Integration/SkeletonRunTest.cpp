@@ -35,12 +35,17 @@ TEST_F(SkeletonRun, StartUpAndShutDownInOrder)
     const std::vector<std::string> order = {
         "Options::loadXML : Loading SETTINGS/options.xml [INFO]",
         "Options::loadXML() : SETTINGS/options.xml loaded. [INFO]",
+        // This world has no description: start-up says so and goes on.
+        "Couldn't find 'SETTINGS/game.xml'! [ERROR]",
+        "Couldn;t find 'mainMenu'! [ERROR]",
         "main() : Starting the game loop. [INFO]",
         "main() : Ending the game loop. [INFO]",
         "Game::~Game() : Deleting the game... [INFO]",
         "Game::dump() : Deleting frames... [INFO]",
         "Game::dump() : Deleting variables... [INFO]",
+        "BindingManager::~BindingManager() : Deleting the binding manager... [INFO]",
         "Deleting particle systems... [INFO]",
+        "ResourceManager::~ResourceManager() : Deleting the resource manager... [INFO]",
         "Game::dump() : Deleting the config... [INFO]",
         "Game::dump() : Deleting the engine... [INFO]",
         "main() : Game End [INFO]",
@@ -156,6 +161,20 @@ TEST_F(SkeletonRun, AltF4QuitsAndScriptEndClosesTheWindow)
     EXPECT_FALSE(dir.exists("after.json"));
     std::string log = dir.read("world/SETTINGS/halvane.log");
     EXPECT_NE(log.find("main() : Game End"), std::string::npos);
+}
+
+TEST_F(SkeletonRun, AltEnterWithoutAFullscreenSwitchChangesNothing)
+{
+    // The dummy display is no larger than the game, so the game already fills
+    // it and has no switch: Alt+Enter neither re-opens the window nor saves.
+    std::string before = dir.read("world/SETTINGS/options.xml");
+    RunResult r = play("frames 60\nkeydown LeftAlt\nkey Return\nkeyup LeftAlt\nframes 3\ndump after.json\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(dir.read("world/SETTINGS/options.xml"), before);
+    std::string log = dir.read("world/SETTINGS/halvane.log");
+    EXPECT_EQ(log.find("Options::saveXML"), std::string::npos);
+    EXPECT_EQ(countOf(dir.read("stdout.txt"), "Graphics Initialize()"), 1u);
+    EXPECT_EQ(nlohmann::json::parse(dir.read("after.json"))["pass"], 67);
 }
 
 TEST_F(SkeletonRun, LongStepsAreCappedAtOneSecond)

@@ -22,3 +22,27 @@ TEST(WindowedScript, SameStateAsHeadless)
     ASSERT_FALSE(b.empty());
     EXPECT_EQ(a, b);
 }
+
+// On a desktop larger than the game the window can go full screen: Alt+Enter
+// re-opens it in the other mode, keeps the size, saves the options and plays on.
+TEST(WindowedScript, AltEnterSwitchesToFullScreenAndSavesTheOptions)
+{
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    TempDir dir;
+    copyFixture(dir, "skeleton");
+    dir.write("script.txt", "frames 60\nkeydown LeftAlt\nkey Return\nkeyup LeftAlt\nframes 3\ndump after.json\n");
+    std::string cmd = "cd '" + dir.path + "' && timeout 120 env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy '" +
+                      std::string(GLOAMERY_EXE) +
+                      "' --renderer soft --window 800x600 --data world --save-dir save --script script.txt"
+                      " >stdout.txt 2>stderr.txt";
+    int status = std::system(cmd.c_str());
+    ASSERT_NE(WEXITSTATUS(status), 124) << "the windowed run hung";
+    if (status != 0 && dir.read("after.json").empty()) GTEST_SKIP() << "no window could be opened here";
+    ASSERT_EQ(status, 0) << dir.read("stderr.txt");
+    std::string options = dir.read("world/SETTINGS/options.xml");
+    EXPECT_NE(options.find("fullscreen=\"true\""), std::string::npos) << options;
+    EXPECT_NE(options.find("gameWidth=\"800\" gameHeight=\"600\""), std::string::npos) << options;
+    EXPECT_NE(dir.read("world/SETTINGS/halvane.log").find("Options::saveXML() : SETTINGS/options.xml saved."),
+              std::string::npos);
+    EXPECT_NE(dir.read("after.json").find("\"pass\": 67"), std::string::npos);
+}
