@@ -1,5 +1,7 @@
 // Draws the demo world's pictures procedurally, so that anyone can change and
 // rebuild them: demo_media OUTPUT_FOLDER
+#include "PictureFile.h"
+
 #include <FreeImage.h>
 
 #include <cmath>
@@ -8,7 +10,6 @@
 #include <algorithm>
 #include <functional>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -18,12 +19,6 @@ struct Rgba {
 };
 
 using Shader = std::function<Rgba(double x, double y, int w, int h)>;
-
-void makeFolders(const std::string& path)
-{
-    for (size_t p = 1; p < path.size(); ++p)
-        if (path[p] == '/') ::mkdir(path.substr(0, p).c_str(), 0755);
-}
 
 uint8_t channel(double v)
 {
@@ -36,26 +31,12 @@ uint8_t channel(double v)
 bool save(const std::string& path, int w, int h, const Shader& shade)
 {
     std::string ext = path.substr(path.rfind('.') + 1);
-    bool alpha = ext == "png";
-    FIBITMAP* bmp = FreeImage_Allocate(w, h, alpha ? 32 : 24);
-    if (!bmp) return false;
-    int bpp = alpha ? 4 : 3;
-    for (int y = 0; y < h; ++y) {
-        BYTE* row = FreeImage_GetScanLine(bmp, h - 1 - y);
-        for (int x = 0; x < w; ++x) {
-            Rgba c = shade(x + 0.5, y + 0.5, w, h);
-            row[x * bpp + FI_RGBA_RED] = channel(c.r);
-            row[x * bpp + FI_RGBA_GREEN] = channel(c.g);
-            row[x * bpp + FI_RGBA_BLUE] = channel(c.b);
-            if (alpha) row[x * bpp + FI_RGBA_ALPHA] = channel(c.a);
-        }
-    }
-    makeFolders(path);
     FREE_IMAGE_FORMAT fif = ext == "png" ? FIF_PNG : ext == "bmp" ? FIF_BMP : FIF_JPEG;
-    bool ok = FreeImage_Save(fif, bmp, path.c_str(), fif == FIF_JPEG ? JPEG_QUALITYSUPERB : 0);
-    FreeImage_Unload(bmp);
-    if (!ok) std::fprintf(stderr, "demo_media: cannot write %s\n", path.c_str());
-    return ok;
+    return picturefile::write(path, w, h, fif, fif == FIF_JPEG ? JPEG_QUALITYSUPERB : 0, "demo_media",
+                              [&](int x, int y) {
+                                  Rgba c = shade(x + 0.5, y + 0.5, w, h);
+                                  return picturefile::Bytes{channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
+                              });
 }
 
 // The window icon: a pale crescent moon on white (white is the icon's

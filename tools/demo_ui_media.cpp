@@ -4,6 +4,8 @@
 // Every picture is a function of the pixel position built from a few shapes
 // with soft, anti-aliased edges, so that the look can be changed by editing
 // numbers here and rebuilding.
+#include "PictureFile.h"
+
 #include <FreeImage.h>
 
 #include <algorithm>
@@ -11,7 +13,6 @@
 #include <cstdio>
 #include <functional>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -81,33 +82,14 @@ double segment(double x, double y, Pt a, Pt b)
 
 using Picture = std::function<Colour(double x, double y)>;
 
-void makeFolders(const std::string& path)
-{
-    for (size_t p = 1; p < path.size(); ++p)
-        if (path[p] == '/') ::mkdir(path.substr(0, p).c_str(), 0755);
-}
-
 // Writes a 32-bit PNG, sampling the picture at pixel centres.
 bool writePng(const std::string& path, int w, int h, const Picture& picture)
 {
-    FIBITMAP* bmp = FreeImage_Allocate(w, h, 32);
-    if (!bmp) return false;
     auto byte = [](double v) { return static_cast<BYTE>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); };
-    for (int y = 0; y < h; ++y) {
-        BYTE* row = FreeImage_GetScanLine(bmp, h - 1 - y);
-        for (int x = 0; x < w; ++x) {
-            Colour c = picture(x + 0.5, y + 0.5);
-            row[x * 4 + FI_RGBA_RED] = byte(c.r);
-            row[x * 4 + FI_RGBA_GREEN] = byte(c.g);
-            row[x * 4 + FI_RGBA_BLUE] = byte(c.b);
-            row[x * 4 + FI_RGBA_ALPHA] = byte(c.a);
-        }
-    }
-    makeFolders(path);
-    bool ok = FreeImage_Save(FIF_PNG, bmp, path.c_str(), PNG_Z_BEST_COMPRESSION);
-    FreeImage_Unload(bmp);
-    if (!ok) std::fprintf(stderr, "demo_ui_media: cannot write %s\n", path.c_str());
-    return ok;
+    return picturefile::write(path, w, h, FIF_PNG, PNG_Z_BEST_COMPRESSION, "demo_ui_media", [&](int x, int y) {
+        Colour c = picture(x + 0.5, y + 0.5);
+        return picturefile::Bytes{byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+    });
 }
 
 const Colour kClear{0, 0, 0, 0};

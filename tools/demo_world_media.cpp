@@ -3,6 +3,8 @@
 //
 // Every shape is a signed distance (negative inside, in pixels) filled with
 // a paint; the distance gives one pixel of anti-aliasing at the edges.
+#include "PictureFile.h"
+
 #include <FreeImage.h>
 
 #include <algorithm>
@@ -11,7 +13,6 @@
 #include <cstdio>
 #include <functional>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -146,26 +147,15 @@ public:
     bool save(const std::string& path) const
     {
         bool jpeg = path.size() > 4 && path.substr(path.size() - 4) == ".jpg";
-        FIBITMAP* bitmap = FreeImage_Allocate(width, height, jpeg ? 24 : 32);
-        if (!bitmap) return false;
-        int bytes = jpeg ? 3 : 4;
-        for (int y = 0; y < height; ++y) {
-            BYTE* row = FreeImage_GetScanLine(bitmap, height - 1 - y);
-            for (int x = 0; x < width; ++x) {
-                const Colour& c = pixels[size_t(y) * width + x];
-                auto byte = [](float v) { return static_cast<BYTE>(std::lround(std::min(std::max(v, 0.0f), 1.0f) * 255)); };
-                // Stored straight (not premultiplied): divide the colour back out.
-                float a = c.a > 0 ? c.a : 1;
-                row[x * bytes + FI_RGBA_RED] = byte(jpeg ? c.r : c.r / a);
-                row[x * bytes + FI_RGBA_GREEN] = byte(jpeg ? c.g : c.g / a);
-                row[x * bytes + FI_RGBA_BLUE] = byte(jpeg ? c.b : c.b / a);
-                if (!jpeg) row[x * bytes + FI_RGBA_ALPHA] = byte(c.a);
-            }
-        }
-        bool ok = FreeImage_Save(jpeg ? FIF_JPEG : FIF_PNG, bitmap, path.c_str(), jpeg ? JPEG_QUALITYGOOD : 0);
-        FreeImage_Unload(bitmap);
-        if (!ok) std::fprintf(stderr, "demo_world_media: cannot write %s\n", path.c_str());
-        return ok;
+        auto byte = [](float v) { return static_cast<BYTE>(std::lround(std::min(std::max(v, 0.0f), 1.0f) * 255)); };
+        return picturefile::write(path, width, height, jpeg ? FIF_JPEG : FIF_PNG, jpeg ? JPEG_QUALITYGOOD : 0,
+                                  "demo_world_media", [&](int x, int y) {
+                                      const Colour& c = pixels[size_t(y) * width + x];
+                                      // Stored straight (not premultiplied): divide the colour back out.
+                                      float a = c.a > 0 ? c.a : 1;
+                                      if (jpeg) return picturefile::Bytes{byte(c.r), byte(c.g), byte(c.b), 255};
+                                      return picturefile::Bytes{byte(c.r / a), byte(c.g / a), byte(c.b / a), byte(c.a)};
+                                  });
     }
 
     int width, height;
@@ -415,11 +405,6 @@ Picture cat()
     return p;
 }
 
-void makeFolders(const std::string& path)
-{
-    for (size_t i = 1; i < path.size(); ++i)
-        if (path[i] == '/') ::mkdir(path.substr(0, i).c_str(), 0755);
-}
 
 } // namespace
 
@@ -430,7 +415,7 @@ int main(int argc, char** argv)
         return 2;
     }
     std::string folder = std::string(argv[1]) + "/GRAPH/STUDY/";
-    makeFolders(folder);
+    picturefile::makeFolders(folder);
     FreeImage_Initialise(FALSE);
     bool ok = study().save(folder + "study.jpg");
     ok &= bookcase().save(folder + "bookcase.png");
