@@ -1,21 +1,21 @@
 #include "Game/Game.h"
 
-#include "BindingManager/BindingManager.h"
-#include "Config/Config.h"
-#include "Config/Options.h"
-#include "Game/Frame.h"
-#include "Game/Item.h"
-#include "Game/Scene.h"
-#include "Logger/Logger.h"
+#include "Scripting/BindingManager.h"
+#include "Settings/Config.h"
+#include "Settings/Options.h"
+#include "World/Frame.h"
+#include "World/Item.h"
+#include "World/Scene.h"
+#include "Base/Logger.h"
 #include "Lumo/Clock.h"
 #include "Lumo/Device/RenderDevice.h"
 #include "Lumo/Engine.h"
 #include "Lumo/Graphics.h"
 #include "Lumo/Input.h"
 #include "Lumo/Sound.h"
-#include "ResourceManager/DefaultResources.h"
-#include "ResourceManager/Image.h"
-#include "ResourceManager/ResourceManager.h"
+#include "Resources/DefaultResources.h"
+#include "Resources/Image.h"
+#include "Resources/ResourceManager.h"
 
 #include <SDL/SDL.h>
 #include <SDL/SDL_image.h>
@@ -91,7 +91,7 @@ Game* Game::instance()
         g->progressStep();
         SDL_ShowCursor(0);
     } catch (const std::exception& e) {
-        logger.log(Logger::MessageInfo, 2, "Game::instance() : ", e.what());
+        logger.log(Logger::MessageInfo, "Game::instance() : ", e.what());
     }
     return g;
 }
@@ -254,7 +254,7 @@ void Game::init()
         const LaunchOptions& launch = launchOptions();
         std::srand(launch.seedGiven ? launch.seed : static_cast<unsigned int>(std::time(nullptr)));
     } catch (const std::exception& e) {
-        logger.log(Logger::MessageInfo, 2, "Game::init() : ", e.what());
+        logger.log(Logger::MessageInfo, "Game::init() : ", e.what());
     }
 }
 
@@ -335,7 +335,7 @@ void Game::setupEngine(int screenWidth, int screenHeight)
         video->SetLinearFiltering();
         pausedDisplay = false;
     } catch (const std::exception& e) {
-        logger.log(Logger::MessageInfo, 2, "Game::setupEngine() : ", e.what());
+        logger.log(Logger::MessageInfo, "Game::setupEngine() : ", e.what());
     }
 }
 
@@ -352,7 +352,7 @@ void Game::toggleFullscreen()
         options->saveXML(config->optionsFile.c_str());
         pausedDisplay = false;
     } catch (const std::exception& e) {
-        logger.log(Logger::MessageInfo, 2, "Game::toggleFullscreen() : ", e.what());
+        logger.log(Logger::MessageInfo, "Game::toggleFullscreen() : ", e.what());
     }
 }
 
@@ -367,7 +367,7 @@ void Game::drawLoadingProgress()
         video->DisplayLoadingScreen(static_cast<float>(loadingProgress / divisor), activeChapter);
         video->SwapBuffers();
     } catch (const std::exception& e) {
-        logger.log(Logger::MessageInfo, 2, "Game::drawLoadingProgress() : ", e.what());
+        logger.log(Logger::MessageInfo, "Game::drawLoadingProgress() : ", e.what());
     }
 }
 
@@ -380,7 +380,7 @@ void Game::resetRenderingDevice()
         if (resourceManager) resourceManager->loadFonts();
         video->SetLinearFiltering();
     } catch (const std::exception& e) {
-        logger.log(Logger::MessageInfo, 2, "Game::resetRenderingDevice() : ", e.what());
+        logger.log(Logger::MessageInfo, "Game::resetRenderingDevice() : ", e.what());
     }
 }
 
@@ -466,7 +466,7 @@ bool Game::update()
         skipItemUpdate = false;
         ++passCount;
     } catch (const std::exception& e) {
-        logger.log(Logger::MessageInfo, 2, "Game::update() : ", e.what());
+        logger.log(Logger::MessageInfo, "Game::update() : ", e.what());
         result = false;
     }
     return result;
@@ -558,7 +558,7 @@ void Game::draw()
         video->SwapBuffers();
         ++gameDrawFrame;
     } catch (const std::exception& e) {
-        logger.log(Logger::MessageInfo, 2, "Game::draw() : ", e.what());
+        logger.log(Logger::MessageInfo, "Game::draw() : ", e.what());
     }
 }
 
@@ -589,6 +589,6 @@ void Game::dump()
         lumoEngineInstance = nullptr;
         engine = nullptr;
     } catch (const std::exception& e) {
-        logger.log(Logger::MessageInfo, 2, "Game::dump() : ", e.what());
+        logger.log(Logger::MessageInfo, "Game::dump() : ", e.what());
     }
 }

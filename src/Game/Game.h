@@ -1,10 +1,10 @@
 #ifndef GLOAMERY_GAME_H
 #define GLOAMERY_GAME_H
 
-#include "Fader/Fader.h"
-#include "Game/Drawable.h"
+#include "Base/Fader.h"
+#include "Base/Drawable.h"
 #include "Game/LaunchOptions.h"
-#include "Game/Readable.h"
+#include "Base/Readable.h"
 #include "Lumo/PrimitiveTypes.h"
 #include "Lumo/Timer.h"
 

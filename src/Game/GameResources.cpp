@@ -3,8 +3,8 @@
 #include "Lumo/Engine.h"
 #include "Lumo/Graphics.h"
 #include "Lumo/Input.h"
-#include "Logger/Logger.h"
-#include "ResourceManager/Resource.h"
+#include "Base/Logger.h"
+#include "Resources/Resource.h"
 
 #include <stdexcept>
 
@@ -31,6 +31,6 @@ void Game::drawCursor()
             cursor->draw(lumo::Point2d(in->MouseX() - hotSpot.X, in->MouseY() - hotSpot.Y));
         }
     } catch (const std::exception& e) {
-        logger.log(Logger::MessageInfo, 2, "Game::drawCursor() : ", e.what());
+        logger.log(Logger::MessageInfo, "Game::drawCursor() : ", e.what());
     }
 }

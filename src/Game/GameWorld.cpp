@@ -2,19 +2,19 @@
 // look-ups by name and the loading-progress estimate.
 #include "Game/Game.h"
 
-#include "BindingManager/BindingManager.h"
-#include "Config/Config.h"
-#include "Config/Options.h"
-#include "Game/AttributeReader.h"
-#include "Game/Frame.h"
-#include "Game/Item.h"
-#include "Game/Scene.h"
-#include "Game/Variable.h"
-#include "Game/WorldFile.h"
-#include "Logger/Logger.h"
+#include "Scripting/BindingManager.h"
+#include "Settings/Config.h"
+#include "Settings/Options.h"
+#include "Base/AttributeReader.h"
+#include "World/Frame.h"
+#include "World/Item.h"
+#include "World/Scene.h"
+#include "World/Variable.h"
+#include "Base/WorldFile.h"
+#include "Base/Logger.h"
 #include "Lumo/FilePath.h"
-#include "ResourceManager/DefaultResources.h"
-#include "ResourceManager/ResourceManager.h"
+#include "Resources/DefaultResources.h"
+#include "Resources/ResourceManager.h"
 
 #include <algorithm>
 #include <climits>
@@ -72,7 +72,7 @@ bool Game::loadXML(const char* file)
         if (menu) prepareOptionsControls();
         return true;
     } catch (const std::exception& e) {
-        logger.log(Logger::MessageError, 2, "Game::loadXML() : ", e.what());
+        logger.log(Logger::MessageError, "Game::loadXML() : ", e.what());
         return false;
     }
 }
@@ -114,7 +114,7 @@ bool Game::loadXMLFragment(const char* file)
         return result;
     } catch (const std::exception& e) {
         filesBeingRead.resize(chainLength);
-        logger.log(Logger::MessageError, 2, "Game::loadXMLFragment() : ", e.what());
+        logger.log(Logger::MessageError, "Game::loadXMLFragment() : ", e.what());
         return false;
     }
 }
@@ -171,7 +171,7 @@ bool Game::read(TiXmlElement* element)
         }
         return true;
     } catch (const std::exception& e) {
-        logger.log(Logger::MessageError, 2, "Game::read() : ", e.what());
+        logger.log(Logger::MessageError, "Game::read() : ", e.what());
         return false;
     }
 }
@@ -207,7 +207,7 @@ Variable* Game::getVariable(const char* variableName)
         auto found = variableIndex.find(variableName);
         return found == variableIndex.end() ? nullptr : found->second;
     } catch (const std::exception& e) {
-        logger.log(Logger::MessageError, 2, "Game::getVariable() : ", e.what());
+        logger.log(Logger::MessageError, "Game::getVariable() : ", e.what());
         return nullptr;
     }
 }
@@ -225,7 +225,7 @@ Frame* Game::getFrame(const char* frameName)
         if (n == "MOTHER") return motherFrame;
         return nullptr;
     } catch (const std::exception& e) {
-        logger.log(Logger::MessageError, 2, "Game::getFrame() : ", e.what());
+        logger.log(Logger::MessageError, "Game::getFrame() : ", e.what());
         return nullptr;
     }
 }
@@ -240,7 +240,7 @@ Item* Game::getItem(const char* itemName)
             if (Item* item = frame->getItem(itemName)) return item;
         return nullptr;
     } catch (const std::exception& e) {
-        logger.log(Logger::MessageError, 2, "Game::getItem() : ", e.what());
+        logger.log(Logger::MessageError, "Game::getItem() : ", e.what());
         return nullptr;
     }
 }
@@ -260,7 +260,7 @@ int Game::numberOfResources()
             }
         }
     } catch (const std::exception& e) {
-        logger.log(Logger::MessageError, 2, "Game::numberOfResources() : ", e.what());
+        logger.log(Logger::MessageError, "Game::numberOfResources() : ", e.what());
     }
     // The three steps of 50 that start-up reports itself.
     int total = count + real + 150;
@@ -293,7 +293,7 @@ bool Game::activateScene(const char* sceneName)
         activeScene = scene;
         return true;
     } catch (const std::exception& e) {
-        logger.log(Logger::MessageError, 2, "Game::activateScene() : ", e.what());
+        logger.log(Logger::MessageError, "Game::activateScene() : ", e.what());
         return false;
     }
 }
@@ -319,7 +319,7 @@ void Game::dumpWorld()
         variableIndex.clear();
         variableIndexSize = 0;
     } catch (const std::exception& e) {
-        logger.log(Logger::MessageError, 2, "Game::dump() : ", e.what());
+        logger.log(Logger::MessageError, "Game::dump() : ", e.what());
     }
 }
 
@@ -341,6 +341,6 @@ void Game::startWorld()
                 if (Item* item = getItem(fog)) item->hide();
         }
     } catch (const std::exception& e) {
-        logger.log(Logger::MessageInfo, 2, "Game::instance() : ", e.what());
+        logger.log(Logger::MessageInfo, "Game::instance() : ", e.what());
     }
 }

@@ -1,7 +1,7 @@
-#include "Config/Config.h"
-#include "Config/Options.h"
+#include "Settings/Config.h"
+#include "Settings/Options.h"
 #include "Game/Game.h"
-#include "Logger/Logger.h"
+#include "Base/Logger.h"
 #include "support/TempDir.h"
 
 #include <climits>

@@ -1,4 +1,4 @@
-#include "Fader/Fader.h"
+#include "Base/Fader.h"
 #include "Game/Game.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "Game/FtoA.h"
+#include "Base/FtoA.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

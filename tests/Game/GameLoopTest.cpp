@@ -87,7 +87,7 @@ TEST(CommandLine, RejectsBadOptionsWithAReason)
     }
 }
 
-#include "Game/Scene.h"
+#include "World/Scene.h"
 
 TEST(GameLoop, MusicVolumeEasesTowardTheScenesAndSettles)
 {

@@ -1,4 +1,4 @@
-#include "Game/ScriptPlayer.h"
+#include "Tools/ScriptPlayer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Logger/Logger.h"
+#include "Base/Logger.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +17,7 @@ TEST(Logger, FormatTruncationAndSilence)
 
     dir.write("halvane.log", "left over from the previous run\n");
     log.usingLog = true;
-    log.log(Logger::MessageWarning, 2, "A", "B");
+    log.log(Logger::MessageWarning, "A", "B");
     std::string first = dir.read("halvane.log");
     EXPECT_TRUE(std::regex_match(first, std::regex(
         R"(\[(Mon|Tue|Wed|Thu|Fri|Sat|Sun) (Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) [ 1-3][0-9] [0-2][0-9]:[0-5][0-9]:[0-6][0-9] [0-9]{4}\] AB \[WARNING\]\n)")))

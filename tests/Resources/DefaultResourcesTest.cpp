@@ -1,9 +1,9 @@
 #include "Resources/ResourceTestSupport.h"
 
-#include "ResourceManager/DefaultResources.h"
-#include "ResourceManager/Font.h"
-#include "ResourceManager/Image.h"
-#include "ResourceManager/SoundEffect.h"
+#include "Resources/DefaultResources.h"
+#include "Resources/Font.h"
+#include "Resources/Image.h"
+#include "Resources/SoundEffect.h"
 
 #include <vector>
 

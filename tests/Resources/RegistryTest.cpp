@@ -6,11 +6,11 @@
 #include "Lumo/Sprite.h"
 #include "Lumo/SpriteAnimation.h"
 #include "Lumo/Texture.h"
-#include "ResourceManager/Animation.h"
-#include "ResourceManager/Font.h"
-#include "ResourceManager/Image.h"
-#include "ResourceManager/Music.h"
-#include "ResourceManager/SoundEffect.h"
+#include "Resources/Animation.h"
+#include "Resources/Font.h"
+#include "Resources/Image.h"
+#include "Resources/Music.h"
+#include "Resources/SoundEffect.h"
 
 #include <vector>
 

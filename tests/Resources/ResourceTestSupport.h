@@ -3,10 +3,10 @@
 
 #include "Game/Game.h"
 #include "LumoDraw/DrawTestSupport.h"
-#include "Logger/Logger.h"
+#include "Base/Logger.h"
 #include "Lumo/Engine.h"
 #include "Lumo/Sound.h"
-#include "ResourceManager/ResourceManager.h"
+#include "Resources/ResourceManager.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

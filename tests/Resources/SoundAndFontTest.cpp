@@ -1,11 +1,11 @@
 #include "Resources/ResourceTestSupport.h"
 
-#include "Config/Options.h"
+#include "Settings/Options.h"
 #include "Lumo/Font.h"
 #include "Lumo/Sfx.h"
-#include "ResourceManager/Font.h"
-#include "ResourceManager/Music.h"
-#include "ResourceManager/SoundEffect.h"
+#include "Resources/Font.h"
+#include "Resources/Music.h"
+#include "Resources/SoundEffect.h"
 
 #include <SDL/SDL_mixer.h>
 #include <vector>

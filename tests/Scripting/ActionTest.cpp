@@ -1,6 +1,6 @@
-#include "Action/ItemActions.h"
-#include "Action/VariableActions.h"
-#include "Condition/Condition.h"
+#include "Scripting/ItemActions.h"
+#include "Scripting/VariableActions.h"
+#include "Scripting/Condition.h"
 #include "Scripting/ScriptWorld.h"
 
 #include <climits>

@@ -1,7 +1,7 @@
-#include "Action/BindableAction.h"
-#include "Action/ItemActions.h"
-#include "Action/VariableActions.h"
-#include "Condition/Conditions.h"
+#include "Scripting/BindableAction.h"
+#include "Scripting/ItemActions.h"
+#include "Scripting/VariableActions.h"
+#include "Scripting/Conditions.h"
 #include "Scripting/ScriptWorld.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "Condition/Conditions.h"
-#include "Game/Scene.h"
+#include "Scripting/Conditions.h"
+#include "World/Scene.h"
 #include "Lumo/Engine.h"
 #include "Lumo/Input.h"
 #include "Scripting/ScriptWorld.h"

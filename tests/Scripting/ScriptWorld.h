@@ -1,13 +1,13 @@
 #ifndef TESTS_SCRIPTING_SCRIPTWORLD_H
 #define TESTS_SCRIPTING_SCRIPTWORLD_H
 
-#include "Action/Action.h"
-#include "BindingManager/BindingManager.h"
-#include "Game/Frame.h"
+#include "Scripting/Action.h"
+#include "Scripting/BindingManager.h"
+#include "World/Frame.h"
 #include "Game/Game.h"
-#include "Game/Item.h"
-#include "Game/Variable.h"
-#include "Logger/Logger.h"
+#include "World/Item.h"
+#include "World/Variable.h"
+#include "Base/Logger.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

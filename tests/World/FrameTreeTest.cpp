@@ -1,9 +1,9 @@
 #include "World/WorldHarness.h"
 
-#include "Game/Frame.h"
+#include "World/Frame.h"
 #include "Game/Game.h"
-#include "Game/Item.h"
-#include "Game/Scene.h"
+#include "World/Item.h"
+#include "World/Scene.h"
 
 #include <gtest/gtest.h>
 

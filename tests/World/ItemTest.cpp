@@ -1,13 +1,13 @@
 #include "World/WorldHarness.h"
 
-#include "Game/Frame.h"
+#include "World/Frame.h"
 #include "Game/Game.h"
-#include "Game/Item.h"
-#include "Game/Scene.h"
+#include "World/Item.h"
+#include "World/Scene.h"
 #include "Lumo/Clock.h"
 #include "Lumo/Engine.h"
 #include "Lumo/Graphics.h"
-#include "ResourceManager/Image.h"
+#include "Resources/Image.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

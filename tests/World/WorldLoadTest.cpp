@@ -1,17 +1,17 @@
 #include "World/WorldHarness.h"
 
-#include "Config/Options.h"
-#include "Game/Frame.h"
+#include "Settings/Options.h"
+#include "World/Frame.h"
 #include "Game/Game.h"
-#include "Game/HoItem.h"
-#include "Game/HoScene.h"
-#include "Game/Item.h"
-#include "Game/Popup.h"
-#include "Game/Scene.h"
-#include "Game/StateDump.h"
-#include "Game/Variable.h"
-#include "Game/WorldFile.h"
-#include "ResourceManager/Image.h"
+#include "World/HoItem.h"
+#include "World/HoScene.h"
+#include "World/Item.h"
+#include "World/Popup.h"
+#include "World/Scene.h"
+#include "Tools/StateDump.h"
+#include "World/Variable.h"
+#include "Base/WorldFile.h"
+#include "Resources/Image.h"
 
 #include <gtest/gtest.h>
 #include <string>

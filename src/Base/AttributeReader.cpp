@@ -1,0 +1,117 @@
+#include "Base/AttributeReader.h"
+
+#include "Base/Logger.h"
+
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+const size_t kQuoteLimit = 60;
+
+bool onlySpaceFrom(const char* p)
+{
+    while (*p && std::isspace(static_cast<unsigned char>(*p))) ++p;
+    return *p == '\0';
+}
+}
+
+AttributeReader::AttributeReader(TiXmlElement* e, const char* w) : element(e), where(w ? w : "") {}
+
+const char* AttributeReader::text(const char* name)
+{
+    known.insert(name);
+    return element ? element->Attribute(name) : nullptr;
+}
+
+bool AttributeReader::readString(const char* name, std::string& out)
+{
+    const char* v = text(name);
+    if (!v) return false;
+    out = v;
+    return true;
+}
+
+bool AttributeReader::readInt(const char* name, int& out)
+{
+    const char* v = text(name);
+    if (!v) return false;
+    bool ok = true;
+    out = parseInt(v, ok);
+    if (!ok) reportBadNumber(name, v, std::to_string(out));
+    return true;
+}
+
+bool AttributeReader::readFloat(const char* name, float& out)
+{
+    const char* v = text(name);
+    if (!v) return false;
+    bool ok = true;
+    out = parseFloat(v, ok);
+    if (!ok) reportBadNumber(name, v, std::to_string(out));
+    return true;
+}
+
+bool AttributeReader::readTrue(const char* name, bool& out)
+{
+    const char* v = text(name);
+    if (!v) return false;
+    out = std::string(v) == "true";
+    return true;
+}
+
+bool AttributeReader::readNotFalse(const char* name, bool& out)
+{
+    const char* v = text(name);
+    if (!v) return false;
+    out = std::string(v) != "false";
+    return true;
+}
+
+int AttributeReader::parseInt(const char* t, bool& ok)
+{
+    ok = false;
+    if (!t) return 0;
+    errno = 0;
+    char* end = nullptr;
+    long long v = std::strtoll(t, &end, 10);
+    bool overflow = errno == ERANGE;
+    if (end == t) return 0;
+    ok = !overflow && onlySpaceFrom(end);
+    if (v > INT_MAX) { ok = false; return INT_MAX; }
+    if (v < INT_MIN) { ok = false; return INT_MIN; }
+    return static_cast<int>(v);
+}
+
+float AttributeReader::parseFloat(const char* t, bool& ok)
+{
+    ok = false;
+    if (!t) return 0.0f;
+    char* end = nullptr;
+    double v = std::strtod(t, &end);
+    if (end == t) return 0.0f;
+    float f = static_cast<float>(v);
+    if (!std::isfinite(f)) return 0.0f;
+    ok = onlySpaceFrom(end);
+    return f;
+}
+
+std::string AttributeReader::quote(const char* t)
+{
+    std::string s = t ? t : "";
+    if (s.size() > kQuoteLimit) s = s.substr(0, kQuoteLimit) + "... (" + std::to_string(s.size()) + " characters)";
+    return "'" + s + "'";
+}
+
+void AttributeReader::reportOne(const char* name) const
+{
+    logger.log(Logger::MessageWarning, where + " : Unknown attribute " + quote(name) + " ignored.");
+}
+
+void AttributeReader::reportBadNumber(const char* name, const char* value, const std::string& readAs) const
+{
+    logger.log(Logger::MessageWarning, where + " : Attribute '" + std::string(name) + "' is not a number: " +
+                                           quote(value) + ", read as " + readAs + ".");
+}

@@ -1,6 +1,0 @@
-#include "Game/Variable.h"
-
-Variable::Variable(const std::string& variableName, int initialValue) : value(initialValue)
-{
-    name = variableName;
-}

@@ -1,0 +1,71 @@
+#include "Resources/Animation.h"
+
+#include "Base/Logger.h"
+#include "Lumo/Engine.h"
+#include "Lumo/SpriteAnimation.h"
+#include "Lumo/Timer.h"
+#include "Resources/StoreMedium.h"
+
+#include <stdexcept>
+#include <string>
+
+Animation::Animation() : spriteAnimation(nullptr)
+{
+    type = ResAnimation;
+}
+
+bool Animation::load(const char* n, const char* path)
+{
+    try {
+        setIdentity(n, path, ResAnimation);
+        if (!loadMedium(spriteAnimation, "Animation::load() : ")) return false;
+        spriteAnimation->playOnce = playOnce;
+        // Frames whose picture is missing are left out; the author learns
+        // which animation lost them here rather than on the console only.
+        if (const int skipped = spriteAnimation->SkippedFrames()) {
+            const int listed = skipped + spriteAnimation->FrameCount();
+            const std::string text = filePath + ": " + std::to_string(skipped) + " of its " +
+                                     std::to_string(listed) + (skipped == 1 ? " frames has" : " frames have") +
+                                     " no picture!";
+            logger.log(Logger::MessageWarning, "Animation::load() : ", text.c_str());
+        }
+        return true;
+    } catch (const std::exception& e) {
+        logger.log(Logger::MessageError, "Animation::load() : ", e.what());
+    }
+    return false;
+}
+
+void Animation::draw(lumo::Point2d pos)
+{
+    draw(pos, lumo::DrawingAlignment::TopLeft);
+}
+
+void Animation::draw(lumo::Point2d pos, lumo::DrawingAlignment::Alignment alignment)
+{
+    try {
+        if (spriteAnimation) spriteAnimation->Draw(pos, lumo::Timer::GetGameClock(), alignment);
+    } catch (const std::exception& e) {
+        logger.log(Logger::MessageError, "Animation::draw() : ", e.what());
+    }
+}
+
+void Animation::deleteTextures()
+{
+    if (spriteAnimation) spriteAnimation->DeleteTextures();
+}
+
+void Animation::reloadTextures()
+{
+    if (spriteAnimation) spriteAnimation->ReloadTextures();
+}
+
+float Animation::getWidth() const
+{
+    return spriteAnimation ? spriteAnimation->Width(lumo::Timer::GetGameClock()) : 0.0f;
+}
+
+float Animation::getHeight() const
+{
+    return spriteAnimation ? spriteAnimation->Height(lumo::Timer::GetGameClock()) : 0.0f;
+}

@@ -1,0 +1,28 @@
+#ifndef GLOAMERY_ANIMATION_H
+#define GLOAMERY_ANIMATION_H
+
+#include "Resources/Resource.h"
+
+namespace lumo { class SpriteAnimation; }
+
+// A flip-book described by an animation description file, drawn at the
+// game clock.
+class Animation : public Resource {
+public:
+    Animation();
+
+    bool load(const char* name, const char* path) override;
+    void draw(lumo::Point2d pos) override;
+    void draw(lumo::Point2d pos, lumo::DrawingAlignment::Alignment alignment);
+    void deleteTextures();
+    void reloadTextures();
+
+    // Size of the frame shown at the current game clock.
+    float getWidth() const override;
+    float getHeight() const override;
+
+    // Owned by the engine store.
+    lumo::SpriteAnimation* spriteAnimation;
+};
+
+#endif

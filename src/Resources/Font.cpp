@@ -1,0 +1,83 @@
+#include "Resources/Font.h"
+
+#include "Base/Logger.h"
+#include "Lumo/Engine.h"
+#include "Lumo/Font.h"
+#include "Lumo/Graphics.h"
+#include "Resources/StoreMedium.h"
+
+#include <stdexcept>
+
+namespace {
+// Texts in the world files mark line breaks with these two characters.
+const char kLineBreak[] = "\\n";
+const float kLineSpacing = 20.0f;
+}
+
+Font::Font() : font(nullptr)
+{
+    type = ResFont;
+}
+
+bool Font::load(const char* n, const char* path)
+{
+    try {
+        setIdentity(n, path, ResFont);
+        return loadMedium(font, "Font::load() : ");
+    } catch (const std::exception& e) {
+        logger.log(Logger::MessageError, "Font::load() : ", e.what());
+    }
+    return false;
+}
+
+bool Font::reload()
+{
+    try {
+        return font && font->Reload();
+    } catch (const std::exception& e) {
+        logger.log(Logger::MessageError, "Font::reload() : ", e.what());
+    }
+    return false;
+}
+
+bool Font::release()
+{
+    if (!font || !font->IsCreated()) return false;
+    font->Release();
+    return true;
+}
+
+void Font::drawText(const std::string& text, lumo::Point2d pos, lumo::DrawingAlignment::Alignment alignment)
+{
+    try {
+        if (!font) return;
+        size_t start = 0;
+        for (int line = 0;; ++line) {
+            size_t end = text.find(kLineBreak, start);
+            std::string piece = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+            if (!piece.empty())
+                font->DrawTextA(piece, lumo::Point2d(pos.X, pos.Y + kLineSpacing * line), alignment);
+            if (end == std::string::npos) break;
+            start = end + 2;
+        }
+    } catch (const std::exception& e) {
+        logger.log(Logger::MessageError, "Font::DrawText() : ", e.what());
+    }
+}
+
+void Font::drawTextWithShadow(const std::string& text, lumo::Point2d pos,
+                              lumo::DrawingAlignment::Alignment alignment, lumo::Point2d offset, lumo::Color color)
+{
+    lumo::Graphics* video = lumo::Engine::Instance()->VideoDevice;
+    if (video) video->SetColor(0, 0, 0, 1);
+    drawText(text, lumo::Point2d(pos.X + offset.X, pos.Y + offset.Y), alignment);
+    if (video) video->SetColor(color.R, color.G, color.B, 1);
+    drawText(text, pos, alignment);
+}
+
+int Font::numberOfLines(const std::string& text)
+{
+    int lines = 1;
+    for (size_t p = text.find(kLineBreak); p != std::string::npos; p = text.find(kLineBreak, p + 2)) ++lines;
+    return lines;
+}

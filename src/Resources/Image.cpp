@@ -1,0 +1,156 @@
+#include "Resources/Image.h"
+
+#include "Game/Game.h"
+#include "Base/Logger.h"
+#include "Lumo/Engine.h"
+#include "Lumo/Input.h"
+#include "Lumo/ResourceManager.h"
+#include "Lumo/Sprite.h"
+#include "Lumo/Texture.h"
+
+#include <memory>
+#include <stdexcept>
+
+Image::Image() : sprite(nullptr)
+{
+    type = ResImage;
+}
+
+Image::~Image()
+{
+    delete sprite;
+}
+
+bool Image::load(const char* n, const char* path)
+{
+    try {
+        setIdentity(n, path, ResImage);
+        delete sprite;
+        sprite = nullptr;
+        loaded = false;
+        if (pathTaken("Image::load() : ")) return false;
+        if (defaultRes) {
+            if (lumo::Texture* texture = engineStore().Load<lumo::Texture>(filePath)) {
+                sprite = new lumo::Sprite(texture, lumo::Rect(0, 0, 1, 1));
+                sprite->resizeTexture();
+                loaded = true;
+            }
+        } else {
+            // Filled when one of its chapters becomes active.
+            sprite = new lumo::Sprite(std::make_unique<lumo::Texture>(), lumo::Rect(0, 0, 1, 1));
+        }
+        if (sprite) sprite->blendType = blendType;
+        return reportLoad("Image::load() : ", sprite != nullptr);
+    } catch (const std::exception& e) {
+        logger.log(Logger::MessageError, "Image::load() : ", e.what());
+    }
+    return false;
+}
+
+void Image::loadTexture()
+{
+    try {
+        if (Game* game = Game::instancePointer()) {
+            ++game->loadingProgress;
+            if (game->loadingProgress % 10 == 0) {
+                game->drawLoadingProgress();
+                if (lumo::Input* in = lumo::Engine::Instance()->InputDevice) in->Update();
+            }
+        }
+        lumo::Texture* texture = getTexture();
+        if (!texture) return;
+        texture->m_Filename = filePath;
+        texture->Reload();
+        // The image still counts as loaded (and draws nothing) so that it is
+        // not retried on every chapter change; the author sees why here.
+        if (!texture->IsLoaded())
+            logger.log(Logger::MessageError, "Image::loadTexture() : Failed loading ", filePath.c_str(), "!");
+        sprite->resizeTexture();
+        loaded = true;
+    } catch (const std::exception& e) {
+        logger.log(Logger::MessageError, "Image::loadTexture() : ", e.what());
+    }
+}
+
+void Image::reloadTexture()
+{
+    try {
+        lumo::Texture* texture = getTexture();
+        if (!texture) return;
+        texture->m_Filename = filePath;
+        texture->Reload();
+        loaded = true;
+    } catch (const std::exception& e) {
+        logger.log(Logger::MessageError, "Image::reloadTexture() : ", e.what());
+    }
+}
+
+void Image::deleteTexture()
+{
+    try {
+        lumo::Texture* texture = getTexture();
+        if (!texture) return;
+        texture->m_Filename = filePath;
+        texture->Delete();
+        loaded = false;
+    } catch (const std::exception& e) {
+        logger.log(Logger::MessageError, "Image::deleteTexture() : ", e.what());
+    }
+}
+
+void Image::draw(lumo::Point2d pos)
+{
+    try {
+        if (sprite) sprite->Draw(pos, lumo::DrawingAlignment::TopLeft);
+    } catch (const std::exception& e) {
+        logger.log(Logger::MessageError, "Image::draw() : ", e.what());
+    }
+}
+
+void Image::draw(lumo::Point2d pos, float scale)
+{
+    try {
+        if (!sprite) return;
+        if (scale == 1.0f) sprite->Draw(pos, lumo::DrawingAlignment::TopLeft);
+        else sprite->DrawScaled(pos, lumo::DrawingAlignment::TopLeft, scale);
+    } catch (const std::exception& e) {
+        logger.log(Logger::MessageError, "Image::draw() : ", e.what());
+    }
+}
+
+void Image::draw(lumo::Point2d pos, float scale, float angle)
+{
+    draw(pos, lumo::DrawingAlignment::TopLeft, scale, angle);
+}
+
+void Image::draw(lumo::Point2d pos, lumo::DrawingAlignment::Alignment alignment, float scale, float angle)
+{
+    try {
+        if (sprite) sprite->DrawScaledAndRotated(pos, alignment, scale, angle);
+    } catch (const std::exception& e) {
+        logger.log(Logger::MessageError, "Image::draw() : ", e.what());
+    }
+}
+
+float Image::getWidth() const { return sprite ? sprite->Width() : 0.0f; }
+float Image::getHeight() const { return sprite ? sprite->Height() : 0.0f; }
+float Image::realWidth() const { return sprite ? sprite->realWidth() : 0.0f; }
+float Image::realHeight() const { return sprite ? sprite->realHeight() : 0.0f; }
+
+bool Image::hasTransparency() const
+{
+    lumo::Texture* texture = getTexture();
+    return texture && texture->IsLoaded() && texture->m_Transparent;
+}
+
+float Image::readAlpha(int x, int y) const
+{
+    lumo::Texture* texture = getTexture();
+    if (!texture || !texture->IsLoaded()) return 0.0f;
+    return texture->ReadAlpha(x, y);
+}
+
+lumo::Texture* Image::getTexture() const
+{
+    return sprite ? sprite->getTexture() : nullptr;
+}

@@ -1,0 +1,58 @@
+#ifndef GLOAMERY_IMAGE_H
+#define GLOAMERY_IMAGE_H
+
+#include "Resources/Resource.h"
+
+namespace lumo {
+class Sprite;
+class Texture;
+}
+
+// A picture. A default image has its texture from start-up on; a chapter
+// image starts with an empty texture that is filled while its chapters are
+// active and emptied when they are left.
+class Image : public Resource {
+public:
+    Image();
+    ~Image() override;
+
+    bool load(const char* name, const char* path) override;
+
+    // Chapter streaming: fill (counting loading progress), refill, empty.
+    void loadTexture();
+    void reloadTexture();
+    void deleteTexture();
+
+    // Top-left at pos unless an alignment is given; angle in degrees, clockwise.
+    void draw(lumo::Point2d pos) override;
+    void draw(lumo::Point2d pos, float scale);
+    void draw(lumo::Point2d pos, float scale, float angle);
+    void draw(lumo::Point2d pos, lumo::DrawingAlignment::Alignment alignment, float scale, float angle);
+    void drawScaled(lumo::Point2d pos, float scale) { draw(pos, scale); }
+    void drawScaledAndRotated(lumo::Point2d pos, lumo::DrawingAlignment::Alignment alignment, float scale,
+                              float angle)
+    {
+        draw(pos, alignment, scale, angle);
+    }
+
+    // Drawn size at scale 1 (the sprite's Width/Height), and the picture's
+    // pixel size (realWidth/realHeight); 0 without a sprite or sizes.
+    float getWidth() const override;
+    float getHeight() const override;
+    float realWidth() const;
+    float realHeight() const;
+
+    // Whether the picture has an alpha channel, so that hit tests read its
+    // opacity map; and that map at pixel (x, y), y from the top (1 opaque,
+    // 0 transparent; 0 without a texture).
+    bool hasTransparency() const;
+    float readAlpha(int x, int y) const;
+
+    lumo::Texture* getTexture() const;
+
+    // Owned. Over a texture of the engine store for a default image; owning
+    // its own texture for a chapter image.
+    lumo::Sprite* sprite;
+};
+
+#endif

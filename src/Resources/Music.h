@@ -1,0 +1,24 @@
+#ifndef GLOAMERY_MUSIC_H
+#define GLOAMERY_MUSIC_H
+
+#include "Resources/Resource.h"
+
+namespace lumo { class Music; }
+
+// A streamed music track. Without an audio device it loads nothing and
+// every operation does nothing.
+class Music : public Resource {
+public:
+    Music();
+
+    bool load(const char* name, const char* path) override;
+    // loops: -1 for ever, 0 once.
+    void play(int loops);
+    void stop();
+    void fadeOut();
+
+    // Owned by the engine store; null without sound or when the file failed.
+    lumo::Music* music;
+};
+
+#endif

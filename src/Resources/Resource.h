@@ -1,0 +1,62 @@
+#ifndef GLOAMERY_RESOURCE_H
+#define GLOAMERY_RESOURCE_H
+
+#include "Lumo/PrimitiveTypes.h"
+
+#include <string>
+
+class TiXmlElement;
+namespace lumo { class ResourceManager; }
+
+// One named medium of the world: picture, animation, font, music or sound.
+// The game refers to it by name; the registry owns it.
+class Resource {
+public:
+    enum ResourceType { ResAnimation = 0, ResImage = 1, ResSound = 2, ResMusic = 3, ResFont = 4, ResFlash = 5 };
+
+    Resource();
+    virtual ~Resource() = default;
+    Resource(const Resource&) = delete;
+    Resource& operator=(const Resource&) = delete;
+
+    // Fills the fields from one element of the resource list; false when the
+    // element is null or lacks name or filePath.
+    virtual bool read(TiXmlElement* element);
+    // Loads the medium of the kind; the base kind has none and fails.
+    virtual bool load(const char* name, const char* path);
+    // Images and animations draw at pos (top-left); other kinds draw nothing.
+    virtual void draw(lumo::Point2d pos);
+
+    // Size of what draw() shows now, 0 when there is nothing to show.
+    virtual float getWidth() const { return 0.0f; }
+    virtual float getHeight() const { return 0.0f; }
+
+    // Whether sound can be played at all (false without an audio device).
+    static bool soundAvailable();
+
+    std::string name;
+    std::string filePath;
+    ResourceType type;
+    bool defaultRes;
+    bool playOnce;
+    int blendType;
+    bool loaded;
+    int startInChapter;
+    int endWithChapter;
+    std::string useInScene;
+
+protected:
+    // The steps every kind's load shares: take the name, path and kind; find
+    // the engine store (throws without one); refuse a path the store already
+    // holds; log the outcome. prefix is the kind's "Class::load() : ".
+    void setIdentity(const char* newName, const char* path, ResourceType kind);
+    static lumo::ResourceManager& engineStore();
+    bool pathTaken(const char* prefix) const;
+    bool reportLoad(const char* prefix, bool ok) const;
+    // All of that for a kind whose medium is one engine-store object of type T
+    // (defined in Resources/StoreMedium.h).
+    template <class T>
+    bool loadMedium(T*& medium, const char* prefix);
+};
+
+#endif

@@ -1,0 +1,333 @@
+#include "Resources/ResourceManager.h"
+
+#include "Game/Game.h"
+#include "Base/Logger.h"
+#include "Lumo/Engine.h"
+#include "Lumo/FilePath.h"
+#include "Lumo/Input.h"
+#include "Resources/Animation.h"
+#include "Resources/Font.h"
+#include "Resources/Image.h"
+#include "Resources/Music.h"
+#include "Resources/Resource.h"
+#include "Resources/SoundEffect.h"
+
+#include <stdexcept>
+#include <string>
+#include <tinyxml.h>
+
+namespace {
+
+void pollInput()
+{
+    if (lumo::Input* in = lumo::Engine::Instance()->InputDevice) in->Update();
+}
+
+// Every resource in the list of the given kind, in list order.
+template <class Kind, class Body>
+void forEach(const std::list<Resource*>& resources, Body body)
+{
+    for (Resource* r : resources)
+        if (Kind* k = dynamic_cast<Kind*>(r)) body(*k);
+}
+
+// A fresh object of a kind, registered or destroyed.
+template <class Kind>
+bool registerNew(ResourceManager& registry, const char* name, const char* path, bool defaultRes, int start,
+                 int end, int blendType, bool playOnce)
+{
+    Kind* r = new Kind();
+    if (registry.load(r, name, path, defaultRes, start, end, blendType, playOnce)) return true;
+    delete r;
+    return false;
+}
+
+void countForChapter(int chapter)
+{
+    Game* game = Game::instancePointer();
+    if (game && chapter >= 0 && chapter <= 5) ++game->itemsInChapter[chapter];
+}
+
+} // namespace
+
+ResourceManager::ResourceManager() : resourceCount(0) {}
+
+ResourceManager::~ResourceManager()
+{
+    logger.log(Logger::MessageInfo, "ResourceManager::~ResourceManager() : Deleting the resource manager...");
+    // The registry owns its resources: borrowers (frames, items, the default
+    // resources, the game's cursor) are gone or cleared before it.
+    for (Resource* r : resources) delete r;
+    resources.clear();
+    byName.clear();
+    byPath.clear();
+}
+
+bool ResourceManager::read(TiXmlElement* element)
+{
+    try {
+        if (!element) {
+            logger.log(Logger::MessageError, "ResourceManager::read() : Ivalid XML element");
+            return false;
+        }
+        bool allRegistered = true;
+        for (TiXmlElement* child = element->FirstChildElement(); child; child = child->NextSiblingElement()) {
+            const std::string& kind = child->ValueStr();
+            if (kind != "image" && kind != "sound" && kind != "animation" && kind != "font" && kind != "music") {
+                logger.log(Logger::MessageWarning, "ResourceManager::read() : Unknown resource kind '",
+                           kind.c_str(), "' skipped.");
+                continue;
+            }
+            Resource entry;
+            if (!entry.read(child)) continue;
+            const char* name = entry.name.c_str();
+            const char* path = entry.filePath.c_str();
+            bool ok = false;
+            switch (entry.type) {
+            case Resource::ResImage:
+                ok = loadImage(name, path, entry.defaultRes, entry.startInChapter, entry.endWithChapter,
+                               entry.blendType);
+                break;
+            case Resource::ResSound: ok = loadSound(name, path); break;
+            case Resource::ResAnimation: ok = loadAnimation(name, path, entry.playOnce); break;
+            case Resource::ResFont: ok = loadFont(name, path); break;
+            case Resource::ResMusic: ok = loadMusic(name, path); break;
+            default: break;
+            }
+            // One bad entry costs that entry only: the rest of the list still
+            // registers, so a single missing file does not empty the game.
+            if (!ok) {
+                logger.log(Logger::MessageError, "ResourceManager::read() : Resource loading failed!");
+                allRegistered = false;
+            }
+        }
+        pollInput();
+        return allRegistered;
+    } catch (const std::exception& e) {
+        logger.log(Logger::MessageError, "ResourceManager::read() : ", e.what());
+    }
+    return false;
+}
+
+bool ResourceManager::loadXML(const char* file)
+{
+    try {
+        if (!file) return false;
+        TiXmlDocument doc(lumo::FilePath::Resolve(file));
+        TiXmlElement* root = doc.LoadFile() ? doc.RootElement() : nullptr;
+        if (root && root->ValueStr() == "resources") return read(root);
+        if (root && root->ValueStr() == "game") {
+            bool ok = true;
+            for (TiXmlElement* e = root->FirstChildElement("resources"); e; e = e->NextSiblingElement("resources"))
+                ok = read(e) && ok;
+            return ok;
+        }
+        logger.log(Logger::MessageError, "ResourceManager::loadXML() : Couldn't read resources from '", file,
+                   "'!");
+    } catch (const std::exception& e) {
+        logger.log(Logger::MessageError, "ResourceManager::loadXML() : ", e.what());
+    }
+    return false;
+}
+
+bool ResourceManager::load(Resource* r, const char* name, const char* path, bool defaultRes, int startInChapter,
+                           int endWithChapter, int blendType, bool playOnce)
+{
+    try {
+        if (!name) name = "";
+        if (!path) path = "";
+        logger.log(Logger::MessageInfo, "ResourceManager::load() : Loading resource: ", name, " [", path, "]");
+        if (!r) {
+            logger.log(Logger::MessageError, "ResourceManager::load() : Ivalid resource!");
+            return false;
+        }
+        if (resourceExists(name, path)) {
+            logger.log(Logger::MessageError, "ResourceManager::load() : ", name, " [", path, "] ",
+                       " already loaded!");
+            return false;
+        }
+        r->defaultRes = defaultRes;
+        r->startInChapter = startInChapter;
+        r->endWithChapter = endWithChapter;
+        r->blendType = blendType;
+        r->playOnce = playOnce;
+        r->loaded = true;
+
+        if (Game* game = Game::instancePointer()) {
+            ++game->loadingProgress;
+            if (game->loadingProgress % 7 == 0) game->drawLoadingProgress();
+            if (game->loadingProgress % 25 == 0) pollInput();
+        }
+
+        if (!r->load(name, path)) return false;
+        resources.push_back(r);
+        index(r);
+        ++resourceCount;
+        return true;
+    } catch (const std::exception& e) {
+        logger.log(Logger::MessageError, "ResourceManager::load() : ", e.what());
+    }
+    return false;
+}
+
+void ResourceManager::index(Resource* r)
+{
+    // emplace keeps an existing entry, so the first in list order answers.
+    byName.emplace(r->name, r);
+    byPath.emplace(r->filePath, r);
+}
+
+bool ResourceManager::loadImage(const char* name, const char* path, bool defaultRes, int startInChapter,
+                                int endWithChapter, int blendType)
+{
+    countForChapter(startInChapter);
+    return registerNew<Image>(*this, name, path, defaultRes, startInChapter, endWithChapter, blendType, false);
+}
+
+bool ResourceManager::loadSound(const char* name, const char* path)
+{
+    return registerNew<SoundEffect>(*this, name, path, true, 1, 1024, 0, false);
+}
+
+bool ResourceManager::loadAnimation(const char* name, const char* path, bool playOnce)
+{
+    return registerNew<Animation>(*this, name, path, true, 1, 1024, 1, playOnce);
+}
+
+bool ResourceManager::loadFont(const char* name, const char* path)
+{
+    return registerNew<Font>(*this, name, path, true, 1, 1024, 1, false);
+}
+
+bool ResourceManager::loadMusic(const char* name, const char* path)
+{
+    return registerNew<Music>(*this, name, path, true, 1, 1024, 0, false);
+}
+
+Resource* ResourceManager::getResource(const char* name) const
+{
+    if (!name) return nullptr;
+    auto it = byName.find(name);
+    return it == byName.end() ? nullptr : it->second;
+}
+
+Resource* ResourceManager::getResourceByPath(const char* path) const
+{
+    if (!path) return nullptr;
+    auto it = byPath.find(path);
+    return it == byPath.end() ? nullptr : it->second;
+}
+
+bool ResourceManager::resourceExists(const char* name, const char* path) const
+{
+    return getResource(name) || getResourceByPath(path);
+}
+
+Image* ResourceManager::getImage(const char* name) const { return dynamic_cast<Image*>(getResource(name)); }
+
+Animation* ResourceManager::getAnimation(const char* name) const
+{
+    return dynamic_cast<Animation*>(getResource(name));
+}
+
+Font* ResourceManager::getFont(const char* name) const { return dynamic_cast<Font*>(getResource(name)); }
+Music* ResourceManager::getMusic(const char* name) const { return dynamic_cast<Music*>(getResource(name)); }
+
+SoundEffect* ResourceManager::getSound(const char* name) const
+{
+    return dynamic_cast<SoundEffect*>(getResource(name));
+}
+
+void ResourceManager::loadMissingResources()
+{
+    try {
+        Game* game = Game::instancePointer();
+        if (!game) return;
+        game->loadingProgress = 0;
+        game->drawLoadingProgress();
+        const int chapter = game->activeChapter;
+        forEach<Image>(resources, [chapter](Image& image) {
+            if (!image.loaded && image.startInChapter <= chapter && chapter <= image.endWithChapter)
+                image.loadTexture();
+        });
+    } catch (const std::exception& e) {
+        logger.log(Logger::MessageError, "ResourceManager::loadMissingResources() : ", e.what());
+    }
+}
+
+void ResourceManager::clearResources()
+{
+    try {
+        Game* game = Game::instancePointer();
+        if (!game) return;
+        const int chapter = game->activeChapter;
+        forEach<Image>(resources, [chapter](Image& image) {
+            if (image.loaded && !image.defaultRes &&
+                (image.startInChapter > chapter || image.endWithChapter < chapter))
+                image.deleteTexture();
+        });
+    } catch (const std::exception& e) {
+        logger.log(Logger::MessageError, "ResourceManager::clearResources() : ", e.what());
+    }
+}
+
+void ResourceManager::releaseFonts()
+{
+    try {
+        forEach<Font>(resources, [](Font& font) { font.release(); });
+    } catch (const std::exception& e) {
+        logger.log(Logger::MessageError, "ResourceManager::releaseFonts() : ", e.what());
+    }
+}
+
+void ResourceManager::loadFonts()
+{
+    try {
+        forEach<Font>(resources, [](Font& font) {
+            if (font.loaded) font.reload();
+        });
+    } catch (const std::exception& e) {
+        logger.log(Logger::MessageError, "ResourceManager::loadFonts() : ", e.what());
+    }
+}
+
+void ResourceManager::changeSoundsVolume(float volume)
+{
+    try {
+        if (!Resource::soundAvailable()) return;
+        forEach<SoundEffect>(resources, [volume](SoundEffect& s) { s.changeVolume(volume); });
+    } catch (const std::exception& e) {
+        logger.log(Logger::MessageError, "ResourceManager::changeSoundsVolume() : ", e.what());
+    }
+}
+
+void ResourceManager::pauseSounds()
+{
+    try {
+        if (!Resource::soundAvailable()) return;
+        forEach<SoundEffect>(resources, [](SoundEffect& s) { s.pause(); });
+    } catch (const std::exception& e) {
+        logger.log(Logger::MessageError, "ResourceManager::pauseSounds() : ", e.what());
+    }
+}
+
+void ResourceManager::resumeSounds()
+{
+    try {
+        if (!Resource::soundAvailable()) return;
+        forEach<SoundEffect>(resources, [](SoundEffect& s) { s.resume(); });
+    } catch (const std::exception& e) {
+        logger.log(Logger::MessageError, "ResourceManager::resumeSounds() : ", e.what());
+    }
+}
+
+void ResourceManager::stopLoopingSounds()
+{
+    try {
+        forEach<SoundEffect>(resources, [](SoundEffect& s) {
+            if (s.numberOfLoops < 0) s.stop();
+        });
+    } catch (const std::exception& e) {
+        logger.log(Logger::MessageError, "ResourceManager::stopLoopingSounds() : ", e.what());
+    }
+}

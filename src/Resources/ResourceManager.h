@@ -1,0 +1,84 @@
+#ifndef GLOAMERY_RESOURCEMANAGER_H
+#define GLOAMERY_RESOURCEMANAGER_H
+
+#include "Base/Readable.h"
+
+#include <list>
+#include <string>
+#include <unordered_map>
+
+class Resource;
+class Image;
+class Animation;
+class Font;
+class Music;
+class SoundEffect;
+
+// The game's registry of named resources, read from `resources` elements of
+// the world description. Names and file paths are unique across the list;
+// resources stay registered until the registry is destroyed, which destroys
+// them. Chapter images stream in and out with the active chapter.
+class ResourceManager : public Readable {
+public:
+    ResourceManager();
+    ~ResourceManager() override;
+    ResourceManager(const ResourceManager&) = delete;
+    ResourceManager& operator=(const ResourceManager&) = delete;
+
+    // Registers the children of a `resources` element, in document order.
+    // An entry that cannot be registered is logged and skipped; the result
+    // is false when any entry failed.
+    bool read(TiXmlElement* element) override;
+    // Reads a file whose root is `resources`, or a `game` root holding
+    // `resources` elements.
+    bool loadXML(const char* file);
+
+    // Registers one resource; takes ownership of r on success only.
+    bool load(Resource* r, const char* name, const char* path, bool defaultRes, int startInChapter,
+              int endWithChapter, int blendType, bool playOnce);
+    bool loadImage(const char* name, const char* path, bool defaultRes, int startInChapter, int endWithChapter,
+                   int blendType);
+    bool loadSound(const char* name, const char* path);
+    bool loadAnimation(const char* name, const char* path, bool playOnce);
+    bool loadFont(const char* name, const char* path);
+    bool loadMusic(const char* name, const char* path);
+
+    // First registered resource of that name / path, or null.
+    Resource* getResource(const char* name) const;
+    Resource* getResourceByPath(const char* path) const;
+    bool resourceExists(const char* name, const char* path) const;
+    // The same look-up, null also when the resource is of another kind.
+    Image* getImage(const char* name) const;
+    Animation* getAnimation(const char* name) const;
+    Font* getFont(const char* name) const;
+    Music* getMusic(const char* name) const;
+    SoundEffect* getSound(const char* name) const;
+
+    // Chapter streaming for the game's active chapter.
+    void loadMissingResources();
+    void clearResources();
+
+    // Around a device reset.
+    void releaseFonts();
+    void loadFonts();
+
+    // Sound effects: volume 0 to 1; pause and resume with the window focus;
+    // stop those playing in an endless loop.
+    void changeSoundsVolume(float volume);
+    void pauseSounds();
+    void resumeSounds();
+    void stopLoopingSounds();
+
+    int resourceCount;
+    std::list<Resource*> resources;
+
+private:
+    void index(Resource* r);
+
+    // Name and path indexes; since both are unique in the list, each maps to
+    // the one (first) resource that has it.
+    std::unordered_map<std::string, Resource*> byName;
+    std::unordered_map<std::string, Resource*> byPath;
+};
+
+#endif

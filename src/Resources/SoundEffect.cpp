@@ -1,0 +1,54 @@
+#include "Resources/SoundEffect.h"
+
+#include "Base/Logger.h"
+#include "Lumo/Sfx.h"
+#include "Resources/StoreMedium.h"
+
+#include <SDL/SDL_mixer.h>
+#include <stdexcept>
+
+SoundEffect::SoundEffect() : sfx(nullptr), numberOfLoops(0)
+{
+    type = ResSound;
+}
+
+bool SoundEffect::load(const char* n, const char* path)
+{
+    try {
+        setIdentity(n, path, ResSound);
+        sfx = nullptr;
+        // A silent game registers its sounds without reading them.
+        if (!soundAvailable()) return true;
+        return loadMedium(sfx, "SoundEffect::load() : ");
+    } catch (const std::exception& e) {
+        logger.log(Logger::MessageError, "SoundEffect::load() : ", e.what());
+    }
+    return false;
+}
+
+void SoundEffect::play(int loops)
+{
+    if (!sfx || !soundAvailable()) return;
+    numberOfLoops = loops;
+    sfx->Play(loops);
+}
+
+void SoundEffect::stop()
+{
+    if (sfx && soundAvailable()) sfx->Stop();
+}
+
+void SoundEffect::changeVolume(float volume)
+{
+    if (sfx && soundAvailable()) sfx->ChangeVolume(volume);
+}
+
+void SoundEffect::pause()
+{
+    if (sfx && soundAvailable() && sfx->channel >= 0) Mix_Pause(sfx->channel);
+}
+
+void SoundEffect::resume()
+{
+    if (sfx && soundAvailable() && sfx->channel >= 0) Mix_Resume(sfx->channel);
+}

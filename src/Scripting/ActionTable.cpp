@@ -1,0 +1,39 @@
+// The action tag table: the one place that maps an element tag to the class
+// that implements it. readAction takes the first entry whose tag is equal.
+
+#include "Scripting/Action.h"
+#include "Scripting/ItemActions.h"
+#include "Scripting/KindTable.h"
+#include "Scripting/VariableActions.h"
+
+namespace {
+
+template <class Kind> constexpr KindEntry<Action> entry() { return kindEntry<Action, Kind>(); }
+
+// Kinds not built yet are absent, so their tags
+// yield no action, like any unknown tag.
+const KindEntry<Action> actionTable[] = {
+    entry<Hide>(),
+    entry<FadeAway>(),
+    entry<ExecItem>(),
+    entry<SetHintable>(),
+    entry<SetUnhintable>(),
+    entry<IncVariable>(),
+    entry<ShiftAndIncVariable>(),
+    entry<SetVariable>(),
+    entry<AssignVariable>(),
+    entry<Show>(),
+    entry<FadeIn>(),
+    entry<MoveWithMouse>(),
+    entry<MoveItem>(),
+    entry<RestartAnimation>(),
+    entry<InvertVariable>(),
+    entry<GiveSuperGlow>(),
+    entry<TakeSuperGlow>(),
+    entry<SimulateClick>(),
+    entry<SpecialAppearance>(),
+};
+
+} // namespace
+
+Action* Action::create(const std::string& tag) { return createKind(actionTable, tag); }

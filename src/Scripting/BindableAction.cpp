@@ -1,0 +1,54 @@
+#include "Scripting/BindableAction.h"
+
+#include "Game/Game.h"
+#include "World/Item.h"
+#include "World/Variable.h"
+#include "Base/Logger.h"
+
+#include <stdexcept>
+#include <tinyxml.h>
+
+BindableAction::BindableAction() : bindable(nullptr), attributeName("object"), bindKind(BindKind::Any) {}
+
+bool BindableAction::read(TiXmlElement* element)
+{
+    try {
+        if (!Action::read(element)) return false;
+        if (const char* name = element->Attribute(attributeName.c_str())) {
+            Game* game = Game::instancePointer();
+            if (game && game->bindingManager) game->bindingManager->addBinding(&bindable, name, bindKind, this);
+        }
+        return true;
+    } catch (const std::exception& e) {
+        logger.log(Logger::MessageError, "BindableAction::read() : ", e.what());
+        return false;
+    }
+}
+
+bool BindableAction::write(TiXmlElement* element)
+{
+    try {
+        if (!Action::write(element)) return false;
+        if (bindable) element->SetAttribute(attributeName, bindable->name);
+        return true;
+    } catch (const std::exception& e) {
+        logger.log(Logger::MessageError, "BindableAction::write() : ", e.what());
+        return false;
+    }
+}
+
+Item* BindableAction::boundItem() const
+{
+    return dynamic_cast<Item*>(bindable);
+}
+
+Item* BindableAction::targetItem() const
+{
+    Item* bound = boundItem();
+    return bound ? bound : parentItem;
+}
+
+Variable* BindableAction::boundVariable() const
+{
+    return dynamic_cast<Variable*>(bindable);
+}

@@ -1,0 +1,30 @@
+#ifndef GLOAMERY_BINDABLEACTION_H
+#define GLOAMERY_BINDABLEACTION_H
+
+#include "Scripting/Action.h"
+
+class Bindable;
+class Variable;
+
+// An action whose object attribute names a frame, item or variable, bound
+// after loading. Each kind says which kind of object its slot accepts.
+class BindableAction : public Action {
+public:
+    BindableAction();
+
+    bool read(TiXmlElement* element) override;
+    bool write(TiXmlElement* element) override;
+
+    // The bound object as an item, or null.
+    Item* boundItem() const;
+    // The bound item when the slot is filled, otherwise the own item.
+    Item* targetItem() const;
+    // The bound object as a variable, or null.
+    Variable* boundVariable() const;
+
+    Bindable* bindable;
+    std::string attributeName;
+    BindKind bindKind;
+};
+
+#endif

@@ -1,0 +1,280 @@
+#include "Scripting/BindingManager.h"
+
+#include "World/Frame.h"
+#include "Game/Game.h"
+#include "World/Item.h"
+#include "World/Variable.h"
+#include "Base/Logger.h"
+
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+#include <stdexcept>
+#include <unordered_map>
+#include <vector>
+
+BindingOwner::~BindingOwner()
+{
+    while (!pending.empty()) pending.back().manager->forget(this);
+}
+
+namespace {
+
+// The game's three look-ups by name, answered from indexes built once per
+// binding pass. Each index keeps the first object of a name in the order the
+// game's own look-ups search, so both always find the same object, and a world
+// with many names binds in linear time.
+class NameIndex {
+public:
+    explicit NameIndex(Game& game)
+    {
+        for (Frame* top : game.frames) {
+            if (!top) continue;
+            frames.emplace(top->name, top);
+            for (Frame* child : top->frames)
+                if (child) frames.emplace(child->name, child);
+        }
+        if (game.consumedItems) frames.emplace("DEL", game.consumedItems);
+        if (game.motherFrame) frames.emplace("MOTHER", game.motherFrame);
+
+        if (game.consumedItems) addItems(game.consumedItems);
+        for (Frame* top : game.frames)
+            if (top) addItems(top);
+
+        for (Variable* v : game.variables)
+            if (v) variables.emplace(v->name, v);
+    }
+
+    template <class T> static T* find(const std::unordered_map<std::string, T*>& index, const std::string& name)
+    {
+        auto it = index.find(name);
+        return it == index.end() ? nullptr : it->second;
+    }
+
+    std::unordered_map<std::string, Frame*> frames;
+    std::unordered_map<std::string, Item*> items;
+    std::unordered_map<std::string, Variable*> variables;
+
+private:
+    // Depth first: the frame's items in list order, then each child frame.
+    // Iterative, so that deeply nested worlds cannot exhaust the stack.
+    void addItems(Frame* root)
+    {
+        std::vector<std::pair<std::list<Frame*>::const_iterator, std::list<Frame*>::const_iterator>> stack;
+        auto visit = [&](Frame* f) {
+            for (Item* item : f->items)
+                if (item) items.emplace(item->name, item);
+            stack.emplace_back(f->frames.begin(), f->frames.end());
+        };
+        visit(root);
+        while (!stack.empty()) {
+            auto& top = stack.back();
+            if (top.first == top.second) {
+                stack.pop_back();
+                continue;
+            }
+            Frame* child = *top.first;
+            ++top.first;
+            if (child) visit(child);
+        }
+    }
+};
+
+const char* kindText(BindKind kind)
+{
+    switch (kind) {
+    case BindKind::Any: return "an object";
+    case BindKind::Frame: return "a frame";
+    case BindKind::Scene: return "a scene";
+    case BindKind::Popup: return "a popup";
+    case BindKind::Item: return "an item";
+    case BindKind::SelectableItem: return "a selectable item";
+    case BindKind::RotatingItem: return "a rotating item";
+    case BindKind::ConnectableItem: return "a connectable item";
+    case BindKind::LabyrinthItem: return "a labyrinth item";
+    case BindKind::Variable: return "a variable";
+    }
+    return "an object";
+}
+
+int requiredItemType(BindKind kind)
+{
+    switch (kind) {
+    case BindKind::SelectableItem: return Item::KindSelectableItem;
+    case BindKind::RotatingItem: return Item::KindRotatingItem;
+    case BindKind::ConnectableItem: return Item::KindConnectableItem;
+    case BindKind::LabyrinthItem: return Item::KindLabyrinthItem;
+    default: return 0;
+    }
+}
+
+bool isItemKind(BindKind kind)
+{
+    return kind == BindKind::Item || requiredItemType(kind) != 0;
+}
+
+bool isScene(const Frame& frame)
+{
+    const char* kind = frame.kindName();
+    return std::strcmp(kind, "scene") == 0 || std::strcmp(kind, "hoscene") == 0;
+}
+
+// Whether a slot expecting `kind` can use what the look-ups found.
+bool accepts(BindKind kind, Frame* frame, Item* item, Variable* variable)
+{
+    switch (kind) {
+    case BindKind::Any: return true;
+    case BindKind::Frame: return frame != nullptr;
+    case BindKind::Scene: return frame && isScene(*frame);
+    case BindKind::Popup: return frame && std::strcmp(frame->kindName(), "popup") == 0;
+    case BindKind::Item: return item != nullptr;
+    case BindKind::Variable: return variable != nullptr;
+    default: return item != nullptr && item->type == requiredItemType(kind);
+    }
+}
+
+void store(const Binding& b, Frame* frame, Item* item, Variable* variable)
+{
+    switch (b.slotType) {
+    case Binding::SlotType::Bindable: {
+        Bindable* found = nullptr;
+        if (frame) found = frame;
+        else if (item) found = item;
+        else if (variable) found = variable;
+        *static_cast<Bindable**>(b.dataPtr) = found;
+        break;
+    }
+    case Binding::SlotType::Frame: *static_cast<Frame**>(b.dataPtr) = frame; break;
+    case Binding::SlotType::Item: *static_cast<Item**>(b.dataPtr) = item; break;
+    case Binding::SlotType::Variable: *static_cast<Variable**>(b.dataPtr) = variable; break;
+    }
+}
+
+} // namespace
+
+BindingManager::BindingManager(Game* game) : parentGame(game) {}
+
+BindingManager::~BindingManager()
+{
+    logger.log(Logger::MessageInfo, "BindingManager::~BindingManager() : Deleting the binding manager...");
+    dump();
+}
+
+bool BindingManager::add(void* slot, Binding::SlotType type, const char* name, BindKind expected,
+                         BindingOwner* owner)
+{
+    try {
+        if (!slot || !name) {
+            logger.log(Logger::MessageError, "BindingManager::addBinding() : Invalid data pointer or name!");
+            return false;
+        }
+        std::unique_ptr<Binding> b(new Binding());
+        b->dataPtr = slot;
+        b->slotType = type;
+        b->expected = expected;
+        b->name = name;
+        b->owner = owner;
+        bindings.push_back(std::move(b));
+        if (owner) owner->pending.push_back({this, std::prev(bindings.end())});
+        return true;
+    } catch (const std::exception& e) {
+        logger.log(Logger::MessageError, "BindingManager::addBinding() : ", e.what());
+        return false;
+    }
+}
+
+bool BindingManager::addBinding(Bindable** dataPtr, const char* name, BindingOwner* owner)
+{
+    return add(dataPtr, Binding::SlotType::Bindable, name, BindKind::Any, owner);
+}
+
+bool BindingManager::addBinding(Bindable** dataPtr, const char* name, BindKind expected, BindingOwner* owner)
+{
+    return add(dataPtr, Binding::SlotType::Bindable, name, expected, owner);
+}
+
+bool BindingManager::addBinding(Item** slot, const char* name, BindKind expected, BindingOwner* owner)
+{
+    // An item slot can only ever hold an item.
+    if (!isItemKind(expected)) expected = BindKind::Item;
+    return add(slot, Binding::SlotType::Item, name, expected, owner);
+}
+
+bool BindingManager::addBinding(Frame** slot, const char* name, BindingOwner* owner)
+{
+    return add(slot, Binding::SlotType::Frame, name, BindKind::Frame, owner);
+}
+
+bool BindingManager::addBinding(Variable** slot, const char* name, BindingOwner* owner)
+{
+    return add(slot, Binding::SlotType::Variable, name, BindKind::Variable, owner);
+}
+
+void BindingManager::bindAll()
+{
+    if (!parentGame) return;
+    try {
+        NameIndex index(*parentGame);
+        for (const std::unique_ptr<Binding>& b : bindings) {
+            Frame* frame = NameIndex::find(index.frames, b->name);
+            Item* item = NameIndex::find(index.items, b->name);
+            Variable* variable = NameIndex::find(index.variables, b->name);
+            // Resolution order: a frame wins over an item, an item over a variable.
+            const char* what = "' to nothing.";
+            if (frame) {
+                item = nullptr;
+                variable = nullptr;
+                what = "' to a frame.";
+            } else if (item) {
+                variable = nullptr;
+                what = "' to an item.";
+            } else if (variable) {
+                what = "' to a variable.";
+            }
+            if ((frame || item || variable) && !accepts(b->expected, frame, item, variable)) {
+                const char* found = "a variable";
+                if (frame) found = "a frame";
+                else if (item) found = isItemKind(b->expected) ? "an item of another kind" : "an item";
+                std::string owner = b->owner ? b->owner->bindingOwnerName() : std::string("a slot");
+                logger.log(Logger::MessageWarning, "BindingManager::bindAll() : " + owner + " needs " +
+                                                       kindText(b->expected) + ", but '" + b->name + "' is " +
+                                                       found + "; left empty.");
+                frame = nullptr;
+                item = nullptr;
+                variable = nullptr;
+                what = "' to nothing.";
+            }
+            store(*b, frame, item, variable);
+            logger.log(Logger::MessageInfo, "BindingManager::bindAll() : Bound '" + b->name + what);
+        }
+    } catch (const std::exception& e) {
+        logger.log(Logger::MessageError, "BindingManager::bindAll() : ", e.what());
+    }
+}
+
+void BindingManager::dump()
+{
+    try {
+        for (const std::unique_ptr<Binding>& b : bindings)
+            if (b->owner) dropPending(*b->owner);
+        bindings.clear();
+    } catch (const std::exception& e) {
+        logger.log(Logger::MessageError, "BindingManager::dump() : ", e.what());
+    }
+}
+
+void BindingManager::dropPending(BindingOwner& owner)
+{
+    auto& list = owner.pending;
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [this](const BindingOwner::Pending& p) { return p.manager == this; }),
+               list.end());
+}
+
+void BindingManager::forget(BindingOwner* owner)
+{
+    if (!owner) return;
+    for (const BindingOwner::Pending& p : owner->pending)
+        if (p.manager == this) bindings.erase(p.at);
+    dropPending(*owner);
+}

@@ -1,0 +1,42 @@
+#ifndef GLOAMERY_CONDITION_H
+#define GLOAMERY_CONDITION_H
+
+#include "Scripting/BindingManager.h"
+#include "Base/Readable.h"
+
+#include <string>
+
+class Action;
+class Frame;
+class Item;
+class TiXmlElement;
+
+// A yes-or-no test guarding an action. Owned by its action.
+class Condition : public Readable, public BindingOwner {
+public:
+    Condition();
+    ~Condition() override;
+
+    // The kind whose tag equals the argument, or null for any other tag.
+    static Condition* create(const std::string& tag);
+
+    // The common part: the negative attribute.
+    bool read(TiXmlElement* element) override;
+    // The kind's test, without the inversion.
+    virtual bool getBool();
+    // The test as the action sees it (inverted when negative).
+    bool isFulfilled();
+    // The parent action's own item, or null.
+    Item* getItem();
+    // That item's frame, or null.
+    Frame* getFrame();
+
+    std::string bindingOwnerName() const override;
+
+    bool negative;
+    Action* parentAction;
+    // The element tag the condition was created for.
+    std::string tagName;
+};
+
+#endif

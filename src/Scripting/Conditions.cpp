@@ -1,0 +1,244 @@
+#include "Scripting/Conditions.h"
+
+#include "Scripting/ScriptText.h"
+#include "Game/Game.h"
+#include "World/Item.h"
+#include "World/Scene.h"
+#include "World/Variable.h"
+#include "World/WorldInput.h"
+#include "Base/Logger.h"
+
+#include <cmath>
+#include <stdexcept>
+#include <tinyxml.h>
+
+namespace {
+
+Game* game() { return Game::instancePointer(); }
+
+BindingManager* bindings()
+{
+    Game* g = game();
+    return g ? g->bindingManager : nullptr;
+}
+
+void bindVariable(Variable** slot, const char* name, BindingOwner* owner)
+{
+    if (BindingManager* m = bindings()) m->addBinding(slot, name, owner);
+}
+
+} // namespace
+
+bool Clicked::getBool()
+{
+    Item* own = getItem();
+    return own && own->clicked;
+}
+
+bool MouseClicked::getBool()
+{
+    return WorldInput::leftReleased();
+}
+
+bool MouseOver::getBool()
+{
+    Item* own = getItem();
+    return own && own->isMouseOver();
+}
+
+bool Dragged::getBool()
+{
+    Item* own = getItem();
+    return own && own->dragged;
+}
+
+bool Revealed::getBool()
+{
+    Item* own = getItem();
+    return own && own->revealed && own->targetReached();
+}
+
+// The profile manager, which holds the typed name, is not part of the game yet.
+bool UserNameAlreadyExist::getBool() { return false; }
+
+// The inventory, which holds the menu button, is not part of the game yet.
+bool MainMenu::getBool() { return false; }
+
+bool InitScene::getBool()
+{
+    Game* g = game();
+    return g && g->activeScene && g->activeScene->initialize;
+}
+
+bool InitGame::getBool()
+{
+    Game* g = game();
+    return g && g->initialize;
+}
+
+bool MovingItem::getBool()
+{
+    Game* g = game();
+    return g && g->mouseDragged;
+}
+
+ItemSlotCondition::ItemSlotCondition(const char* tag, BindKind kind, bool trace) : expected(kind), traceReading(trace)
+{
+    tagName = tag;
+}
+
+bool ItemSlotCondition::read(TiXmlElement* element)
+{
+    try {
+        if (!Condition::read(element)) return false;
+        if (traceReading) logger.log(Logger::MessageInfo, "Reading condition.");
+        if (const char* name = element->Attribute("item"))
+            if (BindingManager* m = bindings()) m->addBinding(&item, name, expected, this);
+        return true;
+    } catch (const std::exception& e) {
+        logger.log(Logger::MessageError, tagName.substr(4) + "::read() : " + e.what());
+        return false;
+    }
+}
+
+bool ItemExists::getBool() { return item && !item->hidden; }
+
+// The inventory is not part of the game yet: no item can have arrived there.
+bool ItemInInventory::getBool() { return false; }
+
+// The inventory is not part of the game yet: nothing can be held.
+bool ItemUsed::getBool() { return false; }
+
+bool ItemHintable::getBool() { return item && item->hintable && !item->hidden; }
+
+bool ItemNear::read(TiXmlElement* element)
+{
+    return ScriptText::guarded("ItemNear::read() : ", [&] {
+        if (!ItemSlotCondition::read(element)) return false;
+        ScriptText::readInt(element, "deltaX", deltaX);
+        ScriptText::readInt(element, "deltaY", deltaY);
+        return true;
+    });
+}
+
+bool ItemNear::getBool()
+{
+    Item* own = getItem();
+    if (!own || !item) return false;
+    // Truncated toward zero before squaring: within 3.99 units per axis.
+    // Squared as a number, not a whole-number type, so that an offset too
+    // large for one (or no number at all) is far instead of overflowing.
+    double dx = std::trunc(own->position.X - deltaX - item->position.X);
+    double dy = std::trunc(own->position.Y - deltaY - item->position.Y);
+    return dx * dx <= 9 && dy * dy <= 9;
+}
+
+bool AngleNear::read(TiXmlElement* element)
+{
+    return ScriptText::guarded("AngleNear::read() : ", [&] {
+        if (!ItemSlotCondition::read(element)) return false;
+        ScriptText::readFloat(element, "angle", specifiedAngle);
+        return true;
+    });
+}
+
+bool AngleNear::getBool()
+{
+    if (!item) return false;
+    // Radians to degrees by this exact factor, in single precision so that
+    // an angle turned to whole degrees comes back as those degrees; no
+    // wrap-around at 360. Squared as a number, as in ItemNear.
+    float degrees = item->angle * 57.2957763671875f;
+    double d = std::trunc(degrees - specifiedAngle);
+    return d * d < 20;
+}
+
+// Only a rotating item fills the slot, and that kind is not built yet.
+bool DestinationReached::getBool() { return false; }
+
+// Only a labyrinth item fills the slot, and that kind is not built yet.
+bool LabyrinthFinished::getBool() { return false; }
+
+bool RotatingItemClicked::getBool() { return item && item->clicked; }
+
+bool VariableEquals::read(TiXmlElement* element)
+{
+    return ScriptText::guarded("VariableEquals::read() : ", [&] {
+        if (!Condition::read(element)) return false;
+        if (const char* name = element->Attribute("variable")) bindVariable(&variable, name, this);
+        ScriptText::readInt(element, "value", value);
+        return true;
+    });
+}
+
+bool VariableEquals::getBool() { return variable && variable->value == value; }
+
+bool VariablesEqual::read(TiXmlElement* element)
+{
+    return ScriptText::guarded("VariablesEqual::read() : ", [&] {
+        if (!Condition::read(element)) return false;
+        const char* first = element->Attribute("variable1");
+        const char* second = element->Attribute("variable2");
+        // A comparison needs both sides: with one missing nothing is bound.
+        if (first && second) {
+            bindVariable(&variable1, first, this);
+            bindVariable(&variable2, second, this);
+        }
+        return true;
+    });
+}
+
+bool VariablesEqual::getBool() { return variable1 && variable2 && variable1->value == variable2->value; }
+
+bool ItemNearPosition::read(TiXmlElement* element)
+{
+    return ScriptText::guarded("ItemNearPosition::read() : ", [&] {
+        if (!Condition::read(element)) return false;
+        int value = 0;
+        if (ScriptText::readInt(element, "x", value)) position.X = static_cast<float>(value);
+        if (ScriptText::readInt(element, "y", value)) position.Y = static_cast<float>(value);
+        ScriptText::readInt(element, "distance", distance);
+        return true;
+    });
+}
+
+bool ItemNearPosition::getBool()
+{
+    Item* own = getItem();
+    if (!own) return false;
+    const lumo::Point2d& p = own->position;
+    return position.X - distance <= p.X && p.X <= position.X + distance && position.Y - distance <= p.Y &&
+           p.Y <= position.Y + distance;
+}
+
+bool MinigameSkipTimeFinished::read(TiXmlElement* element)
+{
+    return ScriptText::guarded("MinigameSkipTimeFinished::read() : ", [&] {
+        if (!Condition::read(element)) return false;
+        ScriptText::readInt(element, "minigameNumber", minigameNumber);
+        return true;
+    });
+}
+
+bool MinigameSkipTimeFinished::getBool()
+{
+    Game* g = game();
+    if (!g || minigameNumber < 0 || minigameNumber > 11) return false;
+    return g->minigameTimeLeft[minigameNumber] == 0;
+}
+
+bool SceneTimeReached::read(TiXmlElement* element)
+{
+    return ScriptText::guarded("SceneTimeReached::read() : ", [&] {
+        if (!Condition::read(element)) return false;
+        int value = 0;
+        if (ScriptText::readInt(element, "time", value)) time = static_cast<uint32_t>(value);
+        return true;
+    });
+}
+
+bool SceneTimeReached::getBool()
+{
+    Game* g = game();
+    return g && g->activeScene && g->activeScene->timeSpent > time;
+}

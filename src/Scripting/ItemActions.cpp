@@ -1,0 +1,177 @@
+#include "Scripting/ItemActions.h"
+
+#include "Scripting/ScriptText.h"
+#include "World/Frame.h"
+#include "Game/Game.h"
+#include "World/Item.h"
+#include "Base/Logger.h"
+
+#include <cstdio>
+#include <stdexcept>
+#include <tinyxml.h>
+
+namespace {
+
+// The warning of an action that would enter an item already running its
+// actions further up the call chain.
+bool refuseReentry(const char* kind, const Item& target)
+{
+    if (!Action::isRunning(&target)) return false;
+    logger.log(Logger::MessageWarning, std::string(kind) + "::execute() : The actions of item '" + target.name +
+                                           "' are already running; not entered again.");
+    return true;
+}
+
+} // namespace
+
+ItemSwitchAction::ItemSwitchAction(const char* tag, const char* warning, bool fallback)
+    : missingWarning(warning), fallbackToOwn(fallback)
+{
+    tagName = tag;
+    attributeName = "item";
+    bindKind = BindKind::Item;
+}
+
+void ItemSwitchAction::execute()
+{
+    try {
+        Item* target = fallbackToOwn ? targetItem() : boundItem();
+        if (!target) {
+            logger.log(Logger::MessageWarning, missingWarning);
+            return;
+        }
+        apply(*target);
+    } catch (const std::exception& e) {
+        logger.log(Logger::MessageError, tagName.substr(3) + "::execute() : " + e.what());
+    }
+}
+
+Hide::Hide() : ItemSwitchAction(Tag, "Hide::execute() : Parent item doesn't exist!", true) {}
+void Hide::apply(Item& target) { target.hide(); }
+
+Show::Show() : ItemSwitchAction(Tag, "Show::execute() : Parent item doesn't exist!", true) {}
+void Show::apply(Item& target) { target.show(); }
+
+FadeAway::FadeAway() : ItemSwitchAction(Tag, "FadeAway::execute() : Item doesn't exist!", true) {}
+void FadeAway::apply(Item& target) { target.fadeAway(); }
+
+FadeIn::FadeIn() : ItemSwitchAction(Tag, "FadeIn::execute() : Parent item doesn't exist!", true) {}
+void FadeIn::apply(Item& target) { target.fadeIn(); }
+
+SetHintable::SetHintable() : ItemSwitchAction(Tag, "SetHintable::execute() : Item doesn't exist!", true) {}
+void SetHintable::apply(Item& target) { target.hintable = true; }
+
+SetUnhintable::SetUnhintable() : ItemSwitchAction(Tag, "SetUnhintable::execute() : Item doesn't exist!", true) {}
+void SetUnhintable::apply(Item& target) { target.hintable = false; }
+
+GiveSuperGlow::GiveSuperGlow()
+    : ItemSwitchAction(Tag, "GiveSuperGlow::execute() : Parent item doesn't exist!", true)
+{
+}
+void GiveSuperGlow::apply(Item& target) { target.hasSuperGlow = true; }
+
+TakeSuperGlow::TakeSuperGlow()
+    : ItemSwitchAction(Tag, "TakeSuperGlow::execute() : Parent item doesn't exist!", true)
+{
+}
+void TakeSuperGlow::apply(Item& target) { target.hasSuperGlow = false; }
+
+RestartAnimation::RestartAnimation()
+    : ItemSwitchAction(Tag, "RestartAnimation::execute() : Parent item doesn't exist!", true)
+{
+}
+void RestartAnimation::apply(Item&) {}
+
+SpecialAppearance::SpecialAppearance()
+    : ItemSwitchAction(Tag, "SpecialAppearance::execute() : Item doesn't exist!", true), endPoint(0, 0),
+      startScale(1.0f), middleScale(1.0f), endScale(1.0f), speed(1.0f)
+{
+}
+
+bool SpecialAppearance::read(TiXmlElement* element)
+{
+    try {
+        if (!BindableAction::read(element)) return false;
+        int x = 0, y = 0;
+        // The end point only counts when both coordinates are given.
+        if (ScriptText::readInt(element, "endPointX", x) && ScriptText::readInt(element, "endPointY", y))
+            endPoint = lumo::Point2d(static_cast<float>(x), static_cast<float>(y));
+        ScriptText::readFloat(element, "startScale", startScale);
+        ScriptText::readFloat(element, "middleScale", middleScale);
+        ScriptText::readFloat(element, "endScale", endScale);
+        ScriptText::readFloat(element, "speed", speed);
+        return true;
+    } catch (const std::exception& e) {
+        logger.log(Logger::MessageError, "SpecialAppearance::read() : ", e.what());
+        return false;
+    }
+}
+
+void SpecialAppearance::apply(Item& target)
+{
+    target.startSpecialAppearance(endPoint, startScale, middleScale, endScale, speed);
+}
+
+MoveItem::MoveItem() : ItemSwitchAction(Tag, "MoveItem::execute() : Item is invalid!", false), newPosition(0, 0) {}
+
+bool MoveItem::read(TiXmlElement* element)
+{
+    try {
+        if (!BindableAction::read(element)) return false;
+        int value = 0;
+        if (ScriptText::readInt(element, "x", value)) newPosition.X = static_cast<float>(value);
+        if (ScriptText::readInt(element, "y", value)) newPosition.Y = static_cast<float>(value);
+        return true;
+    } catch (const std::exception& e) {
+        logger.log(Logger::MessageError, "MoveItem::read() : ", e.what());
+        return false;
+    }
+}
+
+void MoveItem::apply(Item& target) { target.position = newPosition; }
+
+ExecItem::ExecItem() : ItemSwitchAction(Tag, "ExecItem::execute() : Item doesn't exist!", false) {}
+
+void ExecItem::apply(Item& target)
+{
+    // A chain of items triggering each other stops at the first item met twice.
+    if (refuseReentry("ExecItem", target)) return;
+    target.executeActions();
+}
+
+SimulateClick::SimulateClick() : ItemSwitchAction(Tag, "SimulateClick::execute() : Item is invalid!", false) {}
+
+void SimulateClick::apply(Item& target)
+{
+    if (refuseReentry("SimulateClick", target)) return;
+    // Stays set until the item's next update recomputes it.
+    target.clicked = true;
+    target.executeActions();
+}
+
+MoveWithMouse::MoveWithMouse()
+{
+    tagName = Tag;
+    attributeName = "item";
+    bindKind = BindKind::Any;
+}
+
+void MoveWithMouse::execute()
+{
+    try {
+        Game* game = Game::instancePointer();
+        if (!game || !parentItem || game->mouseDragged) return;
+        game->mouseDragged = parentItem;
+        // Lift the dragged item above everything else in its frame's subtree.
+        if (Frame* frame = parentItem->parentFrame) {
+            int closest = frame->getClosestZ();
+            if (parentItem->z < closest) {
+                parentItem->z = closest + 1;
+                frame->sortItems();
+            }
+        }
+        std::printf("New z for item %s is %d\n", parentItem->name.c_str(), parentItem->z);
+    } catch (const std::exception& e) {
+        logger.log(Logger::MessageError, "MoveWithMouse::execute() : ", e.what());
+    }
+}

@@ -1,0 +1,40 @@
+#include "Scripting/ResourceAction.h"
+
+#include "Game/Game.h"
+#include "Base/Logger.h"
+#include "Resources/Resource.h"
+#include "Resources/ResourceManager.h"
+
+#include <stdexcept>
+#include <tinyxml.h>
+
+ResourceAction::ResourceAction() : resource(nullptr), attributeName("resource") {}
+
+bool ResourceAction::read(TiXmlElement* element)
+{
+    try {
+        if (!Action::read(element)) return false;
+        if (const char* name = element->Attribute(attributeName.c_str())) {
+            // Resources are registered before the world is read, so they are
+            // looked up at once; an unknown name leaves the action without one.
+            Game* game = Game::instancePointer();
+            resource = game && game->resourceManager ? game->resourceManager->getResource(name) : nullptr;
+        }
+        return true;
+    } catch (const std::exception& e) {
+        logger.log(Logger::MessageError, "ResourceAction::read() : ", e.what());
+        return false;
+    }
+}
+
+bool ResourceAction::write(TiXmlElement* element)
+{
+    try {
+        if (!Action::write(element)) return false;
+        if (resource) element->SetAttribute(attributeName, resource->name);
+        return true;
+    } catch (const std::exception& e) {
+        logger.log(Logger::MessageError, "ResourceAction::write() : ", e.what());
+        return false;
+    }
+}

@@ -1,0 +1,131 @@
+#include "Settings/Options.h"
+
+#include "Settings/Config.h"
+#include "Base/AttributeReader.h"
+#include "Base/FtoA.h"
+#include "Game/Game.h"
+#include "Settings/SettingsFile.h"
+#include "Base/Logger.h"
+#include "Lumo/Engine.h"
+#include "Lumo/Sound.h"
+#include "Resources/ResourceManager.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+#include <tinyxml.h>
+#include <unistd.h>
+
+Options::Options(Game* parent) : parentGame(parent)
+{
+    try {
+        init();
+    } catch (const std::exception& e) {
+        logger.log(Logger::MessageError, "Options::Options() : ", e.what());
+    }
+}
+
+void Options::init()
+{
+    try {
+        musicVolume = 1.0f;
+        soundVolume = 1.0f;
+        fullscreen = false;
+        gameWidth = 1024;
+        gameHeight = 768;
+        if (parentGame && parentGame->config) loadXML(parentGame->config->optionsFile.c_str());
+        changeMusicVolume(1.0f);
+    } catch (const std::exception& e) {
+        logger.log(Logger::MessageError, "Options::init() : ", e.what());
+    }
+}
+
+bool Options::loadXML(const char* filename)
+{
+    return loadSettingsFile("Options", filename, *this);
+}
+
+bool Options::read(TiXmlElement* e)
+{
+    try {
+        if (!e || e->ValueStr() != "options") {
+            logger.log(Logger::MessageError, "Options::read() : Couldn't find the options element!");
+            return false;
+        }
+        auto warn = [](const char* name) {
+            logger.log(Logger::MessageWarning, "Options::read() : Option '", name,
+                       "' not found. Using default values.");
+        };
+        // Numbers as atof/atoi read them, but never infinite, NaN or overflowed.
+        bool exact;
+        if (const char* v = e->Attribute("musicVolume")) musicVolume = AttributeReader::parseFloat(v, exact);
+        else warn("musicVolume");
+        if (const char* v = e->Attribute("soundVolume")) soundVolume = AttributeReader::parseFloat(v, exact);
+        else warn("soundVolume");
+        if (const char* v = e->Attribute("fullscreen")) fullscreen = std::string(v) == "true";
+        else warn("fullscreen");
+        if (const char* v = e->Attribute("gameWidth")) gameWidth = AttributeReader::parseInt(v, exact);
+        if (const char* v = e->Attribute("gameHeight")) gameHeight = AttributeReader::parseInt(v, exact);
+        return true;
+    } catch (const std::exception& ex) {
+        logger.log(Logger::MessageError, "Options::read() : ", ex.what());
+    }
+    return false;
+}
+
+bool Options::write(TiXmlElement* e)
+{
+    try {
+        if (!e) return false;
+        char buffer[64];
+        e->SetAttribute("musicVolume", ftoa(musicVolume, buffer, 3));
+        e->SetAttribute("soundVolume", ftoa(soundVolume, buffer, 3));
+        e->SetAttribute("fullscreen", fullscreen ? "true" : "false");
+        e->SetAttribute("gameWidth", gameWidth);
+        e->SetAttribute("gameHeight", gameHeight);
+        return true;
+    } catch (const std::exception& ex) {
+        logger.log(Logger::MessageError, "Options::write() : ", ex.what());
+    }
+    return false;
+}
+
+bool Options::saveXML(const char* filename)
+{
+    try {
+        logger.log(Logger::MessageInfo, "Options::saveXML : Saving ", filename);
+        TiXmlDocument doc;
+        doc.LinkEndChild(new TiXmlDeclaration("1.0", "", ""));
+        TiXmlElement* element = new TiXmlElement("options");
+        doc.LinkEndChild(element);
+        // A temporary file beside the target, renamed over it, so a failed
+        // write never leaves half an options file behind.
+        std::string target(filename);
+        std::string temp = target + ".tmp";
+        bool ok = write(element) && doc.SaveFile(temp.c_str());
+        if (ok && std::rename(temp.c_str(), target.c_str()) != 0) ok = false;
+        if (!ok) {
+            ::unlink(temp.c_str());
+            logger.log(Logger::MessageError, "Options::saveXML() : Failed to save ", filename, "!");
+            return false;
+        }
+        logger.log(Logger::MessageInfo, "Options::saveXML() : ", filename, " saved.");
+        return true;
+    } catch (const std::exception& ex) {
+        logger.log(Logger::MessageError, "Options::saveXML() : ", ex.what());
+    }
+    return false;
+}
+
+void Options::changeMusicVolume(float relativeVolume)
+{
+    lumo::Engine* engine = lumo::Engine::Instance();
+    if (!engine->SoundDevice || engine->SoundDevice->noSound) return;
+    engine->SoundDevice->SetMusicVolume(static_cast<int>(musicVolume * 128 * relativeVolume));
+}
+
+void Options::changeSoundVolume()
+{
+    if (parentGame && parentGame->resourceManager) parentGame->resourceManager->changeSoundsVolume(soundVolume);
+}

@@ -1,0 +1,286 @@
+#include "Tools/ScriptPlayer.h"
+
+#include "Game/Game.h"
+#include "Tools/StateDump.h"
+#include "Lumo/Engine.h"
+#include "Lumo/Graphics.h"
+#include "Lumo/Input.h"
+#include "Lumo/Keys.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+std::vector<std::string> splitWords(const std::string& line)
+{
+    std::istringstream in(line);
+    std::vector<std::string> words;
+    std::string w;
+    while (in >> w) words.push_back(w);
+    return words;
+}
+
+bool parseNumber(const std::string& text, float& out)
+{
+    char* end = nullptr;
+    double v = std::strtod(text.c_str(), &end);
+    if (text.empty() || *end != '\0' || !std::isfinite(v)) return false;
+    out = static_cast<float>(v);
+    return true;
+}
+
+bool parseButton(const std::string& text, int& out)
+{
+    if (text == "left") out = 1;
+    else if (text == "middle") out = 2;
+    else if (text == "right") out = 3;
+    else return false;
+    return true;
+}
+
+// Key symbol of a printable character (letters use their lower-case symbol).
+int symbolOf(char c)
+{
+    unsigned char u = static_cast<unsigned char>(c);
+    if (u >= 'A' && u <= 'Z') return u - 'A' + 'a';
+    return u;
+}
+
+} // namespace
+
+bool ScriptPlayer::load(const std::string& path)
+{
+    std::ifstream in(path.c_str(), std::ios::binary);
+    if (!in) {
+        error = "cannot read the script '" + path + "'";
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    return parse(text.str(), path);
+}
+
+bool ScriptPlayer::parse(const std::string& text, const std::string& name)
+{
+    m_Name = name;
+    m_Steps.clear();
+    m_Next = 0;
+    m_PassesOfStep = 0;
+    std::istringstream in(text);
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!parseLine(line, number)) return false;
+    }
+    return true;
+}
+
+void ScriptPlayer::addPass(int line, std::vector<SDL_Event> events, long long count)
+{
+    Step s;
+    s.kind = Step::Pass;
+    s.line = line;
+    s.count = count;
+    s.events = std::move(events);
+    m_Steps.push_back(std::move(s));
+}
+
+SDL_Event ScriptPlayer::motion(float x, float y) const
+{
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.which = lumo::Input::ScriptDevice;
+    // Logical units here; scaled to the window when the event is queued.
+    e.motion.x = static_cast<Uint16>(std::lround(x));
+    e.motion.y = static_cast<Uint16>(std::lround(y));
+    return e;
+}
+
+SDL_Event ScriptPlayer::button(int which, bool down) const
+{
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.which = lumo::Input::ScriptDevice;
+    e.button.button = static_cast<Uint8>(which);
+    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.button.x = static_cast<Uint16>(std::lround(m_MouseX));
+    e.button.y = static_cast<Uint16>(std::lround(m_MouseY));
+    return e;
+}
+
+SDL_Event ScriptPlayer::key(int sym, bool down, int unicode)
+{
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.which = lumo::Input::ScriptDevice;
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = static_cast<SDLKey>(sym);
+    e.key.keysym.unicode = static_cast<Uint16>(unicode);
+    return e;
+}
+
+bool ScriptPlayer::parseLine(const std::string& raw, int number)
+{
+    std::string line = raw;
+    size_t hash = line.find('#');
+    std::string command;
+    {
+        std::vector<std::string> first = splitWords(line.substr(0, hash));
+        if (first.empty()) return true;
+        command = first[0];
+    }
+    // `type` keeps its text verbatim (only a comment is cut off).
+    std::vector<std::string> w = splitWords(line.substr(0, hash));
+    auto fail = [&](const std::string& why) {
+        error = m_Name + ":" + std::to_string(number) + ": " + why;
+        return false;
+    };
+    auto argc = [&](size_t min, size_t max) { return w.size() - 1 >= min && w.size() - 1 <= max; };
+
+    if (command == "frames") {
+        // One step for all of them: a long wait costs no memory per pass.
+        char* end = nullptr;
+        long long n = argc(1, 1) ? std::strtoll(w[1].c_str(), &end, 10) : -1;
+        if (!end || *end != '\0' || n < 0 || n > 100000000) return fail("frames wants a whole number of passes");
+        if (n > 0) addPass(number, {}, n);
+    } else if (command == "move") {
+        float x, y;
+        if (!argc(2, 2) || !parseNumber(w[1], x) || !parseNumber(w[2], y))
+            return fail("move wants X Y");
+        if (x < 0 || y < 0 || x > 4095 || y > 4095) return fail("move: coordinates out of range");
+        m_MouseX = x;
+        m_MouseY = y;
+        addPass(number, {motion(x, y)});
+    } else if (command == "press" || command == "release") {
+        int b = 1;
+        if (!argc(0, 1) || (w.size() == 2 && !parseButton(w[1], b)))
+            return fail(command + " wants left, middle or right");
+        addPass(number, {button(b, command == "press")});
+    } else if (command == "click") {
+        float x, y;
+        int b = 1;
+        if (!argc(2, 3) || !parseNumber(w[1], x) || !parseNumber(w[2], y) ||
+            (w.size() == 4 && !parseButton(w[3], b)))
+            return fail("click wants X Y [left|right]");
+        if (b == 2) return fail("click wants left or right");
+        if (x < 0 || y < 0 || x > 4095 || y > 4095) return fail("click: coordinates out of range");
+        m_MouseX = x;
+        m_MouseY = y;
+        addPass(number, {motion(x, y), button(b, true)});
+        addPass(number, {button(b, false)});
+    } else if (command == "key" || command == "keydown" || command == "keyup") {
+        lumo::Keys::Key k;
+        if (!argc(1, 1) || !lumo::Keys::FromName(w[1].c_str(), k))
+            return fail(command + ": unknown key '" + (w.size() > 1 ? w[1] : std::string()) + "'");
+        if (command == "key") {
+            addPass(number, {key(k, true)});
+            addPass(number, {key(k, false)});
+        } else {
+            addPass(number, {key(k, command == "keydown")});
+        }
+    } else if (command == "type") {
+        std::string body = line.substr(0, hash);
+        size_t start = body.find("type") + 4;
+        if (start < body.size() && (body[start] == ' ' || body[start] == '\t')) ++start;
+        std::string text = body.substr(start);
+        while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.pop_back();
+        if (text.empty()) return fail("type wants some text");
+        for (char c : text) {
+            unsigned char u = static_cast<unsigned char>(c);
+            if (u < 32 || u > 126) return fail("type: only printable ASCII characters can be typed");
+            addPass(number, {key(symbolOf(c), true, u)});
+            addPass(number, {key(symbolOf(c), false, u)});
+        }
+    } else if (command == "focus") {
+        if (!argc(1, 1) || (w[1] != "lost" && w[1] != "gained")) return fail("focus wants lost or gained");
+        addPass(number, {lumo::Input::FocusEvent(w[1] == "gained")});
+    } else if (command == "screenshot" || command == "dump") {
+        if (!argc(1, 1)) return fail(command + " wants a file name");
+        Step s;
+        s.kind = command == "dump" ? Step::Dump : Step::Screenshot;
+        s.line = number;
+        s.path = w[1];
+        // Relative to where the program was started, not to the game's folder.
+        if (s.path[0] != '/' && !baseDir.empty()) s.path = baseDir + "/" + s.path;
+        m_Steps.push_back(std::move(s));
+    } else if (command == "quit") {
+        if (!argc(0, 0)) return fail("quit takes nothing");
+        Step s;
+        s.kind = Step::Quit;
+        s.line = number;
+        m_Steps.push_back(std::move(s));
+    } else {
+        return fail("unknown command '" + command + "'");
+    }
+    return true;
+}
+
+long long ScriptPlayer::passes() const
+{
+    long long n = 0;
+    for (const Step& s : m_Steps)
+        if (s.kind == Step::Pass) n += s.count;
+    return n;
+}
+
+bool ScriptPlayer::beforePass(Game& game)
+{
+    while (m_Next < m_Steps.size()) {
+        Step& s = m_Steps[m_Next++];
+        auto fail = [&](const std::string& why) {
+            error = m_Name + ":" + std::to_string(s.line) + ": " + why;
+            return false;
+        };
+        switch (s.kind) {
+        case Step::Dump: {
+            std::string why;
+            if (!StateDump::write(game, s.path, why)) return fail(why);
+            break;
+        }
+        case Step::Screenshot: {
+            lumo::Graphics* video = lumo::Engine::Instance()->VideoDevice;
+            std::string why;
+            if (!video || !video->MakeScreenshot(s.path.c_str(), &why)) return fail("screenshot: " + why);
+            break;
+        }
+        case Step::Quit:
+            m_Next = m_Steps.size();
+            break;
+        case Step::Pass: {
+            bool first = m_PassesOfStep == 0;
+            if (++m_PassesOfStep < s.count)
+                --m_Next;                  // more passes of this step to come
+            else
+                m_PassesOfStep = 0;
+            if (!first) return true;
+            // Scripts speak logical units; the window may be scaled.
+            lumo::Input* in = lumo::Engine::Instance()->InputDevice;
+            float sx = in ? in->gameScaleX : 1.0f, sy = in ? in->gameScaleY : 1.0f;
+            for (SDL_Event e : s.events) {
+                if (e.type == SDL_MOUSEMOTION) {
+                    e.motion.x = static_cast<Uint16>(std::lround(e.motion.x * sx));
+                    e.motion.y = static_cast<Uint16>(std::lround(e.motion.y * sy));
+                } else if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) {
+                    e.button.x = static_cast<Uint16>(std::lround(e.button.x * sx));
+                    e.button.y = static_cast<Uint16>(std::lround(e.button.y * sy));
+                }
+                SDL_PushEvent(&e);
+            }
+            return true;
+        }
+        }
+    }
+    // The end of the script closes the window, as the player would.
+    if (!m_QuitSent) {
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+        m_QuitSent = true;
+    }
+    return true;
+}

@@ -1,0 +1,55 @@
+#include "World/HoItem.h"
+
+#include "Base/AttributeReader.h"
+#include "Game/Game.h"
+#include "Base/Logger.h"
+#include "Resources/Image.h"
+#include "Resources/ResourceManager.h"
+
+#include <stdexcept>
+#include <tinyxml.h>
+
+HoItem::HoItem() : origin(0, 0), itemNameImage(nullptr) { type = KindHoItem; }
+
+bool HoItem::knowsAttribute(const std::string& attribute) const { return attribute == "itemNameImage"; }
+
+bool HoItem::read(TiXmlElement* element)
+{
+    if (!element) {
+        logger.log(Logger::MessageError, "HoItem::read() : Invalid XML element!");
+        return false;
+    }
+    if (!readItem(element)) return false;
+    try {
+        AttributeReader attributes(element, "HoItem::read()");
+        if (const char* v = attributes.text("itemNameImage")) {
+            Game* game = Game::instancePointer();
+            itemNameImage = game && game->resourceManager ? game->resourceManager->getImage(v) : nullptr;
+            if (!itemNameImage)
+                logger.log(Logger::MessageWarning, "HoItem::read() : Item '" + name + "': no image named " +
+                                                       AttributeReader::quote(v) + " for 'itemNameImage'.");
+        }
+        if (image && image->type == Resource::ResImage) invImage = static_cast<Image*>(image);
+        origin = position;
+    } catch (const std::exception& e) {
+        logger.log(Logger::MessageError, "HoItem::read() : ", e.what());
+    }
+    if (Game* game = Game::instancePointer()) game->allItems.push_back(this);
+    return true;
+}
+
+void HoItem::reset()
+{
+    try {
+        position = origin;
+        collected = false;
+        show();
+        moving = movingToHint = movingToInv = false;
+        revealTimer.Reset();
+        if (originalImage) image = originalImage;
+        stopMoving();
+        fader.reset();
+    } catch (const std::exception& e) {
+        logger.log(Logger::MessageError, "HoItem::reset() : ", e.what());
+    }
+}

@@ -1,0 +1,36 @@
+#ifndef GLOAMERY_HOSCENE_H
+#define GLOAMERY_HOSCENE_H
+
+#include "World/Scene.h"
+
+#include <cstdint>
+#include <list>
+
+class HoItem;
+
+// A hidden-object scene: a scene with a list of objects to find.
+class HoScene : public Scene {
+public:
+    HoScene();
+
+    using Scene::draw;
+    using Scene::update;
+    void draw(lumo::Point2d relativePosition) override;
+    bool update(lumo::Point2d relativePosition) override;
+    Item* makeHint() override;
+    bool read(TiXmlElement* element) override;
+    const char* kindName() const override { return "hoscene"; }
+
+    // Sets the parent, keeps hoItems sorted by z (stable) and adds the item to the frame.
+    bool addHoItem(HoItem* item);
+
+    // Not owned: the same items are in `items`, which owns them.
+    std::list<HoItem*> hoItems;
+    // Entry i: milliseconds since the (i+1)-th most recent find.
+    uint32_t timeSinceFound[10];
+
+protected:
+    bool readsChildElement(const std::string& tag) const override;
+};
+
+#endif

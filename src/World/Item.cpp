@@ -1,0 +1,639 @@
+#include "World/Item.h"
+
+#include "Scripting/Action.h"
+#include "Settings/Config.h"
+#include "Base/AttributeReader.h"
+#include "World/Frame.h"
+#include "Game/Game.h"
+#include "Base/Point2dOperations.h"
+#include "World/Scene.h"
+#include "World/WorldInput.h"
+#include "Base/Logger.h"
+#include "Lumo/Engine.h"
+#include "Lumo/Graphics.h"
+#include "Lumo/Texture.h"
+#include "Lumo/Timer.h"
+#include "Resources/Animation.h"
+#include "Resources/Image.h"
+#include "Resources/ResourceManager.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <stdexcept>
+#include <tinyxml.h>
+
+namespace {
+
+// Blend mode of additive pictures: their tint goes into the colour, not alpha.
+const int kAdditiveBlend = 8;
+const float kDefaultFadeSpeed = 0.05f;
+const float kDefaultMoveSpeed = 30.0f;
+
+Game* game() { return Game::instancePointer(); }
+
+float configuredFadeSpeed()
+{
+    Game* g = game();
+    return g && g->config ? g->config->itemFadeSpeed : kDefaultFadeSpeed;
+}
+
+float configuredMoveSpeed()
+{
+    Game* g = game();
+    return g && g->config ? g->config->itemMoveSpeed : kDefaultMoveSpeed;
+}
+
+void setColor(float r, float g, float b, float a)
+{
+    Game* gm = game();
+    if (gm && gm->lumoEngineInstance && gm->lumoEngineInstance->VideoDevice)
+        gm->lumoEngineInstance->VideoDevice->SetColor(r, g, b, a);
+}
+
+Resource* findResource(const char* name)
+{
+    Game* g = game();
+    if (!g || !g->resourceManager || !name) return nullptr;
+    return g->resourceManager->getResource(name);
+}
+
+void warnNoResource(const std::string& item, const char* attribute, const char* value)
+{
+    logger.log(Logger::MessageWarning, "Item::read() : Item '" + item + "': no resource named " +
+                                           AttributeReader::quote(value) + " for '" + attribute + "'.");
+}
+
+// The delays of the delayed hides, by entrance.
+uint32_t hideDelay(int entrance)
+{
+    switch (entrance) {
+    case 2: return 1000;
+    case 3: return 500;
+    case 4: return 2000;
+    default: return 0;
+    }
+}
+
+void logError(const char* where, const std::exception& e)
+{
+    logger.log(Logger::MessageError, where, e.what());
+}
+
+} // namespace
+
+Item::Item() { init(); }
+
+Item::~Item()
+{
+    for (Action* action : actions) delete action;
+    actions.clear();
+}
+
+void Item::init()
+{
+    position = lumo::Point2d(0, 0);
+    fader.reset();
+    fader.fadeSpeed = configuredFadeSpeed();
+    invName.clear();
+    width = height = -1;
+    scale = 1.0f;
+    z = 0;
+    transparency = 1.0f;
+    hidden = false;
+    hintable = false;
+    dead = false;
+    entrance = 0;
+    changeEffect = 0;
+    angle = 0.0f;
+    mouseOverImage = nullptr;
+    mouseOverCursor = nullptr;
+    image = nullptr;
+    originalImage = nullptr;
+    invImage = nullptr;
+    parentFrame = nullptr;
+    parentFrameName.clear();
+    clicked = false;
+    dragged = false;
+    moveSpeed = configuredMoveSpeed();
+    movingToInv = movingToHint = false;
+    movingTo = lumo::Point2d(-100, -100);
+    revealTimer.SetInterval(50);
+    revealTimer.Pause();
+    collected = false;
+    revealed = false;
+    aboveInventory = false;
+    inInventory = false;
+    type = KindItem;
+    notClickable = false;
+    pixelCheckSkip = false;
+    hooked = false;
+    moving = false;
+    affectedByGlobalLight = true;
+    isGlowing = false;
+    transparencyChange = 0.0f;
+    minPosition = lumo::Point2d(0, 0);
+    maxPosition = lumo::Point2d(1024, 768);
+    hideAfterWhile = false;
+    hideStarted = 0;
+    saveSpecial.clear();
+    imageName.clear();
+    inactive = false;
+    color = lumo::Color(1, 1, 1, 1);
+    coloredItem = false;
+    bezierT = 0.0f;
+    deltaT = 0.0f;
+    P0 = P1 = P2 = lumo::Point2d(0, 0);
+    hasSuperGlow = false;
+    hasActChangeScene = false;
+    specialAppearance = false;
+    startScale = middleScale = endScale = 1.0f;
+}
+
+void Item::clear()
+{
+    dead = false;
+    clicked = false;
+    movingToHint = movingToInv = moving = false;
+    collected = revealed = false;
+    aboveInventory = inInventory = false;
+    hooked = false;
+    hasSuperGlow = false;
+    specialAppearance = false;
+    changeEffect = 0;
+    scale = 1.0f;
+    transparency = 1.0f;
+    fader.fadeSpeed = configuredFadeSpeed();
+    moveSpeed = configuredMoveSpeed();
+    bezierT = 0.0f;
+    revealTimer.Reset();
+    revealTimer.Pause();
+}
+
+void Item::draw() { draw(lumo::Point2d(0, 0)); }
+
+bool Item::update() { return update(lumo::Point2d(0, 0)); }
+
+bool Item::knowsAttribute(const std::string&) const { return false; }
+
+bool Item::readsChildElement(const std::string&) const { return false; }
+
+bool Item::read(TiXmlElement* element)
+{
+    if (!readItem(element)) return false;
+    if (Game* g = game()) g->allItems.push_back(this);
+    return true;
+}
+
+bool Item::readItem(TiXmlElement* element)
+{
+    if (!element) return false;
+    try {
+        logger.log(Logger::MessageInfo, "Item::read() : Reading item.");
+        AttributeReader attributes(element, "Item::read()");
+        attributes.readString("name", name);
+        attributes.readString("invName", invName);
+        int number = 0;
+        if (attributes.readInt("x", number)) position.X = static_cast<float>(number);
+        if (attributes.readInt("y", number)) position.Y = static_cast<float>(number);
+        attributes.readInt("z", z);
+        attributes.readTrue("hidden", hidden);
+        attributes.readTrue("hintable", hintable);
+        if (const char* v = attributes.text("mouseOverImage")) {
+            mouseOverImage = findResource(v);
+            if (!mouseOverImage) warnNoResource(name, "mouseOverImage", v);
+        }
+        if (const char* v = attributes.text("image")) {
+            image = originalImage = findResource(v);
+            if (!image) warnNoResource(name, "image", v);
+        }
+        if (const char* v = attributes.text("invImage")) {
+            Game* g = game();
+            invImage = g && g->resourceManager ? g->resourceManager->getImage(v) : nullptr;
+            if (!invImage) warnNoResource(name, "invImage", v);
+        }
+        attributes.readInt("width", width);
+        attributes.readInt("height", height);
+        attributes.readInt("entrance", entrance);
+        attributes.readInt("changeEffect", changeEffect);
+        attributes.readTrue("aboveInventory", aboveInventory);
+        attributes.readTrue("notClickable", notClickable);
+        attributes.readNotFalse("affectedByGlobalLight", affectedByGlobalLight);
+        if (attributes.readTrue("isGlowing", isGlowing)) {
+            int r1 = std::rand(), r2 = std::rand(), r3 = std::rand();
+            transparency = (r1 % 101) / 100.0f;
+            transparencyChange = (r2 % 101) / 30000.0f + 0.004f;
+            if (r3 % 2 == 0) transparencyChange = -transparencyChange;
+        }
+        if (attributes.readInt("minX", number)) minPosition.X = static_cast<float>(number);
+        if (attributes.readInt("minY", number)) minPosition.Y = static_cast<float>(number);
+        if (attributes.readInt("maxX", number)) maxPosition.X = static_cast<float>(number);
+        if (attributes.readInt("maxY", number)) maxPosition.Y = static_cast<float>(number);
+        attributes.readTrue("pixelCheckSkip", pixelCheckSkip);
+        float r = 0, g = 0, b = 0;
+        bool hasR = attributes.readFloat("colorR", r);
+        bool hasG = attributes.readFloat("colorG", g);
+        bool hasB = attributes.readFloat("colorB", b);
+        if (hasR && hasG && hasB) {
+            color = lumo::Color(r, g, b, 1.0f);
+            coloredItem = true;
+        } else if (hasR || hasG || hasB) {
+            logger.log(Logger::MessageWarning, "Item::read() : Item '" + name +
+                                                   "' needs all of colorR, colorG and colorB; it stays uncoloured.");
+        }
+        attributes.readTrue("hasSuperGlow", hasSuperGlow);
+        attributes.reportUnknown([this](const std::string& a) { return knowsAttribute(a); });
+
+        for (TiXmlElement* child = element->FirstChildElement(); child; child = child->NextSiblingElement()) {
+            if (readsChildElement(child->ValueStr())) continue;
+            Action* action = Action::readAction(child);
+            if (!action) {
+                logger.log(Logger::MessageWarning, "Item::read() : Element " +
+                                                       AttributeReader::quote(child->Value()) + " of item '" +
+                                                       name + "' gave no action; skipped.");
+                continue;
+            }
+            addAction(action);
+            if (action->tagName == "actChangeScene") hasActChangeScene = true;
+        }
+        return true;
+    } catch (const std::exception& e) {
+        logError("Item::read() : ", e);
+        return false;
+    }
+}
+
+bool Item::update(lumo::Point2d)
+{
+    try {
+        clicked = false;
+        dragged = false;
+        if (hideAfterWhile) hide();
+        if (inactive) return true;
+        if (specialAppearance) {
+            stepSpecialAppearance();
+            return true;
+        }
+        if (hidden && !inInventory) return true;
+
+        if (isGlowing) {
+            transparency += static_cast<float>(WorldInput::animScale() * transparencyChange);
+            if (transparency > 1.0f) {
+                transparency = 1.0f;
+                transparencyChange = -transparencyChange;
+            } else if (transparency < 0.0f) {
+                transparency = 0.0f;
+                transparencyChange = -transparencyChange;
+            }
+        }
+
+        Game* g = game();
+        if (g && !g->gotInput()) {
+            if (WorldInput::leftReleased() && isMouseOver()) {
+                g->giveInput();
+                clicked = true;
+            }
+            if (WorldInput::leftHeld() && isMouseOver()) {
+                g->giveInput();
+                dragged = true;
+            }
+        }
+        // A fading, collected, revealed or moving item swallows the click.
+        if (fader.inProgress()) clicked = false;
+        if (collected || revealed || moving) clicked = false;
+
+        fader.update();
+        if (fader.fadedOut()) hide();
+
+        executeActions();
+
+        if (moving) {
+            if (targetReached()) {
+                position = movingTo;
+                stopMoving();
+                return true;
+            }
+            if (g && g->stopMovingItems) return true;
+            if (!movingToInv && !movingToHint) {
+                lumo::Point2d remaining = p_sub(movingTo, position);
+                float stride = static_cast<float>(WorldInput::animScale() * moveSpeed);
+                // Below 30 passes a second one stride can pass the target by
+                // more than moveSpeed and the item would swing around it for
+                // ever; a stride that reaches the target stops on it.
+                if (stride >= p_length(remaining))
+                    position = movingTo;
+                else
+                    position = p_add(position, p_mul(p_normalize(remaining), stride));
+            }
+        }
+        return true;
+    } catch (const std::exception& e) {
+        logError("Item::update() : ", e);
+        return true;
+    }
+}
+
+void Item::stepSpecialAppearance()
+{
+    float t = bezierT;
+    if (t < 0)
+        scale = -t * startScale + (t + 1) * middleScale;
+    else
+        scale = t * endScale + (1 - t) * middleScale;
+    position = p_add(P0, p_mul(p_sub(P2, P0), (t + 1) / 2));
+    bezierT += deltaT;
+    if (bezierT > 1) {
+        // Steps that do not add up to exactly 1 would stop one short of the
+        // end; the appearance always ends where and as large as it was told.
+        position = P2;
+        scale = endScale;
+        specialAppearance = false;
+    }
+}
+
+bool Item::isAdditive() const { return image && image->blendType == kAdditiveBlend; }
+
+lumo::Color Item::drawColor(const lumo::Color& current) const
+{
+    float gl = parentFrame ? parentFrame->globalLight : 1.0f;
+    float t = transparency;
+    bool additive = isAdditive();
+    lumo::Color c = current;
+    if (coloredItem) {
+        c = lumo::Color(color.R, color.G, color.B, t);
+    } else if (t < 1.0f) {
+        if (affectedByGlobalLight)
+            c = additive ? lumo::Color(gl * t, gl * t, gl * t, 1) : lumo::Color(gl, gl, gl, t);
+        else
+            c = additive ? lumo::Color(t, t, t, 1) : lumo::Color(1, 1, 1, t);
+    }
+    if (fader.inProgress()) {
+        float at = fader.alpha * t;
+        if (affectedByGlobalLight)
+            c = additive ? lumo::Color(gl * at, gl * at, gl * at, 1) : lumo::Color(gl, gl, gl, at);
+        else
+            c = additive ? lumo::Color(at, at, at, 1) : lumo::Color(1, 1, 1, at);
+    }
+    return c;
+}
+
+bool Item::setsOwnColor() const { return fader.inProgress() || transparency < 1.0f || coloredItem; }
+
+void Item::draw(lumo::Point2d relativePosition)
+{
+    try {
+        Game* g = game();
+        if (inInventory && g && g->activeScene && g->activeScene->hoMode) return;
+        if (hidden) return;
+        lumo::Point2d origin = p_add(position, relativePosition);
+
+        lumo::Graphics* video = g && g->lumoEngineInstance ? g->lumoEngineInstance->VideoDevice : nullptr;
+        if (video && setsOwnColor()) {
+            lumo::Color c = drawColor(video->activeColor);
+            video->SetColor(c.R, c.G, c.B, c.A);
+        }
+
+        float frameScale = parentFrame ? parentFrame->scale : 1.0f;
+        bool over = isMouseOver();
+        if (over && mouseOverImage) {
+            drawResource(mouseOverImage, origin, scale * frameScale);
+        } else if (image && image->loaded) {
+            drawResource(image, origin, scale * frameScale);
+        }
+
+        if (over && mouseOverCursor && g && !g->cursorChanged) {
+            g->setCurstor(mouseOverCursor);
+            g->cursorChanged = true;
+        }
+
+        if (setsOwnColor()) setColor(1, 1, 1, 1);
+    } catch (const std::exception& e) {
+        logError("Item::draw() : ", e);
+    }
+}
+
+void Item::drawResource(Resource* resource, lumo::Point2d origin, float drawScale) const
+{
+    if (resource->type == Resource::ResImage) {
+        static_cast<Image*>(resource)->draw(origin, drawScale);
+    } else if (resource->type == Resource::ResAnimation) {
+        static_cast<Animation*>(resource)->draw(origin);
+    } else {
+        resource->draw(origin);
+    }
+}
+
+lumo::Point2d Item::getAbsolutePosition() const
+{
+    if (!parentFrame) return position;
+    return p_add(position, parentFrame->getAbsolutePosition());
+}
+
+bool Item::addAction(Action* action)
+{
+    if (!action) return false;
+    action->parentItem = this;
+    actions.push_back(action);
+    return true;
+}
+
+void Item::executeActions()
+{
+    try {
+        Action::runActions(this, actions, true);
+    } catch (const std::exception& e) {
+        logError("Item::executeActions() : ", e);
+    }
+}
+
+void Item::executeActionsWithoutConditions()
+{
+    try {
+        Action::runActions(this, actions, false);
+    } catch (const std::exception& e) {
+        logError("Item::executeActionsWithoutConditions() : ", e);
+    }
+}
+
+bool Item::isMouseOver() const
+{
+    try {
+        if (inactive || notClickable || moving) return false;
+        if (parentFrame && parentFrame->fader.inProgress()) return false;
+        Game* g = game();
+        if (g && g->clickToContinueNeeded) return false;
+
+        lumo::Point2d at = getAbsolutePosition();
+        float mx = static_cast<float>(WorldInput::mouseX());
+        float my = static_cast<float>(WorldInput::mouseY());
+        if (!(mx > at.X && at.X + getWidth() > mx && my >= at.Y && at.Y + getHeight() >= my)) return false;
+
+        if (inInventory || pixelCheckSkip || type == KindSelectableItem || type == KindClockItem) return true;
+        if (image && image->loaded && image->type == Resource::ResImage) {
+            const Image* picture = static_cast<const Image*>(image);
+            if (picture->hasTransparency()) {
+                const lumo::Texture* texture = picture->getTexture();
+                int tw = texture ? texture->Width() : 0;
+                int th = texture ? texture->Height() : 0;
+                // A picture without pixels has nothing opaque to hit.
+                if (tw <= 0 || th <= 0) return false;
+                // The bottom edge (inclusive y) and scaled items reach past the
+                // picture: such points read the nearest cell of the map.
+                int px = std::min(std::max(static_cast<int>(mx - at.X), 0), tw - 1);
+                int py = std::min(std::max(static_cast<int>(my - at.Y), 0), th - 1);
+                return picture->readAlpha(px, py) >= 0.5f;
+            }
+        }
+        return true;
+    } catch (const std::exception& e) {
+        logError("Item::isMouseOver() : ", e);
+        return false;
+    }
+}
+
+int Item::getWidth() const { return width >= 0 ? width : measure(true); }
+
+int Item::getHeight() const { return height >= 0 ? height : measure(false); }
+
+int Item::measure(bool horizontal) const
+{
+    if (!image || !image->loaded) return 0;
+    float frameScale = parentFrame ? parentFrame->scale : 1.0f;
+    if (image->type == Resource::ResImage) {
+        const Image* picture = static_cast<const Image*>(image);
+        float size = horizontal ? picture->realWidth() : picture->realHeight();
+        return static_cast<int>(size * scale * frameScale);
+    }
+    float size = horizontal ? image->getWidth() : image->getHeight();
+    // Animations follow the item's scale; other kinds have their own size.
+    if (image->type == Resource::ResAnimation) return static_cast<int>(size * scale * frameScale);
+    return static_cast<int>(size);
+}
+
+void Item::show()
+{
+    hidden = false;
+    if (entrance == 1) {
+        fader.reset();
+        fader.alpha = 0.0f;
+        fader.fadeSpeed = 0.02f;
+        fader.fadeIn();
+    }
+}
+
+void Item::hide()
+{
+    try {
+        switch (entrance) {
+        case 1:
+            if (fader.fadedOut()) {
+                hidden = true;
+            } else {
+                fader.reset();
+                fader.alpha = 1.0f;
+                fader.fadeSpeed = 0.1f;
+                fader.fadeOut();
+            }
+            break;
+        case 2:
+        case 3:
+        case 4: {
+            uint32_t now = lumo::Timer::GetGameClock();
+            if (!hideAfterWhile) {
+                hideAfterWhile = true;
+                hideStarted = now;
+            } else if (now - hideStarted > hideDelay(entrance)) {
+                hideAfterWhile = false;
+                hidden = true;
+            }
+            break;
+        }
+        default:
+            hidden = true;
+            break;
+        }
+    } catch (const std::exception& e) {
+        logError("Item::hide() : ", e);
+    }
+}
+
+void Item::fadeAway()
+{
+    fader.reset();
+    fader.alpha = 1.0f;
+    fader.fadeOut();
+}
+
+void Item::fadeIn()
+{
+    show();
+    fader.reset();
+    fader.alpha = 0.0f;
+    fader.fadeIn();
+}
+
+void Item::applyChangeEffect()
+{
+    if (changeEffect != 1) return;
+    fader.reset();
+    fader.alpha = 0.0f;
+    fader.fadeSpeed = 0.02f;
+    fader.fadeIn();
+}
+
+void Item::moveTo(lumo::Point2d target)
+{
+    moving = true;
+    movingTo = parentFrame ? p_sub(target, parentFrame->getAbsolutePosition()) : target;
+}
+
+bool Item::targetReached() const
+{
+    if (movingToInv || movingToHint) return bezierT > 1.0f;
+    return p_length(p_sub(movingTo, position)) < moveSpeed;
+}
+
+void Item::stopMoving()
+{
+    movingToHint = false;
+    movingToInv = false;
+    moving = false;
+}
+
+void Item::reveal()
+{
+    revealed = true;
+    revealTimer.Resume();
+    revealTimer.Reset();
+}
+
+void Item::moveWithMouse()
+{
+    lumo::Point2d parent = parentFrame ? parentFrame->getAbsolutePosition() : lumo::Point2d(0, 0);
+    int x = static_cast<int>(WorldInput::mouseX() - parent.X - getWidth() / 2.0f);
+    int y = static_cast<int>(WorldInput::mouseY() - parent.Y - getHeight() / 2.0f);
+    float fx = std::min(std::max(static_cast<float>(x), minPosition.X), maxPosition.X);
+    float fy = std::min(std::max(static_cast<float>(y), minPosition.Y), maxPosition.Y);
+    position = lumo::Point2d(fx, fy);
+}
+
+lumo::Point2d Item::calculatePosition(lumo::Point2d p0, lumo::Point2d p1, lumo::Point2d p2, float t)
+{
+    float a = (1 - t) * (1 - t), b = 2 * t * (1 - t), c = t * t;
+    return lumo::Point2d(a * p0.X + b * p1.X + c * p2.X, a * p0.Y + b * p1.Y + c * p2.Y);
+}
+
+void Item::startSpecialAppearance(lumo::Point2d endPoint, float start, float middle, float end, float speed)
+{
+    hidden = false;
+    specialAppearance = true;
+    bezierT = -1.0f;
+    P0 = position;
+    P2 = endPoint;
+    startScale = start;
+    middleScale = middle;
+    endScale = end;
+    deltaT = speed;
+    scale = start;
+}
+
+std::string Item::imageResourceName() const { return image ? image->name : std::string(); }

@@ -1,0 +1,15 @@
+#ifndef GLOAMERY_VARIABLE_H
+#define GLOAMERY_VARIABLE_H
+
+#include "World/Bindable.h"
+
+// A named integer of the story state.
+class Variable : public Bindable {
+public:
+    Variable() = default;
+    Variable(const std::string& variableName, int initialValue);
+
+    int value = 0;
+};
+
+#endif
