@@ -1,6 +1,5 @@
 #include "Base/Fader.h"
 
-#include "Game/Game.h"
 #include "Base/Logger.h"
 
 #include <stdexcept>
@@ -27,12 +26,11 @@ void Fader::fadeOut()
     fadingOut = true;
 }
 
-void Fader::update()
+void Fader::update(double scale)
 {
     try {
         fadeInCompleted = false;
         fadeOutCompleted = false;
-        double scale = Game::currentAnimScale();
         if (fadingIn) {
             if (alpha < 1.0f) {
                 alpha += static_cast<float>(fadeSpeed * scale);

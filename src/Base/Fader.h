@@ -12,7 +12,8 @@ public:
     bool fadedIn() const { return fadeInCompleted; }
     bool fadedOut() const { return fadeOutCompleted; }
     bool inProgress() const { return fadingIn || fadingOut; }
-    void update();
+    // One pass: the speed is per 60-fps frame, times the pass's animScale.
+    void update(double animScale);
 
     bool fadingIn;
     bool fadingOut;

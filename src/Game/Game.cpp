@@ -1,8 +1,9 @@
 #include "Game/Game.h"
 
-#include "Scripting/BindingManager.h"
+#include "World/BindingManager.h"
 #include "Settings/Config.h"
 #include "Settings/Options.h"
+#include "Scripting/Action.h"
 #include "World/Frame.h"
 #include "World/Item.h"
 #include "World/Scene.h"
@@ -33,7 +34,25 @@ namespace {
 const char* const kWindowTitle = "The Gloamery of Dr. Quillon";
 }
 
-Game::Game() { resetFields(); }
+Game::Game() { connectContext(); }
+
+void Game::connectContext()
+{
+    context.world = &world;
+    context.session = &session;
+    context.progress = &progress;
+    context.config = config.get();
+    context.resources = resourceManager.get();
+    context.defaults = defaultResources.get();
+    context.bindings = bindingManager.get();
+    context.video = lumoEngineInstance ? lumoEngineInstance->VideoDevice : nullptr;
+    context.input = lumoEngineInstance ? lumoEngineInstance->InputDevice : nullptr;
+    context.readAction = [](TiXmlElement* element, WorldContext& c) -> std::unique_ptr<Reaction> {
+        return Action::readAction(element, c);
+    };
+    if (resourceManager) resourceManager->monitor = this;
+    if (options) options->resources = resourceManager.get();
+}
 
 Game::~Game()
 {
@@ -54,15 +73,9 @@ LaunchOptions& Game::launchOptions()
     return options;
 }
 
-double Game::currentAnimScale()
-{
-    Game* g = instancePointer();
-    return g ? g->animScale : 0.0;
-}
-
 void Game::progressStep()
 {
-    loadingProgress += 50;
+    session.loadingProgress += 50;
     if (lumoEngineInstance && lumoEngineInstance->InputDevice) lumoEngineInstance->InputDevice->Update();
     drawLoadingProgress();
 }
@@ -72,7 +85,7 @@ Game* Game::instance()
     Game*& pointer = instancePointer();
     if (pointer) return pointer;
 
-    // Stored before init(): reading the configuration asks for the game again.
+    // Stored before init(), so that the engine's call-backs during start-up find it.
     pointer = new Game();
     Game* g = pointer;
     try {
@@ -86,103 +99,14 @@ Game* Game::instance()
         g->options->changeMusicVolume(1.0f);
         g->options->changeSoundVolume();
         g->progressStep();
-        g->loadingFinished = true;
-        std::printf("Number of loaded resources:%d\n", g->loadingProgress);
+        g->session.loadingFinished = true;
+        std::printf("Number of loaded resources:%d\n", g->session.loadingProgress);
         g->progressStep();
         SDL_ShowCursor(0);
     } catch (const std::exception& e) {
         logger.log(Logger::MessageInfo, "Game::instance() : ", e.what());
     }
     return g;
-}
-
-void Game::resetFields()
-{
-    saveLoadGame = false;
-    musicLevel = 1.0f;
-    newMusicLevel = 1.0f;
-    hoItemIsGoingDown = false;
-    config = nullptr;
-    options = nullptr;
-    bindingManager = nullptr;
-    resourceManager = nullptr;
-    defaultResources = nullptr;
-    cursor = nullptr;
-    activeScene = nullptr;
-    nextScene = nullptr;
-    mainMenu = nullptr;
-    consumedItems = nullptr;
-    motherFrame = nullptr;
-    mouseDragged = nullptr;
-    activeChapter = 0;
-    activeSceneName = "";
-    cursorChanged = false;
-    initialize = true;
-    clickPenaltyActive = false;
-    particleSystemBlockZ = 0;
-    guidebookPage = 0;
-    for (bool& a : achievements) a = false;
-    chapterHintUsage = 0;
-    chapterTimeSpent = 0;
-    for (auto& t : timeSinceHoFinished) t = 10000000;
-    for (bool& f : finishedMinigame) f = false;
-    for (bool& s : minigameSkipped) s = false;
-    finishedHiddenObjectGamesWithoutHint = 0;
-    for (auto& t : minigameTimeLeft) t = 180000;
-    for (bool& s : minigameTimeStarted) s = false;
-    showMinigameTimeLeft = false;
-    trackingMinigame = 0;
-    loading = false;
-    engine = nullptr;
-    loadingFinished = false;
-    loadNeeded = true;
-    loadingProgress = 0;
-    for (int& i : itemsInChapter) i = 0;
-    itemsNeedsToBeLoaded = 0;
-    pausedDisplay = true;
-    stopMovingItems = false;
-    altHeld = false;
-    showFirstHintableItem = false;
-    showSuperGlow = false;
-    writeTimeLeftAlpha = 0.0f;
-    switchFullscreenModes = false;
-    clickToContinueNeeded = false;
-    continueT = 0.0f;
-    gameHasFocus = true;
-    gameLostFocus = false;
-    // Thresholds absent from the configuration stay at zero.
-    finishedMinigames1 = finishedMinigames2 = finishedMinigames3 = 0;
-    hoItemsFoundNumber1 = hoItemsFoundNumber2 = hoItemsFoundNumber3 = 0;
-    hoItemsFoundTime1 = hoItemsFoundTime2 = hoItemsFoundTime3 = 0;
-    chapterHintUsage1 = chapterHintUsage2 = chapterHintUsage3 = 0;
-    hoSceneHintsUsed1 = hoSceneHintsUsed2 = hoSceneHintsUsed3 = 0;
-    chapterTimeSpent1 = chapterTimeSpent2 = chapterTimeSpent3 = 0;
-    hoScenesInRowNumber1 = hoScenesInRowNumber2 = hoScenesInRowNumber3 = 0;
-    hoScenesInRowTime1 = hoScenesInRowTime2 = hoScenesInRowTime3 = 0;
-    hoSceneFinishedIn1 = hoSceneFinishedIn2 = hoSceneFinishedIn3 = 0;
-    eyesFound = 0;
-    saveFolder = "";
-    isWinXP = false;
-    restartSongAt = 0;
-    gameDrawFrame = 0;
-    musicVolume = 1.0f;
-    for (bool& p : guidebookHasPage) p = false;
-    hideFullscreenButtons = false;
-    lumoEngineInstance = nullptr;
-    oldPC = false;
-    hintLength = 1.0f;
-    skipItemUpdate = false;
-    gameOver = false;
-    input = false;
-    animScale = 0.0;
-    frameLength = 0;
-    clickPenaltyPosition = lumo::Point2d(0, 0);
-    fader.reset();
-    guidebookPagesCount = 0;
-    currentTime = 0;
-    lastTime = 0;
-    frameTime = 0;
-    passCount = 0;
 }
 
 void Game::createSaveFolder()
@@ -214,12 +138,12 @@ void Game::createSaveFolder()
             break;
         }
     }
-    saveFolder = path;
-    std::printf("Save folder:%s\n", saveFolder.c_str());
+    session.saveFolder = path;
+    std::printf("Save folder:%s\n", session.saveFolder.c_str());
 
     // Only a users file that does not exist at all is created: one that exists
     // but cannot be read is the player's data and is left alone.
-    std::string users = saveFolder + "users.xml";
+    std::string users = session.saveFolder + "users.xml";
     struct stat st;
     if (::stat(users.c_str(), &st) != 0 && errno == ENOENT) {
         std::string temp = users + ".tmp";
@@ -234,23 +158,21 @@ void Game::createSaveFolder()
 void Game::init()
 {
     try {
-        lumo::Engine* engineSingleton = lumoEngineInstance;
-        resetFields();
-        lumoEngineInstance = engineSingleton;
-        clickPenaltyTimer.SetInterval(3000);
+        session.clickPenaltyTimer.SetInterval(3000);
         createSaveFolder();
-        config = new Config(this);
-        itemsInChapter[0] = numberOfResources();
-        itemsNeedsToBeLoaded = itemsInChapter[0];
+        config = std::make_unique<Config>(session.saveFolder, &thresholds, &progress.activeSceneName);
+        session.itemsInChapter[0] = numberOfResources();
+        session.itemsNeedsToBeLoaded = session.itemsInChapter[0];
         logger.usingLog = config->usingLog;
-        options = new Options(this);
-        bindingManager = new BindingManager(this);
-        resourceManager = new ResourceManager();
+        options = std::make_unique<Options>(config.get());
+        bindingManager = std::make_unique<BindingManager>(&world);
+        resourceManager = std::make_unique<ResourceManager>();
         resourceManager->resourceCount = 0;
-        defaultResources = new DefaultResources();
+        defaultResources = std::make_unique<DefaultResources>();
+        connectContext();
         createParkingFrames();
         if (lumoEngineInstance && lumoEngineInstance->InputDevice) lumoEngineInstance->InputDevice->Update();
-        showFirstHintableItem = config->enableHintPreview;
+        session.showFirstHintableItem = config->enableHintPreview;
         const LaunchOptions& launch = launchOptions();
         std::srand(launch.seedGiven ? launch.seed : static_cast<unsigned int>(std::time(nullptr)));
     } catch (const std::exception& e) {
@@ -298,7 +220,7 @@ void Game::setupEngine(int screenWidth, int screenHeight)
             SDL_WM_SetIcon(icon, nullptr);
             SDL_FreeSurface(icon);
         }
-        engine = lumoEngineInstance;
+        lumo::Engine* engine = lumoEngineInstance;
         engine->skipLogo = config->skipLogo;
         lumo::Graphics* video = engine->VideoDevice;
         video->loadingMusicVolume = static_cast<unsigned int>(options->musicVolume * 128);
@@ -318,8 +240,8 @@ void Game::setupEngine(int screenWidth, int screenHeight)
             mode.height = launch.windowHeight;
             mode.fullscreen = false;
         }
-        oldPC = mode.oldPC;
-        hideFullscreenButtons = mode.hideFullscreenButtons;
+        session.oldPC = mode.oldPC;
+        session.hideFullscreenButtons = mode.hideFullscreenButtons;
         options->fullscreen = mode.fullscreen;
         options->gameWidth = mode.width;
         options->gameHeight = mode.height;
@@ -333,7 +255,7 @@ void Game::setupEngine(int screenWidth, int screenHeight)
         }
         video->Setup2dRendering();
         video->SetLinearFiltering();
-        pausedDisplay = false;
+        session.pausedDisplay = false;
     } catch (const std::exception& e) {
         logger.log(Logger::MessageInfo, "Game::setupEngine() : ", e.what());
     }
@@ -342,15 +264,15 @@ void Game::setupEngine(int screenWidth, int screenHeight)
 void Game::toggleFullscreen()
 {
     try {
-        if (hideFullscreenButtons) return;
-        pausedDisplay = true;
+        if (session.hideFullscreenButtons) return;
+        session.pausedDisplay = true;
         options->fullscreen = !options->fullscreen;
         lumo::Graphics* video = lumoEngineInstance->VideoDevice;
         video->Initialize(options->gameWidth, options->gameHeight, options->fullscreen, 0);
         video->ShowWindow(kWindowTitle);
         SDL_ShowCursor(0);
         options->saveXML(config->optionsFile.c_str());
-        pausedDisplay = false;
+        session.pausedDisplay = false;
     } catch (const std::exception& e) {
         logger.log(Logger::MessageInfo, "Game::toggleFullscreen() : ", e.what());
     }
@@ -361,10 +283,10 @@ void Game::drawLoadingProgress()
     try {
         lumo::Graphics* video = lumoEngineInstance ? lumoEngineInstance->VideoDevice : nullptr;
         if (!video || !video->HasDevice()) return;
-        double divisor = itemsNeedsToBeLoaded / 256.0;
+        double divisor = session.itemsNeedsToBeLoaded / 256.0;
         if (divisor == 0.0) divisor = 1.0;
         video->ClearScreen();
-        video->DisplayLoadingScreen(static_cast<float>(loadingProgress / divisor), activeChapter);
+        video->DisplayLoadingScreen(static_cast<float>(session.loadingProgress / divisor), progress.activeChapter);
         video->SwapBuffers();
     } catch (const std::exception& e) {
         logger.log(Logger::MessageInfo, "Game::drawLoadingProgress() : ", e.what());
@@ -387,24 +309,24 @@ void Game::resetRenderingDevice()
 void Game::easeMusicVolume()
 {
     // Changes below 0.01 are not applied, so a settled volume does not call the mixer.
-    if (!activeScene || !gameHasFocus) return;
-    float v = (musicVolume + (activeScene->musicVolume - musicVolume) * frameLength / 200.0f) * musicLevel;
-    if (v - musicVolume > 0.01f || musicVolume - v > 0.01f) {
-        musicVolume = v;
+    if (!session.activeScene || !session.gameHasFocus) return;
+    float v = (session.musicVolume + (session.activeScene->musicVolume - session.musicVolume) * session.frameLength / 200.0f) * session.musicLevel;
+    if (v - session.musicVolume > 0.01f || session.musicVolume - v > 0.01f) {
+        session.musicVolume = v;
         if (options) options->changeMusicVolume(v);
     }
 }
 
 void Game::applyFrameTime()
 {
-    frameLength = frameTime;
-    animScale = frameTime / 16.666;
+    session.frameLength = session.frameTime;
+    session.animScale = session.frameTime / 16.666;
 }
 
 void Game::measureFrameTime(uint32_t now)
 {
-    frameTime = now - lastTime;
-    if (frameTime > 1000) frameTime = 1000;
+    session.frameTime = now - session.lastTime;
+    if (session.frameTime > 1000) session.frameTime = 1000;
 }
 
 bool Game::update()
@@ -412,59 +334,59 @@ bool Game::update()
     bool result = true;
     try {
         lumo::Input* in = lumoEngineInstance->InputDevice;
-        cursor = defaultResources ? defaultResources->cursorDefault : nullptr;
-        cursorChanged = false;
+        session.cursor = defaultResources ? defaultResources->cursorDefault : nullptr;
+        session.cursorChanged = false;
         int mouseX = in->MouseX();
         int mouseY = in->MouseY();
         (void)mouseX;
         (void)mouseY;
 
-        if (clickToContinueNeeded) {
-            if (activeScene && activeScene->name == "scene0") clickToContinueNeeded = false;
+        if (session.clickToContinueNeeded) {
+            if (session.activeScene && session.activeScene->name == "scene0") session.clickToContinueNeeded = false;
             if (in->WasMouseButtonPressed(lumo::MouseButton::Left)) {
-                clickToContinueNeeded = false;
-                newMusicLevel = 1.0f;
+                session.clickToContinueNeeded = false;
+                session.newMusicLevel = 1.0f;
             }
         }
 
-        musicLevel += (newMusicLevel - musicLevel) * frameLength / 1000.0f;
+        session.musicLevel += (session.newMusicLevel - session.musicLevel) * session.frameLength / 1000.0f;
 
         easeMusicVolume();
 
-        if (in->WasKeyPressed(lumo::Keys::LeftAlt) || in->WasKeyPressed(lumo::Keys::RightAlt)) altHeld = true;
-        if (in->WasKeyReleased(lumo::Keys::LeftAlt) || in->WasKeyReleased(lumo::Keys::RightAlt)) altHeld = false;
-        if (in->WasKeyReleased(lumo::Keys::F4) && altHeld) quit();
-        if (in->WasKeyReleased(lumo::Keys::Return) && altHeld) switchFullscreenModes = true;
+        if (in->WasKeyPressed(lumo::Keys::LeftAlt) || in->WasKeyPressed(lumo::Keys::RightAlt)) session.altHeld = true;
+        if (in->WasKeyReleased(lumo::Keys::LeftAlt) || in->WasKeyReleased(lumo::Keys::RightAlt)) session.altHeld = false;
+        if (in->WasKeyReleased(lumo::Keys::F4) && session.altHeld) quit();
+        if (in->WasKeyReleased(lumo::Keys::Return) && session.altHeld) session.switchFullscreenModes = true;
 
-        if (clickPenaltyActive) {
-            input = true;
-            clickPenaltyPosition.X += static_cast<float>((in->MouseX() - clickPenaltyPosition.X) / 100 * animScale);
-            clickPenaltyPosition.Y += static_cast<float>((in->MouseY() - clickPenaltyPosition.Y) * animScale / 100);
+        if (session.clickPenaltyActive) {
+            session.input = true;
+            session.clickPenaltyPosition.X += static_cast<float>((in->MouseX() - session.clickPenaltyPosition.X) / 100 * session.animScale);
+            session.clickPenaltyPosition.Y += static_cast<float>((in->MouseY() - session.clickPenaltyPosition.Y) * session.animScale / 100);
         } else {
-            input = false;
+            session.input = false;
         }
 
-        if (mouseDragged) {
-            mouseDragged->moveWithMouse();
-            if (in->WasMouseButtonReleased(lumo::MouseButton::Left)) mouseDragged = nullptr;
+        if (session.mouseDragged) {
+            session.mouseDragged->moveWithMouse();
+            if (in->WasMouseButtonReleased(lumo::MouseButton::Left)) session.mouseDragged = nullptr;
         }
 
-        fader.update();
+        session.fader.update(session.animScale);
 
         lumo::Graphics* video = lumoEngineInstance->VideoDevice;
-        if (loadingFinished && video->loadFinished > 0 && !clickToContinueNeeded)
+        if (session.loadingFinished && video->loadFinished > 0 && !session.clickToContinueNeeded)
             result = in->UpdateMouseMove();
         else
             result = in->Update();
 
-        if (gameOver) result = false;
-        if (activeScene && result) result = activeScene->update();
+        if (session.gameOver) result = false;
+        if (session.activeScene && result) result = session.activeScene->update();
 
-        if (clickPenaltyActive && clickPenaltyTimer.IsTimeUp()) clickPenaltyActive = false;
+        if (session.clickPenaltyActive && session.clickPenaltyTimer.IsTimeUp()) session.clickPenaltyActive = false;
 
-        initialize = false;
-        skipItemUpdate = false;
-        ++passCount;
+        session.initialize = false;
+        session.skipItemUpdate = false;
+        ++session.passCount;
     } catch (const std::exception& e) {
         logger.log(Logger::MessageInfo, "Game::update() : ", e.what());
         result = false;
@@ -478,19 +400,19 @@ void Game::draw()
         lumo::Graphics* video = lumoEngineInstance->VideoDevice;
         lumo::Sound* sound = lumoEngineInstance->SoundDevice;
         if (!video->CheckFocus()) {
-            if (gameHasFocus) {
+            if (session.gameHasFocus) {
                 std::printf("Game has lost focus\n");
                 sound->PauseMusic();
                 if (resourceManager) resourceManager->pauseSounds();
-                gameHasFocus = false;
+                session.gameHasFocus = false;
             }
-            gameLostFocus = true;
+            session.gameLostFocus = true;
             return;
         }
-        if (gameLostFocus && !gameHasFocus) {
+        if (session.gameLostFocus && !session.gameHasFocus) {
             std::printf("Game has regained focus\n");
-            gameHasFocus = true;
-            gameLostFocus = false;
+            session.gameHasFocus = true;
+            session.gameLostFocus = false;
             std::printf("Resuming music\n");
             sound->ResumeMusic();
             std::printf("Resuming sounds\n");
@@ -498,7 +420,7 @@ void Game::draw()
             std::printf("All clear!\n");
         }
 
-        currentTime = lumo::Clock::Ticks();
+        session.currentTime = lumo::Clock::Ticks();
         applyFrameTime();
 
         switch (video->TestCooperativeLevel()) {
@@ -512,51 +434,49 @@ void Game::draw()
             break;
         }
 
-        if (pausedDisplay) return;
+        if (session.pausedDisplay) return;
 
-        if (activeScene) activeScene->timeSpent += frameLength;
-        chapterTimeSpent += frameLength;
-        for (auto& t : timeSinceHoFinished) t += frameLength;
+        if (session.activeScene) session.activeScene->timeSpent += session.frameLength;
+        progress.chapterTimeSpent += session.frameLength;
+        for (auto& t : progress.timeSinceHoFinished) t += session.frameLength;
 
-        if (switchFullscreenModes) {
+        if (session.switchFullscreenModes) {
             toggleFullscreen();
-            switchFullscreenModes = false;
+            session.switchFullscreenModes = false;
             return;
         }
 
-        measureFrameTime(currentTime);
+        measureFrameTime(session.currentTime);
 
         video->ClearScreen();
-        if (activeScene)
-            activeScene->draw();
+        if (session.activeScene)
+            session.activeScene->draw();
         else
             std::printf("No active frame\n");
 
-        if (activeScene) activeScene->drawAboveInventory();
+        if (session.activeScene) session.activeScene->drawAboveInventory();
 
         drawCursor();
 
-        lastTime = currentTime;
+        session.lastTime = session.currentTime;
 
-        if (loadingFinished && video->loadFinished > 0) {
-            static bool firstUse = true;
-            static uint32_t lastTimeLoadingUpdated = 0;
+        if (session.loadingFinished && video->loadFinished > 0) {
             uint32_t now = lumo::Clock::Ticks();
-            if (firstUse) {
-                lastTimeLoadingUpdated = now;
-                firstUse = false;
+            if (!session.loadingFadeStarted) {
+                session.lastTimeLoadingUpdated = now;
+                session.loadingFadeStarted = true;
             }
-            if (video->loadFinished == 1.0f) lastTimeLoadingUpdated = now - 2;
-            video->loadFinished -= (now - lastTimeLoadingUpdated) / 750.0f;
-            lastTimeLoadingUpdated = now;
+            if (video->loadFinished == 1.0f) session.lastTimeLoadingUpdated = now - 2;
+            video->loadFinished -= (now - session.lastTimeLoadingUpdated) / 750.0f;
+            session.lastTimeLoadingUpdated = now;
             if (video->loadFinished < 0) video->loadFinished = 0;
-            double divisor = itemsNeedsToBeLoaded / 256.0;
+            double divisor = session.itemsNeedsToBeLoaded / 256.0;
             if (divisor == 0.0) divisor = 1.0;
-            video->DisplayLoadingScreen(static_cast<float>(loadingProgress / divisor), activeChapter);
+            video->DisplayLoadingScreen(static_cast<float>(session.loadingProgress / divisor), progress.activeChapter);
         }
 
         video->SwapBuffers();
-        ++gameDrawFrame;
+        ++session.gameDrawFrame;
     } catch (const std::exception& e) {
         logger.log(Logger::MessageInfo, "Game::draw() : ", e.what());
     }
@@ -571,23 +491,19 @@ void Game::dump()
 {
     try {
         dumpWorld();
-        delete bindingManager;
-        bindingManager = nullptr;
+        bindingManager.reset();
         dumpParticleSystems();
-        cursor = nullptr;
-        delete resourceManager;
-        resourceManager = nullptr;
-        delete defaultResources;
-        defaultResources = nullptr;
+        session.cursor = nullptr;
+        resourceManager.reset();
+        defaultResources.reset();
         logger.log(Logger::MessageInfo, "Game::dump() : Deleting the config...");
-        delete config;
-        config = nullptr;
-        delete options;
-        options = nullptr;
+        config.reset();
+        options.reset();
+        connectContext();
         logger.log(Logger::MessageInfo, "Game::dump() : Deleting the engine...");
         if (lumoEngineInstance) lumoEngineInstance->Shutdown();
         lumoEngineInstance = nullptr;
-        engine = nullptr;
+        connectContext();
     } catch (const std::exception& e) {
         logger.log(Logger::MessageInfo, "Game::dump() : ", e.what());
     }

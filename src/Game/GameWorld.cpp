@@ -2,7 +2,7 @@
 // look-ups by name and the loading-progress estimate.
 #include "Game/Game.h"
 
-#include "Scripting/BindingManager.h"
+#include "World/BindingManager.h"
 #include "Settings/Config.h"
 #include "Settings/Options.h"
 #include "Base/AttributeReader.h"
@@ -11,6 +11,7 @@
 #include "World/Scene.h"
 #include "World/Variable.h"
 #include "Base/WorldFile.h"
+#include "World/WorldKinds.h"
 #include "Base/Logger.h"
 #include "Lumo/FilePath.h"
 #include "Resources/DefaultResources.h"
@@ -68,7 +69,7 @@ bool Game::loadXML(const char* file)
             bindingManager->dump();
         }
         Frame* menu = getFrame("mainMenu");
-        mainMenu = dynamic_cast<Scene*>(menu);
+        session.mainMenu = dynamic_cast<Scene*>(menu);
         if (menu) prepareOptionsControls();
         return true;
     } catch (const std::exception& e) {
@@ -110,7 +111,7 @@ bool Game::loadXMLFragment(const char* file)
         filesBeingRead.push_back(identity);
         bool result = read(root);
         filesBeingRead.pop_back();
-        if (defaultResources) defaultResources->setDefaultResources();
+        if (defaultResources && resourceManager) defaultResources->setDefaultResources(*resourceManager);
         return result;
     } catch (const std::exception& e) {
         filesBeingRead.resize(chainLength);
@@ -159,11 +160,9 @@ bool Game::read(TiXmlElement* element)
                     logger.log(Logger::MessageWarning, "Game::read() : Variable '" + std::string(variableName) +
                                                            "' is declared again; look-ups find the first one.");
                 addVariable(variableName, number);
-            } else if (Frame* frame = Frame::createForElement(tag)) {
-                if (frame->read(child))
-                    addFrame(frame);
-                else
-                    delete frame;
+            } else if (WorldKinds::isFrameTag(tag)) {
+                std::unique_ptr<Frame> frame = WorldKinds::createFrame(tag, &context);
+                if (frame && frame->read(child)) addFrame(std::move(frame));
             } else {
                 logger.log(Logger::MessageWarning, "Game::read() : Unknown element " +
                                                        AttributeReader::quote(tag.c_str()) + " ignored.");
@@ -176,74 +175,7 @@ bool Game::read(TiXmlElement* element)
     }
 }
 
-void Game::addVariable(const char* variableName, int value)
-{
-    if (!variableName) return;
-    logger.log(Logger::MessageInfo, "Game::addVariable() : Declaring variable '" + std::string(variableName) + "'.");
-    Variable* v = new Variable(variableName, value);
-    variables.push_back(v);
-    if (variableIndexSize + 1 == variables.size()) {
-        variableIndex.emplace(v->name, v);  // the first of a name stays
-        variableIndexSize = variables.size();
-    }
-}
-
-bool Game::addFrame(Frame* frame)
-{
-    if (!frame) return false;
-    frames.push_back(frame);
-    return true;
-}
-
-Variable* Game::getVariable(const char* variableName)
-{
-    try {
-        if (!variableName) return nullptr;
-        if (variableIndexSize != variables.size()) {
-            variableIndex.clear();
-            for (Variable* v : variables) variableIndex.emplace(v->name, v);
-            variableIndexSize = variables.size();
-        }
-        auto found = variableIndex.find(variableName);
-        return found == variableIndex.end() ? nullptr : found->second;
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageError, "Game::getVariable() : ", e.what());
-        return nullptr;
-    }
-}
-
-Frame* Game::getFrame(const char* frameName)
-{
-    try {
-        if (!frameName) return nullptr;
-        for (Frame* frame : frames) {
-            if (frame->name == frameName) return frame;
-            if (Frame* child = frame->getFrame(frameName)) return child;
-        }
-        std::string n = frameName;
-        if (n == "DEL") return consumedItems;
-        if (n == "MOTHER") return motherFrame;
-        return nullptr;
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageError, "Game::getFrame() : ", e.what());
-        return nullptr;
-    }
-}
-
-Item* Game::getItem(const char* itemName)
-{
-    try {
-        if (!itemName) return nullptr;
-        if (consumedItems)
-            if (Item* item = consumedItems->getItem(itemName)) return item;
-        for (Frame* frame : frames)
-            if (Item* item = frame->getItem(itemName)) return item;
-        return nullptr;
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageError, "Game::getItem() : ", e.what());
-        return nullptr;
-    }
-}
+bool Game::addFrame(std::unique_ptr<Frame> frame) { return world.addFrame(std::move(frame)); }
 
 int Game::numberOfResources()
 {
@@ -269,16 +201,6 @@ int Game::numberOfResources()
     return total;
 }
 
-void Game::createParkingFrames()
-{
-    delete consumedItems;
-    delete motherFrame;
-    consumedItems = new Frame();
-    consumedItems->name = "DEL";
-    motherFrame = new Frame();
-    motherFrame->name = "MOTHER";
-}
-
 bool Game::activateScene(const char* sceneName)
 {
     try {
@@ -290,7 +212,7 @@ bool Game::activateScene(const char* sceneName)
                                                        "' is a frame, not a scene.");
             return false;
         }
-        activeScene = scene;
+        session.activeScene = scene;
         return true;
     } catch (const std::exception& e) {
         logger.log(Logger::MessageError, "Game::activateScene() : ", e.what());
@@ -301,23 +223,11 @@ bool Game::activateScene(const char* sceneName)
 void Game::dumpWorld()
 {
     try {
-        mouseDragged = nullptr;
-        activeScene = nullptr;
-        nextScene = nullptr;
-        mainMenu = nullptr;
-        logger.log(Logger::MessageInfo, "Game::dump() : Deleting frames...");
-        for (Frame* frame : frames) delete frame;
-        frames.clear();
-        delete consumedItems;
-        consumedItems = nullptr;
-        delete motherFrame;
-        motherFrame = nullptr;
-        allItems.clear();
-        logger.log(Logger::MessageInfo, "Game::dump() : Deleting variables...");
-        for (Variable* v : variables) delete v;
-        variables.clear();
-        variableIndex.clear();
-        variableIndexSize = 0;
+        session.mouseDragged = nullptr;
+        session.activeScene = nullptr;
+        session.nextScene = nullptr;
+        session.mainMenu = nullptr;
+        world.clear();
     } catch (const std::exception& e) {
         logger.log(Logger::MessageError, "Game::dump() : ", e.what());
     }
@@ -332,11 +242,11 @@ void Game::startWorld()
         if (!activateScene(config->mainMenuScene.c_str()))
             logger.log(Logger::MessageError, "Couldn;t find '" + config->mainMenuScene + "'!");
         // Fixed display modes offer no fullscreen switch; small displays get fewer effects.
-        if (hideFullscreenButtons) {
+        if (session.hideFullscreenButtons) {
             if (Item* on = getItem("menuOptionsFullscreenOn")) on->hide();
             if (Item* off = getItem("menuOptionsFullscreenOff")) off->hide();
         }
-        if (oldPC) {
+        if (session.oldPC) {
             for (const char* fog : {"menuFog2", "menuFog3", "menuFog4"})
                 if (Item* item = getItem(fog)) item->hide();
         }

@@ -12,7 +12,10 @@ public:
     Animation();
 
     bool load(const char* name, const char* path) override;
+    using Resource::draw;
     void draw(lumo::Point2d pos) override;
+    // An animation is measured at the item's scale but drawn at its own size.
+    bool scalesWithItem() const override { return true; }
     void draw(lumo::Point2d pos, lumo::DrawingAlignment::Alignment alignment);
     void deleteTextures();
     void reloadTextures();

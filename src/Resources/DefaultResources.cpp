@@ -1,6 +1,5 @@
 #include "Resources/DefaultResources.h"
 
-#include "Game/Game.h"
 #include "Base/Logger.h"
 #include "Resources/Font.h"
 #include "Resources/Image.h"
@@ -68,12 +67,10 @@ DefaultResources::DefaultResources()
 {
 }
 
-void DefaultResources::setDefaultResources()
+void DefaultResources::setDefaultResources(const ResourceManager& resources)
 {
     try {
-        Game* game = Game::instancePointer();
-        const ResourceManager* registry = game ? game->resourceManager : nullptr;
-        if (!registry) return;
+        const ResourceManager* registry = &resources;
         // A name of the wrong kind counts as undefined: the typed look-ups
         // answer null for it.
         auto image = [registry](const char* name) { return registry->getImage(name); };

@@ -2,6 +2,7 @@
 #define GLOAMERY_DEFAULTRESOURCES_H
 
 class Image;
+class ResourceManager;
 class Font;
 class SoundEffect;
 
@@ -14,7 +15,7 @@ public:
     DefaultResources();
 
     // Looks every name up again; called after each world file is read.
-    void setDefaultResources();
+    void setDefaultResources(const ResourceManager& resources);
 
     Image* invBackground;
     Image* invLeftArrow;

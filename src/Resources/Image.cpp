@@ -1,6 +1,6 @@
 #include "Resources/Image.h"
 
-#include "Game/Game.h"
+#include "Resources/LoadingMonitor.h"
 #include "Base/Logger.h"
 #include "Lumo/Engine.h"
 #include "Lumo/Input.h"
@@ -9,6 +9,7 @@
 #include "Lumo/Texture.h"
 
 #include <memory>
+#include <algorithm>
 #include <stdexcept>
 
 Image::Image() : sprite(nullptr)
@@ -47,13 +48,12 @@ bool Image::load(const char* n, const char* path)
     return false;
 }
 
-void Image::loadTexture()
+void Image::loadTexture(LoadingMonitor* monitor)
 {
     try {
-        if (Game* game = Game::instancePointer()) {
-            ++game->loadingProgress;
-            if (game->loadingProgress % 10 == 0) {
-                game->drawLoadingProgress();
+        if (monitor) {
+            if (++monitor->loadingProgress() % 10 == 0) {
+                monitor->drawLoadingProgress();
                 if (lumo::Input* in = lumo::Engine::Instance()->InputDevice) in->Update();
             }
         }
@@ -130,6 +130,21 @@ void Image::draw(lumo::Point2d pos, lumo::DrawingAlignment::Alignment alignment,
     } catch (const std::exception& e) {
         logger.log(Logger::MessageError, "Image::draw() : ", e.what());
     }
+}
+
+bool Image::opaqueAt(float x, float y) const
+{
+    if (!hasTransparency()) return true;
+    const lumo::Texture* texture = getTexture();
+    int tw = texture ? texture->Width() : 0;
+    int th = texture ? texture->Height() : 0;
+    // A picture without pixels has nothing opaque to hit.
+    if (tw <= 0 || th <= 0) return false;
+    // The bottom edge (inclusive y) and scaled items reach past the picture:
+    // such points read the nearest cell of the map.
+    int px = std::min(std::max(static_cast<int>(x), 0), tw - 1);
+    int py = std::min(std::max(static_cast<int>(y), 0), th - 1);
+    return readAlpha(px, py) >= 0.5f;
 }
 
 float Image::getWidth() const { return sprite ? sprite->Width() : 0.0f; }

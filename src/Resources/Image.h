@@ -3,6 +3,7 @@
 
 #include "Resources/Resource.h"
 
+class LoadingMonitor;
 namespace lumo {
 class Sprite;
 class Texture;
@@ -19,13 +20,13 @@ public:
     bool load(const char* name, const char* path) override;
 
     // Chapter streaming: fill (counting loading progress), refill, empty.
-    void loadTexture();
+    void loadTexture(LoadingMonitor* monitor = nullptr);
     void reloadTexture();
     void deleteTexture();
 
     // Top-left at pos unless an alignment is given; angle in degrees, clockwise.
     void draw(lumo::Point2d pos) override;
-    void draw(lumo::Point2d pos, float scale);
+    void draw(lumo::Point2d pos, float scale) override;
     void draw(lumo::Point2d pos, float scale, float angle);
     void draw(lumo::Point2d pos, lumo::DrawingAlignment::Alignment alignment, float scale, float angle);
     void drawScaled(lumo::Point2d pos, float scale) { draw(pos, scale); }
@@ -49,6 +50,13 @@ public:
     float readAlpha(int x, int y) const;
 
     lumo::Texture* getTexture() const;
+
+    // Items measure a picture by its pixel size; where it has an alpha
+    // channel, a hit is where the map is at least half opaque.
+    bool opaqueAt(float x, float y) const override;
+    float itemWidth() const override { return realWidth(); }
+    float itemHeight() const override { return realHeight(); }
+    bool scalesWithItem() const override { return true; }
 
     // Owned. Over a texture of the engine store for a default image; owning
     // its own texture for a chapter image.

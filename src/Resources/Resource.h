@@ -26,6 +26,16 @@ public:
     virtual bool load(const char* name, const char* path);
     // Images and animations draw at pos (top-left); other kinds draw nothing.
     virtual void draw(lumo::Point2d pos);
+    // As an item draws it: pictures follow the scale, other kinds keep their size.
+    virtual void draw(lumo::Point2d pos, float scale) { draw(pos); }
+    // Whether an item's hit test at (x, y) from the top-left, unscaled, finds
+    // the picture opaque there; kinds without an opacity map are solid.
+    virtual bool opaqueAt(float x, float y) const { return true; }
+    // The size an item measures itself by at scale 1, and whether it grows
+    // with the item's scale.
+    virtual float itemWidth() const { return getWidth(); }
+    virtual float itemHeight() const { return getHeight(); }
+    virtual bool scalesWithItem() const { return false; }
 
     // Size of what draw() shows now, 0 when there is nothing to show.
     virtual float getWidth() const { return 0.0f; }

@@ -1,6 +1,6 @@
 #include "Resources/ResourceManager.h"
 
-#include "Game/Game.h"
+#include "Resources/LoadingMonitor.h"
 #include "Base/Logger.h"
 #include "Lumo/Engine.h"
 #include "Lumo/FilePath.h"
@@ -42,11 +42,6 @@ bool registerNew(ResourceManager& registry, const char* name, const char* path, 
     return false;
 }
 
-void countForChapter(int chapter)
-{
-    Game* game = Game::instancePointer();
-    if (game && chapter >= 0 && chapter <= 5) ++game->itemsInChapter[chapter];
-}
 
 } // namespace
 
@@ -153,10 +148,10 @@ bool ResourceManager::load(Resource* r, const char* name, const char* path, bool
         r->playOnce = playOnce;
         r->loaded = true;
 
-        if (Game* game = Game::instancePointer()) {
-            ++game->loadingProgress;
-            if (game->loadingProgress % 7 == 0) game->drawLoadingProgress();
-            if (game->loadingProgress % 25 == 0) pollInput();
+        if (monitor) {
+            int progress = ++monitor->loadingProgress();
+            if (progress % 7 == 0) monitor->drawLoadingProgress();
+            if (progress % 25 == 0) pollInput();
         }
 
         if (!r->load(name, path)) return false;
@@ -180,7 +175,7 @@ void ResourceManager::index(Resource* r)
 bool ResourceManager::loadImage(const char* name, const char* path, bool defaultRes, int startInChapter,
                                 int endWithChapter, int blendType)
 {
-    countForChapter(startInChapter);
+    if (monitor && startInChapter >= 0 && startInChapter <= 5) monitor->countForChapter(startInChapter);
     return registerNew<Image>(*this, name, path, defaultRes, startInChapter, endWithChapter, blendType, false);
 }
 
@@ -241,14 +236,14 @@ SoundEffect* ResourceManager::getSound(const char* name) const
 void ResourceManager::loadMissingResources()
 {
     try {
-        Game* game = Game::instancePointer();
-        if (!game) return;
-        game->loadingProgress = 0;
-        game->drawLoadingProgress();
-        const int chapter = game->activeChapter;
-        forEach<Image>(resources, [chapter](Image& image) {
+        if (!monitor) return;
+        monitor->loadingProgress() = 0;
+        monitor->drawLoadingProgress();
+        const int chapter = monitor->activeChapter();
+        LoadingMonitor* m = monitor;
+        forEach<Image>(resources, [chapter, m](Image& image) {
             if (!image.loaded && image.startInChapter <= chapter && chapter <= image.endWithChapter)
-                image.loadTexture();
+                image.loadTexture(m);
         });
     } catch (const std::exception& e) {
         logger.log(Logger::MessageError, "ResourceManager::loadMissingResources() : ", e.what());
@@ -258,9 +253,8 @@ void ResourceManager::loadMissingResources()
 void ResourceManager::clearResources()
 {
     try {
-        Game* game = Game::instancePointer();
-        if (!game) return;
-        const int chapter = game->activeChapter;
+        if (!monitor) return;
+        const int chapter = monitor->activeChapter();
         forEach<Image>(resources, [chapter](Image& image) {
             if (image.loaded && !image.defaultRes &&
                 (image.startInChapter > chapter || image.endWithChapter < chapter))

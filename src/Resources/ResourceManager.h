@@ -7,6 +7,7 @@
 #include <string>
 #include <unordered_map>
 
+class LoadingMonitor;
 class Resource;
 class Image;
 class Animation;
@@ -71,6 +72,9 @@ public:
 
     int resourceCount;
     std::list<Resource*> resources;
+    // Told of every resource loaded and asked for the active chapter; without
+    // one nothing is counted and chapters do not stream.
+    LoadingMonitor* monitor = nullptr;
 
 private:
     void index(Resource* r);

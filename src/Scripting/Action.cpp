@@ -2,57 +2,36 @@
 
 #include "Scripting/Condition.h"
 #include "World/Frame.h"
-#include "Game/Game.h"
+#include "World/WorldContext.h"
 #include "World/Item.h"
 #include "Base/Logger.h"
 
-#include <algorithm>
 #include <stdexcept>
 #include <tinyxml.h>
-#include <vector>
 
-namespace {
-
-// Items whose actions are running, innermost last: the call chain of
-// executeActions through actions that run other items' actions.
-std::vector<const Item*>& runningItems()
-{
-    static std::vector<const Item*> running;
-    return running;
-}
-
-struct RunningMark {
-    explicit RunningMark(const Item* item) { runningItems().push_back(item); }
-    ~RunningMark() { runningItems().pop_back(); }
-    RunningMark(const RunningMark&) = delete;
-    RunningMark& operator=(const RunningMark&) = delete;
-};
-
-} // namespace
-
-Action::Action() : parentItem(nullptr) {}
+Action::Action() = default;
 
 Action::~Action() { dump(); }
 
-Action* Action::readAction(TiXmlElement* element)
+std::unique_ptr<Action> Action::readAction(TiXmlElement* element, WorldContext& context)
 {
     try {
         if (!element) {
             logger.log(Logger::MessageError, "Action::readAction() : Invalid XML element!");
             return nullptr;
         }
-        Action* action = create(element->ValueStr());
+        std::unique_ptr<Action> action = create(element->ValueStr());
         if (!action) return nullptr;
-        if (!action->read(element)) {
-            delete action;
-            return nullptr;
-        }
+        action->context = &context;
+        if (!action->read(element)) return nullptr;
         return action;
     } catch (const std::exception& e) {
         logger.log(Logger::MessageError, "Action::readAction() : ", e.what());
         return nullptr;
     }
 }
+
+WorldContext& Action::ctx() const { return context ? *context : WorldContext::none(); }
 
 bool Action::read(TiXmlElement* element)
 {
@@ -63,18 +42,14 @@ bool Action::read(TiXmlElement* element)
         }
         logger.log(Logger::MessageInfo, "Action::read() : Reading '" + element->ValueStr() + "'.");
         if (const char* owner = element->Attribute("parentItem")) {
-            Game* game = Game::instancePointer();
-            if (game && game->bindingManager)
-                game->bindingManager->addBinding(&parentItem, owner, BindKind::Item, this);
+            if (BindingManager* bindings = ctx().bindings) bindings->addBinding(&parentItem, owner, BindKind::Item, this);
         }
         for (TiXmlElement* child = element->FirstChildElement(); child; child = child->NextSiblingElement()) {
-            Condition* condition = Condition::create(child->ValueStr());
+            std::unique_ptr<Condition> condition = Condition::create(child->ValueStr());
             if (!condition) continue;
             condition->parentAction = this;
-            if (condition->read(child))
-                addCondition(condition);
-            else
-                delete condition;
+            condition->context = context;
+            if (condition->read(child)) addCondition(std::move(condition));
         }
         return true;
     } catch (const std::exception& e) {
@@ -104,7 +79,7 @@ bool Action::write(TiXmlElement* element)
 bool Action::conditionsFulfilled()
 {
     try {
-        for (Condition* condition : conditions)
+        for (const auto& condition : conditions)
             if (!condition->isFulfilled()) return false;
         return true;
     } catch (const std::exception& e) {
@@ -113,15 +88,15 @@ bool Action::conditionsFulfilled()
     }
 }
 
-bool Action::addCondition(Condition* condition)
+bool Action::addCondition(std::unique_ptr<Condition> condition)
 {
     try {
         if (!condition) {
             logger.log(Logger::MessageError, "Action::addCondition() : Invalid condition!");
             return false;
         }
-        conditions.push_back(condition);
         condition->parentAction = this;
+        conditions.push_back(std::move(condition));
         return true;
     } catch (const std::exception& e) {
         logger.log(Logger::MessageError, "Action::addCondition() : ", e.what());
@@ -129,11 +104,7 @@ bool Action::addCondition(Condition* condition)
     }
 }
 
-void Action::dump()
-{
-    for (Condition* condition : conditions) delete condition;
-    conditions.clear();
-}
+void Action::dump() { conditions.clear(); }
 
 Frame* Action::getFrame()
 {
@@ -144,31 +115,4 @@ std::string Action::bindingOwnerName() const
 {
     if (parentItem) return tagName + " of item '" + parentItem->name + "'";
     return tagName + " without an item";
-}
-
-bool Action::isRunning(const Item* item)
-{
-    const std::vector<const Item*>& running = runningItems();
-    return item && std::find(running.begin(), running.end(), item) != running.end();
-}
-
-bool Action::runActions(Item* item, const std::list<Action*>& actions, bool checkConditions)
-{
-    try {
-        if (isRunning(item)) {
-            logger.log(Logger::MessageWarning, "Action::runActions() : The actions of item '" + item->name +
-                                                   "' are already running; not entered again.");
-            return false;
-        }
-        RunningMark mark(item);
-        for (Action* action : actions) {
-            if (!action) continue;
-            // Each action runs at once, so later conditions see its effect.
-            if (!checkConditions || action->conditionsFulfilled()) action->execute();
-        }
-        return true;
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageError, "Action::runActions() : ", e.what());
-        return false;
-    }
 }

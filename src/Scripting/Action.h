@@ -1,41 +1,44 @@
 #ifndef GLOAMERY_ACTION_H
 #define GLOAMERY_ACTION_H
 
-#include "Scripting/BindingManager.h"
 #include "Base/Readable.h"
+#include "World/BindingManager.h"
+#include "World/Reaction.h"
 
 #include <list>
+#include <memory>
 #include <string>
 
 class Condition;
 class Frame;
 class Item;
 class TiXmlElement;
+class WorldContext;
 
 // One scripted reaction of an item, guarded by its conditions. The owning item
 // (or player profile) owns the action; the action owns its conditions.
-class Action : public Readable, public BindingOwner {
+class Action : public Reaction, public Readable, public BindingOwner {
 public:
     Action();
     ~Action() override;
 
-    // Creates the kind named by the element's tag and lets it read the element.
-    // Null for a tag outside the action table or when reading fails; the caller
-    // owns the result.
-    static Action* readAction(TiXmlElement* element);
+    // Creates the kind named by the element's tag, made for `context`, and
+    // lets it read the element. Null for a tag outside the action table or
+    // when reading fails.
+    static std::unique_ptr<Action> readAction(TiXmlElement* element, WorldContext& context);
     // A new action of the kind the tag table maps the tag to, or null.
-    static Action* create(const std::string& tag);
+    static std::unique_ptr<Action> create(const std::string& tag);
 
     // The common part: the parentItem attribute and the condition children.
     bool read(TiXmlElement* element) override;
     // Performs the effect; never checks the conditions.
-    virtual void execute();
+    void execute() override;
     // Writes the attributes onto an element the caller made with tagName.
     virtual bool write(TiXmlElement* element);
 
     // True when every condition holds; stops at the first that does not.
-    bool conditionsFulfilled();
-    bool addCondition(Condition* condition);
+    bool conditionsFulfilled() override;
+    bool addCondition(std::unique_ptr<Condition> condition);
     // Destroys all conditions.
     void dump();
     // The parent item's frame, or null.
@@ -43,18 +46,11 @@ public:
 
     std::string bindingOwnerName() const override;
 
-    // Runs an item's actions in document order, each at once when its
-    // conditions hold (or always, without conditions). An item whose actions
-    // are already running further up the call chain is not entered again:
-    // returns false and logs a warning instead, so a world that makes an item
-    // trigger itself cannot recurse without end.
-    static bool runActions(Item* item, const std::list<Action*>& actions, bool checkConditions);
-    // Whether the item's actions are running somewhere up the call chain.
-    static bool isRunning(const Item* item);
+    // What the action reaches beyond its item (never null).
+    WorldContext& ctx() const;
 
-    Item* parentItem;
-    std::string tagName;
-    std::list<Condition*> conditions;
+    std::list<std::unique_ptr<Condition>> conditions;
+    WorldContext* context = nullptr;
 };
 
 #endif

@@ -3,7 +3,7 @@
 
 #include "Scripting/Action.h"
 #include "Scripting/ItemActions.h"
-#include "Scripting/KindTable.h"
+#include "Base/KindTable.h"
 #include "Scripting/VariableActions.h"
 
 namespace {
@@ -36,4 +36,4 @@ const KindEntry<Action> actionTable[] = {
 
 } // namespace
 
-Action* Action::create(const std::string& tag) { return createKind(actionTable, tag); }
+std::unique_ptr<Action> Action::create(const std::string& tag) { return createKind(actionTable, tag); }

@@ -1,6 +1,6 @@
 #include "Scripting/BindableAction.h"
 
-#include "Game/Game.h"
+#include "World/WorldContext.h"
 #include "World/Item.h"
 #include "World/Variable.h"
 #include "Base/Logger.h"
@@ -15,8 +15,7 @@ bool BindableAction::read(TiXmlElement* element)
     try {
         if (!Action::read(element)) return false;
         if (const char* name = element->Attribute(attributeName.c_str())) {
-            Game* game = Game::instancePointer();
-            if (game && game->bindingManager) game->bindingManager->addBinding(&bindable, name, bindKind, this);
+            if (BindingManager* bindings = ctx().bindings) bindings->addBinding(&bindable, name, bindKind, this);
         }
         return true;
     } catch (const std::exception& e) {

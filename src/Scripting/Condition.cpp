@@ -1,9 +1,10 @@
 #include "Scripting/Condition.h"
 
 #include "Scripting/Action.h"
-#include "Scripting/KindTable.h"
+#include "Base/KindTable.h"
 #include "Scripting/Conditions.h"
 #include "World/Item.h"
+#include "World/WorldContext.h"
 #include "Base/Logger.h"
 
 #include <stdexcept>
@@ -43,11 +44,13 @@ const KindEntry<Condition> conditionTable[] = {
 
 } // namespace
 
-Condition::Condition() : negative(false), parentAction(nullptr) {}
+Condition::Condition() = default;
 
 Condition::~Condition() = default;
 
-Condition* Condition::create(const std::string& tag) { return createKind(conditionTable, tag); }
+std::unique_ptr<Condition> Condition::create(const std::string& tag) { return createKind(conditionTable, tag); }
+
+WorldContext& Condition::ctx() const { return context ? *context : WorldContext::none(); }
 
 bool Condition::read(TiXmlElement* element)
 {

@@ -1,8 +1,10 @@
 #ifndef GLOAMERY_CONDITION_H
 #define GLOAMERY_CONDITION_H
 
-#include "Scripting/BindingManager.h"
+#include "World/BindingManager.h"
 #include "Base/Readable.h"
+
+#include <memory>
 
 #include <string>
 
@@ -10,6 +12,7 @@ class Action;
 class Frame;
 class Item;
 class TiXmlElement;
+class WorldContext;
 
 // A yes-or-no test guarding an action. Owned by its action.
 class Condition : public Readable, public BindingOwner {
@@ -18,7 +21,7 @@ public:
     ~Condition() override;
 
     // The kind whose tag equals the argument, or null for any other tag.
-    static Condition* create(const std::string& tag);
+    static std::unique_ptr<Condition> create(const std::string& tag);
 
     // The common part: the negative attribute.
     bool read(TiXmlElement* element) override;
@@ -33,8 +36,12 @@ public:
 
     std::string bindingOwnerName() const override;
 
-    bool negative;
-    Action* parentAction;
+    // What the condition reaches beyond its action (never null).
+    WorldContext& ctx() const;
+
+    bool negative = false;
+    Action* parentAction = nullptr;
+    WorldContext* context = nullptr;
     // The element tag the condition was created for.
     std::string tagName;
 };

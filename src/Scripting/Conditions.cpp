@@ -1,11 +1,12 @@
 #include "Scripting/Conditions.h"
 
 #include "Scripting/ScriptText.h"
-#include "Game/Game.h"
+#include "World/Progress.h"
+#include "World/Session.h"
+#include "World/WorldContext.h"
 #include "World/Item.h"
 #include "World/Scene.h"
 #include "World/Variable.h"
-#include "World/WorldInput.h"
 #include "Base/Logger.h"
 
 #include <cmath>
@@ -14,17 +15,9 @@
 
 namespace {
 
-Game* game() { return Game::instancePointer(); }
-
-BindingManager* bindings()
+void bindVariable(const Condition& condition, Variable** slot, const char* name, BindingOwner* owner)
 {
-    Game* g = game();
-    return g ? g->bindingManager : nullptr;
-}
-
-void bindVariable(Variable** slot, const char* name, BindingOwner* owner)
-{
-    if (BindingManager* m = bindings()) m->addBinding(slot, name, owner);
+    if (BindingManager* m = condition.ctx().bindings) m->addBinding(slot, name, owner);
 }
 
 } // namespace
@@ -37,7 +30,7 @@ bool Clicked::getBool()
 
 bool MouseClicked::getBool()
 {
-    return WorldInput::leftReleased();
+    return ctx().leftReleased();
 }
 
 bool MouseOver::getBool()
@@ -66,20 +59,20 @@ bool MainMenu::getBool() { return false; }
 
 bool InitScene::getBool()
 {
-    Game* g = game();
-    return g && g->activeScene && g->activeScene->initialize;
+    const Session* s = ctx().session;
+    return s && s->activeScene && s->activeScene->initialize;
 }
 
 bool InitGame::getBool()
 {
-    Game* g = game();
-    return g && g->initialize;
+    const Session* s = ctx().session;
+    return s && s->initialize;
 }
 
 bool MovingItem::getBool()
 {
-    Game* g = game();
-    return g && g->mouseDragged;
+    const Session* s = ctx().session;
+    return s && s->mouseDragged;
 }
 
 ItemSlotCondition::ItemSlotCondition(const char* tag, BindKind kind, bool trace) : expected(kind), traceReading(trace)
@@ -93,7 +86,7 @@ bool ItemSlotCondition::read(TiXmlElement* element)
         if (!Condition::read(element)) return false;
         if (traceReading) logger.log(Logger::MessageInfo, "Reading condition.");
         if (const char* name = element->Attribute("item"))
-            if (BindingManager* m = bindings()) m->addBinding(&item, name, expected, this);
+            if (BindingManager* m = ctx().bindings) m->addBinding(&item, name, expected, this);
         return true;
     } catch (const std::exception& e) {
         logger.log(Logger::MessageError, tagName.substr(4) + "::read() : " + e.what());
@@ -165,7 +158,7 @@ bool VariableEquals::read(TiXmlElement* element)
 {
     return ScriptText::guarded("VariableEquals::read() : ", [&] {
         if (!Condition::read(element)) return false;
-        if (const char* name = element->Attribute("variable")) bindVariable(&variable, name, this);
+        if (const char* name = element->Attribute("variable")) bindVariable(*this, &variable, name, this);
         ScriptText::readInt(element, "value", value);
         return true;
     });
@@ -181,8 +174,8 @@ bool VariablesEqual::read(TiXmlElement* element)
         const char* second = element->Attribute("variable2");
         // A comparison needs both sides: with one missing nothing is bound.
         if (first && second) {
-            bindVariable(&variable1, first, this);
-            bindVariable(&variable2, second, this);
+            bindVariable(*this, &variable1, first, this);
+            bindVariable(*this, &variable2, second, this);
         }
         return true;
     });
@@ -222,9 +215,9 @@ bool MinigameSkipTimeFinished::read(TiXmlElement* element)
 
 bool MinigameSkipTimeFinished::getBool()
 {
-    Game* g = game();
-    if (!g || minigameNumber < 0 || minigameNumber > 11) return false;
-    return g->minigameTimeLeft[minigameNumber] == 0;
+    const Progress* p = ctx().progress;
+    if (!p || minigameNumber < 0 || minigameNumber > 11) return false;
+    return p->minigameTimeLeft[minigameNumber] == 0;
 }
 
 bool SceneTimeReached::read(TiXmlElement* element)
@@ -239,6 +232,6 @@ bool SceneTimeReached::read(TiXmlElement* element)
 
 bool SceneTimeReached::getBool()
 {
-    Game* g = game();
-    return g && g->activeScene && g->activeScene->timeSpent > time;
+    const Session* s = ctx().session;
+    return s && s->activeScene && s->activeScene->timeSpent > time;
 }

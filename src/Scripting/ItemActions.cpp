@@ -2,7 +2,8 @@
 
 #include "Scripting/ScriptText.h"
 #include "World/Frame.h"
-#include "Game/Game.h"
+#include "World/Session.h"
+#include "World/WorldContext.h"
 #include "World/Item.h"
 #include "Base/Logger.h"
 
@@ -159,9 +160,9 @@ MoveWithMouse::MoveWithMouse()
 void MoveWithMouse::execute()
 {
     try {
-        Game* game = Game::instancePointer();
-        if (!game || !parentItem || game->mouseDragged) return;
-        game->mouseDragged = parentItem;
+        Session* session = ctx().session;
+        if (!session || !parentItem || session->mouseDragged) return;
+        session->mouseDragged = parentItem;
         // Lift the dragged item above everything else in its frame's subtree.
         if (Frame* frame = parentItem->parentFrame) {
             int closest = frame->getClosestZ();

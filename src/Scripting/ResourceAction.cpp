@@ -1,9 +1,8 @@
 #include "Scripting/ResourceAction.h"
 
-#include "Game/Game.h"
+#include "World/WorldContext.h"
 #include "Base/Logger.h"
 #include "Resources/Resource.h"
-#include "Resources/ResourceManager.h"
 
 #include <stdexcept>
 #include <tinyxml.h>
@@ -17,8 +16,7 @@ bool ResourceAction::read(TiXmlElement* element)
         if (const char* name = element->Attribute(attributeName.c_str())) {
             // Resources are registered before the world is read, so they are
             // looked up at once; an unknown name leaves the action without one.
-            Game* game = Game::instancePointer();
-            resource = game && game->resourceManager ? game->resourceManager->getResource(name) : nullptr;
+            resource = ctx().findResource(name);
         }
         return true;
     } catch (const std::exception& e) {

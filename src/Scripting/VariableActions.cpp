@@ -1,7 +1,7 @@
 #include "Scripting/VariableActions.h"
 
 #include "Scripting/ScriptText.h"
-#include "Game/Game.h"
+#include "World/WorldContext.h"
 #include "World/Item.h"
 #include "World/Variable.h"
 #include "Base/Logger.h"
@@ -28,10 +28,9 @@ bool readNonZero(TiXmlElement* element, const char* name, int& out)
     return true;
 }
 
-void bindVariable(Variable** slot, const char* name, BindingOwner* owner)
+void bindVariable(const Action& action, Variable** slot, const char* name)
 {
-    Game* game = Game::instancePointer();
-    if (game && game->bindingManager) game->bindingManager->addBinding(slot, name, owner);
+    if (BindingManager* bindings = action.ctx().bindings) bindings->addBinding(slot, name, const_cast<Action*>(&action));
 }
 
 } // namespace
@@ -147,8 +146,8 @@ bool AssignVariable::read(TiXmlElement* element)
 {
     try {
         if (!Action::read(element)) return false;
-        if (const char* name = element->Attribute("variable1")) bindVariable(&var1, name, this);
-        if (const char* name = element->Attribute("variable2")) bindVariable(&var2, name, this);
+        if (const char* name = element->Attribute("variable1")) bindVariable(*this, &var1, name);
+        if (const char* name = element->Attribute("variable2")) bindVariable(*this, &var2, name);
         return true;
     } catch (const std::exception& e) {
         logger.log(Logger::MessageError, "AssignVariable::read() : ", e.what());

@@ -1,7 +1,7 @@
 #include "Settings/Config.h"
 
 #include "Base/AttributeReader.h"
-#include "Game/Game.h"
+#include "Settings/MedalThresholds.h"
 #include "Settings/SettingsFile.h"
 #include "Base/Logger.h"
 
@@ -65,7 +65,8 @@ void readThreshold(TiXmlElement* e, const char* name, int& field, int factor)
 
 } // namespace
 
-Config::Config(Game* parent) : parentGame(parent)
+Config::Config(const std::string& folder, MedalThresholds* medals, std::string* startScene)
+    : saveFolder(folder), thresholds(medals), activeSceneName(startScene)
 {
     try {
         init();
@@ -92,7 +93,7 @@ void Config::init()
         optionsFile = "SETTINGS/options.xml";
         logFile = "SETTINGS/halvane.log";
         usingLog = false;
-        usersFile = (parentGame ? parentGame->saveFolder : std::string()) + "users.xml";
+        usersFile = saveFolder + "users.xml";
         errorMessagesFile = "SETTINGS/errorMessages.xml";
         numberOfResources = 0;
         pauseUntilItemReachesInventory = true;
@@ -120,8 +121,8 @@ bool Config::read(TiXmlElement* e)
             logger.log(Logger::MessageError, "Config::read() : Couldn't find the config element!");
             return false;
         }
-        if (parentGame) {
-            Game* g = parentGame;
+        if (thresholds) {
+            MedalThresholds* g = thresholds;
             const struct { const char* name; int* field; int factor; } thresholds[] = {
                 {"finishedMinigames1", &g->finishedMinigames1, 1},
                 {"finishedMinigames2", &g->finishedMinigames2, 1},
@@ -170,11 +171,11 @@ bool Config::read(TiXmlElement* e)
         readString(e, "optionsFile", optionsFile);
         // Whatever the attribute says, profiles live in the save folder.
         if (!e->Attribute("usersFile")) warnMissing("usersFile");
-        usersFile = (parentGame ? parentGame->saveFolder : std::string()) + "users.xml";
+        usersFile = saveFolder + "users.xml";
         const char* log = e->Attribute("usingLog");
         usingLog = log && std::string(log) == "true";
         readString(e, "errorMessagesFile", errorMessagesFile);
-        if (parentGame) readString(e, "activeSceneName", parentGame->activeSceneName);
+        if (activeSceneName) readString(e, "activeSceneName", *activeSceneName);
         else if (!e->Attribute("activeSceneName")) warnMissing("activeSceneName");
         readInt(e, "numberOfResources", numberOfResources);
         readBool(e, "pauseUntilItemReachesInventory", pauseUntilItemReachesInventory);

@@ -6,13 +6,16 @@
 #include <list>
 #include <string>
 
-class Game;
+struct MedalThresholds;
 
 // The game's tuning, file names and feature switches (config.xml), and the
 // pool of lines shown when the player does something useless.
 class Config : public Readable {
 public:
-    explicit Config(Game* parent);
+    // Reads SETTINGS/config.xml. Profiles live in `saveFolder`; the medal
+    // levels and the start scene's name go into the targets given.
+    explicit Config(const std::string& saveFolder = std::string(), MedalThresholds* thresholds = nullptr,
+                    std::string* activeSceneName = nullptr);
     void init();
     bool loadXML(const char* filename);
     bool read(TiXmlElement* element) override;
@@ -43,7 +46,9 @@ public:
     bool enableHintPreview;
     bool skipLogo;
     std::string surveyURL;
-    Game* parentGame;
+    std::string saveFolder;
+    MedalThresholds* thresholds;
+    std::string* activeSceneName;
     std::list<std::string> errorMessages;
     int errorMessagesCount;
 };

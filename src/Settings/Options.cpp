@@ -3,7 +3,6 @@
 #include "Settings/Config.h"
 #include "Base/AttributeReader.h"
 #include "Base/FtoA.h"
-#include "Game/Game.h"
 #include "Settings/SettingsFile.h"
 #include "Base/Logger.h"
 #include "Lumo/Engine.h"
@@ -17,7 +16,7 @@
 #include <tinyxml.h>
 #include <unistd.h>
 
-Options::Options(Game* parent) : parentGame(parent)
+Options::Options(const Config* settings) : config(settings)
 {
     try {
         init();
@@ -34,7 +33,7 @@ void Options::init()
         fullscreen = false;
         gameWidth = 1024;
         gameHeight = 768;
-        if (parentGame && parentGame->config) loadXML(parentGame->config->optionsFile.c_str());
+        if (config) loadXML(config->optionsFile.c_str());
         changeMusicVolume(1.0f);
     } catch (const std::exception& e) {
         logger.log(Logger::MessageError, "Options::init() : ", e.what());
@@ -127,5 +126,5 @@ void Options::changeMusicVolume(float relativeVolume)
 
 void Options::changeSoundVolume()
 {
-    if (parentGame && parentGame->resourceManager) parentGame->resourceManager->changeSoundsVolume(soundVolume);
+    if (resources) resources->changeSoundsVolume(soundVolume);
 }

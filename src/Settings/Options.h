@@ -3,12 +3,14 @@
 
 #include "Base/Readable.h"
 
-class Game;
+class Config;
+class ResourceManager;
 
 // The player's volumes, fullscreen flag and window size (options.xml).
 class Options : public Readable {
 public:
-    explicit Options(Game* parent);
+    // Reads the options file the configuration names (defaults without one).
+    explicit Options(const Config* config = nullptr);
     void init();
     bool loadXML(const char* filename);
     bool read(TiXmlElement* element) override;
@@ -20,7 +22,9 @@ public:
     float musicVolume;
     float soundVolume;
     bool fullscreen;
-    Game* parentGame;
+    const Config* config;
+    // Whose sound effects changeSoundVolume sets; none until the game has one.
+    ResourceManager* resources = nullptr;
     int gameWidth;
     int gameHeight;
 };

@@ -30,7 +30,7 @@ void addFrames(nlohmann::ordered_json& list, const Frame* frame)
     f["position"] = point(frame->position);
     f["globalLight"] = frame->globalLight;
     list.push_back(f);
-    for (const Frame* child : frame->frames) addFrames(list, child);
+    for (const auto& child : frame->frames) addFrames(list, child.get());
 }
 
 nlohmann::ordered_json itemJson(const Item* item)
@@ -63,39 +63,39 @@ nlohmann::ordered_json build(const Game& g)
 {
     using nlohmann::ordered_json;
     ordered_json j;
-    j["pass"] = g.passCount;
+    j["pass"] = g.session.passCount;
     j["clock"] = lumo::Clock::Ticks();
-    j["activeScene"] = g.activeScene ? ordered_json(g.activeScene->name) : ordered_json();
-    j["activeChapter"] = g.activeChapter;
+    j["activeScene"] = g.session.activeScene ? ordered_json(g.session.activeScene->name) : ordered_json();
+    j["activeChapter"] = g.progress.activeChapter;
 
     ordered_json variables = ordered_json::array();
-    for (const Variable* v : g.variables) variables.push_back({{"name", v->name}, {"value", v->value}});
+    for (const auto& v : g.world.variables) variables.push_back({{"name", v->name}, {"value", v->value}});
     j["variables"] = variables;
     ordered_json frames = ordered_json::array();
-    for (const Frame* f : g.frames) addFrames(frames, f);
+    for (const auto& f : g.world.frames) addFrames(frames, f.get());
     j["frames"] = frames;
     ordered_json items = ordered_json::array();
-    for (const Item* i : g.allItems) items.push_back(itemJson(i));
+    for (const Item* i : g.world.allItems) items.push_back(itemJson(i));
     j["items"] = items;
-    j["cursor"] = g.cursor ? ordered_json(g.cursor->name) : ordered_json();
+    j["cursor"] = g.session.cursor ? ordered_json(g.session.cursor->name) : ordered_json();
 
     ordered_json achievements = ordered_json::array();
-    for (bool a : g.achievements) achievements.push_back(a);
+    for (bool a : g.progress.achievements) achievements.push_back(a);
     j["achievements"] = achievements;
 
     ordered_json stats;
-    stats["chapterHintUsage"] = g.chapterHintUsage;
-    stats["chapterTimeSpent"] = g.chapterTimeSpent;
-    stats["eyesFound"] = g.eyesFound;
+    stats["chapterHintUsage"] = g.progress.chapterHintUsage;
+    stats["chapterTimeSpent"] = g.progress.chapterTimeSpent;
+    stats["eyesFound"] = g.progress.eyesFound;
     auto array = [](const auto& values) {
         ordered_json a = ordered_json::array();
         for (const auto& v : values) a.push_back(v);
         return a;
     };
-    stats["finishedMinigame"] = array(g.finishedMinigame);
-    stats["minigameSkipped"] = array(g.minigameSkipped);
-    stats["minigameTimeLeft"] = array(g.minigameTimeLeft);
-    stats["timeSinceHoFinished"] = array(g.timeSinceHoFinished);
+    stats["finishedMinigame"] = array(g.progress.finishedMinigame);
+    stats["minigameSkipped"] = array(g.progress.minigameSkipped);
+    stats["minigameTimeLeft"] = array(g.progress.minigameTimeLeft);
+    stats["timeSinceHoFinished"] = array(g.progress.timeSinceHoFinished);
     j["stats"] = stats;
     return j;
 }

@@ -1,21 +1,14 @@
 #include "World/Frame.h"
 
-#include "Scripting/Action.h"
-#include "Settings/Config.h"
 #include "Base/AttributeReader.h"
-#include "Game/Game.h"
-#include "World/HoScene.h"
-#include "World/Item.h"
-#include "World/Popup.h"
-#include "World/Scene.h"
-#include "World/WorldInput.h"
 #include "Base/Logger.h"
-#include "Lumo/Engine.h"
-#include "Lumo/Graphics.h"
 #include "Lumo/Sprite.h"
 #include "Resources/DefaultResources.h"
 #include "Resources/Image.h"
-#include "Resources/ResourceManager.h"
+#include "World/Item.h"
+#include "World/Session.h"
+#include "World/WorldContext.h"
+#include "World/WorldKinds.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -27,34 +20,7 @@ namespace {
 
 const char* const kInventoryName = "INV";
 
-void setColor(float r, float g, float b, float a)
-{
-    Game* game = Game::instancePointer();
-    if (game && game->lumoEngineInstance && game->lumoEngineInstance->VideoDevice)
-        game->lumoEngineInstance->VideoDevice->SetColor(r, g, b, a);
-}
-
-bool clickTokenFree()
-{
-    Game* game = Game::instancePointer();
-    return game && !game->gotInput();
-}
-
-void takeClickToken()
-{
-    if (Game* game = Game::instancePointer()) game->giveInput();
-}
-
-bool isItemKindTag(const std::string& tag)
-{
-    return tag == "item" || tag == "selItem" || tag == "moveItem" || tag == "displayItem" ||
-           tag == "rotatingItem" || tag == "connectableItem" || tag == "clockItem" || tag == "labyrinthItem";
-}
-
-void logError(const char* where, const std::exception& e)
-{
-    logger.log(Logger::MessageError, where, e.what());
-}
+void logError(const char* where, const std::exception& e) { logger.log(Logger::MessageError, where, e.what()); }
 
 } // namespace
 
@@ -64,31 +30,22 @@ bool itemCompare(Item* a, Item* b)
     return a->z < b->z;
 }
 
-Frame::Frame()
-    : hidden(false), clicked(false), dead(false), initialize(true), position(0, 0), width(-1), height(-1),
-      scale(1.0f), globalLight(1.0f), newGlobalLight(1.0f), background(nullptr), parentFrame(nullptr),
-      timeSpent(0), hintsUsed(0), cheatedFrame(false), standardClose(true), minigameAttached(-1)
-{
-}
+Frame::Frame(WorldContext* context) : context(context) {}
 
 Frame::~Frame()
 {
     try {
-        for (Item* item : items) {
-            // An item handed to another frame while its removal here was still
-            // pending belongs to that frame now.
-            if (std::find(handedOff.begin(), handedOff.end(), item) != handedOff.end()) continue;
-            delete item;
-        }
+        // Items first, then the child frames, as they were read.
         items.clear();
         delItems.clear();
-        handedOff.clear();
-        for (Frame* frame : frames) delete frame;
+        ownedItems.clear();
         frames.clear();
     } catch (const std::exception& e) {
         logError("Frame::~Frame() : ", e);
     }
 }
+
+WorldContext& Frame::ctx() const { return context ? *context : WorldContext::none(); }
 
 void Frame::draw() { draw(lumo::Point2d(0, 0)); }
 
@@ -109,8 +66,7 @@ bool Frame::read(TiXmlElement* element)
         attributes.readInt("width", width);
         attributes.readInt("height", height);
         if (const char* backgroundText = attributes.text("background")) {
-            Game* game = Game::instancePointer();
-            background = game && game->resourceManager ? game->resourceManager->getImage(backgroundText) : nullptr;
+            background = ctx().findImage(backgroundText);
             if (!background)
                 logger.log(Logger::MessageWarning, "Frame::read() : Frame '" + name + "' has no image named " +
                                                        AttributeReader::quote(backgroundText) + " as background.");
@@ -145,12 +101,8 @@ bool Frame::read(TiXmlElement* element)
 void Frame::readChildFrames(TiXmlElement* element)
 {
     for (TiXmlElement* child = element->FirstChildElement(); child; child = child->NextSiblingElement()) {
-        Frame* frame = createForElement(child->ValueStr());
-        if (!frame) continue;
-        if (frame->read(child))
-            addFrame(frame);
-        else
-            delete frame;
+        std::unique_ptr<Frame> frame = WorldKinds::createFrame(child->ValueStr(), context);
+        if (frame && frame->read(child)) addFrame(std::move(frame));
     }
 }
 
@@ -158,48 +110,29 @@ void Frame::readChildItems(TiXmlElement* element)
 {
     for (TiXmlElement* child = element->FirstChildElement(); child; child = child->NextSiblingElement()) {
         const std::string& tag = child->ValueStr();
-        if (newFrameKind(tag) || readsChildElement(tag)) continue;
-        if (tag == "item") {
-            Item* item = new Item();
-            if (item->read(child))
-                addItem(item);
-            else
-                delete item;
-        } else if (isItemKindTag(tag)) {
-            logger.log(Logger::MessageWarning, "Frame::read() : '" + tag + "' items are not available in this "
-                                               "version; the element in frame '" + name + "' is skipped.");
-        } else {
-            logger.log(Logger::MessageWarning, "Frame::read() : Unknown element " +
-                                                   AttributeReader::quote(tag.c_str()) + " in frame '" + name +
-                                                   "' ignored.");
+        if (WorldKinds::isFrameTag(tag) || readsChildElement(tag)) continue;
+        if (!WorldKinds::isItemTag(tag)) {
+            logger.log(Logger::MessageWarning, "Frame::read() : Unknown element ", AttributeReader::quote(tag.c_str()),
+                       " in frame '", name, "' ignored.");
+            continue;
         }
+        std::unique_ptr<Item> item = WorldKinds::createItem(tag, context);
+        if (!item) {
+            logger.log(Logger::MessageWarning, "Frame::read() : '", tag,
+                       "' items are not available in this version; the element in frame '", name, "' is skipped.");
+            continue;
+        }
+        if (item->read(child)) addItem(std::move(item));
     }
-}
-
-bool Frame::newFrameKind(const std::string& tag)
-{
-    return tag == "frame" || tag == "scene" || tag == "popup" || tag == "hoscene";
-}
-
-Frame* Frame::createForElement(const std::string& tag)
-{
-    if (tag == "frame") return new Frame();
-    if (tag == "scene") return new Scene();
-    if (tag == "popup") return new Popup();
-    if (tag == "hoscene") return new HoScene();
-    return nullptr;
 }
 
 bool Frame::update(lumo::Point2d relativePosition)
 {
     try {
-        for (Item* item : delItems) {
-            items.remove(item);
-            handedOff.remove(item);
-        }
+        for (Item* item : delItems) items.remove(item);
         delItems.clear();
 
-        globalLight += static_cast<float>(WorldInput::animScale() * (newGlobalLight - globalLight) / 100.0);
+        globalLight += static_cast<float>(ctx().animScale() * (newGlobalLight - globalLight) / 100.0);
 
         if (hidden) return true;
         clicked = false;
@@ -208,13 +141,13 @@ bool Frame::update(lumo::Point2d relativePosition)
         frames.remove_if(Frame::frameDead);
 
         bool childVisible = false;
-        for (Frame* child : frames) {
+        for (const auto& child : frames) {
             if (!child->hidden) childVisible = true;
             if (!child->update(origin)) return false;
         }
 
         if (!childVisible) {
-            Game* game = Game::instancePointer();
+            const WorldContext& c = ctx();
             // An item's actions may re-sort `items` (a dragged item lifts itself
             // to the top), which would make a walk over the list itself skip or
             // repeat items; so the pass walks the order it began with. Nothing
@@ -222,16 +155,16 @@ bool Frame::update(lumo::Point2d relativePosition)
             std::vector<Item*> pass(items.rbegin(), items.rend());
             for (Item* item : pass) {
                 if (!item->update(origin)) return false;
-                if (game && game->skipItemUpdate) break;
+                if (c.session && c.session->skipItemUpdate) break;
             }
-            if (name != kInventoryName && clickTokenFree() && WorldInput::leftReleased() && isMouseOver() &&
+            if (name != kInventoryName && c.clickTokenFree() && c.leftReleased() && isMouseOver() &&
                 !fader.inProgress()) {
-                takeClickToken();
+                c.takeClickToken();
                 clicked = true;
             }
         }
 
-        fader.update();
+        fader.update(ctx().animScale());
         if (initialize) initialize = false;
         return true;
     } catch (const std::exception& e) {
@@ -245,19 +178,19 @@ void Frame::draw(lumo::Point2d relativePosition)
     try {
         if (hidden) return;
         lumo::Point2d origin(position.X + relativePosition.X, position.Y + relativePosition.Y);
+        const WorldContext& c = ctx();
         if (background) {
-            if (globalLight < 1.0f) setColor(globalLight, globalLight, globalLight, 1.0f);
+            if (globalLight < 1.0f) c.setColor(globalLight, globalLight, globalLight, 1.0f);
             background->draw(origin, scale);
         }
         for (Item* item : items) item->draw(origin);
-        for (Frame* child : frames) child->draw(origin);
+        for (const auto& child : frames) child->draw(origin);
         if (fader.inProgress()) {
-            Game* game = Game::instancePointer();
-            Image* black = game && game->defaultResources ? game->defaultResources->blackBackgroundLarge : nullptr;
-            setColor(1.0f, 1.0f, 1.0f, 1.0f - fader.alpha);
+            Image* black = c.defaults ? c.defaults->blackBackgroundLarge : nullptr;
+            c.setColor(1.0f, 1.0f, 1.0f, 1.0f - fader.alpha);
             if (black) black->draw(lumo::Point2d(0, 0));
         }
-        setColor(1.0f, 1.0f, 1.0f, 1.0f);
+        c.setColor(1.0f, 1.0f, 1.0f, 1.0f);
     } catch (const std::exception& e) {
         logError("Frame::draw() : ", e);
     }
@@ -269,7 +202,7 @@ void Frame::drawAboveInventory()
         if (hidden) return;
         for (Item* item : items)
             if (item->aboveInventory) item->draw(lumo::Point2d(0, 0));
-        for (Frame* child : frames) child->drawAboveInventory();
+        for (const auto& child : frames) child->drawAboveInventory();
     } catch (const std::exception& e) {
         logError("Frame::drawAboveInventory() : ", e);
     }
@@ -284,13 +217,13 @@ void Frame::checkClickAboveInventory(lumo::Point2d relativePosition)
             if (!item->aboveInventory) continue;
             // An item that is not shown must not catch clicks meant for the bar.
             if (item->hidden && !item->inInventory) continue;
-            if (clickTokenFree() && WorldInput::leftReleased() && item->isMouseOver()) {
-                takeClickToken();
+            if (ctx().clickTokenFree() && ctx().leftReleased() && item->isMouseOver()) {
+                ctx().takeClickToken();
                 item->clicked = true;
                 item->executeActions();
             }
         }
-        for (Frame* child : frames) child->checkClickAboveInventory(origin);
+        for (const auto& child : frames) child->checkClickAboveInventory(origin);
     } catch (const std::exception& e) {
         logError("Frame::checkClickAboveInventory() : ", e);
     }
@@ -303,11 +236,11 @@ lumo::Point2d Frame::getAbsolutePosition() const
     return lumo::Point2d(position.X + parent.X, position.Y + parent.Y);
 }
 
-bool Frame::addFrame(Frame* frame)
+bool Frame::addFrame(std::unique_ptr<Frame> frame)
 {
     if (!frame) return false;
     frame->parentFrame = this;
-    frames.push_back(frame);
+    frames.push_back(std::move(frame));
     return true;
 }
 
@@ -321,14 +254,35 @@ bool Frame::removeFrame(Frame* frame)
 Frame* Frame::getFrame(const char* frameName)
 {
     if (!frameName) return nullptr;
-    for (Frame* child : frames)
-        if (child->name == frameName) return child;
+    for (const auto& child : frames)
+        if (child->name == frameName) return child.get();
     return nullptr;
 }
 
 bool Frame::hasFrame(Frame* frame) const
 {
-    return frame && std::find(frames.begin(), frames.end(), frame) != frames.end();
+    if (!frame) return false;
+    for (const auto& child : frames)
+        if (child.get() == frame) return true;
+    return false;
+}
+
+std::unique_ptr<Item> Frame::releaseItem(Item* item)
+{
+    for (auto it = ownedItems.begin(); it != ownedItems.end(); ++it) {
+        if (it->get() != item) continue;
+        std::unique_ptr<Item> released = std::move(*it);
+        ownedItems.erase(it);
+        return released;
+    }
+    return nullptr;
+}
+
+bool Frame::addItem(std::unique_ptr<Item> item)
+{
+    if (!item || hasItem(item.get())) return false;
+    // A new item belongs to no frame yet; addItem(Item*) adopts it.
+    return addItem(item.release());
 }
 
 bool Frame::addItem(Item* item)
@@ -336,20 +290,19 @@ bool Frame::addItem(Item* item)
     try {
         if (!item) return false;
         auto pending = std::find(delItems.begin(), delItems.end(), item);
-        if (hasItem(item)) {
-            if (pending == delItems.end()) return false;
-            // Taken back while its removal is still pending: the removal would
-            // otherwise drop it from here after the frame it went to let it go.
-            delItems.erase(pending);
-            handedOff.remove(item);
-            Frame* previous = item->parentFrame;
-            if (previous && previous != this && previous->hasItem(item)) previous->handedOff.push_back(item);
-            item->parentFrame = this;
-            return true;
-        }
+        bool listed = hasItem(item);
+        // Taken back while its removal is still pending: the removal would
+        // otherwise drop it from here after the frame it went to let it go.
+        if (listed && pending == delItems.end()) return false;
+        if (pending != delItems.end()) delItems.erase(pending);
         Frame* previous = item->parentFrame;
-        if (previous && previous != this && previous->hasItem(item)) previous->handedOff.push_back(item);
+        if (previous != this) {
+            std::unique_ptr<Item> owned = previous ? previous->releaseItem(item) : nullptr;
+            if (!owned) owned.reset(item);
+            ownedItems.push_back(std::move(owned));
+        }
         item->parentFrame = this;
+        if (listed) return true;
         items.push_back(item);
         sortItems();
         return true;
@@ -371,7 +324,7 @@ Item* Frame::getItem(const char* itemName)
     if (!itemName) return nullptr;
     for (Item* item : items)
         if (item->name == itemName) return item;
-    for (Frame* child : frames)
+    for (const auto& child : frames)
         if (Item* found = child->getItem(itemName)) return found;
     return nullptr;
 }
@@ -398,7 +351,7 @@ int Frame::getHeight() const
 
 void Frame::centerX()
 {
-    for (Frame* child : frames) child->centerX();
+    for (const auto& child : frames) child->centerX();
     if (parentFrame)
         position.X = static_cast<float>(parentFrame->getWidth() / 2 - getWidth() / 2);
     else
@@ -416,15 +369,15 @@ void Frame::centerY()
 bool Frame::isMouseOver() const
 {
     lumo::Point2d at = getAbsolutePosition();
-    float mx = static_cast<float>(WorldInput::mouseX());
-    float my = static_cast<float>(WorldInput::mouseY());
+    float mx = static_cast<float>(ctx().mouseX());
+    float my = static_cast<float>(ctx().mouseY());
     return mx > at.X && at.X + getWidth() > mx && my > at.Y && at.Y + getHeight() > my;
 }
 
 Frame* Frame::topOpenChild() const
 {
     for (auto it = frames.rbegin(); it != frames.rend(); ++it)
-        if (!(*it)->hidden) return *it;
+        if (!(*it)->hidden) return it->get();
     return nullptr;
 }
 
@@ -466,21 +419,21 @@ Item* Frame::getSuperGlowItem()
 
 void Frame::makeInactiveItemsExcept(Frame* keep)
 {
-    for (Frame* child : frames)
-        if (child != keep) child->makeInactiveItemsExcept(keep);
+    for (const auto& child : frames)
+        if (child.get() != keep) child->makeInactiveItemsExcept(keep);
     for (Item* item : items)
         if (!item->collected) item->inactive = true;
 }
 
 void Frame::reactivateItems()
 {
-    for (Frame* child : frames) child->reactivateItems();
+    for (const auto& child : frames) child->reactivateItems();
     for (Item* item : items) item->inactive = false;
 }
 
 bool Frame::checkMovingItems() const
 {
-    for (Frame* child : frames)
+    for (const auto& child : frames)
         if (child->checkMovingItems()) return true;
     for (Item* item : items) {
         if (item->moving || item->movingToInv) {
@@ -488,8 +441,7 @@ bool Frame::checkMovingItems() const
             return true;
         }
     }
-    Game* game = Game::instancePointer();
-    return game && game->hoItemIsGoingDown;
+    return ctx().session && ctx().session->hoItemIsGoingDown;
 }
 
 int Frame::movingItems() const
@@ -497,7 +449,7 @@ int Frame::movingItems() const
     int count = 0;
     for (Item* item : items)
         if (item->moving) ++count;
-    for (Frame* child : frames) count += child->movingItems();
+    for (const auto& child : frames) count += child->movingItems();
     return count;
 }
 
@@ -505,7 +457,7 @@ int Frame::getClosestZ() const
 {
     int closest = 0;
     for (Item* item : items) closest = std::max(closest, item->z);
-    for (Frame* child : frames) closest = std::max(closest, child->getClosestZ());
+    for (const auto& child : frames) closest = std::max(closest, child->getClosestZ());
     return closest;
 }
 
@@ -524,7 +476,7 @@ void Frame::gatherItemsCheat(bool hoMode)
             }
             return;
         }
-        for (Frame* child : frames) child->gatherItemsCheat(false);
+        for (const auto& child : frames) child->gatherItemsCheat(false);
         for (Item* item : items)
             if (item->type == Item::KindItem) item->executeActionsWithoutConditions();
     } catch (const std::exception& e) {
@@ -534,15 +486,15 @@ void Frame::gatherItemsCheat(bool hoMode)
 
 void Frame::clearResources()
 {
-    for (Frame* child : frames) child->clearResources();
+    for (const auto& child : frames) child->clearResources();
 }
 
 void Frame::pauseTimers()
 {
-    for (Frame* child : frames) child->pauseTimers();
+    for (const auto& child : frames) child->pauseTimers();
 }
 
 void Frame::resumeTimers()
 {
-    for (Frame* child : frames) child->resumeTimers();
+    for (const auto& child : frames) child->resumeTimers();
 }

@@ -1,29 +1,36 @@
 #ifndef GLOAMERY_FRAME_H
 #define GLOAMERY_FRAME_H
 
-#include "Base/Fader.h"
 #include "Base/Drawable.h"
+#include "Base/Fader.h"
 #include "Base/Readable.h"
-#include "World/Variable.h"
 #include "Lumo/PrimitiveTypes.h"
+#include "World/Variable.h"
 
 #include <cstdint>
 #include <list>
+#include <memory>
 #include <string>
 
 class Image;
 class Item;
 class TiXmlElement;
+class WorldContext;
 
 // The only ordering of a frame's items: ascending z, null never first.
 bool itemCompare(Item* a, Item* b);
 
 // A rectangular node of the world tree: position relative to its parent, an
-// optional background, owned items kept in depth order and owned child frames.
+// optional background, items kept in depth order and child frames. The
+// frame owns its child frames and the items whose parentFrame it is.
 class Frame : public Drawable, public Readable, public Bindable {
 public:
-    Frame();
+    static constexpr const char* Tag = "frame";
+
+    explicit Frame(WorldContext* context = nullptr);
     ~Frame() override;
+    Frame(const Frame&) = delete;
+    Frame& operator=(const Frame&) = delete;
 
     void draw() override;
     bool update() override;
@@ -34,19 +41,20 @@ public:
     virtual Item* makeHint();
     bool read(TiXmlElement* element) override;
 
-    // A new frame of the kind a `frame`, `scene`, `popup` or `hoscene`
-    // element describes; null for any other tag. The caller owns it.
-    static Frame* createForElement(const std::string& tag);
-
     // "frame", "scene", "hoscene", "popup" or "inventory", as the state dump names it.
     virtual const char* kindName() const { return "frame"; }
 
     lumo::Point2d getAbsolutePosition() const;
-    bool addFrame(Frame* frame);
+    bool addFrame(std::unique_ptr<Frame> frame);
     bool removeFrame(Frame* frame);
     Frame* getFrame(const char* name);
     bool hasFrame(Frame* frame) const;
+    // Lists the item in depth order and makes this frame its owner, taking it
+    // over from the frame that owned it (a new item without a frame is
+    // adopted). False for null or an item already listed here.
     bool addItem(Item* item);
+    bool addItem(std::unique_ptr<Item> item);
+    // Drops the item from the list at the next update.
     bool removeItem(Item* item);
     Item* getItem(const char* name);
     bool hasItem(Item* item) const;
@@ -61,7 +69,7 @@ public:
     bool isInit() const { return initialize; }
     Item* getFirstHintableItem();
     Item* getSuperGlowItem();
-    static bool frameDead(Frame* frame) { return frame && frame->dead; }
+    static bool frameDead(const std::unique_ptr<Frame>& frame) { return frame && frame->dead; }
     void makeInactiveItemsExcept(Frame* keep);
     void reactivateItems();
     bool checkMovingItems() const;
@@ -75,27 +83,31 @@ public:
     void pauseTimers();
     void resumeTimers();
 
-    bool hidden;
-    bool clicked;
-    bool dead;
-    bool initialize;
-    lumo::Point2d position;
-    int width, height;
-    float scale;
-    float globalLight;
-    float newGlobalLight;
-    Image* background;
+    // What the frame reaches beyond itself (never null).
+    WorldContext& ctx() const;
+
+    bool hidden = false;
+    bool clicked = false;
+    bool dead = false;
+    bool initialize = true;
+    lumo::Point2d position{0, 0};
+    int width = -1, height = -1;
+    float scale = 1.0f;
+    float globalLight = 1.0f;
+    float newGlobalLight = 1.0f;
+    Image* background = nullptr;
     std::string backgroundName;
-    Frame* parentFrame;
+    Frame* parentFrame = nullptr;
     Fader fader;
+    // Depth order; may still list items whose removal is pending.
     std::list<Item*> items;
-    uint32_t timeSpent;
-    int hintsUsed;
-    bool cheatedFrame;
-    bool standardClose;
-    int minigameAttached;
+    uint32_t timeSpent = 0;
+    int hintsUsed = 0;
+    bool cheatedFrame = false;
+    bool standardClose = true;
+    int minigameAttached = -1;
     std::string attachedTitle;
-    std::list<Frame*> frames;
+    std::list<std::unique_ptr<Frame>> frames;
     std::list<Item*> delItems;
 
 protected:
@@ -106,17 +118,16 @@ protected:
     virtual bool readsChildElement(const std::string& tag) const;
     // Attributes a subclass reads itself; not reported as unknown.
     virtual bool knowsAttribute(const std::string& attribute) const;
-    static bool newFrameKind(const std::string& tag);
     // The last child frame that is not hidden (the top-most open popup), or null.
     Frame* topOpenChild() const;
 
-private:
-    // Items still listed here (removal pending) that another frame's addItem
-    // took over: that frame owns them now, so this one must not destroy them.
-    std::list<Item*> handedOff;
+    WorldContext* context;
 
-    Frame(const Frame&) = delete;
-    Frame& operator=(const Frame&) = delete;
+private:
+    // Gives up ownership of an item this frame owns (null when it owns none).
+    std::unique_ptr<Item> releaseItem(Item* item);
+
+    std::list<std::unique_ptr<Item>> ownedItems;
 };
 
 #endif

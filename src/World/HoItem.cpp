@@ -1,15 +1,15 @@
 #include "World/HoItem.h"
 
 #include "Base/AttributeReader.h"
-#include "Game/Game.h"
+#include "World/World.h"
+#include "World/WorldContext.h"
 #include "Base/Logger.h"
 #include "Resources/Image.h"
-#include "Resources/ResourceManager.h"
 
 #include <stdexcept>
 #include <tinyxml.h>
 
-HoItem::HoItem() : origin(0, 0), itemNameImage(nullptr) { type = KindHoItem; }
+HoItem::HoItem(WorldContext* context) : Item(context) { type = KindHoItem; }
 
 bool HoItem::knowsAttribute(const std::string& attribute) const { return attribute == "itemNameImage"; }
 
@@ -23,8 +23,7 @@ bool HoItem::read(TiXmlElement* element)
     try {
         AttributeReader attributes(element, "HoItem::read()");
         if (const char* v = attributes.text("itemNameImage")) {
-            Game* game = Game::instancePointer();
-            itemNameImage = game && game->resourceManager ? game->resourceManager->getImage(v) : nullptr;
+            itemNameImage = ctx().findImage(v);
             if (!itemNameImage)
                 logger.log(Logger::MessageWarning, "HoItem::read() : Item '" + name + "': no image named " +
                                                        AttributeReader::quote(v) + " for 'itemNameImage'.");
@@ -34,7 +33,7 @@ bool HoItem::read(TiXmlElement* element)
     } catch (const std::exception& e) {
         logger.log(Logger::MessageError, "HoItem::read() : ", e.what());
     }
-    if (Game* game = Game::instancePointer()) game->allItems.push_back(this);
+    if (World* world = ctx().world) world->allItems.push_back(this);
     return true;
 }
 

@@ -9,7 +9,9 @@ class Image;
 // where it was placed and carries the picture of its name.
 class HoItem : public Item {
 public:
-    HoItem();
+    static constexpr const char* Tag = "hoitem";
+
+    explicit HoItem(WorldContext* context = nullptr);
 
     bool read(TiXmlElement* element) override;
     // A found object has flown to the hint button and hidden itself.
@@ -17,8 +19,8 @@ public:
     // Puts the object back where it was read, to be found again.
     void reset();
 
-    lumo::Point2d origin;
-    Image* itemNameImage;
+    lumo::Point2d origin{0, 0};
+    Image* itemNameImage = nullptr;
 
 protected:
     bool knowsAttribute(const std::string& attribute) const override;

@@ -1,17 +1,13 @@
 #include "World/HoScene.h"
 
-#include "Game/Game.h"
+#include "World/WorldContext.h"
 #include "World/HoItem.h"
 #include "Base/Logger.h"
 
 #include <stdexcept>
 #include <tinyxml.h>
 
-HoScene::HoScene()
-{
-    hoMode = true;
-    for (uint32_t& t : timeSinceFound) t = 20000;
-}
+HoScene::HoScene(WorldContext* context) : Scene(context) { hoMode = true; }
 
 bool HoScene::readsChildElement(const std::string& tag) const { return tag == "hoitem"; }
 
@@ -21,11 +17,8 @@ bool HoScene::read(TiXmlElement* element)
     try {
         for (TiXmlElement* child = element->FirstChildElement("hoitem"); child;
              child = child->NextSiblingElement("hoitem")) {
-            HoItem* item = new HoItem();
-            if (item->read(child))
-                addHoItem(item);
-            else
-                delete item;
+            auto item = std::make_unique<HoItem>(context);
+            if (item->read(child)) addHoItem(std::move(item));
         }
     } catch (const std::exception& e) {
         logger.log(Logger::MessageError, "HoScene::read() : ", e.what());
@@ -33,13 +26,13 @@ bool HoScene::read(TiXmlElement* element)
     return true;
 }
 
-bool HoScene::addHoItem(HoItem* item)
+bool HoScene::addHoItem(std::unique_ptr<HoItem> item)
 {
     if (!item) return false;
-    item->parentFrame = this;
-    hoItems.push_back(item);
+    HoItem* found = item.get();
+    if (!addItem(std::move(item))) return false;
+    hoItems.push_back(found);
     hoItems.sort([](HoItem* a, HoItem* b) { return itemCompare(a, b); });
-    addItem(item);
     return true;
 }
 
@@ -47,8 +40,7 @@ bool HoScene::update(lumo::Point2d relativePosition)
 {
     try {
         if (!Scene::update(relativePosition)) return false;
-        Game* game = Game::instancePointer();
-        uint32_t step = game ? game->frameLength : 0;
+        uint32_t step = ctx().frameLength();
         for (uint32_t& t : timeSinceFound) t += step;
         return true;
     } catch (const std::exception& e) {

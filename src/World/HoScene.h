@@ -11,7 +11,9 @@ class HoItem;
 // A hidden-object scene: a scene with a list of objects to find.
 class HoScene : public Scene {
 public:
-    HoScene();
+    static constexpr const char* Tag = "hoscene";
+
+    explicit HoScene(WorldContext* context = nullptr);
 
     using Scene::draw;
     using Scene::update;
@@ -21,13 +23,13 @@ public:
     bool read(TiXmlElement* element) override;
     const char* kindName() const override { return "hoscene"; }
 
-    // Sets the parent, keeps hoItems sorted by z (stable) and adds the item to the frame.
-    bool addHoItem(HoItem* item);
+    // Keeps hoItems sorted by z (stable) and adds the item to the frame, which owns it.
+    bool addHoItem(std::unique_ptr<HoItem> item);
 
     // Not owned: the same items are in `items`, which owns them.
     std::list<HoItem*> hoItems;
     // Entry i: milliseconds since the (i+1)-th most recent find.
-    uint32_t timeSinceFound[10];
+    uint32_t timeSinceFound[10] = {20000, 20000, 20000, 20000, 20000, 20000, 20000, 20000, 20000, 20000};
 
 protected:
     bool readsChildElement(const std::string& tag) const override;

@@ -1,21 +1,17 @@
 #include "World/Item.h"
 
-#include "Scripting/Action.h"
-#include "Settings/Config.h"
 #include "Base/AttributeReader.h"
-#include "World/Frame.h"
-#include "Game/Game.h"
-#include "Base/Point2dOperations.h"
-#include "World/Scene.h"
-#include "World/WorldInput.h"
 #include "Base/Logger.h"
-#include "Lumo/Engine.h"
+#include "Base/Point2dOperations.h"
 #include "Lumo/Graphics.h"
-#include "Lumo/Texture.h"
 #include "Lumo/Timer.h"
-#include "Resources/Animation.h"
 #include "Resources/Image.h"
-#include "Resources/ResourceManager.h"
+#include "World/Frame.h"
+#include "World/Reaction.h"
+#include "World/Scene.h"
+#include "World/Session.h"
+#include "World/World.h"
+#include "World/WorldContext.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -26,36 +22,6 @@ namespace {
 
 // Blend mode of additive pictures: their tint goes into the colour, not alpha.
 const int kAdditiveBlend = 8;
-const float kDefaultFadeSpeed = 0.05f;
-const float kDefaultMoveSpeed = 30.0f;
-
-Game* game() { return Game::instancePointer(); }
-
-float configuredFadeSpeed()
-{
-    Game* g = game();
-    return g && g->config ? g->config->itemFadeSpeed : kDefaultFadeSpeed;
-}
-
-float configuredMoveSpeed()
-{
-    Game* g = game();
-    return g && g->config ? g->config->itemMoveSpeed : kDefaultMoveSpeed;
-}
-
-void setColor(float r, float g, float b, float a)
-{
-    Game* gm = game();
-    if (gm && gm->lumoEngineInstance && gm->lumoEngineInstance->VideoDevice)
-        gm->lumoEngineInstance->VideoDevice->SetColor(r, g, b, a);
-}
-
-Resource* findResource(const char* name)
-{
-    Game* g = game();
-    if (!g || !g->resourceManager || !name) return nullptr;
-    return g->resourceManager->getResource(name);
-}
 
 void warnNoResource(const std::string& item, const char* attribute, const char* value)
 {
@@ -81,73 +47,17 @@ void logError(const char* where, const std::exception& e)
 
 } // namespace
 
-Item::Item() { init(); }
-
-Item::~Item()
+Item::Item(WorldContext* context) : moveSpeed(0.0f), context(context)
 {
-    for (Action* action : actions) delete action;
-    actions.clear();
-}
-
-void Item::init()
-{
-    position = lumo::Point2d(0, 0);
-    fader.reset();
-    fader.fadeSpeed = configuredFadeSpeed();
-    invName.clear();
-    width = height = -1;
-    scale = 1.0f;
-    z = 0;
-    transparency = 1.0f;
-    hidden = false;
-    hintable = false;
-    dead = false;
-    entrance = 0;
-    changeEffect = 0;
-    angle = 0.0f;
-    mouseOverImage = nullptr;
-    mouseOverCursor = nullptr;
-    image = nullptr;
-    originalImage = nullptr;
-    invImage = nullptr;
-    parentFrame = nullptr;
-    parentFrameName.clear();
-    clicked = false;
-    dragged = false;
-    moveSpeed = configuredMoveSpeed();
-    movingToInv = movingToHint = false;
-    movingTo = lumo::Point2d(-100, -100);
+    fader.fadeSpeed = ctx().itemFadeSpeed();
+    moveSpeed = ctx().itemMoveSpeed();
     revealTimer.SetInterval(50);
     revealTimer.Pause();
-    collected = false;
-    revealed = false;
-    aboveInventory = false;
-    inInventory = false;
-    type = KindItem;
-    notClickable = false;
-    pixelCheckSkip = false;
-    hooked = false;
-    moving = false;
-    affectedByGlobalLight = true;
-    isGlowing = false;
-    transparencyChange = 0.0f;
-    minPosition = lumo::Point2d(0, 0);
-    maxPosition = lumo::Point2d(1024, 768);
-    hideAfterWhile = false;
-    hideStarted = 0;
-    saveSpecial.clear();
-    imageName.clear();
-    inactive = false;
-    color = lumo::Color(1, 1, 1, 1);
-    coloredItem = false;
-    bezierT = 0.0f;
-    deltaT = 0.0f;
-    P0 = P1 = P2 = lumo::Point2d(0, 0);
-    hasSuperGlow = false;
-    hasActChangeScene = false;
-    specialAppearance = false;
-    startScale = middleScale = endScale = 1.0f;
 }
+
+Item::~Item() = default;
+
+WorldContext& Item::ctx() const { return context ? *context : WorldContext::none(); }
 
 void Item::clear()
 {
@@ -162,8 +72,8 @@ void Item::clear()
     changeEffect = 0;
     scale = 1.0f;
     transparency = 1.0f;
-    fader.fadeSpeed = configuredFadeSpeed();
-    moveSpeed = configuredMoveSpeed();
+    fader.fadeSpeed = ctx().itemFadeSpeed();
+    moveSpeed = ctx().itemMoveSpeed();
     bezierT = 0.0f;
     revealTimer.Reset();
     revealTimer.Pause();
@@ -180,7 +90,7 @@ bool Item::readsChildElement(const std::string&) const { return false; }
 bool Item::read(TiXmlElement* element)
 {
     if (!readItem(element)) return false;
-    if (Game* g = game()) g->allItems.push_back(this);
+    if (World* world = ctx().world) world->allItems.push_back(this);
     return true;
 }
 
@@ -199,16 +109,15 @@ bool Item::readItem(TiXmlElement* element)
         attributes.readTrue("hidden", hidden);
         attributes.readTrue("hintable", hintable);
         if (const char* v = attributes.text("mouseOverImage")) {
-            mouseOverImage = findResource(v);
+            mouseOverImage = ctx().findResource(v);
             if (!mouseOverImage) warnNoResource(name, "mouseOverImage", v);
         }
         if (const char* v = attributes.text("image")) {
-            image = originalImage = findResource(v);
+            image = originalImage = ctx().findResource(v);
             if (!image) warnNoResource(name, "image", v);
         }
         if (const char* v = attributes.text("invImage")) {
-            Game* g = game();
-            invImage = g && g->resourceManager ? g->resourceManager->getImage(v) : nullptr;
+            invImage = ctx().findImage(v);
             if (!invImage) warnNoResource(name, "invImage", v);
         }
         attributes.readInt("width", width);
@@ -245,15 +154,16 @@ bool Item::readItem(TiXmlElement* element)
 
         for (TiXmlElement* child = element->FirstChildElement(); child; child = child->NextSiblingElement()) {
             if (readsChildElement(child->ValueStr())) continue;
-            Action* action = Action::readAction(child);
+            WorldContext& c = ctx();
+            std::unique_ptr<Reaction> action = c.readAction ? c.readAction(child, c) : nullptr;
             if (!action) {
                 logger.log(Logger::MessageWarning, "Item::read() : Element " +
                                                        AttributeReader::quote(child->Value()) + " of item '" +
                                                        name + "' gave no action; skipped.");
                 continue;
             }
-            addAction(action);
             if (action->tagName == "actChangeScene") hasActChangeScene = true;
+            addAction(std::move(action));
         }
         return true;
     } catch (const std::exception& e) {
@@ -276,7 +186,7 @@ bool Item::update(lumo::Point2d)
         if (hidden && !inInventory) return true;
 
         if (isGlowing) {
-            transparency += static_cast<float>(WorldInput::animScale() * transparencyChange);
+            transparency += static_cast<float>(ctx().animScale() * transparencyChange);
             if (transparency > 1.0f) {
                 transparency = 1.0f;
                 transparencyChange = -transparencyChange;
@@ -286,14 +196,14 @@ bool Item::update(lumo::Point2d)
             }
         }
 
-        Game* g = game();
-        if (g && !g->gotInput()) {
-            if (WorldInput::leftReleased() && isMouseOver()) {
-                g->giveInput();
+        const WorldContext& c = ctx();
+        if (c.clickTokenFree()) {
+            if (c.leftReleased() && isMouseOver()) {
+                c.takeClickToken();
                 clicked = true;
             }
-            if (WorldInput::leftHeld() && isMouseOver()) {
-                g->giveInput();
+            if (c.leftHeld() && isMouseOver()) {
+                c.takeClickToken();
                 dragged = true;
             }
         }
@@ -301,7 +211,7 @@ bool Item::update(lumo::Point2d)
         if (fader.inProgress()) clicked = false;
         if (collected || revealed || moving) clicked = false;
 
-        fader.update();
+        fader.update(c.animScale());
         if (fader.fadedOut()) hide();
 
         executeActions();
@@ -312,10 +222,10 @@ bool Item::update(lumo::Point2d)
                 stopMoving();
                 return true;
             }
-            if (g && g->stopMovingItems) return true;
+            if (c.session && c.session->stopMovingItems) return true;
             if (!movingToInv && !movingToHint) {
                 lumo::Point2d remaining = p_sub(movingTo, position);
-                float stride = static_cast<float>(WorldInput::animScale() * moveSpeed);
+                float stride = static_cast<float>(c.animScale() * moveSpeed);
                 // Below 30 passes a second one stride can pass the target by
                 // more than moveSpeed and the item would swing around it for
                 // ever; a stride that reaches the target stops on it.
@@ -381,44 +291,33 @@ bool Item::setsOwnColor() const { return fader.inProgress() || transparency < 1.
 void Item::draw(lumo::Point2d relativePosition)
 {
     try {
-        Game* g = game();
-        if (inInventory && g && g->activeScene && g->activeScene->hoMode) return;
+        const WorldContext& c = ctx();
+        Session* session = c.session;
+        if (inInventory && session && session->activeScene && session->activeScene->hoMode) return;
         if (hidden) return;
         lumo::Point2d origin = p_add(position, relativePosition);
 
-        lumo::Graphics* video = g && g->lumoEngineInstance ? g->lumoEngineInstance->VideoDevice : nullptr;
-        if (video && setsOwnColor()) {
-            lumo::Color c = drawColor(video->activeColor);
-            video->SetColor(c.R, c.G, c.B, c.A);
+        if (c.video && setsOwnColor()) {
+            lumo::Color color = drawColor(c.video->activeColor);
+            c.video->SetColor(color.R, color.G, color.B, color.A);
         }
 
         float frameScale = parentFrame ? parentFrame->scale : 1.0f;
         bool over = isMouseOver();
         if (over && mouseOverImage) {
-            drawResource(mouseOverImage, origin, scale * frameScale);
+            mouseOverImage->draw(origin, scale * frameScale);
         } else if (image && image->loaded) {
-            drawResource(image, origin, scale * frameScale);
+            image->draw(origin, scale * frameScale);
         }
 
-        if (over && mouseOverCursor && g && !g->cursorChanged) {
-            g->setCurstor(mouseOverCursor);
-            g->cursorChanged = true;
+        if (over && mouseOverCursor && session && !session->cursorChanged) {
+            session->setCurstor(mouseOverCursor);
+            session->cursorChanged = true;
         }
 
-        if (setsOwnColor()) setColor(1, 1, 1, 1);
+        if (setsOwnColor()) c.setColor(1, 1, 1, 1);
     } catch (const std::exception& e) {
         logError("Item::draw() : ", e);
-    }
-}
-
-void Item::drawResource(Resource* resource, lumo::Point2d origin, float drawScale) const
-{
-    if (resource->type == Resource::ResImage) {
-        static_cast<Image*>(resource)->draw(origin, drawScale);
-    } else if (resource->type == Resource::ResAnimation) {
-        static_cast<Animation*>(resource)->draw(origin);
-    } else {
-        resource->draw(origin);
     }
 }
 
@@ -428,18 +327,18 @@ lumo::Point2d Item::getAbsolutePosition() const
     return p_add(position, parentFrame->getAbsolutePosition());
 }
 
-bool Item::addAction(Action* action)
+bool Item::addAction(std::unique_ptr<Reaction> action)
 {
     if (!action) return false;
     action->parentItem = this;
-    actions.push_back(action);
+    actions.push_back(std::move(action));
     return true;
 }
 
 void Item::executeActions()
 {
     try {
-        Action::runActions(this, actions, true);
+        Reaction::runActions(this, actions, true);
     } catch (const std::exception& e) {
         logError("Item::executeActions() : ", e);
     }
@@ -448,7 +347,7 @@ void Item::executeActions()
 void Item::executeActionsWithoutConditions()
 {
     try {
-        Action::runActions(this, actions, false);
+        Reaction::runActions(this, actions, false);
     } catch (const std::exception& e) {
         logError("Item::executeActionsWithoutConditions() : ", e);
     }
@@ -459,30 +358,17 @@ bool Item::isMouseOver() const
     try {
         if (inactive || notClickable || moving) return false;
         if (parentFrame && parentFrame->fader.inProgress()) return false;
-        Game* g = game();
-        if (g && g->clickToContinueNeeded) return false;
+        const WorldContext& c = ctx();
+        if (c.session && c.session->clickToContinueNeeded) return false;
 
         lumo::Point2d at = getAbsolutePosition();
-        float mx = static_cast<float>(WorldInput::mouseX());
-        float my = static_cast<float>(WorldInput::mouseY());
+        float mx = static_cast<float>(c.mouseX());
+        float my = static_cast<float>(c.mouseY());
         if (!(mx > at.X && at.X + getWidth() > mx && my >= at.Y && at.Y + getHeight() >= my)) return false;
 
         if (inInventory || pixelCheckSkip || type == KindSelectableItem || type == KindClockItem) return true;
-        if (image && image->loaded && image->type == Resource::ResImage) {
-            const Image* picture = static_cast<const Image*>(image);
-            if (picture->hasTransparency()) {
-                const lumo::Texture* texture = picture->getTexture();
-                int tw = texture ? texture->Width() : 0;
-                int th = texture ? texture->Height() : 0;
-                // A picture without pixels has nothing opaque to hit.
-                if (tw <= 0 || th <= 0) return false;
-                // The bottom edge (inclusive y) and scaled items reach past the
-                // picture: such points read the nearest cell of the map.
-                int px = std::min(std::max(static_cast<int>(mx - at.X), 0), tw - 1);
-                int py = std::min(std::max(static_cast<int>(my - at.Y), 0), th - 1);
-                return picture->readAlpha(px, py) >= 0.5f;
-            }
-        }
+        // Where the picture is see-through the click passes on.
+        if (image && image->loaded) return image->opaqueAt(mx - at.X, my - at.Y);
         return true;
     } catch (const std::exception& e) {
         logError("Item::isMouseOver() : ", e);
@@ -498,14 +384,8 @@ int Item::measure(bool horizontal) const
 {
     if (!image || !image->loaded) return 0;
     float frameScale = parentFrame ? parentFrame->scale : 1.0f;
-    if (image->type == Resource::ResImage) {
-        const Image* picture = static_cast<const Image*>(image);
-        float size = horizontal ? picture->realWidth() : picture->realHeight();
-        return static_cast<int>(size * scale * frameScale);
-    }
-    float size = horizontal ? image->getWidth() : image->getHeight();
-    // Animations follow the item's scale; other kinds have their own size.
-    if (image->type == Resource::ResAnimation) return static_cast<int>(size * scale * frameScale);
+    float size = horizontal ? image->itemWidth() : image->itemHeight();
+    if (image->scalesWithItem()) return static_cast<int>(size * scale * frameScale);
     return static_cast<int>(size);
 }
 
@@ -609,8 +489,8 @@ void Item::reveal()
 void Item::moveWithMouse()
 {
     lumo::Point2d parent = parentFrame ? parentFrame->getAbsolutePosition() : lumo::Point2d(0, 0);
-    int x = static_cast<int>(WorldInput::mouseX() - parent.X - getWidth() / 2.0f);
-    int y = static_cast<int>(WorldInput::mouseY() - parent.Y - getHeight() / 2.0f);
+    int x = static_cast<int>(ctx().mouseX() - parent.X - getWidth() / 2.0f);
+    int y = static_cast<int>(ctx().mouseY() - parent.Y - getHeight() / 2.0f);
     float fx = std::min(std::max(static_cast<float>(x), minPosition.X), maxPosition.X);
     float fy = std::min(std::max(static_cast<float>(y), minPosition.Y), maxPosition.Y);
     position = lumo::Point2d(fx, fy);

@@ -10,13 +10,15 @@
 
 #include <cstdint>
 #include <list>
+#include <memory>
 #include <string>
 
-class Action;
 class Frame;
 class Image;
+class Reaction;
 class Resource;
 class TiXmlElement;
+class WorldContext;
 
 // A placed world object: a picture, animation or movie inside a frame, with a
 // depth, scripted actions and the play states the scripts and the inventory drive.
@@ -36,7 +38,9 @@ public:
         KindLabyrinthItem = 10
     };
 
-    Item();
+    static constexpr const char* Tag = "item";
+
+    explicit Item(WorldContext* context = nullptr);
     ~Item() override;
 
     void draw() override;
@@ -45,10 +49,10 @@ public:
     virtual bool update(lumo::Point2d relativePosition);
     bool read(TiXmlElement* element) override;
 
-    void init();
+    // Back to the play state of a freshly read item (before a saved game is applied).
     void clear();
     lumo::Point2d getAbsolutePosition() const;
-    bool addAction(Action* action);
+    bool addAction(std::unique_ptr<Reaction> action);
     void executeActions();
     void executeActionsWithoutConditions();
     bool isMouseOver() const;
@@ -80,62 +84,64 @@ public:
     bool setsOwnColor() const;
     // The picture is blended additively (blend type 8).
     bool isAdditive() const;
+    // What the item reaches beyond itself (never null).
+    WorldContext& ctx() const;
 
-    lumo::Point2d position;
+    lumo::Point2d position{0, 0};
     Fader fader;
     std::string invName;
-    int width, height;
-    float scale;
-    int z;
-    float transparency;
-    bool hidden;
-    bool hintable;
-    bool dead;
-    int entrance;
-    int changeEffect;
-    float angle;
-    Resource* mouseOverImage;
-    Resource* mouseOverCursor;
-    Resource* image;
-    Resource* originalImage;
-    Image* invImage;
-    Frame* parentFrame;
+    int width = -1, height = -1;
+    float scale = 1.0f;
+    int z = 0;
+    float transparency = 1.0f;
+    bool hidden = false;
+    bool hintable = false;
+    bool dead = false;
+    int entrance = 0;
+    int changeEffect = 0;
+    float angle = 0.0f;
+    Resource* mouseOverImage = nullptr;
+    Resource* mouseOverCursor = nullptr;
+    Resource* image = nullptr;
+    Resource* originalImage = nullptr;
+    Image* invImage = nullptr;
+    Frame* parentFrame = nullptr;
     std::string parentFrameName;
-    bool clicked;
-    bool dragged;
+    bool clicked = false;
+    bool dragged = false;
     float moveSpeed;
-    bool movingToInv, movingToHint;
-    lumo::Point2d movingTo;
+    bool movingToInv = false, movingToHint = false;
+    lumo::Point2d movingTo{-100, -100};
     lumo::Timer revealTimer;
-    bool collected;
-    bool revealed;
-    bool aboveInventory;
-    bool inInventory;
-    // Owned, in document order.
-    std::list<Action*> actions;
-    int type;
-    bool notClickable;
-    bool pixelCheckSkip;
-    bool hooked;
-    bool moving;
-    bool affectedByGlobalLight;
-    bool isGlowing;
-    float transparencyChange;
-    lumo::Point2d minPosition, maxPosition;
-    bool hideAfterWhile;
-    uint32_t hideStarted;
+    bool collected = false;
+    bool revealed = false;
+    bool aboveInventory = false;
+    bool inInventory = false;
+    // In document order.
+    std::list<std::unique_ptr<Reaction>> actions;
+    int type = KindItem;
+    bool notClickable = false;
+    bool pixelCheckSkip = false;
+    bool hooked = false;
+    bool moving = false;
+    bool affectedByGlobalLight = true;
+    bool isGlowing = false;
+    float transparencyChange = 0.0f;
+    lumo::Point2d minPosition{0, 0}, maxPosition{1024, 768};
+    bool hideAfterWhile = false;
+    uint32_t hideStarted = 0;
     std::string saveSpecial;
     std::string imageName;
-    bool inactive;
-    lumo::Color color;
-    bool coloredItem;
-    float bezierT;
-    float deltaT;
-    lumo::Point2d P0, P1, P2;
-    bool hasSuperGlow;
-    bool hasActChangeScene;
-    bool specialAppearance;
-    float startScale, middleScale, endScale;
+    bool inactive = false;
+    lumo::Color color{1, 1, 1, 1};
+    bool coloredItem = false;
+    float bezierT = 0.0f;
+    float deltaT = 0.0f;
+    lumo::Point2d P0{0, 0}, P1{0, 0}, P2{0, 0};
+    bool hasSuperGlow = false;
+    bool hasActChangeScene = false;
+    bool specialAppearance = false;
+    float startScale = 1.0f, middleScale = 1.0f, endScale = 1.0f;
 
 protected:
     // The attribute and action-child part of reading, shared with the kinds.
@@ -148,8 +154,8 @@ protected:
     int measure(bool horizontal) const;
     // One pass of the appearance animation.
     void stepSpecialAppearance();
-    // An image scaled, an animation unscaled, another kind as it draws itself.
-    void drawResource(Resource* resource, lumo::Point2d origin, float drawScale) const;
+
+    WorldContext* context;
 
 private:
     Item(const Item&) = delete;

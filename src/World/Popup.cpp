@@ -1,10 +1,5 @@
 #include "World/Popup.h"
 
-#include "Settings/Config.h"
-#include "Game/Game.h"
+#include "World/WorldContext.h"
 
-Popup::Popup() : closeItem(nullptr), hasCloseItem(true)
-{
-    Game* game = Game::instancePointer();
-    if (game && game->config) fader.fadeSpeed = game->config->popupFadeSpeed;
-}
+Popup::Popup(WorldContext* context) : Frame(context) { fader.fadeSpeed = ctx().popupFadeSpeed(); }

@@ -8,13 +8,15 @@
 // fader drives the opening and closing fade (separate from Frame::fader).
 class Popup : public Frame {
 public:
-    Popup();
+    static constexpr const char* Tag = "popup";
+
+    explicit Popup(WorldContext* context = nullptr);
 
     const char* kindName() const override { return "popup"; }
 
     Fader fader;
-    Item* closeItem;
-    bool hasCloseItem;
+    Item* closeItem = nullptr;
+    bool hasCloseItem = true;
 };
 
 #endif

@@ -1,18 +1,15 @@
 #include "World/Scene.h"
 
-#include "Settings/Config.h"
 #include "Base/AttributeReader.h"
-#include "Game/Game.h"
+#include "World/WorldContext.h"
 #include "Base/Logger.h"
 
 #include <stdexcept>
 #include <tinyxml.h>
 
-Scene::Scene()
-    : hasInventory(true), hoMode(false), chapter(0), musicVolume(1.0f), titleVisible(false), titleStandable(false)
+Scene::Scene(WorldContext* context) : Frame(context)
 {
-    Game* game = Game::instancePointer();
-    titleTimer.SetInterval(game && game->config ? static_cast<uint32_t>(game->config->titleTime) : 0);
+    titleTimer.SetInterval(static_cast<uint32_t>(ctx().titleTime()));
     titleTimer.Stop();
 }
 

@@ -10,7 +10,9 @@
 // belongs to a chapter and sets the music level.
 class Scene : public Frame {
 public:
-    Scene();
+    static constexpr const char* Tag = "scene";
+
+    explicit Scene(WorldContext* context = nullptr);
 
     using Frame::draw;
     using Frame::update;
@@ -19,14 +21,14 @@ public:
     bool read(TiXmlElement* element) override;
     const char* kindName() const override { return "scene"; }
 
-    bool hasInventory;
-    bool hoMode;
-    int chapter;
-    float musicVolume;
+    bool hasInventory = true;
+    bool hoMode = false;
+    int chapter = 0;
+    float musicVolume = 1.0f;
     std::string title;
     lumo::Timer titleTimer;
-    bool titleVisible;
-    bool titleStandable;
+    bool titleVisible = false;
+    bool titleStandable = false;
 
 protected:
     bool knowsAttribute(const std::string& attribute) const override;

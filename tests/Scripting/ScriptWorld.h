@@ -2,7 +2,7 @@
 #define TESTS_SCRIPTING_SCRIPTWORLD_H
 
 #include "Scripting/Action.h"
-#include "Scripting/BindingManager.h"
+#include "World/BindingManager.h"
 #include "World/Frame.h"
 #include "Game/Game.h"
 #include "World/Item.h"

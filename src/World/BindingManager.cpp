@@ -1,7 +1,7 @@
-#include "Scripting/BindingManager.h"
+#include "World/BindingManager.h"
 
 #include "World/Frame.h"
-#include "Game/Game.h"
+#include "World/World.h"
 #include "World/Item.h"
 #include "World/Variable.h"
 #include "Base/Logger.h"
@@ -26,23 +26,23 @@ namespace {
 // with many names binds in linear time.
 class NameIndex {
 public:
-    explicit NameIndex(Game& game)
+    explicit NameIndex(World& world)
     {
-        for (Frame* top : game.frames) {
+        for (const auto& top : world.frames) {
             if (!top) continue;
-            frames.emplace(top->name, top);
-            for (Frame* child : top->frames)
-                if (child) frames.emplace(child->name, child);
+            frames.emplace(top->name, top.get());
+            for (const auto& child : top->frames)
+                if (child) frames.emplace(child->name, child.get());
         }
-        if (game.consumedItems) frames.emplace("DEL", game.consumedItems);
-        if (game.motherFrame) frames.emplace("MOTHER", game.motherFrame);
+        if (world.consumedItems) frames.emplace("DEL", world.consumedItems.get());
+        if (world.motherFrame) frames.emplace("MOTHER", world.motherFrame.get());
 
-        if (game.consumedItems) addItems(game.consumedItems);
-        for (Frame* top : game.frames)
-            if (top) addItems(top);
+        if (world.consumedItems) addItems(world.consumedItems.get());
+        for (const auto& top : world.frames)
+            if (top) addItems(top.get());
 
-        for (Variable* v : game.variables)
-            if (v) variables.emplace(v->name, v);
+        for (const auto& v : world.variables)
+            if (v) variables.emplace(v->name, v.get());
     }
 
     template <class T> static T* find(const std::unordered_map<std::string, T*>& index, const std::string& name)
@@ -60,7 +60,8 @@ private:
     // Iterative, so that deeply nested worlds cannot exhaust the stack.
     void addItems(Frame* root)
     {
-        std::vector<std::pair<std::list<Frame*>::const_iterator, std::list<Frame*>::const_iterator>> stack;
+        using Children = std::list<std::unique_ptr<Frame>>::const_iterator;
+        std::vector<std::pair<Children, Children>> stack;
         auto visit = [&](Frame* f) {
             for (Item* item : f->items)
                 if (item) items.emplace(item->name, item);
@@ -73,7 +74,7 @@ private:
                 stack.pop_back();
                 continue;
             }
-            Frame* child = *top.first;
+            Frame* child = top.first->get();
             ++top.first;
             if (child) visit(child);
         }
@@ -152,7 +153,7 @@ void store(const Binding& b, Frame* frame, Item* item, Variable* variable)
 
 } // namespace
 
-BindingManager::BindingManager(Game* game) : parentGame(game) {}
+BindingManager::BindingManager(World* world) : world(world) {}
 
 BindingManager::~BindingManager()
 {
@@ -212,9 +213,9 @@ bool BindingManager::addBinding(Variable** slot, const char* name, BindingOwner*
 
 void BindingManager::bindAll()
 {
-    if (!parentGame) return;
+    if (!world) return;
     try {
-        NameIndex index(*parentGame);
+        NameIndex index(*world);
         for (const std::unique_ptr<Binding>& b : bindings) {
             Frame* frame = NameIndex::find(index.frames, b->name);
             Item* item = NameIndex::find(index.items, b->name);

@@ -1,7 +1,7 @@
 #ifndef GLOAMERY_BINDINGMANAGER_H
 #define GLOAMERY_BINDINGMANAGER_H
 
-#include "Scripting/Binding.h"
+#include "World/Binding.h"
 
 #include <list>
 #include <memory>
@@ -11,7 +11,7 @@
 class Bindable;
 class BindingManager;
 class Frame;
-class Game;
+class World;
 class Item;
 class Variable;
 
@@ -43,7 +43,7 @@ private:
 // its end (bindAll) and then forgets them (dump).
 class BindingManager {
 public:
-    explicit BindingManager(Game* game = nullptr);
+    explicit BindingManager(World* world = nullptr);
     ~BindingManager();
     BindingManager(const BindingManager&) = delete;
     BindingManager& operator=(const BindingManager&) = delete;
@@ -68,7 +68,8 @@ public:
     // in this list, so it changes only through the operations above).
     const std::list<std::unique_ptr<Binding>>& getBindings() const { return bindings; }
 
-    Game* parentGame;
+    // The world whose names are bound.
+    World* world;
 
 private:
     std::list<std::unique_ptr<Binding>> bindings;

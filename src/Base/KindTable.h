@@ -1,0 +1,42 @@
+#ifndef GLOAMERY_KINDTABLE_H
+#define GLOAMERY_KINDTABLE_H
+
+#include <memory>
+#include <string>
+
+// A table from element tags to the classes that implement them: the shape of
+// every factory of the world description (actions, conditions, frames,
+// items). Each kind names its tag as Kind::Tag; `code` is the kind code where
+// the family has one; a null `create` is a kind that is known but not
+// available in this version.
+template <class Base, class... Args> struct KindEntry {
+    const char* tag;
+    int code;
+    std::unique_ptr<Base> (*create)(Args...);
+};
+
+template <class Base, class Kind, class... Args> constexpr KindEntry<Base, Args...> kindEntry(int code = 0)
+{
+    return KindEntry<Base, Args...>{
+        Kind::Tag, code, [](Args... args) -> std::unique_ptr<Base> { return std::make_unique<Kind>(args...); }};
+}
+
+// The first entry whose tag equals `tag`, or null.
+template <class Base, class... Args, size_t N>
+const KindEntry<Base, Args...>* findKind(const KindEntry<Base, Args...> (&table)[N], const std::string& tag)
+{
+    for (const KindEntry<Base, Args...>& e : table)
+        if (tag == e.tag) return &e;
+    return nullptr;
+}
+
+// A new object of the first entry whose tag equals `tag`, or null.
+template <class Base, class... Args, size_t N, class... Given>
+std::unique_ptr<Base> createKind(const KindEntry<Base, Args...> (&table)[N], const std::string& tag,
+                                 Given&&... args)
+{
+    const KindEntry<Base, Args...>* e = findKind(table, tag);
+    return e && e->create ? e->create(std::forward<Given>(args)...) : nullptr;
+}
+
+#endif

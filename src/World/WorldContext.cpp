@@ -1,0 +1,53 @@
+#include "World/WorldContext.h"
+
+#include "Lumo/Graphics.h"
+#include "Lumo/Input.h"
+#include "Resources/Image.h"
+#include "Resources/ResourceManager.h"
+#include "Settings/Config.h"
+#include "World/Session.h"
+
+WorldContext& WorldContext::none()
+{
+    static WorldContext empty;
+    return empty;
+}
+
+int WorldContext::mouseX() const { return input ? input->MouseX() : 0; }
+
+int WorldContext::mouseY() const { return input ? input->MouseY() : 0; }
+
+bool WorldContext::leftReleased() const { return input && input->WasMouseButtonReleased(lumo::MouseButton::Left); }
+
+bool WorldContext::leftHeld() const { return input && input->IsMouseButtonHeld(lumo::MouseButton::Left); }
+
+double WorldContext::animScale() const { return session ? session->animScale : 0.0; }
+
+uint32_t WorldContext::frameLength() const { return session ? session->frameLength : 0; }
+
+bool WorldContext::clickTokenFree() const { return session && !session->gotInput(); }
+
+void WorldContext::takeClickToken() const
+{
+    if (session) session->giveInput();
+}
+
+void WorldContext::setColor(float r, float g, float b, float a) const
+{
+    if (video) video->SetColor(r, g, b, a);
+}
+
+Resource* WorldContext::findResource(const char* name) const
+{
+    return resources && name ? resources->getResource(name) : nullptr;
+}
+
+Image* WorldContext::findImage(const char* name) const { return resources ? resources->getImage(name) : nullptr; }
+
+float WorldContext::itemFadeSpeed() const { return config ? config->itemFadeSpeed : 0.05f; }
+
+float WorldContext::itemMoveSpeed() const { return config ? config->itemMoveSpeed : 30.0f; }
+
+float WorldContext::popupFadeSpeed() const { return config ? config->popupFadeSpeed : 0.05f; }
+
+int WorldContext::titleTime() const { return config ? config->titleTime : 0; }

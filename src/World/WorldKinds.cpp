@@ -1,0 +1,59 @@
+#include "World/WorldKinds.h"
+
+#include "Base/KindTable.h"
+#include "World/HoItem.h"
+#include "World/HoScene.h"
+#include "World/Item.h"
+#include "World/Popup.h"
+#include "World/Scene.h"
+
+namespace {
+
+using FrameKind = KindEntry<Frame, WorldContext*>;
+using ItemKind = KindEntry<Item, WorldContext*>;
+
+const FrameKind frameKinds[] = {
+    kindEntry<Frame, Frame, WorldContext*>(),
+    kindEntry<Frame, Scene, WorldContext*>(),
+    kindEntry<Frame, Popup, WorldContext*>(),
+    kindEntry<Frame, HoScene, WorldContext*>(),
+};
+
+// Kinds with a null factory are reported and skipped where they appear. An
+// `hoitem` is read only by a hidden-object scene, among its own children.
+const ItemKind itemKinds[] = {
+    kindEntry<Item, Item, WorldContext*>(Item::KindItem),
+    {"selItem", Item::KindSelectableItem, nullptr},
+    {"moveItem", Item::KindMovableItem, nullptr},
+    {"displayItem", Item::KindDisplayItem, nullptr},
+    {"rotatingItem", Item::KindRotatingItem, nullptr},
+    {"connectableItem", Item::KindConnectableItem, nullptr},
+    {"clockItem", Item::KindClockItem, nullptr},
+    {"labyrinthItem", Item::KindLabyrinthItem, nullptr},
+};
+
+const ItemKind hoItemKind = kindEntry<Item, HoItem, WorldContext*>(Item::KindHoItem);
+
+} // namespace
+
+namespace WorldKinds {
+
+bool isFrameTag(const std::string& tag) { return findKind(frameKinds, tag) != nullptr; }
+
+bool isItemTag(const std::string& tag) { return findKind(itemKinds, tag) != nullptr; }
+
+std::unique_ptr<Frame> createFrame(const std::string& tag, WorldContext* context)
+{
+    return createKind(frameKinds, tag, context);
+}
+
+std::unique_ptr<Item> createItem(const std::string& tag, WorldContext* context)
+{
+    const ItemKind* kind = tag == hoItemKind.tag ? &hoItemKind : findKind(itemKinds, tag);
+    if (!kind || !kind->create) return nullptr;
+    std::unique_ptr<Item> item = kind->create(context);
+    item->type = kind->code;
+    return item;
+}
+
+} // namespace WorldKinds

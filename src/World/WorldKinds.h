@@ -1,0 +1,24 @@
+#ifndef GLOAMERY_WORLDKINDS_H
+#define GLOAMERY_WORLDKINDS_H
+
+#include <memory>
+#include <string>
+
+class Frame;
+class Item;
+class WorldContext;
+
+// The kinds of frames and items that world elements name: the one place
+// where a new kind is added (its tag, its kind code and its factory).
+namespace WorldKinds {
+
+bool isFrameTag(const std::string& tag);
+bool isItemTag(const std::string& tag);
+// A new frame or item of the kind the tag names, made for `context`; null for
+// another tag or a kind that is not available in this version.
+std::unique_ptr<Frame> createFrame(const std::string& tag, WorldContext* context);
+std::unique_ptr<Item> createItem(const std::string& tag, WorldContext* context);
+
+} // namespace WorldKinds
+
+#endif
