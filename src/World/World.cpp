@@ -30,6 +30,17 @@ bool World::addFrame(std::unique_ptr<Frame> frame)
     return true;
 }
 
+std::unique_ptr<Frame> World::takeFrame(Frame* frame)
+{
+    for (auto it = frames.begin(); it != frames.end(); ++it) {
+        if (it->get() != frame) continue;
+        std::unique_ptr<Frame> taken = std::move(*it);
+        frames.erase(it);
+        return taken;
+    }
+    return nullptr;
+}
+
 Variable* World::getVariable(const char* variableName)
 {
     try {

@@ -22,6 +22,9 @@ public:
 
     void addVariable(const char* name, int value);
     bool addFrame(std::unique_ptr<Frame> frame);
+    // Takes a top-level frame out of the world, to be placed elsewhere; null
+    // when it is not one.
+    std::unique_ptr<Frame> takeFrame(Frame* frame);
     // First match in reading order; "DEL" and "MOTHER" name the parking frames.
     Variable* getVariable(const char* name);
     Frame* getFrame(const char* name) const;

@@ -1,26 +1,19 @@
 #include "Base/Fader.h"
-#include "Game/Game.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-// A game object that is never started: only its animScale is used.
+// The animScale every update of a fader is given.
 class FaderTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        Game::instancePointer() = &game;
-        game.animScale = 1.0;
-    }
-    void TearDown() override { Game::instancePointer() = nullptr; }
-    Game game;
+    double animScale = 1.0;
 };
 
 int stepsUntilFadedIn(Fader& f, int limit)
 {
     for (int i = 1; i <= limit; ++i) {
-        f.update();
+        f.update(1.0);
         if (f.fadedIn()) return i;
     }
     return -1;
@@ -39,7 +32,7 @@ TEST_F(FaderTest, FullFadeCompletesOnePassAfterReachingTheEnd)
     EXPECT_LE(steps, 22);
     EXPECT_EQ(f.alpha, 1.0f);
     EXPECT_FALSE(f.inProgress());
-    f.update();
+    f.update(animScale);
     EXPECT_FALSE(f.fadedIn());  // reported for exactly one update
 }
 
@@ -47,7 +40,7 @@ TEST_F(FaderTest, FadeInAtFullAlphaCompletesAtOnce)
 {
     Fader f;
     f.fadeIn();
-    f.update();
+    f.update(animScale);
     EXPECT_TRUE(f.fadedIn());
     EXPECT_EQ(f.alpha, 1.0f);
 }
@@ -57,16 +50,16 @@ TEST_F(FaderTest, FadeOutCancelsFadeInAndContinuesFromAlpha)
     Fader f;
     f.alpha = 0.5f;
     f.fadeIn();
-    f.update();
+    f.update(animScale);
     EXPECT_FLOAT_EQ(f.alpha, 0.55f);
     f.fadeOut();
     EXPECT_FALSE(f.fadingIn);
-    f.update();
+    f.update(animScale);
     EXPECT_FLOAT_EQ(f.alpha, 0.5f);
     int passes = 0;
-    while (!f.fadedOut() && passes < 100) { f.update(); ++passes; }
+    while (!f.fadedOut() && passes < 100) { f.update(animScale); ++passes; }
     EXPECT_EQ(f.alpha, 0.0f);
-    f.update();
+    f.update(animScale);
     EXPECT_FALSE(f.fadedOut());
 }
 
@@ -75,11 +68,11 @@ TEST_F(FaderTest, ZeroScaleDoesNotMoveAndScaleMultipliesSpeed)
     Fader f;
     f.alpha = 0.5f;
     f.fadeOut();
-    game.animScale = 0.0;
-    f.update();
+    animScale = 0.0;
+    f.update(animScale);
     EXPECT_EQ(f.alpha, 0.5f);
-    game.animScale = 2.0;
-    f.update();
+    animScale = 2.0;
+    f.update(animScale);
     EXPECT_FLOAT_EQ(f.alpha, 0.4f);
     f.reset();
     EXPECT_EQ(f.alpha, 1.0f);

@@ -36,17 +36,17 @@ TEST(GameMode, ChoiceFromTheDisplay)
 TEST(GameLoop, FrameLengthIsCappedAtOneSecondAndUsedOnePassLater)
 {
     Game g;
-    g.lastTime = 1000;
+    g.session.lastTime = 1000;
     g.measureFrameTime(1016);
-    EXPECT_EQ(g.frameTime, 16u);
+    EXPECT_EQ(g.session.frameTime, 16u);
     g.applyFrameTime();
-    EXPECT_EQ(g.frameLength, 16u);
-    EXPECT_NEAR(g.animScale, 16 / 16.666, 1e-9);
-    g.lastTime = 1016;
+    EXPECT_EQ(g.session.frameLength, 16u);
+    EXPECT_NEAR(g.session.animScale, 16 / 16.666, 1e-9);
+    g.session.lastTime = 1016;
     g.measureFrameTime(6016);  // a five-second stall
     g.applyFrameTime();
-    EXPECT_EQ(g.frameLength, 1000u);
-    EXPECT_NEAR(g.animScale, 1000 / 16.666, 1e-9);
+    EXPECT_EQ(g.session.frameLength, 1000u);
+    EXPECT_NEAR(g.session.animScale, 1000 / 16.666, 1e-9);
 }
 
 TEST(CommandLine, AcceptsEveryOption)
@@ -94,19 +94,19 @@ TEST(GameLoop, MusicVolumeEasesTowardTheScenesAndSettles)
     Game g;
     Scene scene;
     scene.musicVolume = 0.5f;
-    g.activeScene = &scene;
-    g.frameLength = 20;
+    g.session.activeScene = &scene;
+    g.session.frameLength = 20;
     g.easeMusicVolume();
-    EXPECT_FLOAT_EQ(g.musicVolume, 0.95f);  // a tenth of the way at 20 ms
+    EXPECT_FLOAT_EQ(g.session.musicVolume, 0.95f);  // a tenth of the way at 20 ms
     for (int i = 0; i < 200; ++i) g.easeMusicVolume();
-    EXPECT_NEAR(g.musicVolume, 0.5f, 0.1f);
-    float settled = g.musicVolume;
+    EXPECT_NEAR(g.session.musicVolume, 0.5f, 0.1f);
+    float settled = g.session.musicVolume;
     g.easeMusicVolume();
-    EXPECT_EQ(g.musicVolume, settled);  // within 0.01 of the target: left alone
+    EXPECT_EQ(g.session.musicVolume, settled);  // within 0.01 of the target: left alone
 
-    g.gameHasFocus = false;
+    g.session.gameHasFocus = false;
     scene.musicVolume = 1.0f;
     g.easeMusicVolume();
-    EXPECT_EQ(g.musicVolume, settled);  // no easing without the focus
-    g.activeScene = nullptr;
+    EXPECT_EQ(g.session.musicVolume, settled);  // no easing without the focus
+    g.session.activeScene = nullptr;
 }

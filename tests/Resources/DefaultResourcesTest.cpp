@@ -115,7 +115,8 @@ protected:
     void SetUp() override
     {
         RegistryTest::SetUp();
-        game->defaultResources = new DefaultResources();
+        game->defaultResources = std::make_unique<DefaultResources>();
+        game->connectContext();
         drawtest::writeSolid(dir.file("pic.png"), 4, 4, 0xFFFFFFFFu);
     }
     DefaultResources& defaults() { return *game->defaultResources; }
@@ -165,7 +166,7 @@ TEST_F(Defaults, NamesAreLookedUpAgainAfterEachWorldFileAndAnInclude)
     // Looking up again changes nothing.
     std::vector<void*> before;
     for (const ImageName& i : kImages) before.push_back(defaults().*i.field);
-    defaults().setDefaultResources();
+    defaults().setDefaultResources(registry());
     size_t k = 0;
     for (const ImageName& i : kImages) EXPECT_EQ(defaults().*i.field, before[k++]) << i.name;
 }
@@ -179,7 +180,7 @@ TEST_F(Defaults, ANameOfAnotherKindCountsAsUndefined)
         <image name="genDialogPopupInSFX" filePath="pop.png" default="true" />
         <image name="helvetica" filePath="pic.png" default="true" />
     )"));
-    defaults().setDefaultResources();
+    defaults().setDefaultResources(registry());
     EXPECT_EQ(defaults().cursorHand, nullptr);
     EXPECT_EQ(defaults().sndPopupIn, nullptr);
     EXPECT_EQ(defaults().helvetica, nullptr);
@@ -195,8 +196,9 @@ TEST_F(Defaults, ThePenaltyCursorIsHalfSeeThroughAndCentredOnItsPosition)
         <animation name="spinner" filePath="spin.txt" />
     )"));
     game->lumoEngineInstance = lumo::Engine::Instance();
-    game->clickPenaltyActive = true;
-    game->clickPenaltyPosition = lumo::Point2d(200, 200);
+    game->connectContext();
+    game->session.clickPenaltyActive = true;
+    game->session.clickPenaltyPosition = lumo::Point2d(200, 200);
 
     struct Case {
         const char* name;
@@ -206,7 +208,7 @@ TEST_F(Defaults, ThePenaltyCursorIsHalfSeeThroughAndCentredOnItsPosition)
     for (const Case& c : {Case{"cursorDefault", 195, 204}, Case{"spinner", 196, 203}}) {
         SCOPED_TRACE(c.name);
         video()->ClearScreen();
-        game->cursor = registry().getResource(c.name);
+        game->session.cursor = registry().getResource(c.name);
         game->drawCursor();
         drawtest::Box box = drawnBox();
         EXPECT_EQ(box.x0, c.x0);
@@ -216,7 +218,7 @@ TEST_F(Defaults, ThePenaltyCursorIsHalfSeeThroughAndCentredOnItsPosition)
     }
     // Half alpha over the black screen.
     video()->ClearScreen();
-    game->cursor = registry().getResource("cursorDefault");
+    game->session.cursor = registry().getResource("cursorDefault");
     game->drawCursor();
     EXPECT_TRUE(drawtest::near(pixelAt(200, 200), 0x808080u, 2)) << std::hex << pixelAt(200, 200);
     game->lumoEngineInstance = nullptr;  // this test game must not shut the engine down

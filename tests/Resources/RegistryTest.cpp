@@ -108,10 +108,10 @@ TEST_F(Registration, EachKindGetsItsChaptersFlagsAndBlendMode)
 
     // Every registration counts towards the loading bar; images also count
     // for the chapter they start in.
-    EXPECT_EQ(game->loadingProgress, 9);
-    EXPECT_EQ(game->itemsInChapter[3], 2);
-    EXPECT_EQ(game->itemsInChapter[2], 1);
-    EXPECT_EQ(game->itemsInChapter[0], 0);
+    EXPECT_EQ(game->session.loadingProgress, 9);
+    EXPECT_EQ(game->session.itemsInChapter[3], 2);
+    EXPECT_EQ(game->session.itemsInChapter[2], 1);
+    EXPECT_EQ(game->session.itemsInChapter[0], 0);
 
     EXPECT_TRUE(logged("ResourceManager::read() : Unknown resource kind 'flash' skipped. [WARNING]"));
     EXPECT_TRUE(logged("ResourceManager::read() : Unknown resource kind 'bogus' skipped. [WARNING]"));
@@ -173,15 +173,15 @@ TEST_F(RegistryTest, ChapterImagesStreamInAndOutWithTheActiveChapter)
     EXPECT_FALSE(c34->loaded);
     EXPECT_EQ(c34->realWidth(), 0.0f);
 
-    game->activeChapter = 3;
-    game->loadingProgress = 123;
+    game->progress.activeChapter = 3;
+    game->session.loadingProgress = 123;
     registry().loadMissingResources();
     EXPECT_TRUE(c34->loaded);
     EXPECT_EQ(c34->realWidth(), 10.0f);
     EXPECT_EQ(c34->realHeight(), 8.0f);
     EXPECT_FALSE(c2->loaded);
     // The progress starts again at 0 and counts each picture read.
-    EXPECT_EQ(game->loadingProgress, 2);
+    EXPECT_EQ(game->session.loadingProgress, 2);
     // A chapter picture whose file is missing says so, and draws nothing.
     EXPECT_TRUE(logged("Image::loadTexture() : Failed loading lost.png! [ERROR]"));
     lost->draw(lumo::Point2d(10, 10));
@@ -189,7 +189,7 @@ TEST_F(RegistryTest, ChapterImagesStreamInAndOutWithTheActiveChapter)
     c34->draw(lumo::Point2d(100, 100));
     EXPECT_EQ(pixelAt(105, 104), 0xFF0000u);
 
-    game->activeChapter = 2;
+    game->progress.activeChapter = 2;
     registry().clearResources();
     EXPECT_FALSE(c34->loaded);
     EXPECT_FALSE(c34->getTexture()->IsLoaded());
@@ -201,7 +201,7 @@ TEST_F(RegistryTest, ChapterImagesStreamInAndOutWithTheActiveChapter)
     EXPECT_FALSE(c34->loaded);
 
     // Back in chapter 3 the emptied picture fills again.
-    game->activeChapter = 3;
+    game->progress.activeChapter = 3;
     registry().clearResources();
     registry().loadMissingResources();
     EXPECT_TRUE(c34->loaded);
@@ -306,7 +306,8 @@ TEST_F(RegistryTest, TheLoadingScreenIsRedrawnEverySeventhResource)
     ASSERT_TRUE(registry().loadImage("marker", "marker.png", true, -1, -1, 1));
     Image* marker = registry().getImage("marker");
     game->lumoEngineInstance = lumo::Engine::Instance();
-    game->itemsNeedsToBeLoaded = 100;
+    game->connectContext();
+    game->session.itemsNeedsToBeLoaded = 100;
     auto presentMarker = [&] {
         video()->ClearScreen();
         marker->draw(lumo::Point2d(4, 4));
@@ -324,7 +325,7 @@ TEST_F(RegistryTest, TheLoadingScreenIsRedrawnEverySeventhResource)
         std::string png = "p" + std::to_string(i) + ".png";
         drawtest::writeSolid(dir.file(png), 2, 2, 0xFFFFFFFFu);
         ASSERT_TRUE(registry().loadImage(png.c_str(), png.c_str(), true, -1, -1, 1));
-        if (!markerShown()) redrawnAt.push_back(game->loadingProgress);
+        if (!markerShown()) redrawnAt.push_back(game->session.loadingProgress);
     }
     game->lumoEngineInstance = nullptr;  // this test game must not shut the engine down
     EXPECT_EQ(redrawnAt, (std::vector<int>{7, 14}));

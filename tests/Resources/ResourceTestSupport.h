@@ -83,14 +83,13 @@ protected:
         logger.logFile = dir.file("test.log");
         logger.usingLog = true;
         game = std::make_unique<Game>();
-        Game::instancePointer() = game.get();
-        game->resourceManager = new ResourceManager();
+        game->resourceManager = std::make_unique<ResourceManager>();
+        game->connectContext();
     }
     void TearDown() override
     {
         // The game owns the registry; the registry's images release their
         // textures from the engine store, which is emptied last.
-        Game::instancePointer() = nullptr;
         game.reset();
         drawtest::store()->Clear();
         logger.usingLog = false;

@@ -60,7 +60,8 @@ protected:
 
 TEST_F(Sounds, OptionsVolumeReachesEverySoundEffect)
 {
-    game->options = new Options(game.get());  // the game owns and destroys it
+    game->options = std::make_unique<Options>(game->config.get());  // the game owns and destroys it
+    game->connectContext();
     game->options->soundVolume = 0.5f;
     game->options->changeSoundVolume();
     EXPECT_EQ(loop->sfx->volume, 64);
@@ -203,7 +204,9 @@ TEST_F(RegistryTest, FontsAreReleasedAndMadeAgainAroundADeviceReset)
 
     // The game's own reset path: fonts go, the device is reset, fonts come back.
     game->lumoEngineInstance = lumo::Engine::Instance();
-    game->options = new Options(game.get());
+    game->connectContext();
+    game->options = std::make_unique<Options>(game->config.get());
+    game->connectContext();
     game->resetRenderingDevice();
     game->lumoEngineInstance = nullptr;  // this test game must not shut the engine down
     EXPECT_TRUE(a->font->IsCreated());

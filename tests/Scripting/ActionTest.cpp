@@ -197,17 +197,17 @@ TEST(Actions, MoveWithMouseDragsTheOwnItemOnTop)
     Item* own = world.item("own");
     Frame* room = world.game.getFrame("room");
     own->executeActions();
-    EXPECT_EQ(world.game.mouseDragged, own);
+    EXPECT_EQ(world.game.session.mouseDragged, own);
     EXPECT_EQ(own->z, 6);
     EXPECT_EQ(room->items.back(), own);
     // While something is dragged another drag does nothing.
     world.item("third")->executeActions();
-    EXPECT_EQ(world.game.mouseDragged, own);
+    EXPECT_EQ(world.game.session.mouseDragged, own);
     // Already on top: stays where it is.
-    world.game.mouseDragged = nullptr;
+    world.game.session.mouseDragged = nullptr;
     own->executeActions();
     EXPECT_EQ(own->z, 6);
-    world.game.mouseDragged = nullptr;
+    world.game.session.mouseDragged = nullptr;
 }
 
 TEST(Actions, ItemsTriggeringThemselvesDoNotRecurseWithoutEnd)
@@ -294,10 +294,10 @@ TEST(Actions, WriteAndReadBack)
         BindingManager& manager = *world.game.bindingManager;
         Item* own = world.item("own");
 
-        std::unique_ptr<Action> read = readActionText(c.action);
+        std::unique_ptr<Action> read = readActionText(world, c.action);
         ASSERT_NE(read, nullptr);
         Action* first = read.get();
-        if (c.attached) own->addAction(read.release());
+        if (c.attached) own->addAction(std::move(read));
         manager.bindAll();
         manager.dump();
 
@@ -306,7 +306,7 @@ TEST(Actions, WriteAndReadBack)
         EXPECT_EQ(attributesOf(written), c.written);
         EXPECT_EQ(written.FirstChild(), nullptr);  // conditions are not written
 
-        std::unique_ptr<Action> again(Action::readAction(&written));
+        std::unique_ptr<Action> again(Action::readAction(&written, world.game.context));
         ASSERT_NE(again, nullptr);
         EXPECT_EQ(again->tagName, first->tagName);
         EXPECT_TRUE(again->conditions.empty());
@@ -324,20 +324,20 @@ TEST(Actions, ReadingSkipsWhatIsNotAnActionOrACondition)
     ASSERT_TRUE(world.load(worldWith("")));
     size_t linesBefore = world.log().size();
     // Unknown tags, and tags of kinds not in the table, give no action and no log line.
-    EXPECT_EQ(readActionText("<actNoSuchThing item='own'/>"), nullptr);
-    EXPECT_EQ(readActionText("<acthide/>"), nullptr);
-    EXPECT_EQ(readActionText("<actChangeScene scene='room'/>"), nullptr);
+    EXPECT_EQ(readActionText(world, "<actNoSuchThing item='own'/>"), nullptr);
+    EXPECT_EQ(readActionText(world, "<acthide/>"), nullptr);
+    EXPECT_EQ(readActionText(world, "<actChangeScene scene='room'/>"), nullptr);
     EXPECT_EQ(world.log().size(), linesBefore);
 
     std::unique_ptr<Action> a =
-        readActionText("<actHide><note/><condClicked/><actShow/><condNoSuchCondition/><condDragged/></actHide>");
+        readActionText(world, "<actHide><note/><condClicked/><actShow/><condNoSuchCondition/><condDragged/></actHide>");
     ASSERT_NE(a, nullptr);
     ASSERT_EQ(a->conditions.size(), 2u);
     EXPECT_EQ(a->conditions.front()->tagName, "condClicked");
     EXPECT_EQ(a->conditions.back()->tagName, "condDragged");
     EXPECT_EQ(a->conditions.front()->parentAction, a.get());
 
-    EXPECT_EQ(Action::readAction(nullptr), nullptr);
+    EXPECT_EQ(Action::readAction(nullptr, world.game.context), nullptr);
     EXPECT_TRUE(world.logHas("Action::readAction() : Invalid XML element! [ERROR]"));
     EXPECT_FALSE(a->write(nullptr));
     EXPECT_TRUE(world.logHas("Action::write() : Invalid XML element! [ERROR]"));

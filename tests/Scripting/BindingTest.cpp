@@ -21,7 +21,10 @@ protected:
         ASSERT_NE(lamp, nullptr);
         ASSERT_EQ(lamp->actions.size(), 7u);
     }
-    Action* action(size_t index) { return *std::next(lamp->actions.begin(), static_cast<long>(index)); }
+    Action* action(size_t index)
+    {
+        return dynamic_cast<Action*>(std::next(lamp->actions.begin(), static_cast<long>(index))->get());
+    }
     BindableAction* bindableAction(size_t index) { return dynamic_cast<BindableAction*>(action(index)); }
 
     ScriptWorld world;
@@ -35,7 +38,7 @@ TEST_F(FixtureBinding, ForwardReferencesAcrossIncludesResolve)
     BindableAction* hide = bindableAction(0);
     ASSERT_NE(hide, nullptr);
     EXPECT_EQ(hide->bindable, world.game.getItem("vase"));
-    auto* equals = dynamic_cast<VariableEquals*>(hide->conditions.front());
+    auto* equals = dynamic_cast<VariableEquals*>(hide->conditions.front().get());
     ASSERT_NE(equals, nullptr);
     EXPECT_EQ(equals->variable, world.game.getVariable("late"));
     EXPECT_TRUE(equals->isFulfilled());
@@ -112,8 +115,8 @@ TEST_F(FixtureBinding, FrameBeatsItemBeatsVariableAndTheFirstOfANameWins)
     ASSERT_NE(dynamic_cast<Variable*>(slots[2]), nullptr);
     EXPECT_EQ(static_cast<Variable*>(slots[2])->value, 5);
     EXPECT_EQ(static_cast<Item*>(slots[3])->position.X, 10.0f);
-    EXPECT_EQ(slots[6], world.game.consumedItems);
-    EXPECT_EQ(slots[7], world.game.motherFrame);
+    EXPECT_EQ(slots[6], world.game.world.consumedItems.get());
+    EXPECT_EQ(slots[7], world.game.world.motherFrame.get());
     EXPECT_EQ(slots[8], nullptr);
 }
 
@@ -154,7 +157,7 @@ TEST(BindingManager, AnOwnerDestroyedBeforeBindingWithdrawsItsSlots)
     BindingManager& manager = *world.game.bindingManager;
     size_t before = manager.getBindings().size();
     {
-        std::unique_ptr<Action> hide = readActionText("<actHide item='x' parentItem='x'><condItemExists item='x'/>"
+        std::unique_ptr<Action> hide = readActionText(world, "<actHide item='x' parentItem='x'><condItemExists item='x'/>"
                                                       "</actHide>");
         ASSERT_NE(hide, nullptr);
         EXPECT_EQ(manager.getBindings().size(), before + 3);
@@ -164,7 +167,7 @@ TEST(BindingManager, AnOwnerDestroyedBeforeBindingWithdrawsItsSlots)
     manager.dump();
 
     // Slots of one owner pending in two managers: both forget them.
-    BindingManager other(&world.game);
+    BindingManager other(&world.game.world);
     {
         std::unique_ptr<Condition> exists(Condition::create("condItemExists"));
         auto* slot = &static_cast<ItemSlotCondition*>(exists.get())->item;
@@ -204,13 +207,13 @@ TEST(BindingManager, FiftyThousandNamesBind)
     ScriptWorld world;
     logger.usingLog = false;  // a line per binding would dominate the run
     ASSERT_TRUE(world.load(xml.str()));
-    ASSERT_EQ(world.game.allItems.size(), static_cast<size_t>(total));
+    ASSERT_EQ(world.game.world.allItems.size(), static_cast<size_t>(total));
     for (int i : {0, 1, total / 2, total - 1}) {
         std::string name = "i" + std::to_string(i);
         Item* item = world.game.getItem(name.c_str());
         ASSERT_NE(item, nullptr);
-        auto* show = dynamic_cast<BindableAction*>(item->actions.front());
-        auto* inc = dynamic_cast<BindableAction*>(item->actions.back());
+        auto* show = dynamic_cast<BindableAction*>(item->actions.front().get());
+        auto* inc = dynamic_cast<BindableAction*>(item->actions.back().get());
         std::string next = "i" + std::to_string((i + 1) % total);
         std::string variable = "v" + std::to_string(i);
         EXPECT_EQ(show->bindable, world.game.getItem(next.c_str()));

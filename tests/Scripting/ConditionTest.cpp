@@ -61,11 +61,11 @@ const Case kCases[] = {
     {"condVariablesEqual", "variable1='three' variable2='alsoThree'", nothing, true},
     {"condVariablesEqual", "variable1='three' variable2='four'", nothing, false},
     {"condVariablesEqual", "variable1='three'", nothing, false},
-    {"condInitScene", "", [](State& s) { s.world.game.activeScene = &s.room; }, true},
-    {"condInitScene", "", [](State& s) { s.world.game.activeScene = &s.room, s.room.initialize = false; }, false},
+    {"condInitScene", "", [](State& s) { s.world.game.session.activeScene = &s.room; }, true},
+    {"condInitScene", "", [](State& s) { s.world.game.session.activeScene = &s.room, s.room.initialize = false; }, false},
     {"condInitScene", "", nothing, false},
-    {"condInitGame", "", [](State& s) { s.world.game.initialize = true; }, true},
-    {"condInitGame", "", [](State& s) { s.world.game.initialize = false; }, false},
+    {"condInitGame", "", [](State& s) { s.world.game.session.initialize = true; }, true},
+    {"condInitGame", "", [](State& s) { s.world.game.session.initialize = false; }, false},
     {"condItemUsed", "", nothing, false},
     {"condItemUsed", "item='other'", nothing, false},
     {"condRevealed", "", [](State& s) { s.own.revealed = true, s.own.movingTo = s.own.position; }, true},
@@ -77,18 +77,18 @@ const Case kCases[] = {
     {"condItemNearPosition", "", nothing, false},
     {"condItemNearPosition", "", [](State& s) { s.own.position = lumo::Point2d(-1000, -1000); }, true},
     {"condDestinationReached", "item='other'", nothing, false},
-    {"condMinigameSkipTimeFinished", "minigameNumber='2'", [](State& s) { s.world.game.minigameTimeLeft[2] = 0; },
+    {"condMinigameSkipTimeFinished", "minigameNumber='2'", [](State& s) { s.world.game.progress.minigameTimeLeft[2] = 0; },
      true},
     {"condMinigameSkipTimeFinished", "minigameNumber='2'", nothing, false},
     {"condMinigameSkipTimeFinished", "", nothing, false},
     {"condMinigameSkipTimeFinished", "minigameNumber='12'", nothing, false},
-    {"condSceneTimeReached", "time='0'", [](State& s) { s.world.game.activeScene = &s.room, s.room.timeSpent = 1; },
+    {"condSceneTimeReached", "time='0'", [](State& s) { s.world.game.session.activeScene = &s.room, s.room.timeSpent = 1; },
      true},
-    {"condSceneTimeReached", "time='0'", [](State& s) { s.world.game.activeScene = &s.room; }, false},
+    {"condSceneTimeReached", "time='0'", [](State& s) { s.world.game.session.activeScene = &s.room; }, false},
     {"condSceneTimeReached", "time='500'",
-     [](State& s) { s.world.game.activeScene = &s.room, s.room.timeSpent = 500; }, false},
+     [](State& s) { s.world.game.session.activeScene = &s.room, s.room.timeSpent = 500; }, false},
     {"condSceneTimeReached", "time='500'",
-     [](State& s) { s.world.game.activeScene = &s.room, s.room.timeSpent = 501; }, true},
+     [](State& s) { s.world.game.session.activeScene = &s.room, s.room.timeSpent = 501; }, true},
     {"condItemHintable", "item='other'", nothing, true},
     {"condItemHintable", "item='hiddenOne'", nothing, false},
     {"condItemNear", "item='other' deltaX='50' deltaY='140'", [](State& s) { s.own.position.X = 103.9f; }, true},
@@ -109,7 +109,7 @@ const Case kCases[] = {
     {"condItemNear", "item='other' deltaX='50' deltaY='140'", [](State& s) { s.own.position.X = 1e30f; }, false},
     {"condItemNear", "item='other' deltaX='50' deltaY='140'", [](State& s) { s.own.position.Y = -1e30f; }, false},
     {"condItemNear", "item='other' deltaX='50' deltaY='140'", [](State& s) { s.own.position.X = NAN; }, false},
-    {"condMovingItem", "", [](State& s) { s.world.game.mouseDragged = &s.other; }, true},
+    {"condMovingItem", "", [](State& s) { s.world.game.session.mouseDragged = &s.other; }, true},
     {"condMovingItem", "", nothing, false},
     {"condLabyrinthFinished", "item='other'", nothing, false},
     {"condRotatingItemClicked", "item='other'", [](State& s) { s.other.clicked = true; }, false},
@@ -124,17 +124,18 @@ void evaluate(const Case& c, const char* negative, bool expected)
     ASSERT_NE(engine->InputDevice, nullptr);
     *engine->InputDevice = lumo::Input();
     world.game.lumoEngineInstance = engine;
-    world.game.initialize = false;
+    world.game.connectContext();
+    world.game.session.initialize = false;
 
     std::string condition = std::string("<") + c.tag + " " + c.attributes;
     if (negative) condition += std::string(" negative='") + negative + "'";
     condition += "/>";
-    std::unique_ptr<Action> owned = readActionText("<actRestartAnimation>" + condition + "</actRestartAnimation>");
+    std::unique_ptr<Action> owned = readActionText(world, "<actRestartAnimation>" + condition + "</actRestartAnimation>");
     ASSERT_NE(owned, nullptr);
     ASSERT_EQ(owned->conditions.size(), 1u) << condition;
     Action* action = owned.release();
     Item* own = world.item("own");
-    own->addAction(action);  // the item owns it from here on
+    own->addAction(std::unique_ptr<Reaction>(action));  // the item owns it from here on
     world.game.bindingManager->bindAll();
     world.game.bindingManager->dump();
 
@@ -144,8 +145,8 @@ void evaluate(const Case& c, const char* negative, bool expected)
     c.setup(state);
     EXPECT_EQ(action->conditions.front()->isFulfilled(), expected) << condition;
     EXPECT_EQ(action->conditionsFulfilled(), expected) << condition;
-    world.game.activeScene = nullptr;
-    world.game.mouseDragged = nullptr;
+    world.game.session.activeScene = nullptr;
+    world.game.session.mouseDragged = nullptr;
 }
 
 } // namespace
@@ -185,12 +186,12 @@ TEST(Conditions, PuzzleSlotsRefusePlainItemsWithAWarning)
     ScriptWorld world;
     ASSERT_TRUE(world.load(kWorld));
     for (const char* tag : {"condDestinationReached", "condLabyrinthFinished", "condRotatingItemClicked"}) {
-        std::unique_ptr<Action> a = readActionText(std::string("<actRestartAnimation><") + tag +
+        std::unique_ptr<Action> a = readActionText(world, std::string("<actRestartAnimation><") + tag +
                                                    " item='other'/></actRestartAnimation>");
         ASSERT_NE(a, nullptr);
         world.game.bindingManager->bindAll();
         world.game.bindingManager->dump();
-        auto* slot = dynamic_cast<ItemSlotCondition*>(a->conditions.front());
+        auto* slot = dynamic_cast<ItemSlotCondition*>(a->conditions.front().get());
         ASSERT_NE(slot, nullptr);
         EXPECT_EQ(slot->item, nullptr) << tag;
         EXPECT_TRUE(world.logHas(std::string(tag) + " in actRestartAnimation without an item needs a") &&
@@ -211,8 +212,8 @@ TEST(Conditions, AnUnmetConditionStopsTheEvaluation)
     Action action;
     auto* first = new Probe(false);
     auto* second = new Probe(true);
-    action.addCondition(first);
-    action.addCondition(second);
+    action.addCondition(std::unique_ptr<Condition>(first));
+    action.addCondition(std::unique_ptr<Condition>(second));
     EXPECT_FALSE(action.conditionsFulfilled());
     EXPECT_EQ(first->calls, 1);
     EXPECT_EQ(second->calls, 0);

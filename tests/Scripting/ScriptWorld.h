@@ -22,8 +22,8 @@ class ScriptWorld {
 public:
     ScriptWorld()
     {
-        Game::instancePointer() = &game;
-        game.bindingManager = new BindingManager(&game);
+        game.bindingManager = std::make_unique<BindingManager>(&game.world);
+        game.connectContext();
         game.createParkingFrames();
         logger.logFile = dir.file("test.log");
         logger.usingLog = true;
@@ -33,6 +33,7 @@ public:
         logger.usingLog = false;
         // The engine belongs to the process, not to this game.
         game.lumoEngineInstance = nullptr;
+        game.connectContext();
     }
     ScriptWorld(const ScriptWorld&) = delete;
     ScriptWorld& operator=(const ScriptWorld&) = delete;
@@ -72,12 +73,12 @@ public:
     Game game;
 };
 
-// One action element read from text, owned by the test.
-inline std::unique_ptr<Action> readActionText(const std::string& xml)
+// One action element read from text for the world's context, owned by the test.
+inline std::unique_ptr<Action> readActionText(ScriptWorld& world, const std::string& xml)
 {
     TiXmlDocument doc;
     doc.Parse(xml.c_str());
-    return std::unique_ptr<Action>(Action::readAction(doc.RootElement()));
+    return Action::readAction(doc.RootElement(), world.game.context);
 }
 
 #endif

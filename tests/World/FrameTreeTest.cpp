@@ -19,10 +19,10 @@ protected:
 
 TEST_F(FrameTree, StartsInTheMainMenuScene)
 {
-    ASSERT_NE(w.game->activeScene, nullptr);
-    EXPECT_EQ(w.game->activeScene->name, "mainMenu");
-    EXPECT_EQ(w.game->mainMenu, w.game->activeScene);
-    EXPECT_FALSE(w.game->activeScene->hasInventory);
+    ASSERT_NE(w.game->session.activeScene, nullptr);
+    EXPECT_EQ(w.game->session.activeScene->name, "mainMenu");
+    EXPECT_EQ(w.game->session.mainMenu, w.game->session.activeScene);
+    EXPECT_FALSE(w.game->session.activeScene->hasInventory);
     // A clean world loads without a warning or an error.
     EXPECT_EQ(w.logCount("[WARNING]"), 0) << w.log();
     EXPECT_EQ(w.logCount("[ERROR]"), 0) << w.log();
@@ -49,7 +49,7 @@ TEST_F(FrameTree, AVisibleChildFrameFreezesTheParentsItems)
     // A click beside the child: the parent's items are not updated, the
     // scene itself is not clicked.
     w.clickAt(900, 50);
-    EXPECT_FALSE(w.game->activeScene->clicked);
+    EXPECT_FALSE(w.game->session.activeScene->clicked);
     EXPECT_FALSE(w.frame("panel")->clicked);
 }
 
@@ -70,10 +70,10 @@ TEST_F(FrameTree, ClickRouting)
         w.clickAt(c.x, c.y);
         for (const char* v : counters)
             EXPECT_EQ(w.value(v), c.winner && std::string(v) == c.winner ? 1 : 0) << v;
-        EXPECT_EQ(w.game->activeScene->clicked, c.winner == nullptr);
+        EXPECT_EQ(w.game->session.activeScene->clicked, c.winner == nullptr);
         // clicked lives one pass.
         w.pass();
-        EXPECT_FALSE(w.game->activeScene->clicked);
+        EXPECT_FALSE(w.game->session.activeScene->clicked);
     }
 }
 
@@ -89,11 +89,11 @@ TEST_F(FrameTree, TheInventoryFrameIsNeverClicked)
 TEST_F(FrameTree, ItemsAboveTheInventoryTakeClicksFirst)
 {
     ASSERT_TRUE(w.game->activateScene("barScene"));
-    EXPECT_TRUE(w.game->activeScene->hasInventory);
+    EXPECT_TRUE(w.game->session.activeScene->hasInventory);
     w.clickAt(150, 675);
     EXPECT_EQ(w.value("clicksAbove"), 1);  // its actions ran once, in the above-inventory pass
     EXPECT_EQ(w.value("clicksCover"), 0);  // the z 9 item over it got nothing
-    w.game->activeScene->hasInventory = false;
+    w.game->session.activeScene->hasInventory = false;
     w.clickAt(150, 675);
     EXPECT_EQ(w.value("clicksCover"), 1);
     EXPECT_EQ(w.value("clicksAbove"), 1);
@@ -105,7 +105,7 @@ TEST_F(FrameTree, DrawOrderFollowsZAndChildrenLieAbove)
     EXPECT_EQ(w.drawAndRead(150, 150), blue);  // high over low
     EXPECT_EQ(w.drawAndRead(450, 150), blue);  // tie2 drawn after tie1
     w.item("high")->z = 0;
-    w.game->activeScene->sortItems();
+    w.game->session.activeScene->sortItems();
     EXPECT_EQ(w.drawAndRead(150, 150), red);
     w.frame("panel")->show();
     EXPECT_EQ(w.drawAndRead(150, 150), green);  // the child frame's item over the scene's
@@ -113,14 +113,14 @@ TEST_F(FrameTree, DrawOrderFollowsZAndChildrenLieAbove)
 
 TEST_F(FrameTree, RemoveItemTakesEffectAtTheFramesNextUpdate)
 {
-    Scene* scene = w.game->activeScene;
+    Scene* scene = w.game->session.activeScene;
     Item* low = w.item("low");
     ASSERT_TRUE(scene->removeItem(low));
     EXPECT_EQ(w.item("low"), low);  // still listed in the pass it was removed
     EXPECT_TRUE(scene->hasItem(low));
     // Taken over by another frame before the removal is carried out.
-    ASSERT_TRUE(w.game->consumedItems->addItem(low));
-    EXPECT_EQ(low->parentFrame, w.game->consumedItems);
+    ASSERT_TRUE(w.game->world.consumedItems->addItem(low));
+    EXPECT_EQ(low->parentFrame, w.game->world.consumedItems.get());
     resetOrder();
     w.pass();
     EXPECT_FALSE(scene->hasItem(low));
@@ -131,7 +131,7 @@ TEST_F(FrameTree, RemoveItemTakesEffectAtTheFramesNextUpdate)
 
 TEST_F(FrameTree, AddItemKeepsZOrderStable)
 {
-    Scene* scene = w.game->activeScene;
+    Scene* scene = w.game->session.activeScene;
     Item* extra = new Item();
     extra->name = "extra";
     extra->z = 3;
@@ -149,7 +149,7 @@ TEST_F(FrameTree, AddItemKeepsZOrderStable)
 
 TEST_F(FrameTree, HintSearchesStopAtAnOpenPopup)
 {
-    Scene* scene = w.game->activeScene;
+    Scene* scene = w.game->session.activeScene;
     Item* hintable = w.item("hintable1");
     EXPECT_EQ(scene->makeHint(), hintable);
     EXPECT_EQ(scene->getFirstHintableItem(), hintable);
@@ -167,7 +167,7 @@ TEST_F(FrameTree, HintSearchesStopAtAnOpenPopup)
 
 TEST_F(FrameTree, FreezingASubtree)
 {
-    Scene* scene = w.game->activeScene;
+    Scene* scene = w.game->session.activeScene;
     Frame* panel = w.frame("panel");
     w.item("tie1")->collected = true;
     scene->makeInactiveItemsExcept(panel);
@@ -185,7 +185,7 @@ TEST_F(FrameTree, FreezingASubtree)
 
 TEST_F(FrameTree, MovingItemChecks)
 {
-    Scene* scene = w.game->activeScene;
+    Scene* scene = w.game->session.activeScene;
     EXPECT_FALSE(scene->checkMovingItems());
     EXPECT_EQ(scene->movingItems(), 0);
     w.item("panelItem")->moving = true;
@@ -230,9 +230,9 @@ TEST(FrameTraversal, AnItemReorderedDuringThePassLeavesNoOtherItemOut)
     w.mouseAt(105, 105);
     w.leftHeld();
     w.pass();
-    ASSERT_EQ(w.game->mouseDragged, w.item("b"));
+    ASSERT_EQ(w.game->session.mouseDragged, w.item("b"));
     EXPECT_EQ(w.item("b")->z, 4);
-    EXPECT_EQ(w.game->activeScene->items.back(), w.item("b"));
+    EXPECT_EQ(w.game->session.activeScene->items.back(), w.item("b"));
     // Every item updated once, in the order the pass began with.
     EXPECT_EQ(w.value("order"), 321);
     w.variable("order")->value = 0;
@@ -251,8 +251,8 @@ TEST_F(FrameTree, HiddenItemsAboveTheInventoryTakeNoClick)
 
 TEST_F(FrameTree, AnItemTakenBackBeforeItsRemovalStays)
 {
-    Scene* scene = w.game->activeScene;
-    Frame* parking = w.game->consumedItems;
+    Scene* scene = w.game->session.activeScene;
+    Frame* parking = w.game->world.consumedItems.get();
     Item* low = w.item("low");
     // Out to "DEL" and back again within one pass.
     ASSERT_TRUE(scene->removeItem(low));

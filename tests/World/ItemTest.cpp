@@ -148,9 +148,9 @@ TEST_F(Items, HitTestBoundaries)
     box->moving = true;
     EXPECT_FALSE(box->isMouseOver());
     box->moving = false;
-    w.game->activeScene->fader.fadeOut();
+    w.game->session.activeScene->fader.fadeOut();
     EXPECT_FALSE(box->isMouseOver());
-    w.game->activeScene->fader.reset();
+    w.game->session.activeScene->fader.reset();
     EXPECT_TRUE(box->isMouseOver());
 }
 
@@ -161,7 +161,7 @@ TEST_F(Items, BusyItemsSwallowClicks)
     for (int i = 0; i < 2; ++i) {
         w.mouseAt(105, 105);
         w.leftReleased();
-        w.game->input = false;
+        w.game->session.input = false;
         box->update();
         EXPECT_FALSE(box->clicked);
         EXPECT_TRUE(w.game->gotInput());  // taken, so nothing else receives it
@@ -171,7 +171,7 @@ TEST_F(Items, BusyItemsSwallowClicks)
     EXPECT_TRUE(box->revealed);
     w.mouseAt(105, 105);
     w.leftReleased();
-    w.game->input = false;
+    w.game->session.input = false;
     box->update();
     EXPECT_FALSE(box->clicked);
     EXPECT_TRUE(w.game->gotInput());
@@ -219,9 +219,9 @@ TEST_F(Items, DraggingFollowsTheMouseWithinItsBounds)
     w.leftHeld();
     w.pass();
     EXPECT_EQ(w.value("drags"), 1);
-    EXPECT_EQ(w.game->mouseDragged, handle);
+    EXPECT_EQ(w.game->session.mouseDragged, handle);
     EXPECT_EQ(handle->z, 8);  // lifted over the top-most item of its frame
-    EXPECT_EQ(w.game->activeScene->items.back(), handle);
+    EXPECT_EQ(w.game->session.activeScene->items.back(), handle);
     const struct {
         int mx, my;
         float x, y;
@@ -249,10 +249,10 @@ TEST_F(Items, StraightMovesArriveExactly)
     EXPECT_GE(passes, 19);
     EXPECT_LE(passes, 21);
     // Inside a moved frame the target is taken in screen coordinates.
-    w.game->activeScene->position = lumo::Point2d(50, 20);
+    w.game->session.activeScene->position = lumo::Point2d(50, 20);
     box->moveTo(lumo::Point2d(700, 100));
     EXPECT_EQ(box->movingTo, lumo::Point2d(650, 80));
-    w.game->stopMovingItems = true;
+    w.game->session.stopMovingItems = true;
     lumo::Point2d before = box->position;
     w.pass();
     EXPECT_EQ(box->position, before);
@@ -350,7 +350,7 @@ TEST_F(Items, StraightMovesArriveAtLowFrameRates)
         SCOPED_TRACE(c.animScale);
         box->position = lumo::Point2d(100, 100);
         box->moveTo(lumo::Point2d(c.targetX, 100));
-        w.game->animScale = c.animScale;
+        w.game->session.animScale = c.animScale;
         for (int i = 0; i < 10 && box->moving; ++i) w.pass();
         EXPECT_FALSE(box->moving);
         EXPECT_EQ(box->position, lumo::Point2d(c.targetX, 100));

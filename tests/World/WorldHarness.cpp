@@ -80,8 +80,8 @@ LoadedWorld::LoadedWorld(const std::string& fixture, const std::function<void(co
     lumo::Engine* engine = lumo::Engine::Instance();
     if (!engine->VideoDevice) engine->Initialize();
     game = Game::instance();
-    game->animScale = 1.0;
-    game->frameLength = 17;
+    game->session.animScale = 1.0;
+    game->session.frameLength = 17;
     input = game->lumoEngineInstance ? game->lumoEngineInstance->InputDevice : nullptr;
 }
 
@@ -127,8 +127,8 @@ void LoadedWorld::leftHeld() { input->m_MouseButtons[0] = lumo::ButtonState::Hel
 
 bool LoadedWorld::pass()
 {
-    game->input = false;
-    bool result = game->activeScene ? game->activeScene->update() : true;
+    game->session.input = false;
+    bool result = game->session.activeScene ? game->session.activeScene->update() : true;
     if (input->m_MouseButtons[0] == lumo::ButtonState::Released) input->m_MouseButtons[0] = lumo::ButtonState::Up;
     lumo::Clock::Step();
     return result;
@@ -150,7 +150,7 @@ unsigned int LoadedWorld::drawAndRead(int x, int y)
 {
     lumo::Graphics* video = game->lumoEngineInstance->VideoDevice;
     video->ClearScreen();
-    if (game->activeScene) game->activeScene->draw();
+    if (game->session.activeScene) game->session.activeScene->draw();
     video->SwapBuffers();
     std::string shot = dir.file("shot.png");
     if (!video->MakeScreenshot(shot.c_str())) return 0xFFFFFFFFu;

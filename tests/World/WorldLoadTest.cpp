@@ -27,7 +27,7 @@ protected:
 std::vector<std::string> variableNames(const Game& g)
 {
     std::vector<std::string> names;
-    for (const Variable* v : g.variables) names.push_back(v->name);
+    for (const auto& v : g.world.variables) names.push_back(v->name);
     return names;
 }
 
@@ -80,9 +80,9 @@ TEST_F(WorldLoad, AnIncludeCycleIsReportedOnceNamingTheFile)
 
 TEST_F(WorldLoad, FramesAndParkingFramesByName)
 {
-    EXPECT_EQ(w.frame("DEL"), w.game->consumedItems);
-    EXPECT_EQ(w.frame("MOTHER"), w.game->motherFrame);
-    EXPECT_EQ(w.game->consumedItems->name, "DEL");
+    EXPECT_EQ(w.frame("DEL"), w.game->world.consumedItems.get());
+    EXPECT_EQ(w.frame("MOTHER"), w.game->world.motherFrame.get());
+    EXPECT_EQ(w.game->world.consumedItems->name, "DEL");
     Frame* level1 = w.frame("level1");
     ASSERT_NE(level1, nullptr);
     EXPECT_EQ(level1->parentFrame, w.frame("mainMenu"));
@@ -95,7 +95,7 @@ TEST_F(WorldLoad, FramesAndParkingFramesByName)
     EXPECT_NE(w.item("deepItem"), nullptr);
     Item* parked = new Item();
     parked->name = "parked";
-    w.game->motherFrame->addItem(parked);
+    w.game->world.motherFrame->addItem(parked);
     EXPECT_EQ(w.item("parked"), nullptr);
 }
 
@@ -106,13 +106,13 @@ TEST(WorldLoadNames, ATopLevelFrameNamedDelIsFoundFirst)
                 "<game><scene name=\"mainMenu\"/><frame name=\"DEL\"/><frame name=\"MOTHER\"/></game>");
     });
     ASSERT_NE(w.frame("DEL"), nullptr);
-    EXPECT_NE(w.frame("DEL"), w.game->consumedItems);
-    EXPECT_NE(w.frame("MOTHER"), w.game->motherFrame);
+    EXPECT_NE(w.frame("DEL"), w.game->world.consumedItems.get());
+    EXPECT_NE(w.frame("MOTHER"), w.game->world.motherFrame.get());
 }
 
 TEST_F(WorldLoad, ScenesHoScenesAndPopupsKeepTheirAttributes)
 {
-    Scene* menu = w.game->mainMenu;
+    Scene* menu = w.game->session.mainMenu;
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->chapter, 0);
     EXPECT_FLOAT_EQ(menu->musicVolume, 0.5f);
@@ -153,19 +153,19 @@ TEST_F(WorldLoad, AHiddenObjectSceneHintsItsObjectsPastAnEmptyPopup)
 {
     auto* search = dynamic_cast<HoScene*>(w.frame("search"));
     ASSERT_NE(search, nullptr);
-    Frame* popup = new Frame();
+    auto emptyPopup = std::make_unique<Frame>();
+    Frame* popup = emptyPopup.get();
     popup->name = "emptyPopup";
-    search->addFrame(popup);
+    search->addFrame(std::move(emptyPopup));
     // The plain searches stop at the open popup; the scene's own rule then
     // offers its first hintable object not yet found.
     EXPECT_EQ(search->getFirstHintableItem(), nullptr);
     EXPECT_EQ(search->getSuperGlowItem(), nullptr);
     EXPECT_EQ(search->makeHint(), w.item("coin"));
     // Opened inside another scene, it still hints by its own rule.
-    Scene* menu = w.game->mainMenu;
+    Scene* menu = w.game->session.mainMenu;
     search->hidden = false;
-    w.game->frames.remove(search);
-    menu->addFrame(search);
+    menu->addFrame(w.game->world.takeFrame(search));
     EXPECT_EQ(menu->makeHint(), w.item("coin"));
     EXPECT_EQ(menu->getFirstHintableItem(), nullptr);
     popup->hidden = true;
@@ -220,7 +220,7 @@ TEST_F(WorldLoad, OptionsControlsArePreparedAfterLoading)
     EXPECT_FLOAT_EQ(w.item("menuOptionsMusic")->position.X, 0.8f * 310 + 95);
     EXPECT_FLOAT_EQ(w.item("menuOptionsSound")->position.X, 0.6f * 310 + 95);
     EXPECT_TRUE(w.item("menuOptionsFullscreenOff")->hidden);
-    EXPECT_EQ(w.item("menuOptionsFullscreenOn")->hidden, w.game->hideFullscreenButtons);
+    EXPECT_EQ(w.item("menuOptionsFullscreenOn")->hidden, w.game->session.hideFullscreenButtons);
 }
 
 TEST(WorldLoadNames, WithoutAMainMenuTheOptionsControlsStayPut)
@@ -230,7 +230,7 @@ TEST(WorldLoadNames, WithoutAMainMenuTheOptionsControlsStayPut)
                 "<game><scene name=\"start\"><item name=\"menuOptionsMusic\" x=\"7\"/>"
                 "<item name=\"menuOptionsSound\" x=\"8\"/></scene></game>");
     });
-    EXPECT_EQ(w.game->mainMenu, nullptr);
+    EXPECT_EQ(w.game->session.mainMenu, nullptr);
     EXPECT_FLOAT_EQ(w.item("menuOptionsMusic")->position.X, 7.0f);
     EXPECT_FLOAT_EQ(w.item("menuOptionsSound")->position.X, 8.0f);
 }
@@ -238,7 +238,7 @@ TEST(WorldLoadNames, WithoutAMainMenuTheOptionsControlsStayPut)
 TEST_F(WorldLoad, ItemsAreListedOnceInReadingOrder)
 {
     std::vector<std::string> names;
-    for (Item* i : w.game->allItems) names.push_back(i->name);
+    for (Item* i : w.game->world.allItems) names.push_back(i->name);
     std::vector<std::string> expected = {"deepItem", "menuOptionsMusic", "menuOptionsSound",
                                          "menuOptionsFullscreenOn", "menuOptionsFullscreenOff", "badNumbers",
                                          "unknownImage", "withBadChild", "key", "coin"};
@@ -302,7 +302,7 @@ TEST(WorldNesting, AFileNestedTooDeeplyIsRefusedAndTheRestLoads)
     EXPECT_EQ(w.value("before"), 1);
     EXPECT_EQ(w.value("after"), 2);
     EXPECT_EQ(w.variable("inDeep"), nullptr);
-    ASSERT_NE(w.game->activeScene, nullptr);
+    ASSERT_NE(w.game->session.activeScene, nullptr);
 }
 
 TEST(WorldNesting, AMainFileNestedTooDeeplyLeavesAnEmptyWorld)
@@ -312,8 +312,8 @@ TEST(WorldNesting, AMainFileNestedTooDeeplyLeavesAnEmptyWorld)
     });
     EXPECT_EQ(w.logCount("nests elements deeper than 256 levels"), 1);
     EXPECT_EQ(w.logCount("Couldn't find 'SETTINGS/game.xml'!"), 1);
-    EXPECT_TRUE(w.game->frames.empty());
-    EXPECT_EQ(w.game->activeScene, nullptr);
+    EXPECT_TRUE(w.game->world.frames.empty());
+    EXPECT_EQ(w.game->session.activeScene, nullptr);
 }
 
 TEST(WorldBadInput, HugeAttributesAreReportedBriefly)
