@@ -3,12 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <dirent.h>
 #include <memory>
 #include <set>
 #include <string>
@@ -18,17 +16,6 @@
 using lumo::writeFileAtomically;
 
 namespace {
-
-std::set<std::string> entries(const std::string& folder)
-{
-    std::set<std::string> names;
-    if (DIR* d = ::opendir(folder.c_str())) {
-        while (dirent* e = ::readdir(d))
-            if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) names.insert(e->d_name);
-        ::closedir(d);
-    }
-    return names;
-}
 
 // Files larger than the limit cannot be written, root or not: the way to make
 // a write fail halfway through.
@@ -80,7 +67,7 @@ TEST(FileWriter, ReplacesOrCreatesWithExactlyTheBytes)
         EXPECT_TRUE(writeFileAtomically(dir.file("target.dat"), c.bytes, &error)) << c.what << ": " << error;
         EXPECT_EQ(error, "untouched") << c.what;
         EXPECT_TRUE(dir.read("target.dat") == c.bytes) << c.what;
-        EXPECT_EQ(entries(dir.path), std::set<std::string>{"target.dat"}) << c.what;
+        EXPECT_EQ(dir.entries(), std::set<std::string>{"target.dat"}) << c.what;
     }
 }
 
@@ -95,8 +82,8 @@ TEST(FileWriter, RelativePathsAndRepeatedWrites)
     dir.write("sub/keep.txt", "k");
     ASSERT_TRUE(writeFileAtomically("sub/inner.txt", "in"));
     EXPECT_EQ(dir.read("sub/inner.txt"), "in");
-    EXPECT_EQ(entries(dir.path), (std::set<std::string>{"plain.txt", "sub"}));
-    EXPECT_EQ(entries(dir.file("sub")), (std::set<std::string>{"inner.txt", "keep.txt"}));
+    EXPECT_EQ(dir.entries(), (std::set<std::string>{"plain.txt", "sub"}));
+    EXPECT_EQ(dir.entries("sub"), (std::set<std::string>{"inner.txt", "keep.txt"}));
 }
 
 TEST(FileWriter, NewFileHasThePermissionsOfAPlainCreate)
@@ -129,7 +116,7 @@ TEST(FileWriter, FailureLeavesTheOldFileAndNothingBehind)
         TempDir dir;
         dir.write("old.txt", "the old content");
         dir.write("target/inside.txt", "a file in a folder");
-        std::set<std::string> before = entries(dir.path);
+        std::set<std::string> before = dir.entries();
         std::string path = dir.file(c.target), error;
         bool ok;
         {
@@ -141,8 +128,8 @@ TEST(FileWriter, FailureLeavesTheOldFileAndNothingBehind)
         EXPECT_NE(error.find(std::strerror(c.reason)), std::string::npos) << c.what << ": " << error;
         EXPECT_EQ(dir.read("old.txt"), "the old content") << c.what;
         EXPECT_EQ(dir.read("target/inside.txt"), "a file in a folder") << c.what;
-        EXPECT_EQ(entries(dir.path), before) << c.what;
-        EXPECT_EQ(entries(dir.file("target")), std::set<std::string>{"inside.txt"}) << c.what;
+        EXPECT_EQ(dir.entries(), before) << c.what;
+        EXPECT_EQ(dir.entries("target"), std::set<std::string>{"inside.txt"}) << c.what;
     }
     // Without a place for the message the failure is still reported.
     EXPECT_FALSE(writeFileAtomically("/no/such/folder/x", "x"));
