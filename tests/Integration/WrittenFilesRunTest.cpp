@@ -12,11 +12,6 @@ namespace {
 class WrittenFilesRun : public ::testing::Test {
 protected:
     void SetUp() override { copyFixture(dir, "skeleton"); }
-    RunResult play(const std::string& script)
-    {
-        dir.write("script.txt", script);
-        return runGame(dir, "--headless --data world --save-dir save --script script.txt");
-    }
     TempDir dir;
 };
 
@@ -43,7 +38,7 @@ TEST_F(WrittenFilesRun, AWriteThatFailsStopsTheRunWithItsReasonAndKeepsTheOldFil
         // A folder where the file should go: the run gets as far as the rename.
         dir.write("taken.json/old.txt", "old dump");
         dir.write("taken.png/old.txt", "old shot");
-        RunResult r = play(std::string("frames 2\n") + c.command + "\nframes 1\n");
+        RunResult r = playScript(dir, std::string("frames 2\n") + c.command + "\nframes 1\n");
         EXPECT_EQ(r.status, 2) << c.command;
         std::string expected = "script.txt:2: " + std::string(c.prefix) + "cannot write '" + dir.file(c.target) +
                                "': " + std::strerror(c.reason);
@@ -60,7 +55,7 @@ TEST_F(WrittenFilesRun, DumpsAndScreenshotsReplaceWhatWasThere)
     dir.write("d.json", "an old dump that is longer than nothing at all");
     dir.write("s.png", "old");
     dir.write("s.jpg", "old");
-    RunResult r = play("frames 2\ndump d.json\nscreenshot s.png\nscreenshot s.jpg\n");
+    RunResult r = playScript(dir, "frames 2\ndump d.json\nscreenshot s.png\nscreenshot s.jpg\n");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(dir.read("d.json").rfind("{\n  \"pass\": 2,", 0), 0u) << dir.read("d.json");
     EXPECT_EQ(dir.read("s.png").rfind("\x89PNG\r\n", 0), 0u);
@@ -72,15 +67,14 @@ TEST_F(WrittenFilesRun, DumpsAndScreenshotsReplaceWhatWasThere)
 
 TEST_F(WrittenFilesRun, UsersFileIsMadeOnlyWhereNothingIsAtItsName)
 {
-    ASSERT_EQ(play("frames 1\n").status, 0);
+    ASSERT_EQ(playScript(dir, "frames 1\n").status, 0);
     EXPECT_EQ(dir.entries("save"), std::set<std::string>{"users.xml"});
 
     // Something that is not a readable users file is the player's: kept.
     TempDir other;
     copyFixture(other, "skeleton");
     other.write("save/users.xml/notes.txt", "mine");
-    other.write("script.txt", "frames 1\n");
-    RunResult r = runGame(other, "--headless --data world --save-dir save --script script.txt");
+    RunResult r = playScript(other, "frames 1\n");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err.find("users.xml"), std::string::npos) << r.err;
     EXPECT_EQ(other.entries("save"), std::set<std::string>{"users.xml"});
