@@ -11,6 +11,7 @@
 #include "Lumo/Clock.h"
 #include "Lumo/Device/RenderDevice.h"
 #include "Lumo/Engine.h"
+#include "Lumo/FileWriter.h"
 #include "Lumo/Graphics.h"
 #include "Lumo/Input.h"
 #include "Lumo/Sound.h"
@@ -145,14 +146,10 @@ void Game::createSaveFolder()
     // but cannot be read is the player's data and is left alone.
     std::string users = session.saveFolder + "users.xml";
     struct stat st;
-    if (::stat(users.c_str(), &st) != 0 && errno == ENOENT) {
-        std::string temp = users + ".tmp";
-        {
-            std::ofstream out(temp.c_str(), std::ios::binary | std::ios::trunc);
-            out << "<?xml version=\"1.0\" ?><users />";
-        }
-        if (std::rename(temp.c_str(), users.c_str()) != 0) ::unlink(temp.c_str());
-    }
+    std::string why;
+    if (::stat(users.c_str(), &st) != 0 && errno == ENOENT &&
+        !lumo::writeFileAtomically(users, "<?xml version=\"1.0\" ?><users />", &why))
+        std::fprintf(stderr, "gloamery: %s\n", why.c_str());
 }
 
 void Game::init()

@@ -4,6 +4,7 @@
 #include "Lumo/Device/RenderDeviceFactory.h"
 #include "Lumo/Clock.h"
 #include "Lumo/Engine.h"
+#include "Lumo/FileWriter.h"
 #include "Lumo/Input.h"
 #include "Lumo/Sound.h"
 #include "Lumo/Texture.h"
@@ -482,14 +483,19 @@ bool Graphics::MakeScreenshot(const char* filename, std::string* error)
     for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     bool jpeg = lower.size() > 4 && (lower.compare(lower.size() - 4, 4, ".jpg") == 0 ||
                                      (lower.size() > 5 && lower.compare(lower.size() - 5, 5, ".jpeg") == 0));
-    std::string temp = name + ".tmp";
-    bool ok = FreeImage_Save(jpeg ? FIF_JPEG : FIF_PNG, bitmap, temp.c_str(), jpeg ? JPEG_QUALITYGOOD : 0);
+    // Encoded in memory, so that the file itself goes through the one writer.
+    std::string bytes;
+    FIMEMORY* memory = FreeImage_OpenMemory(nullptr, 0);
+    BYTE* data = nullptr;
+    DWORD size = 0;
+    bool encoded = memory &&
+                   FreeImage_SaveToMemory(jpeg ? FIF_JPEG : FIF_PNG, bitmap, memory, jpeg ? JPEG_QUALITYGOOD : 0) &&
+                   FreeImage_AcquireMemory(memory, &data, &size);
+    if (encoded) bytes.assign(reinterpret_cast<const char*>(data), size);
+    if (memory) FreeImage_CloseMemory(memory);
     FreeImage_Unload(bitmap);
-    if (!ok || std::rename(temp.c_str(), filename) != 0) {
-        std::remove(temp.c_str());
-        return fail(std::string("cannot write '") + filename + "'");
-    }
-    return true;
+    if (!encoded) return fail(std::string("cannot encode the picture for '") + filename + "'");
+    return writeFileAtomically(name, bytes, error);
 }
 
 } // namespace lumo

@@ -6,15 +6,14 @@
 #include "Settings/SettingsFile.h"
 #include "Base/Logger.h"
 #include "Lumo/Engine.h"
+#include "Lumo/FileWriter.h"
 #include "Lumo/Sound.h"
 #include "Resources/ResourceManager.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
 #include <tinyxml.h>
-#include <unistd.h>
 
 Options::Options(const Config* settings) : config(settings)
 {
@@ -98,14 +97,11 @@ bool Options::saveXML(const char* filename)
         doc.LinkEndChild(new TiXmlDeclaration("1.0", "", ""));
         TiXmlElement* element = new TiXmlElement("options");
         doc.LinkEndChild(element);
-        // A temporary file beside the target, renamed over it, so a failed
-        // write never leaves half an options file behind.
-        std::string target(filename);
-        std::string temp = target + ".tmp";
-        bool ok = write(element) && doc.SaveFile(temp.c_str());
-        if (ok && std::rename(temp.c_str(), target.c_str()) != 0) ok = false;
+        // For this document the printer gives the bytes TiXmlDocument::SaveFile
+        // gives: the declaration and the element, each on its own line.
+        TiXmlPrinter printer;
+        bool ok = write(element) && doc.Accept(&printer) && lumo::writeFileAtomically(filename, printer.Str());
         if (!ok) {
-            ::unlink(temp.c_str());
             logger.log(Logger::MessageError, "Options::saveXML() : Failed to save ", filename, "!");
             return false;
         }

@@ -6,12 +6,8 @@
 #include "World/Scene.h"
 #include "World/Variable.h"
 #include "Lumo/Clock.h"
+#include "Lumo/FileWriter.h"
 #include "Resources/Resource.h"
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <fstream>
 
 namespace StateDump {
 
@@ -102,27 +98,7 @@ nlohmann::ordered_json build(const Game& g)
 
 bool write(const Game& game, const std::string& path, std::string& error)
 {
-    std::string text = build(game).dump(2) + "\n";
-    std::string temp = path + ".tmp";
-    {
-        std::ofstream out(temp.c_str(), std::ios::binary | std::ios::trunc);
-        if (!out) {
-            error = "cannot write '" + path + "': " + std::strerror(errno);
-            return false;
-        }
-        out << text;
-        if (!out.flush()) {
-            error = "cannot write '" + path + "'";
-            std::remove(temp.c_str());
-            return false;
-        }
-    }
-    if (std::rename(temp.c_str(), path.c_str()) != 0) {
-        error = "cannot write '" + path + "': " + std::strerror(errno);
-        std::remove(temp.c_str());
-        return false;
-    }
-    return true;
+    return lumo::writeFileAtomically(path, build(game).dump(2) + "\n", &error);
 }
 
 } // namespace StateDump

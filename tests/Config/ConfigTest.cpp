@@ -231,3 +231,35 @@ TEST_F(ConfigTest, OptionsThatAreNoNumberAreWrittenBackAsNumbers)
     EXPECT_NE(text.find("soundVolume=\"0.000\""), std::string::npos) << text;
     EXPECT_NE(text.find("gameWidth=\"2147483647\""), std::string::npos) << text;
 }
+
+TEST_F(ConfigTest, OptionsFileHasItsExactLayout)
+{
+    // Players' files written by earlier versions look like this; a save must
+    // not change one byte of it, line ends included.
+    InDir in(dir.path);
+    Options o(nullptr);
+    o.musicVolume = 0.25f;
+    o.soundVolume = 0.0f;
+    o.gameWidth = 1024;
+    o.gameHeight = 768;
+    dir.write("SETTINGS/options.xml", "old");
+    ASSERT_TRUE(o.saveXML("SETTINGS/options.xml"));
+    EXPECT_EQ(dir.read("SETTINGS/options.xml"),
+              "<?xml version=\"1.0\" ?>\n"
+              "<options musicVolume=\"0.250\" soundVolume=\"0.000\" fullscreen=\"false\" gameWidth=\"1024\" "
+              "gameHeight=\"768\" />\n");
+}
+
+TEST_F(ConfigTest, OptionsSaveThatFailsSaysSoAndKeepsWhatWasThere)
+{
+    // The target is a folder: the rename fails after the bytes were written.
+    dir.write("SETTINGS/options.xml/inside.txt", "kept");
+    InDir in(dir.path);
+    Options o(nullptr);
+    EXPECT_FALSE(o.saveXML("SETTINGS/options.xml"));
+    EXPECT_EQ(dir.read("SETTINGS/options.xml/inside.txt"), "kept");
+    EXPECT_EQ(dir.entries("SETTINGS"), std::set<std::string>{"options.xml"});
+    EXPECT_NE(logText().find("Options::saveXML() : Failed to save SETTINGS/options.xml! [ERROR]"), std::string::npos)
+        << logText();
+    EXPECT_EQ(logText().find("saved."), std::string::npos) << logText();
+}

@@ -27,6 +27,14 @@ inline RunResult runGame(const TempDir& dir, const std::string& args, const std:
     return r;
 }
 
+// Plays script (saved as script.txt) headless on the world in the folder's
+// "world", with the save folder "save" beside it.
+inline RunResult playScript(const TempDir& dir, const std::string& script, const std::string& extra = "")
+{
+    dir.write("script.txt", script);
+    return runGame(dir, "--headless --data world --save-dir save --script script.txt " + extra);
+}
+
 // Copies a fixture world into the folder.
 inline void copyFixture(const TempDir& dir, const std::string& name, const std::string& as = "world")
 {

@@ -2,7 +2,10 @@
 #define TESTS_TEMPDIR_H
 
 #include <cstdlib>
+#include <cstring>
+#include <dirent.h>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -35,6 +38,17 @@ public:
     }
     std::string read(const std::string& name) const { return readFile(file(name)); }
     bool exists(const std::string& name) const { return ::access(file(name).c_str(), F_OK) == 0; }
+    // The names in the folder itself, or in the subfolder name.
+    std::set<std::string> entries(const std::string& name = "") const
+    {
+        std::set<std::string> names;
+        if (DIR* d = ::opendir(name.empty() ? path.c_str() : file(name).c_str())) {
+            while (dirent* e = ::readdir(d))
+                if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) names.insert(e->d_name);
+            ::closedir(d);
+        }
+        return names;
+    }
 
     static std::string readFile(const std::string& full)
     {

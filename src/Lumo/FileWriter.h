@@ -1,0 +1,20 @@
+#ifndef LUMO_FILEWRITER_H
+#define LUMO_FILEWRITER_H
+
+#include <string>
+
+namespace lumo {
+
+// The one way the program writes a file. The bytes go to a new file beside the
+// target, which is synced and then renamed over the target, and the folder is
+// synced after that: a reader, or a crash, finds the old file or the new one,
+// never a mix. On failure error (when given) says what went wrong, and
+// nothing is left behind; up to the rename the old file is untouched. Only
+// when the last step, syncing the folder, fails is the new file already in
+// place, and the message says so. error is left alone on success.
+// A new file gets the permissions a plain create gives (0666 less the umask).
+bool writeFileAtomically(const std::string& path, const std::string& bytes, std::string* error = nullptr);
+
+} // namespace lumo
+
+#endif

@@ -1,0 +1,136 @@
+#include "Lumo/FileWriter.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <set>
+#include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+using lumo::writeFileAtomically;
+
+namespace {
+
+// Files larger than the limit cannot be written, root or not: the way to make
+// a write fail halfway through.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &old);
+        oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = old;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldHandler);
+    }
+
+private:
+    rlimit old;
+    void (*oldHandler)(int);
+};
+
+} // namespace
+
+TEST(FileWriter, ReplacesOrCreatesWithExactlyTheBytes)
+{
+    std::string binary("\0\x01\xff\r\n\0end", 9);
+    std::string large(3 * 1024 * 1024 + 7, 'x');
+    for (size_t i = 0; i < large.size(); i += 4093) large[i] = static_cast<char>(i);
+    struct Case {
+        const char* what;
+        bool exists;
+        std::string old, bytes;
+    };
+    const Case cases[] = {
+        {"new file", false, "", "<users />"},
+        {"shorter than the old one", true, "a much longer old content\n", "short"},
+        {"longer than the old one", true, "old", large},
+        {"empty over content", true, "something", ""},
+        {"empty new file", false, "", ""},
+        {"bytes with NULs and line ends", true, "x", binary},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        if (c.exists) dir.write("target.dat", c.old);
+        std::string error = "untouched";
+        EXPECT_TRUE(writeFileAtomically(dir.file("target.dat"), c.bytes, &error)) << c.what << ": " << error;
+        EXPECT_EQ(error, "untouched") << c.what;
+        EXPECT_TRUE(dir.read("target.dat") == c.bytes) << c.what;
+        EXPECT_EQ(dir.entries(), std::set<std::string>{"target.dat"}) << c.what;
+    }
+}
+
+TEST(FileWriter, RelativePathsAndRepeatedWrites)
+{
+    TempDir dir;
+    InDir in(dir.path);
+    for (const char* text : {"first", "second", "third, and longer"}) {
+        ASSERT_TRUE(writeFileAtomically("plain.txt", text)) << text;
+        EXPECT_EQ(dir.read("plain.txt"), text);
+    }
+    dir.write("sub/keep.txt", "k");
+    ASSERT_TRUE(writeFileAtomically("sub/inner.txt", "in"));
+    EXPECT_EQ(dir.read("sub/inner.txt"), "in");
+    EXPECT_EQ(dir.entries(), (std::set<std::string>{"plain.txt", "sub"}));
+    EXPECT_EQ(dir.entries("sub"), (std::set<std::string>{"inner.txt", "keep.txt"}));
+}
+
+TEST(FileWriter, NewFileHasThePermissionsOfAPlainCreate)
+{
+    TempDir dir;
+    std::FILE* f = std::fopen(dir.file("plain").c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+    ASSERT_TRUE(writeFileAtomically(dir.file("atomic"), "x"));
+    struct stat plain, atomic;
+    ASSERT_EQ(::stat(dir.file("plain").c_str(), &plain), 0);
+    ASSERT_EQ(::stat(dir.file("atomic").c_str(), &atomic), 0);
+    EXPECT_EQ(atomic.st_mode & 07777, plain.st_mode & 07777);
+}
+
+TEST(FileWriter, FailureLeavesTheOldFileAndNothingBehind)
+{
+    struct Case {
+        const char* what;
+        const char* target;   // relative to the folder
+        int reason;           // errno whose text the message carries
+        bool limitSize;       // writes beyond 4 bytes fail
+    };
+    const Case cases[] = {
+        {"the target is a folder", "target", EISDIR, false},
+        {"the folder does not exist", "missing/target", ENOENT, false},
+        {"the write fails halfway", "old.txt", EFBIG, true},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        dir.write("old.txt", "the old content");
+        dir.write("target/inside.txt", "a file in a folder");
+        std::set<std::string> before = dir.entries();
+        std::string path = dir.file(c.target), error;
+        bool ok;
+        {
+            std::unique_ptr<FileSizeLimit> limit(c.limitSize ? new FileSizeLimit(4) : nullptr);
+            ok = writeFileAtomically(path, "new content that is longer than the limit", &error);
+        }
+        EXPECT_FALSE(ok) << c.what;
+        EXPECT_NE(error.find("'" + path + "'"), std::string::npos) << c.what << ": " << error;
+        EXPECT_NE(error.find(std::strerror(c.reason)), std::string::npos) << c.what << ": " << error;
+        EXPECT_EQ(dir.read("old.txt"), "the old content") << c.what;
+        EXPECT_EQ(dir.read("target/inside.txt"), "a file in a folder") << c.what;
+        EXPECT_EQ(dir.entries(), before) << c.what;
+        EXPECT_EQ(dir.entries("target"), std::set<std::string>{"inside.txt"}) << c.what;
+    }
+    // Without a place for the message the failure is still reported.
+    EXPECT_FALSE(writeFileAtomically("/no/such/folder/x", "x"));
+}
