@@ -12,33 +12,29 @@
 #include <algorithm>
 #include <stdexcept>
 
-Image::Image() : sprite(nullptr)
+Image::Image()
 {
     type = ResImage;
 }
 
-Image::~Image()
-{
-    delete sprite;
-}
+Image::~Image() = default;
 
 bool Image::load(const char* n, const char* path)
 {
     try {
         setIdentity(n, path, ResImage);
-        delete sprite;
-        sprite = nullptr;
+        sprite.reset();
         loaded = false;
         if (pathTaken("Image::load() : ")) return false;
         if (defaultRes) {
             if (lumo::Texture* texture = engineStore().Load<lumo::Texture>(filePath)) {
-                sprite = new lumo::Sprite(texture, lumo::Rect(0, 0, 1, 1));
+                sprite = std::make_unique<lumo::Sprite>(texture, lumo::Rect(0, 0, 1, 1));
                 sprite->resizeTexture();
                 loaded = true;
             }
         } else {
             // Filled when one of its chapters becomes active.
-            sprite = new lumo::Sprite(std::make_unique<lumo::Texture>(), lumo::Rect(0, 0, 1, 1));
+            sprite = std::make_unique<lumo::Sprite>(std::make_unique<lumo::Texture>(), lumo::Rect(0, 0, 1, 1));
         }
         if (sprite) sprite->blendType = blendType;
         return reportLoad("Image::load() : ", sprite != nullptr);

@@ -3,6 +3,8 @@
 
 #include "Resources/Resource.h"
 
+#include <memory>
+
 class LoadingMonitor;
 namespace lumo {
 class Sprite;
@@ -60,7 +62,7 @@ public:
 
     // Owned. Over a texture of the engine store for a default image; owning
     // its own texture for a chapter image.
-    lumo::Sprite* sprite;
+    std::unique_ptr<lumo::Sprite> sprite;
 };
 
 #endif

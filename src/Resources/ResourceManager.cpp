@@ -25,10 +25,10 @@ void pollInput()
 
 // Every resource in the list of the given kind, in list order.
 template <class Kind, class Body>
-void forEach(const std::list<Resource*>& resources, Body body)
+void forEach(const std::list<std::unique_ptr<Resource>>& resources, Body body)
 {
-    for (Resource* r : resources)
-        if (Kind* k = dynamic_cast<Kind*>(r)) body(*k);
+    for (const auto& r : resources)
+        if (Kind* k = dynamic_cast<Kind*>(r.get())) body(*k);
 }
 
 // A fresh object of a kind, registered or destroyed.
@@ -36,10 +36,7 @@ template <class Kind>
 bool registerNew(ResourceManager& registry, const char* name, const char* path, bool defaultRes, int start,
                  int end, int blendType, bool playOnce)
 {
-    Kind* r = new Kind();
-    if (registry.load(r, name, path, defaultRes, start, end, blendType, playOnce)) return true;
-    delete r;
-    return false;
+    return registry.load(std::make_unique<Kind>(), name, path, defaultRes, start, end, blendType, playOnce);
 }
 
 
@@ -52,7 +49,6 @@ ResourceManager::~ResourceManager()
     logger.log(Logger::MessageInfo, "ResourceManager::~ResourceManager() : Deleting the resource manager...");
     // The registry owns its resources: borrowers (frames, items, the default
     // resources, the game's cursor) are gone or cleared before it.
-    for (Resource* r : resources) delete r;
     resources.clear();
     byName.clear();
     byPath.clear();
@@ -125,7 +121,7 @@ bool ResourceManager::loadXML(const char* file)
     return false;
 }
 
-bool ResourceManager::load(Resource* r, const char* name, const char* path, bool defaultRes, int startInChapter,
+bool ResourceManager::load(std::unique_ptr<Resource> r, const char* name, const char* path, bool defaultRes, int startInChapter,
                            int endWithChapter, int blendType, bool playOnce)
 {
     try {
@@ -155,8 +151,8 @@ bool ResourceManager::load(Resource* r, const char* name, const char* path, bool
         }
 
         if (!r->load(name, path)) return false;
-        resources.push_back(r);
-        index(r);
+        index(r.get());
+        resources.push_back(std::move(r));
         ++resourceCount;
         return true;
     } catch (const std::exception& e) {

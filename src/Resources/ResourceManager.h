@@ -4,6 +4,7 @@
 #include "Base/Readable.h"
 
 #include <list>
+#include <memory>
 #include <string>
 #include <unordered_map>
 
@@ -34,8 +35,8 @@ public:
     // `resources` elements.
     bool loadXML(const char* file);
 
-    // Registers one resource; takes ownership of r on success only.
-    bool load(Resource* r, const char* name, const char* path, bool defaultRes, int startInChapter,
+    // Registers one resource; one that cannot be registered is destroyed.
+    bool load(std::unique_ptr<Resource> r, const char* name, const char* path, bool defaultRes, int startInChapter,
               int endWithChapter, int blendType, bool playOnce);
     bool loadImage(const char* name, const char* path, bool defaultRes, int startInChapter, int endWithChapter,
                    int blendType);
@@ -71,7 +72,7 @@ public:
     void stopLoopingSounds();
 
     int resourceCount;
-    std::list<Resource*> resources;
+    std::list<std::unique_ptr<Resource>> resources;
     // Told of every resource loaded and asked for the active chapter; without
     // one nothing is counted and chapters do not stream.
     LoadingMonitor* monitor = nullptr;

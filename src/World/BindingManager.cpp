@@ -169,7 +169,7 @@ bool BindingManager::add(void* slot, Binding::SlotType type, const char* name, B
             logger.log(Logger::MessageError, "BindingManager::addBinding() : Invalid data pointer or name!");
             return false;
         }
-        std::unique_ptr<Binding> b(new Binding());
+        auto b = std::make_unique<Binding>();
         b->dataPtr = slot;
         b->slotType = type;
         b->expected = expected;

@@ -75,7 +75,7 @@ TEST_F(Registration, EachKindGetsItsChaptersFlagsAndBlendMode)
     auto it = registry().resources.begin();
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        Resource* r = *it++;
+        Resource* r = (it++)->get();
         EXPECT_EQ(r->name, row.name);  // list order is file order
         EXPECT_EQ(registry().getResource(row.name), r);
         EXPECT_EQ(r->type, row.type);
