@@ -1,5 +1,6 @@
 #include "Scripting/Conditions.h"
 
+#include "Base/Guarded.h"
 #include "Scripting/ScriptText.h"
 #include "World/Progress.h"
 #include "World/Session.h"
@@ -106,7 +107,7 @@ bool ItemHintable::getBool() { return item && item->hintable && !item->hidden; }
 
 bool ItemNear::read(TiXmlElement* element)
 {
-    return ScriptText::guarded("ItemNear::read() : ", [&] {
+    return guarded("ItemNear::read() : ", false, [&] {
         if (!ItemSlotCondition::read(element)) return false;
         ScriptText::readInt(element, "deltaX", deltaX);
         ScriptText::readInt(element, "deltaY", deltaY);
@@ -128,7 +129,7 @@ bool ItemNear::getBool()
 
 bool AngleNear::read(TiXmlElement* element)
 {
-    return ScriptText::guarded("AngleNear::read() : ", [&] {
+    return guarded("AngleNear::read() : ", false, [&] {
         if (!ItemSlotCondition::read(element)) return false;
         ScriptText::readFloat(element, "angle", specifiedAngle);
         return true;
@@ -156,7 +157,7 @@ bool RotatingItemClicked::getBool() { return item && item->clicked; }
 
 bool VariableEquals::read(TiXmlElement* element)
 {
-    return ScriptText::guarded("VariableEquals::read() : ", [&] {
+    return guarded("VariableEquals::read() : ", false, [&] {
         if (!Condition::read(element)) return false;
         if (const char* name = element->Attribute("variable")) bindVariable(*this, &variable, name, this);
         ScriptText::readInt(element, "value", value);
@@ -168,7 +169,7 @@ bool VariableEquals::getBool() { return variable && variable->value == value; }
 
 bool VariablesEqual::read(TiXmlElement* element)
 {
-    return ScriptText::guarded("VariablesEqual::read() : ", [&] {
+    return guarded("VariablesEqual::read() : ", false, [&] {
         if (!Condition::read(element)) return false;
         const char* first = element->Attribute("variable1");
         const char* second = element->Attribute("variable2");
@@ -185,7 +186,7 @@ bool VariablesEqual::getBool() { return variable1 && variable2 && variable1->val
 
 bool ItemNearPosition::read(TiXmlElement* element)
 {
-    return ScriptText::guarded("ItemNearPosition::read() : ", [&] {
+    return guarded("ItemNearPosition::read() : ", false, [&] {
         if (!Condition::read(element)) return false;
         int value = 0;
         if (ScriptText::readInt(element, "x", value)) position.X = static_cast<float>(value);
@@ -206,7 +207,7 @@ bool ItemNearPosition::getBool()
 
 bool MinigameSkipTimeFinished::read(TiXmlElement* element)
 {
-    return ScriptText::guarded("MinigameSkipTimeFinished::read() : ", [&] {
+    return guarded("MinigameSkipTimeFinished::read() : ", false, [&] {
         if (!Condition::read(element)) return false;
         ScriptText::readInt(element, "minigameNumber", minigameNumber);
         return true;
@@ -222,7 +223,7 @@ bool MinigameSkipTimeFinished::getBool()
 
 bool SceneTimeReached::read(TiXmlElement* element)
 {
-    return ScriptText::guarded("SceneTimeReached::read() : ", [&] {
+    return guarded("SceneTimeReached::read() : ", false, [&] {
         if (!Condition::read(element)) return false;
         int value = 0;
         if (ScriptText::readInt(element, "time", value)) time = static_cast<uint32_t>(value);

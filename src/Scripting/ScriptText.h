@@ -45,18 +45,6 @@ inline bool readString(TiXmlElement* element, const char* name, std::string& out
     return true;
 }
 
-// Runs a reading or writing step; an exception is logged under `where`
-// ("Class::operation() : ") and answers false.
-template <class Body> bool guarded(const char* where, Body body)
-{
-    try {
-        return body();
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageError, where, e.what());
-        return false;
-    }
-}
-
 } // namespace ScriptText
 
 #endif

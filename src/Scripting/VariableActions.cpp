@@ -1,5 +1,6 @@
 #include "Scripting/VariableActions.h"
 
+#include "Base/Guarded.h"
 #include "Scripting/ScriptText.h"
 #include "World/WorldContext.h"
 #include "World/Item.h"
@@ -60,7 +61,7 @@ IncVariable::IncVariable() : VariableAction(Tag, "IncVariable::execute() : Varia
 
 bool IncVariable::read(TiXmlElement* element)
 {
-    return ScriptText::guarded("IncVariable::read() : ", [&] {
+    return guarded("IncVariable::read() : ", false, [&] {
         if (!BindableAction::read(element)) return false;
         readNonZero(element, "increment", increment);
         return true;
@@ -69,7 +70,7 @@ bool IncVariable::read(TiXmlElement* element)
 
 bool IncVariable::write(TiXmlElement* element)
 {
-    return ScriptText::guarded("IncVariable::write() : ", [&] {
+    return guarded("IncVariable::write() : ", false, [&] {
         if (!BindableAction::write(element)) return false;
         element->SetAttribute("increment", increment);
         return true;
@@ -90,7 +91,7 @@ ShiftAndIncVariable::ShiftAndIncVariable()
 
 bool ShiftAndIncVariable::read(TiXmlElement* element)
 {
-    return ScriptText::guarded("ShiftAndIncVariable::read() : ", [&] {
+    return guarded("ShiftAndIncVariable::read() : ", false, [&] {
         if (!BindableAction::read(element)) return false;
         readNonZero(element, "increment", increment);
         return true;
@@ -99,7 +100,7 @@ bool ShiftAndIncVariable::read(TiXmlElement* element)
 
 bool ShiftAndIncVariable::write(TiXmlElement* element)
 {
-    return ScriptText::guarded("ShiftAndIncVariable::write() : ", [&] {
+    return guarded("ShiftAndIncVariable::write() : ", false, [&] {
         if (!BindableAction::write(element)) return false;
         element->SetAttribute("increment", increment);
         return true;
@@ -117,7 +118,7 @@ SetVariable::SetVariable() : VariableAction(Tag, "SetVariable::execute() : Varia
 
 bool SetVariable::read(TiXmlElement* element)
 {
-    return ScriptText::guarded("SetVariable::read() : ", [&] {
+    return guarded("SetVariable::read() : ", false, [&] {
         if (!BindableAction::read(element)) return false;
         ScriptText::readInt(element, "value", value);
         ScriptText::readString(element, "variable", varName);
@@ -127,7 +128,7 @@ bool SetVariable::read(TiXmlElement* element)
 
 bool SetVariable::write(TiXmlElement* element)
 {
-    return ScriptText::guarded("SetVariable::write() : ", [&] {
+    return guarded("SetVariable::write() : ", false, [&] {
         if (!BindableAction::write(element)) return false;
         element->SetAttribute("value", value);
         return true;

@@ -1,11 +1,10 @@
 #include "World/World.h"
 
-#include "Base/Logger.h"
+#include "Base/Guarded.h"
 #include "World/Frame.h"
 #include "World/Item.h"
 #include "World/Variable.h"
 
-#include <stdexcept>
 
 World::World() = default;
 
@@ -43,7 +42,7 @@ std::unique_ptr<Frame> World::takeFrame(Frame* frame)
 
 Variable* World::getVariable(const char* variableName)
 {
-    try {
+    return guarded("Game::getVariable() : ", static_cast<Variable*>(nullptr), [&]() -> Variable* {
         if (!variableName) return nullptr;
         if (variableIndexSize != variables.size()) {
             variableIndex.clear();
@@ -52,15 +51,12 @@ Variable* World::getVariable(const char* variableName)
         }
         auto found = variableIndex.find(variableName);
         return found == variableIndex.end() ? nullptr : found->second;
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageError, "Game::getVariable() : ", e.what());
-        return nullptr;
-    }
+    });
 }
 
 Frame* World::getFrame(const char* frameName) const
 {
-    try {
+    return guarded("Game::getFrame() : ", static_cast<Frame*>(nullptr), [&]() -> Frame* {
         if (!frameName) return nullptr;
         for (const auto& frame : frames) {
             if (frame->name == frameName) return frame.get();
@@ -70,25 +66,19 @@ Frame* World::getFrame(const char* frameName) const
         if (n == "DEL") return consumedItems.get();
         if (n == "MOTHER") return motherFrame.get();
         return nullptr;
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageError, "Game::getFrame() : ", e.what());
-        return nullptr;
-    }
+    });
 }
 
 Item* World::getItem(const char* itemName) const
 {
-    try {
+    return guarded("Game::getItem() : ", static_cast<Item*>(nullptr), [&]() -> Item* {
         if (!itemName) return nullptr;
         if (consumedItems)
             if (Item* item = consumedItems->getItem(itemName)) return item;
         for (const auto& frame : frames)
             if (Item* item = frame->getItem(itemName)) return item;
         return nullptr;
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageError, "Game::getItem() : ", e.what());
-        return nullptr;
-    }
+    });
 }
 
 void World::createParkingFrames()
@@ -101,7 +91,7 @@ void World::createParkingFrames()
 
 void World::clear()
 {
-    try {
+    guarded("Game::dump() : ", [&] {
         logger.log(Logger::MessageInfo, "Game::dump() : Deleting frames...");
         frames.clear();
         consumedItems.reset();
@@ -111,7 +101,5 @@ void World::clear()
         variables.clear();
         variableIndex.clear();
         variableIndexSize = 0;
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageError, "Game::dump() : ", e.what());
-    }
+    });
 }
