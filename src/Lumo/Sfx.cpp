@@ -67,4 +67,14 @@ void Sfx::ChangeVolume(float v)
     if (playing && OwnsChannel()) Mix_Volume(channel, volume);
 }
 
+void Sfx::Pause()
+{
+    if (OwnsChannel()) Mix_Pause(channel);
+}
+
+void Sfx::Resume()
+{
+    if (OwnsChannel()) Mix_Resume(channel);
+}
+
 } // namespace lumo

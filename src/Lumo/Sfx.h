@@ -22,6 +22,10 @@ public:
     void Play(int loops);
     void Stop();
     void ChangeVolume(float v);
+    // Pause and resume the channel of the last play, as long as it still
+    // carries this effect.
+    void Pause();
+    void Resume();
     bool IsLoaded() const { return m_Sfx != nullptr; }
 
     int channel = -1;
