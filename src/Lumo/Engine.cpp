@@ -26,6 +26,12 @@ void shutDownSdlAtExit()
 }
 } // namespace
 
+void Engine::UseHeadlessDrivers()
+{
+    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
 void Engine::RegisterExitHook()
 {
     static bool registered = false;

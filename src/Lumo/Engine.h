@@ -19,6 +19,10 @@ public:
     void Shutdown();
     Graphics* GetVideoDevice() { return VideoDevice; }
 
+    // No screen and no sound card: SDL's dummy video and audio drivers. Call
+    // before the engine opens either.
+    static void UseHeadlessDrivers();
+
     // Registers, once, SDL's shutdown at process exit, preceded by closing
     // the mixer: SDL_Quit racing a still-running audio thread can crash.
     static void RegisterExitHook();
