@@ -5,11 +5,12 @@
 #include "Lumo/Clock.h"
 #include "Lumo/Engine.h"
 #include "Lumo/Input.h"
+#include "Lumo/Music.h"
 #include "Lumo/Sound.h"
 #include "Lumo/Texture.h"
 
 #include <FreeImage.h>
-#include <SDL/SDL_mixer.h>
+#include <SDL/SDL_image.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -46,7 +47,7 @@ Graphics::~Graphics()
 {
     // Textures first: they live on the device.
     logoPublisher.reset();
-    logoHalvane.reset();
+    logoStudio.reset();
     loadingTexture.reset();
     for (auto& picture : loadingTextureChapter) picture.reset();
     loadingBarTexture.reset();
@@ -62,6 +63,11 @@ void Graphics::DesktopSize(int& width, int& height)
     const SDL_VideoInfo* info = SDL_GetVideoInfo();
     width = info ? info->current_w : 1024;
     height = info ? info->current_h : 768;
+}
+
+void Graphics::ShowSystemCursor(bool shown)
+{
+    SDL_ShowCursor(shown ? 1 : 0);
 }
 
 bool Graphics::Initialize(int Width, int Height, bool fullscreen, int Bpp)
@@ -154,6 +160,8 @@ bool Graphics::OpenMode(bool firstTime)
 bool Graphics::ShowWindow(std::string WindowTitle)
 {
     bool firstTime = !m_Device;
+    // SDL takes the icon only before the first video mode.
+    if (firstTime) SetWindowIcon(Engine::Instance()->GetStartupMedia().windowIcon);
     if (!OpenMode(firstTime)) {
         std::printf("Video mode set failed: %s\n", SDL_GetError());
         return false;
@@ -218,7 +226,7 @@ bool Graphics::ResizeWindow(int width, int height)
 bool Graphics::ToggleFullScreen()
 {
     m_FullScreen = !m_FullScreen;
-    SDL_ShowCursor(0);
+    ShowSystemCursor(false);
     if (!SetMode(m_Width, m_Height, m_FullScreen)) {
         m_FullScreen = !m_FullScreen;
         std::printf("Failed to toggle fullscreen, reverting to previous resolution\n");
@@ -251,8 +259,19 @@ void Graphics::ApplyRenderStates()
     m_Device->SetViewport(vp);
 }
 
-std::unique_ptr<Texture> Graphics::LoadPicture(const char* path)
+void Graphics::SetWindowIcon(const std::string& path)
 {
+    if (path.empty()) return;
+    SDL_Surface* icon = IMG_Load(path.c_str());
+    if (!icon) return;
+    SDL_SetColorKey(icon, SDL_SRCCOLORKEY, SDL_MapRGB(icon->format, 255, 255, 255));
+    SDL_WM_SetIcon(icon, nullptr);
+    SDL_FreeSurface(icon);
+}
+
+std::unique_ptr<Texture> Graphics::LoadPicture(const std::string& path)
+{
+    if (path.empty()) return nullptr;
     std::unique_ptr<Texture> texture(new Texture());
     if (!texture->Load(path)) return nullptr;
     return texture;
@@ -296,32 +315,30 @@ void Graphics::ShowLogo(Texture* texture)
 
 void Graphics::Setup2dRendering()
 {
-    SDL_ShowCursor(0);
+    ShowSystemCursor(false);
     if (!m_Device) return;
     ApplyRenderStates();
 
     Engine* engine = Engine::Instance();
+    const StartupMedia& media = engine->GetStartupMedia();
     // Loaded even when they are not shown: the loading screen can be asked
     // for them (chapters 100 and 101).
-    logoPublisher = LoadPicture("GRAPH/GAME/splash.jpg");
+    logoPublisher = LoadPicture(media.publisherLogo);
     if (!engine->skipLogo) ShowLogo(logoPublisher.get());
-    logoHalvane = LoadPicture("GRAPH/GAME/halvane.jpg");
-    if (!engine->skipLogo) ShowLogo(logoHalvane.get());
-    loadingTexture = LoadPicture("GRAPH/SCENES/loading.jpg");
+    logoStudio = LoadPicture(media.studioLogo);
+    if (!engine->skipLogo) ShowLogo(logoStudio.get());
+    loadingTexture = LoadPicture(media.loadingPicture);
     Fade(loadingTexture.get(), true);
 
     if (engine->SoundDevice && !engine->SoundDevice->noSound && engine->StartSong) {
-        Mix_VolumeMusic(static_cast<int>(loadingMusicVolume));
-        Mix_PlayMusic(engine->StartSong, 0);
+        engine->SoundDevice->SetMusicVolume(static_cast<int>(loadingMusicVolume));
+        engine->StartSong->Play(0);
     }
 
-    loadingBarTexture = LoadPicture("GRAPH/SCENES/loading_bar.png");
-    for (int i = 0; i < 5; ++i) {
-        std::string path = "GRAPH/SCENES/loading_chapter_" + std::to_string(i + 1) + ".jpg";
-        loadingTextureChapter[i] = LoadPicture(path.c_str());
-    }
-    skipMinigameFull = LoadPicture("GRAPH/GAME/skip_minigame_full.png");
-    skipMinigameEmpty = LoadPicture("GRAPH/GAME/skip_minigame_empty.png");
+    loadingBarTexture = LoadPicture(media.loadingBar);
+    for (int i = 0; i < StartupMedia::ChapterCount; ++i) loadingTextureChapter[i] = LoadPicture(media.chapterPictures[i]);
+    skipMinigameFull = LoadPicture(media.skipMeterFull);
+    skipMinigameEmpty = LoadPicture(media.skipMeterEmpty);
 
     ClearScreen();
     DisplayLoadingScreen(0, 0);
@@ -389,9 +406,9 @@ void Graphics::DisplayLoadingScreen(float loadingProgress, int chapter)
 {
     Texture* picture;
     if (chapter == 0) picture = loadingTexture.get();
-    else if (chapter >= 1 && chapter <= 5) picture = loadingTextureChapter[chapter - 1].get();
+    else if (chapter >= 1 && chapter <= StartupMedia::ChapterCount) picture = loadingTextureChapter[chapter - 1].get();
     else if (chapter == 100) picture = logoPublisher.get();
-    else if (chapter == 101) picture = logoHalvane.get();
+    else if (chapter == 101) picture = logoStudio.get();
     else picture = loadingTextureChapter[0].get();
 
     const Color color(1, 1, 1, loadFinished);

@@ -14,16 +14,19 @@ Music::~Music()
 
 bool Music::Load(std::string file)
 {
+    if (TryLoad(file)) return true;
+    std::printf("Failed to load music: %s\n", Mix_GetError());
+    return false;
+}
+
+bool Music::TryLoad(const std::string& file)
+{
     if (m_Music) {
         Mix_FreeMusic(m_Music);
         m_Music = nullptr;
     }
     m_Music = Mix_LoadMUS(FilePath::Resolve(file).c_str());
-    if (!m_Music) {
-        std::printf("Failed to load music: %s\n", Mix_GetError());
-        return false;
-    }
-    return true;
+    return m_Music != nullptr;
 }
 
 void Music::Play(int loops) { if (m_Music) Mix_PlayMusic(m_Music, loops); }

@@ -18,6 +18,9 @@ public:
     ~Music();
 
     bool Load(std::string file);
+    // The same without the console line on failure, for music that may be
+    // missing.
+    bool TryLoad(const std::string& file);
     bool Load(std::string file, ResourceManager*) { return Load(file); }
     void Play(int loops);
     void Stop();
