@@ -39,7 +39,7 @@ bool Graphics::headless = false;
 Graphics::Graphics()
     : activeColor(1, 1, 1, 1), loadFinished(1.0f), gameScaleWidth(1.0f), gameScaleHeight(1.0f),
       loadingMusicVolume(128), m_Loaded(false), m_Width(0), m_Height(0), m_Bpp(0), m_FullScreen(false),
-      m_Surface(nullptr), m_SdlFlags(0)
+      m_VideoFlags(0)
 {
 }
 
@@ -78,7 +78,6 @@ bool Graphics::Initialize(int Width, int Height, bool fullscreen, int Bpp)
     m_Height = Height;
     m_Bpp = Bpp;
     m_FullScreen = fullscreen;
-    m_Surface = nullptr;
 
     if (!SDL_WasInit(SDL_INIT_VIDEO)) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) < 0) {
@@ -89,11 +88,11 @@ bool Graphics::Initialize(int Width, int Height, bool fullscreen, int Bpp)
     m_VideoStarted = true;
     SDL_WM_SetCaption("Halvane presents", nullptr);
 
-    m_SdlFlags = SDL_HWPALETTE | SDL_ASYNCBLIT | SDL_HWSURFACE;
-    if (fullscreen) m_SdlFlags |= SDL_FULLSCREEN;
+    m_VideoFlags = SDL_HWPALETTE | SDL_ASYNCBLIT | SDL_HWSURFACE;
+    if (fullscreen) m_VideoFlags |= SDL_FULLSCREEN;
     const SDL_VideoInfo* info = SDL_GetVideoInfo();
-    if (info && info->hw_available) m_SdlFlags |= SDL_HWSURFACE;
-    if (info && info->blit_hw) m_SdlFlags |= SDL_HWACCEL;
+    if (info && info->hw_available) m_VideoFlags |= SDL_HWSURFACE;
+    if (info && info->blit_hw) m_VideoFlags |= SDL_HWACCEL;
     Engine::RegisterExitHook();
 
     if (info) {
@@ -101,7 +100,7 @@ bool Graphics::Initialize(int Width, int Height, bool fullscreen, int Bpp)
         if (m_Height == 0) m_Height = info->current_h;
         if (m_Bpp == 0) m_Bpp = info->vfmt ? info->vfmt->BitsPerPixel : 32;
     }
-    int bpp = SDL_VideoModeOK(m_Width, m_Height, m_Bpp ? m_Bpp : 32, m_SdlFlags);
+    int bpp = SDL_VideoModeOK(m_Width, m_Height, m_Bpp ? m_Bpp : 32, m_VideoFlags);
     if (bpp == 0 && !fullscreen) {
         // Windowed modes of any size are fine on a desktop that has room.
         bpp = m_Bpp ? m_Bpp : 32;
@@ -136,14 +135,13 @@ bool Graphics::OpenMode(bool firstTime)
     Uint32 flags = m_FullScreen ? SDL_FULLSCREEN : 0;
     if (!firstTime) {
         // A later mode change keeps the device and everything created on it.
-        m_Surface = SDL_SetVideoMode(m_Width, m_Height, m_Bpp, flags | RenderVideoModeFlags(m_Device->Name()));
-        return m_Surface != nullptr;
+        return SDL_SetVideoMode(m_Width, m_Height, m_Bpp, flags | RenderVideoModeFlags(m_Device->Name())) != nullptr;
     }
     if (headless) {
         // Frames stay in memory; the dummy surface only keeps SDL's events running.
-        m_Surface = SDL_SetVideoMode(m_Width, m_Height, 32, SDL_SWSURFACE);
-        if (!m_Surface) return false;
-        m_Device = CreateRenderDevice("soft", m_Surface->w, m_Surface->h, nullptr);
+        SDL_Surface* screen = SDL_SetVideoMode(m_Width, m_Height, 32, SDL_SWSURFACE);
+        if (!screen) return false;
+        m_Device = CreateRenderDevice("soft", screen->w, screen->h, nullptr);
         return m_Device != nullptr;
     }
     RenderWindow window = OpenRenderWindow(rendererChoice, m_Width, m_Height, m_Bpp, flags);
@@ -152,7 +150,6 @@ bool Graphics::OpenMode(bool firstTime)
         window = OpenRenderWindow("soft", m_Width, m_Height, m_Bpp, flags);
     }
     if (!window.device) return false;
-    m_Surface = window.screen;
     m_Device = std::move(window.device);
     return true;
 }
@@ -166,8 +163,9 @@ bool Graphics::ShowWindow(std::string WindowTitle)
         std::printf("Video mode set failed: %s\n", SDL_GetError());
         return false;
     }
-    m_Width = m_Surface->w;
-    m_Height = m_Surface->h;
+    const SDL_Surface* screen = SDL_GetVideoSurface();
+    m_Width = screen->w;
+    m_Height = screen->h;
     SDL_WM_SetCaption(WindowTitle.c_str(), nullptr);
     if (firstTime) {
         std::printf("Render device: %s\n", m_Device->Name());
@@ -188,7 +186,6 @@ bool Graphics::SetMode(int width, int height, bool fullscreen)
     else flags |= SDL_SWSURFACE;
     SDL_Surface* surface = SDL_SetVideoMode(width, height, bpp, flags);
     if (!surface) return false;
-    m_Surface = surface;
     m_Device->Reset(surface->w, surface->h);
     ApplyRenderStates();
     return true;
@@ -236,8 +233,8 @@ bool Graphics::ToggleFullScreen()
         }
         return false;
     }
-    if (m_FullScreen) m_SdlFlags |= SDL_FULLSCREEN;
-    else m_SdlFlags &= ~static_cast<Uint32>(SDL_FULLSCREEN);
+    if (m_FullScreen) m_VideoFlags |= SDL_FULLSCREEN;
+    else m_VideoFlags &= ~static_cast<uint32_t>(SDL_FULLSCREEN);
     return true;
 }
 

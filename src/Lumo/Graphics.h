@@ -4,7 +4,7 @@
 #include "Lumo/PrimitiveTypes.h"
 #include "Lumo/StartupMedia.h"
 
-#include <SDL/SDL.h>
+#include <cstdint>
 #include <list>
 #include <memory>
 #include <string>
@@ -32,7 +32,7 @@ public:
     static std::string rendererChoice;
     static bool headless;
 
-    // The desktop size, as SDL reports it before the first video mode.
+    // The desktop size, as the video layer reports it before the first mode.
     static void DesktopSize(int& width, int& height);
     // The system's mouse pointer over the window; the game draws its own.
     static void ShowSystemCursor(bool shown);
@@ -92,8 +92,6 @@ public:
     int m_Height;
     int m_Bpp;
     bool m_FullScreen;
-    SDL_Surface* m_Surface;
-    Uint32 m_SdlFlags;
 
     // Pictures of the start-up and loading screens, loaded from the startup
     // media by Setup2dRendering; null when not named or not loaded.
@@ -121,6 +119,7 @@ private:
     void KeepWindowAlive(uint32_t waitMs);
 
     std::unique_ptr<RenderDevice> m_Device;
+    uint32_t m_VideoFlags;   // of the mode Initialize chose
     bool m_VideoStarted = false;
     bool m_LinearFiltering = false;
 };

@@ -7,10 +7,12 @@
 
 namespace lumo {
 
-Music::~Music()
-{
-    if (m_Music) Mix_FreeMusic(m_Music);
-}
+struct Music::Track {
+    std::unique_ptr<Mix_Music, void (*)(Mix_Music*)> music;
+};
+
+Music::Music() = default;
+Music::~Music() = default;
 
 bool Music::Load(std::string file)
 {
@@ -21,18 +23,16 @@ bool Music::Load(std::string file)
 
 bool Music::TryLoad(const std::string& file)
 {
-    if (m_Music) {
-        Mix_FreeMusic(m_Music);
-        m_Music = nullptr;
-    }
-    m_Music = Mix_LoadMUS(FilePath::Resolve(file).c_str());
-    return m_Music != nullptr;
+    m_Track.reset();
+    if (Mix_Music* music = Mix_LoadMUS(FilePath::Resolve(file).c_str()))
+        m_Track.reset(new Track{{music, Mix_FreeMusic}});
+    return m_Track != nullptr;
 }
 
-void Music::Play(int loops) { if (m_Music) Mix_PlayMusic(m_Music, loops); }
+void Music::Play(int loops) { if (m_Track) Mix_PlayMusic(m_Track->music.get(), loops); }
 void Music::Stop() { Mix_HaltMusic(); }
 void Music::FadeOut() { Mix_FadeOutMusic(4000); }
-void Music::Pause() { if (m_Music) Mix_PauseMusic(); }
-void Music::Resume() { if (m_Music) Mix_ResumeMusic(); }
+void Music::Pause() { if (m_Track) Mix_PauseMusic(); }
+void Music::Resume() { if (m_Track) Mix_ResumeMusic(); }
 
 } // namespace lumo
