@@ -8,7 +8,6 @@
 #include "Lumo/Graphics.h"
 #include "Lumo/Input.h"
 
-#include <SDL/SDL.h>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -74,10 +73,7 @@ int main(int argc, char** argv)
         return 2;
     }
 
-    if (launch.headless) {
-        ::setenv("SDL_VIDEODRIVER", "dummy", 1);
-        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-    }
+    if (launch.headless) lumo::Engine::UseHeadlessDrivers();
     if (launch.headless || scripted) {
         // Scripted and headless runs play on the virtual clock, so that a
         // script sees the same game in a window as without one.
@@ -108,9 +104,14 @@ int main(int argc, char** argv)
             break;
         }
         if (launch.maxFrames >= 0 && passes >= launch.maxFrames && !quitQueued) {
-            SDL_Event quit{};
-            quit.type = SDL_QUIT;
-            SDL_PushEvent(&quit);
+            // As the window's close button: the game shuts down normally.
+            lumo::Input* in = game->lumoEngineInstance ? game->lumoEngineInstance->InputDevice : nullptr;
+            if (!in || !in->Inject(lumo::InputEvent::Quit())) {
+                std::fprintf(stderr, "gloamery: the closing of the window after %lld passes could not be delivered\n",
+                             passes);
+                status = 2;
+                break;
+            }
             quitQueued = true;
         }
         lumo::Clock::Step();

@@ -1,5 +1,6 @@
 #include "Game/Game.h"
 
+#include "Game/GameMedia.h"
 #include "World/BindingManager.h"
 #include "Settings/Config.h"
 #include "Settings/Options.h"
@@ -19,8 +20,6 @@
 #include "Resources/Image.h"
 #include "Resources/ResourceManager.h"
 
-#include <SDL/SDL.h>
-#include <SDL/SDL_image.h>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -103,7 +102,7 @@ Game* Game::instance()
         g->session.loadingFinished = true;
         std::printf("Number of loaded resources:%d\n", g->session.loadingProgress);
         g->progressStep();
-        SDL_ShowCursor(0);
+        lumo::Graphics::ShowSystemCursor(false);
     } catch (const std::exception& e) {
         logger.log(Logger::MessageInfo, "Game::instance() : ", e.what());
     }
@@ -211,13 +210,9 @@ Game::ModeChoice Game::chooseMode(bool has1024x768, bool has800x600, int screenW
 void Game::setupEngine(int screenWidth, int screenHeight)
 {
     try {
-        SDL_ShowCursor(0);
-        if (SDL_Surface* icon = IMG_Load("GRAPH/GAME/icon.bmp")) {
-            SDL_SetColorKey(icon, SDL_SRCCOLORKEY, SDL_MapRGB(icon->format, 255, 255, 255));
-            SDL_WM_SetIcon(icon, nullptr);
-            SDL_FreeSurface(icon);
-        }
+        lumo::Graphics::ShowSystemCursor(false);
         lumo::Engine* engine = lumoEngineInstance;
+        engine->SetStartupMedia(gameStartupMedia());
         engine->skipLogo = config->skipLogo;
         lumo::Graphics* video = engine->VideoDevice;
         video->loadingMusicVolume = static_cast<unsigned int>(options->musicVolume * 128);
@@ -267,7 +262,7 @@ void Game::toggleFullscreen()
         lumo::Graphics* video = lumoEngineInstance->VideoDevice;
         video->Initialize(options->gameWidth, options->gameHeight, options->fullscreen, 0);
         video->ShowWindow(kWindowTitle);
-        SDL_ShowCursor(0);
+        lumo::Graphics::ShowSystemCursor(false);
         options->saveXML(config->optionsFile.c_str());
         session.pausedDisplay = false;
     } catch (const std::exception& e) {

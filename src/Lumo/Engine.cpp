@@ -1,8 +1,8 @@
 #include "Lumo/Engine.h"
 
-#include "Lumo/FilePath.h"
 #include "Lumo/Graphics.h"
 #include "Lumo/Input.h"
+#include "Lumo/Music.h"
 #include "Lumo/ResourceManager.h"
 #include "Lumo/Sound.h"
 
@@ -26,6 +26,12 @@ void shutDownSdlAtExit()
 }
 } // namespace
 
+void Engine::UseHeadlessDrivers()
+{
+    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
 void Engine::RegisterExitHook()
 {
     static bool registered = false;
@@ -44,6 +50,9 @@ Engine* Engine::Instance()
     return instance;
 }
 
+// The owner calls Shutdown when it wants the devices released.
+Engine::~Engine() = default;
+
 bool Engine::Initialize()
 {
     // The store comes first and goes first: what it holds lives on the
@@ -53,9 +62,18 @@ bool Engine::Initialize()
     SoundDevice = new Sound();
     InputDevice = new Input();
     SoundDevice->Initialize();
-    if (!SoundDevice->noSound) StartSong = Mix_LoadMUS(FilePath::Resolve("SFX/MUSIC/00.ogg").c_str());
     skipLogo = false;
     return true;
+}
+
+void Engine::SetStartupMedia(const StartupMedia& media)
+{
+    m_Media = media;
+    StartSong.reset();
+    if (!SoundDevice || SoundDevice->noSound || media.openingSong.empty()) return;
+    std::unique_ptr<Music> song(new Music());
+    // The song is optional: a world without it starts in silence.
+    if (song->TryLoad(media.openingSong)) StartSong = std::move(song);
 }
 
 void Engine::Shutdown()
@@ -63,9 +81,8 @@ void Engine::Shutdown()
     delete Resources;
     Resources = nullptr;
     if (StartSong) {
-        Mix_HaltMusic();
-        Mix_FreeMusic(StartSong);
-        StartSong = nullptr;
+        StartSong->Stop();
+        StartSong.reset();
     }
     delete VideoDevice;
     VideoDevice = nullptr;

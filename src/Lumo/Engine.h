@@ -1,13 +1,16 @@
 #ifndef LUMO_ENGINE_H
 #define LUMO_ENGINE_H
 
-struct _Mix_Music;
+#include "Lumo/StartupMedia.h"
+
+#include <memory>
 
 namespace lumo {
 
 class Graphics;
 class Sound;
 class Input;
+class Music;
 class ResourceManager;
 
 // The engine root: owns the resource store, the graphics, sound and input
@@ -15,9 +18,21 @@ class ResourceManager;
 class Engine {
 public:
     static Engine* Instance();
+    ~Engine();
     bool Initialize();
     void Shutdown();
     Graphics* GetVideoDevice() { return VideoDevice; }
+
+    // The files the start-up sequence and the loading screen draw from (the
+    // graphics device loads them in Setup2dRendering, the window icon when
+    // the window first opens). The opening song is loaded now, when sound is
+    // available; a song that does not load leaves StartSong null.
+    void SetStartupMedia(const StartupMedia& media);
+    const StartupMedia& GetStartupMedia() const { return m_Media; }
+
+    // No screen and no sound card: SDL's dummy video and audio drivers. Call
+    // before the engine opens either.
+    static void UseHeadlessDrivers();
 
     // Registers, once, SDL's shutdown at process exit, preceded by closing
     // the mixer: SDL_Quit racing a still-running audio thread can crash.
@@ -27,11 +42,13 @@ public:
     Graphics* VideoDevice = nullptr;
     Sound* SoundDevice = nullptr;
     Input* InputDevice = nullptr;
-    _Mix_Music* StartSong = nullptr;
+    std::unique_ptr<Music> StartSong;
     bool skipLogo = false;
 
 private:
     Engine() = default;
+
+    StartupMedia m_Media;
 };
 
 } // namespace lumo

@@ -164,7 +164,7 @@ struct Font::Face {
     std::string file;
     int ascent = 0;
     int cellHeight = 0;
-    std::unordered_map<Uint32, Glyph> glyphs;
+    std::unordered_map<uint32_t, Glyph> glyphs;
     std::vector<Page> pages;
     RenderDevice* device = nullptr;
 
@@ -220,7 +220,7 @@ struct Font::Face {
         ascent = static_cast<int>(std::lround(static_cast<double>(cell) * asc / static_cast<double>(asc + desc)));
     }
 
-    Glyph& GetGlyph(Uint32 codePoint) {
+    Glyph& GetGlyph(uint32_t codePoint) {
         auto found = glyphs.find(codePoint);
         if (found != glyphs.end()) return found->second;
         Glyph& g = glyphs[codePoint];
@@ -261,10 +261,10 @@ struct Font::Face {
     }
 
     // Width in pixels of code points [begin, end).
-    int Measure(const Uint32* begin, const Uint32* end) {
+    int Measure(const uint32_t* begin, const uint32_t* end) {
         int width = 0;
         FT_UInt previous = 0;
-        for (const Uint32* c = begin; c != end; ++c) {
+        for (const uint32_t* c = begin; c != end; ++c) {
             Glyph& g = GetGlyph(*c);
             width += Kerning(previous, g.index) + g.advance;
             previous = g.index;
@@ -327,11 +327,11 @@ struct ClipBox {
 
 // Draws one run of glyphs with its cell top at (x, top) in window pixels, as
 // one quad per glyph cut to the clip box; returns the pen position after it.
-int DrawRun(Font::Face& f, RenderDevice* device, const Uint32* begin, const Uint32* end, int x, int top,
+int DrawRun(Font::Face& f, RenderDevice* device, const uint32_t* begin, const uint32_t* end, int x, int top,
             const ClipBox& clip, uint32_t color) {
     const int baseline = top + f.ascent;
     FT_UInt previous = 0;
-    for (const Uint32* c = begin; c != end; ++c) {
+    for (const uint32_t* c = begin; c != end; ++c) {
         Font::Face::Glyph& g = f.GetGlyph(*c);
         x += f.Kerning(previous, g.index);
         previous = g.index;
@@ -390,8 +390,8 @@ private:
     RenderStates m_Saved;
 };
 
-std::vector<Uint32> Decode(const std::string& text) {
-    std::vector<Uint32> out(std::strlen(text.c_str()) + 1);
+std::vector<uint32_t> Decode(const std::string& text) {
+    std::vector<uint32_t> out(std::strlen(text.c_str()) + 1);
     const int n = Utf8ToUnicodeStr(text.c_str(), out.data(), out.size());
     out.resize(static_cast<size_t>(n));
     return out;
@@ -400,10 +400,10 @@ std::vector<Uint32> Decode(const std::string& text) {
 // Lines of a decoded text: line feed, carriage return and the pair of both
 // each end a line.
 template <class Visit>
-void ForEachLine(const std::vector<Uint32>& text, Visit visit) {
-    const Uint32* p = text.data();
-    const Uint32* end = p + text.size();
-    const Uint32* start = p;
+void ForEachLine(const std::vector<uint32_t>& text, Visit visit) {
+    const uint32_t* p = text.data();
+    const uint32_t* end = p + text.size();
+    const uint32_t* start = p;
     int line = 0;
     while (p != end) {
         if (*p == '\n' || *p == '\r') {
@@ -528,10 +528,10 @@ void Font::DrawTextOn(RenderDevice& device, float scaleX, float scaleY, uint32_t
     clip.right = clip.left + kClipWidth;
     clip.bottom = clip.top + kClipHeight;
 
-    const std::vector<Uint32> codes = Decode(text);
+    const std::vector<uint32_t> codes = Decode(text);
     Face& f = *m_Font;
     TextStates states(&device);
-    ForEachLine(codes, [&](int line, const Uint32* begin, const Uint32* end) {
+    ForEachLine(codes, [&](int line, const uint32_t* begin, const uint32_t* end) {
         const int top = clip.top + line * f.cellHeight;
         if (top >= clip.bottom || begin == end) return;
         int left = clip.left;
@@ -541,30 +541,30 @@ void Font::DrawTextOn(RenderDevice& device, float scaleX, float scaleY, uint32_t
 }
 
 float Font::GetTextWidth(std::string text) {
-    std::vector<Uint32> codes = Decode(text);
+    std::vector<uint32_t> codes = Decode(text);
     codes.push_back(0);
     return GetUnicodeTextWidth(codes.data());
 }
 
-float Font::GetUnicodeTextWidth(Uint32* text) {
+float Font::GetUnicodeTextWidth(uint32_t* text) {
     Graphics* video = VideoDevice();
     if (!m_Font || !text || !video || video->gameScaleWidth <= 0.0f) return 0.0f;
-    std::vector<Uint32> codes;
-    for (const Uint32* c = text; *c; ++c) codes.push_back(*c);
+    std::vector<uint32_t> codes;
+    for (const uint32_t* c = text; *c; ++c) codes.push_back(*c);
     int widest = 0;
-    ForEachLine(codes, [&](int, const Uint32* begin, const Uint32* end) {
+    ForEachLine(codes, [&](int, const uint32_t* begin, const uint32_t* end) {
         widest = std::max(widest, m_Font->Measure(begin, end));
     });
     return widest / video->gameScaleWidth;
 }
 
-float Font::GetGlyphWidth(Uint32 codePoint) {
+float Font::GetGlyphWidth(uint32_t codePoint) {
     Graphics* video = VideoDevice();
     if (!m_Font || !video || video->gameScaleWidth <= 0.0f) return 0.0f;
     return m_Font->GetGlyph(codePoint).advance / video->gameScaleWidth;
 }
 
-void Font::DrawChar(Uint32 codePoint, Point2d position, DrawingAlignment::Alignment alignment) {
+void Font::DrawChar(uint32_t codePoint, Point2d position, DrawingAlignment::Alignment alignment) {
     Graphics* video = VideoDevice();
     if (!m_Font || !video || !video->Device()) return;
     RenderDevice* device = video->Device();
@@ -579,7 +579,7 @@ void Font::DrawChar(Uint32 codePoint, Point2d position, DrawingAlignment::Alignm
     DrawRun(f, device, &codePoint, &codePoint + 1, x, y, screen, video->activeColor.ToARGB());
 }
 
-Uint32* Font::StringToUnicode(std::string text) {
+uint32_t* Font::StringToUnicode(std::string text) {
     return Utf8ToUnicodeStrArray(text.c_str());
 }
 

@@ -4,7 +4,7 @@
 #include "Lumo/PrimitiveTypes.h"
 #include "Lumo/Utf8.h"
 
-#include <SDL/SDL.h>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -61,15 +61,15 @@ public:
     // Widths in logical units (window pixels divided by the horizontal scale).
     // A text's width is that of its longest line.
     float GetTextWidth(std::string text);
-    float GetUnicodeTextWidth(Uint32* text);
-    float GetGlyphWidth(Uint32 codePoint);
+    float GetUnicodeTextWidth(uint32_t* text);
+    float GetGlyphWidth(uint32_t codePoint);
     // Draws one glyph with its cell's top-left at position (logical units);
     // the alignment anchors the glyph's advance box of Height() pixels.
-    void DrawChar(Uint32 codePoint, Point2d position, DrawingAlignment::Alignment alignment);
+    void DrawChar(uint32_t codePoint, Point2d position, DrawingAlignment::Alignment alignment);
 
     // The code points of a UTF-8 text, zero-terminated, in a shared buffer of
     // 500 entries that the next call overwrites (see Utf8ToUnicodeStrArray).
-    static Uint32* StringToUnicode(std::string text);
+    static uint32_t* StringToUnicode(std::string text);
 
     // The face file actually used (the description's file or a substitute);
     // empty when no face is created.

@@ -6,11 +6,12 @@
 #include "Lumo/Engine.h"
 #include "Lumo/FileWriter.h"
 #include "Lumo/Input.h"
+#include "Lumo/Music.h"
 #include "Lumo/Sound.h"
 #include "Lumo/Texture.h"
 
 #include <FreeImage.h>
-#include <SDL/SDL_mixer.h>
+#include <SDL/SDL_image.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -39,7 +40,7 @@ bool Graphics::headless = false;
 Graphics::Graphics()
     : activeColor(1, 1, 1, 1), loadFinished(1.0f), gameScaleWidth(1.0f), gameScaleHeight(1.0f),
       loadingMusicVolume(128), m_Loaded(false), m_Width(0), m_Height(0), m_Bpp(0), m_FullScreen(false),
-      m_Surface(nullptr), m_SdlFlags(0)
+      m_VideoFlags(0)
 {
 }
 
@@ -47,7 +48,7 @@ Graphics::~Graphics()
 {
     // Textures first: they live on the device.
     logoPublisher.reset();
-    logoHalvane.reset();
+    logoStudio.reset();
     loadingTexture.reset();
     for (auto& picture : loadingTextureChapter) picture.reset();
     loadingBarTexture.reset();
@@ -65,6 +66,11 @@ void Graphics::DesktopSize(int& width, int& height)
     height = info ? info->current_h : 768;
 }
 
+void Graphics::ShowSystemCursor(bool shown)
+{
+    SDL_ShowCursor(shown ? 1 : 0);
+}
+
 bool Graphics::Initialize(int Width, int Height, bool fullscreen, int Bpp)
 {
     std::printf("Graphics Initialize()");
@@ -73,7 +79,6 @@ bool Graphics::Initialize(int Width, int Height, bool fullscreen, int Bpp)
     m_Height = Height;
     m_Bpp = Bpp;
     m_FullScreen = fullscreen;
-    m_Surface = nullptr;
 
     if (!SDL_WasInit(SDL_INIT_VIDEO)) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) < 0) {
@@ -84,11 +89,11 @@ bool Graphics::Initialize(int Width, int Height, bool fullscreen, int Bpp)
     m_VideoStarted = true;
     SDL_WM_SetCaption("Halvane presents", nullptr);
 
-    m_SdlFlags = SDL_HWPALETTE | SDL_ASYNCBLIT | SDL_HWSURFACE;
-    if (fullscreen) m_SdlFlags |= SDL_FULLSCREEN;
+    m_VideoFlags = SDL_HWPALETTE | SDL_ASYNCBLIT | SDL_HWSURFACE;
+    if (fullscreen) m_VideoFlags |= SDL_FULLSCREEN;
     const SDL_VideoInfo* info = SDL_GetVideoInfo();
-    if (info && info->hw_available) m_SdlFlags |= SDL_HWSURFACE;
-    if (info && info->blit_hw) m_SdlFlags |= SDL_HWACCEL;
+    if (info && info->hw_available) m_VideoFlags |= SDL_HWSURFACE;
+    if (info && info->blit_hw) m_VideoFlags |= SDL_HWACCEL;
     Engine::RegisterExitHook();
 
     if (info) {
@@ -96,7 +101,7 @@ bool Graphics::Initialize(int Width, int Height, bool fullscreen, int Bpp)
         if (m_Height == 0) m_Height = info->current_h;
         if (m_Bpp == 0) m_Bpp = info->vfmt ? info->vfmt->BitsPerPixel : 32;
     }
-    int bpp = SDL_VideoModeOK(m_Width, m_Height, m_Bpp ? m_Bpp : 32, m_SdlFlags);
+    int bpp = SDL_VideoModeOK(m_Width, m_Height, m_Bpp ? m_Bpp : 32, m_VideoFlags);
     if (bpp == 0 && !fullscreen) {
         // Windowed modes of any size are fine on a desktop that has room.
         bpp = m_Bpp ? m_Bpp : 32;
@@ -131,14 +136,13 @@ bool Graphics::OpenMode(bool firstTime)
     Uint32 flags = m_FullScreen ? SDL_FULLSCREEN : 0;
     if (!firstTime) {
         // A later mode change keeps the device and everything created on it.
-        m_Surface = SDL_SetVideoMode(m_Width, m_Height, m_Bpp, flags | RenderVideoModeFlags(m_Device->Name()));
-        return m_Surface != nullptr;
+        return SDL_SetVideoMode(m_Width, m_Height, m_Bpp, flags | RenderVideoModeFlags(m_Device->Name())) != nullptr;
     }
     if (headless) {
         // Frames stay in memory; the dummy surface only keeps SDL's events running.
-        m_Surface = SDL_SetVideoMode(m_Width, m_Height, 32, SDL_SWSURFACE);
-        if (!m_Surface) return false;
-        m_Device = CreateRenderDevice("soft", m_Surface->w, m_Surface->h, nullptr);
+        SDL_Surface* screen = SDL_SetVideoMode(m_Width, m_Height, 32, SDL_SWSURFACE);
+        if (!screen) return false;
+        m_Device = CreateRenderDevice("soft", screen->w, screen->h, nullptr);
         return m_Device != nullptr;
     }
     RenderWindow window = OpenRenderWindow(rendererChoice, m_Width, m_Height, m_Bpp, flags);
@@ -147,7 +151,6 @@ bool Graphics::OpenMode(bool firstTime)
         window = OpenRenderWindow("soft", m_Width, m_Height, m_Bpp, flags);
     }
     if (!window.device) return false;
-    m_Surface = window.screen;
     m_Device = std::move(window.device);
     return true;
 }
@@ -155,12 +158,15 @@ bool Graphics::OpenMode(bool firstTime)
 bool Graphics::ShowWindow(std::string WindowTitle)
 {
     bool firstTime = !m_Device;
+    // SDL takes the icon only before the first video mode.
+    if (firstTime) SetWindowIcon(Engine::Instance()->GetStartupMedia().windowIcon);
     if (!OpenMode(firstTime)) {
         std::printf("Video mode set failed: %s\n", SDL_GetError());
         return false;
     }
-    m_Width = m_Surface->w;
-    m_Height = m_Surface->h;
+    const SDL_Surface* screen = SDL_GetVideoSurface();
+    m_Width = screen->w;
+    m_Height = screen->h;
     SDL_WM_SetCaption(WindowTitle.c_str(), nullptr);
     if (firstTime) {
         std::printf("Render device: %s\n", m_Device->Name());
@@ -181,7 +187,6 @@ bool Graphics::SetMode(int width, int height, bool fullscreen)
     else flags |= SDL_SWSURFACE;
     SDL_Surface* surface = SDL_SetVideoMode(width, height, bpp, flags);
     if (!surface) return false;
-    m_Surface = surface;
     m_Device->Reset(surface->w, surface->h);
     ApplyRenderStates();
     return true;
@@ -219,7 +224,7 @@ bool Graphics::ResizeWindow(int width, int height)
 bool Graphics::ToggleFullScreen()
 {
     m_FullScreen = !m_FullScreen;
-    SDL_ShowCursor(0);
+    ShowSystemCursor(false);
     if (!SetMode(m_Width, m_Height, m_FullScreen)) {
         m_FullScreen = !m_FullScreen;
         std::printf("Failed to toggle fullscreen, reverting to previous resolution\n");
@@ -229,8 +234,8 @@ bool Graphics::ToggleFullScreen()
         }
         return false;
     }
-    if (m_FullScreen) m_SdlFlags |= SDL_FULLSCREEN;
-    else m_SdlFlags &= ~static_cast<Uint32>(SDL_FULLSCREEN);
+    if (m_FullScreen) m_VideoFlags |= SDL_FULLSCREEN;
+    else m_VideoFlags &= ~static_cast<uint32_t>(SDL_FULLSCREEN);
     return true;
 }
 
@@ -252,8 +257,19 @@ void Graphics::ApplyRenderStates()
     m_Device->SetViewport(vp);
 }
 
-std::unique_ptr<Texture> Graphics::LoadPicture(const char* path)
+void Graphics::SetWindowIcon(const std::string& path)
 {
+    if (path.empty()) return;
+    SDL_Surface* icon = IMG_Load(path.c_str());
+    if (!icon) return;
+    SDL_SetColorKey(icon, SDL_SRCCOLORKEY, SDL_MapRGB(icon->format, 255, 255, 255));
+    SDL_WM_SetIcon(icon, nullptr);
+    SDL_FreeSurface(icon);
+}
+
+std::unique_ptr<Texture> Graphics::LoadPicture(const std::string& path)
+{
+    if (path.empty()) return nullptr;
     std::unique_ptr<Texture> texture(new Texture());
     if (!texture->Load(path)) return nullptr;
     return texture;
@@ -297,32 +313,30 @@ void Graphics::ShowLogo(Texture* texture)
 
 void Graphics::Setup2dRendering()
 {
-    SDL_ShowCursor(0);
+    ShowSystemCursor(false);
     if (!m_Device) return;
     ApplyRenderStates();
 
     Engine* engine = Engine::Instance();
+    const StartupMedia& media = engine->GetStartupMedia();
     // Loaded even when they are not shown: the loading screen can be asked
     // for them (chapters 100 and 101).
-    logoPublisher = LoadPicture("GRAPH/GAME/splash.jpg");
+    logoPublisher = LoadPicture(media.publisherLogo);
     if (!engine->skipLogo) ShowLogo(logoPublisher.get());
-    logoHalvane = LoadPicture("GRAPH/GAME/halvane.jpg");
-    if (!engine->skipLogo) ShowLogo(logoHalvane.get());
-    loadingTexture = LoadPicture("GRAPH/SCENES/loading.jpg");
+    logoStudio = LoadPicture(media.studioLogo);
+    if (!engine->skipLogo) ShowLogo(logoStudio.get());
+    loadingTexture = LoadPicture(media.loadingPicture);
     Fade(loadingTexture.get(), true);
 
     if (engine->SoundDevice && !engine->SoundDevice->noSound && engine->StartSong) {
-        Mix_VolumeMusic(static_cast<int>(loadingMusicVolume));
-        Mix_PlayMusic(engine->StartSong, 0);
+        engine->SoundDevice->SetMusicVolume(static_cast<int>(loadingMusicVolume));
+        engine->StartSong->Play(0);
     }
 
-    loadingBarTexture = LoadPicture("GRAPH/SCENES/loading_bar.png");
-    for (int i = 0; i < 5; ++i) {
-        std::string path = "GRAPH/SCENES/loading_chapter_" + std::to_string(i + 1) + ".jpg";
-        loadingTextureChapter[i] = LoadPicture(path.c_str());
-    }
-    skipMinigameFull = LoadPicture("GRAPH/GAME/skip_minigame_full.png");
-    skipMinigameEmpty = LoadPicture("GRAPH/GAME/skip_minigame_empty.png");
+    loadingBarTexture = LoadPicture(media.loadingBar);
+    for (int i = 0; i < StartupMedia::ChapterCount; ++i) loadingTextureChapter[i] = LoadPicture(media.chapterPictures[i]);
+    skipMinigameFull = LoadPicture(media.skipMeterFull);
+    skipMinigameEmpty = LoadPicture(media.skipMeterEmpty);
 
     ClearScreen();
     DisplayLoadingScreen(0, 0);
@@ -390,9 +404,9 @@ void Graphics::DisplayLoadingScreen(float loadingProgress, int chapter)
 {
     Texture* picture;
     if (chapter == 0) picture = loadingTexture.get();
-    else if (chapter >= 1 && chapter <= 5) picture = loadingTextureChapter[chapter - 1].get();
+    else if (chapter >= 1 && chapter <= StartupMedia::ChapterCount) picture = loadingTextureChapter[chapter - 1].get();
     else if (chapter == 100) picture = logoPublisher.get();
-    else if (chapter == 101) picture = logoHalvane.get();
+    else if (chapter == 101) picture = logoStudio.get();
     else picture = loadingTextureChapter[0].get();
 
     const Color color(1, 1, 1, loadFinished);

@@ -2,8 +2,9 @@
 #define LUMO_GRAPHICS_H
 
 #include "Lumo/PrimitiveTypes.h"
+#include "Lumo/StartupMedia.h"
 
-#include <SDL/SDL.h>
+#include <cstdint>
 #include <list>
 #include <memory>
 #include <string>
@@ -17,7 +18,8 @@ enum class CooperativeLevel;
 // The game window and its render device, on a logical 1024 x 768 screen that
 // every draw scales to the window. Also plays the start-up sequence (logos,
 // loading picture), draws the loading screen and the mini-game skip meter,
-// and holds the colour that tints every later draw.
+// all from the files of the engine's StartupMedia, and holds the colour that
+// tints every later draw.
 class Graphics {
 public:
     Graphics();
@@ -30,17 +32,21 @@ public:
     static std::string rendererChoice;
     static bool headless;
 
-    // The desktop size, as SDL reports it before the first video mode.
+    // The desktop size, as the video layer reports it before the first mode.
     static void DesktopSize(int& width, int& height);
+    // The system's mouse pointer over the window; the game draws its own.
+    static void ShowSystemCursor(bool shown);
 
     // Chooses the video mode; false when it is not available.
     bool Initialize(int Width, int Height, bool fullscreen, int Bpp);
-    // Opens the window (the first time with its device) or sets the mode
-    // again, keeping the device and everything made on it.
+    // Opens the window (the first time with its device and the icon of the
+    // startup media) or sets the mode again, keeping the device and
+    // everything made on it.
     bool ShowWindow(std::string WindowTitle);
     // 2-D device state, then the logos (unless the engine's skipLogo) and the
-    // loading picture's fade-in with the opening song. Waits go through
-    // lumo::Clock, so they cost no time in headless playback.
+    // loading picture's fade-in with the opening song, as the startup media
+    // name them; loads the rest of the loading-screen pictures. Waits go
+    // through lumo::Clock, so they cost no time in headless playback.
     void Setup2dRendering();
     void ClearScreen();
     void SwapBuffers();
@@ -86,24 +92,24 @@ public:
     int m_Height;
     int m_Bpp;
     bool m_FullScreen;
-    SDL_Surface* m_Surface;
-    Uint32 m_SdlFlags;
 
-    // Pictures of the start-up and loading screens; null when not loaded.
-    std::unique_ptr<Texture> logoPublisher;        // GRAPH/GAME/splash.jpg
-    std::unique_ptr<Texture> logoHalvane;          // GRAPH/GAME/halvane.jpg
-    std::unique_ptr<Texture> loadingTexture;       // GRAPH/SCENES/loading.jpg
-    std::unique_ptr<Texture> loadingTextureChapter[5];  // GRAPH/SCENES/loading_chapter_N.jpg
-    std::unique_ptr<Texture> loadingBarTexture;    // GRAPH/SCENES/loading_bar.png
-    std::unique_ptr<Texture> skipMinigameFull;     // GRAPH/GAME/skip_minigame_full.png
-    std::unique_ptr<Texture> skipMinigameEmpty;    // GRAPH/GAME/skip_minigame_empty.png
+    // Pictures of the start-up and loading screens, loaded from the startup
+    // media by Setup2dRendering; null when not named or not loaded.
+    std::unique_ptr<Texture> logoPublisher;
+    std::unique_ptr<Texture> logoStudio;
+    std::unique_ptr<Texture> loadingTexture;
+    std::unique_ptr<Texture> loadingTextureChapter[StartupMedia::ChapterCount];
+    std::unique_ptr<Texture> loadingBarTexture;
+    std::unique_ptr<Texture> skipMinigameFull;
+    std::unique_ptr<Texture> skipMinigameEmpty;
 
 private:
     bool OpenMode(bool firstTime);
     bool SetMode(int width, int height, bool fullscreen);
     void ApplyRenderStates();
     void UpdateScale();
-    std::unique_ptr<Texture> LoadPicture(const char* path);
+    std::unique_ptr<Texture> LoadPicture(const std::string& path);
+    void SetWindowIcon(const std::string& path);
     void DrawPicture(Texture* texture, float x0, float y0, float x1, float y1, float u1, float v1,
                      Color color);
     void FadeStep(Texture* texture, float opacity);
@@ -113,6 +119,7 @@ private:
     void KeepWindowAlive(uint32_t waitMs);
 
     std::unique_ptr<RenderDevice> m_Device;
+    uint32_t m_VideoFlags;   // of the mode Initialize chose
     bool m_VideoStarted = false;
     bool m_LinearFiltering = false;
 };

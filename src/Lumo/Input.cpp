@@ -1,57 +1,107 @@
 #include "Lumo/Input.h"
 
 #include <SDL/SDL.h>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 
 namespace lumo {
 
 namespace {
+
 const int kFocusEventCode = 0x464F4355;
+
+// The window's events in SDL's form, an injected one marked as the script's.
+SDL_Event ToSdlEvent(const InputEvent& in, float scaleX, float scaleY)
+{
+    auto windowX = [&](int x) { return static_cast<Uint16>(std::lround(x * scaleX)); };
+    auto windowY = [&](int y) { return static_cast<Uint16>(std::lround(y * scaleY)); };
+    SDL_Event e{};
+    switch (in.type) {
+    case InputEvent::Type::KeyDown:
+    case InputEvent::Type::KeyUp: {
+        const bool down = in.type == InputEvent::Type::KeyDown;
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.which = Input::ScriptDevice;
+        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.sym = static_cast<SDLKey>(in.key);
+        e.key.keysym.unicode = in.character;
+        break;
+    }
+    case InputEvent::Type::MouseMotion:
+        e.type = SDL_MOUSEMOTION;
+        e.motion.which = Input::ScriptDevice;
+        e.motion.x = windowX(in.x);
+        e.motion.y = windowY(in.y);
+        break;
+    case InputEvent::Type::ButtonDown:
+    case InputEvent::Type::ButtonUp: {
+        const bool down = in.type == InputEvent::Type::ButtonDown;
+        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.which = Input::ScriptDevice;
+        e.button.button = static_cast<Uint8>(in.button);
+        e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+        e.button.x = windowX(in.x);
+        e.button.y = windowY(in.y);
+        break;
+    }
+    case InputEvent::Type::Focus:
+        // The desktop's focus events are SDL_ACTIVEEVENT; this one stays
+        // apart so that a script-only run can tell them from its own.
+        e.type = SDL_USEREVENT;
+        e.user.code = kFocusEventCode;
+        e.user.data1 = reinterpret_cast<void*>(static_cast<intptr_t>(in.gained ? 1 : 0));
+        break;
+    case InputEvent::Type::Quit:
+        e.type = SDL_QUIT;
+        break;
+    }
+    return e;
 }
 
-SDL_Event Input::FocusEvent(bool gain)
+// Key and mouse events that do not come from the script, once only the
+// script's input counts.
+bool Ignored(const SDL_Event& event, bool scriptOnly)
 {
-    SDL_Event e{};
-    e.type = SDL_USEREVENT;
-    e.user.code = kFocusEventCode;
-    e.user.data1 = reinterpret_cast<void*>(static_cast<intptr_t>(gain ? 1 : 0));
-    return e;
+    if (!scriptOnly) return false;
+    switch (event.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: return event.key.which != Input::ScriptDevice;
+    case SDL_MOUSEMOTION: return event.motion.which != Input::ScriptDevice;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: return event.button.which != Input::ScriptDevice;
+    default: return false;
+    }
+}
+
+// True when the event was a focus change (of either origin) and has been handled.
+bool HandleFocus(const SDL_Event& event, bool scriptOnly, bool& hasFocus)
+{
+    if (event.type == SDL_USEREVENT && event.user.code == kFocusEventCode) {
+        hasFocus = event.user.data1 != nullptr;
+        SDL_ShowCursor(hasFocus ? 0 : 1);
+        return true;
+    }
+    if (event.type == SDL_ACTIVEEVENT) {
+        if (!scriptOnly && (event.active.state & SDL_APPINPUTFOCUS)) hasFocus = event.active.gain != 0;
+        SDL_ShowCursor(event.active.gain ? 0 : 1);
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool Input::Inject(const InputEvent& event)
+{
+    SDL_Event e = ToSdlEvent(event, gameScaleX, gameScaleY);
+    return SDL_PushEvent(&e) == 0;
 }
 
 void Input::IgnoreWindowSystem()
 {
     m_ScriptOnly = true;
     m_HasFocus = true;
-}
-
-bool Input::Ignored(const SDL_Event& event) const
-{
-    if (!m_ScriptOnly) return false;
-    switch (event.type) {
-    case SDL_KEYDOWN:
-    case SDL_KEYUP: return event.key.which != ScriptDevice;
-    case SDL_MOUSEMOTION: return event.motion.which != ScriptDevice;
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: return event.button.which != ScriptDevice;
-    default: return false;
-    }
-}
-
-// True when the event was a focus change (of either origin) and has been handled.
-bool Input::HandleFocus(const SDL_Event& event)
-{
-    if (event.type == SDL_USEREVENT && event.user.code == kFocusEventCode) {
-        m_HasFocus = event.user.data1 != nullptr;
-        SDL_ShowCursor(m_HasFocus ? 0 : 1);
-        return true;
-    }
-    if (event.type == SDL_ACTIVEEVENT) {
-        if (!m_ScriptOnly && (event.active.state & SDL_APPINPUTFOCUS)) m_HasFocus = event.active.gain != 0;
-        SDL_ShowCursor(event.active.gain ? 0 : 1);
-        return true;
-    }
-    return false;
 }
 
 Input::Input()
@@ -91,7 +141,7 @@ bool Input::Update()
 
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
-        if (HandleFocus(event) || Ignored(event)) continue;
+        if (HandleFocus(event, m_ScriptOnly, m_HasFocus) || Ignored(event, m_ScriptOnly)) continue;
         switch (event.type) {
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
@@ -124,7 +174,7 @@ bool Input::UpdateMouseMove()
 {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
-        if (HandleFocus(event) || Ignored(event)) continue;
+        if (HandleFocus(event, m_ScriptOnly, m_HasFocus) || Ignored(event, m_ScriptOnly)) continue;
         if (event.type == SDL_MOUSEMOTION) {
             m_MouseX = event.motion.x;
             m_MouseY = event.motion.y;

@@ -1,14 +1,15 @@
 #ifndef LUMO_INPUT_H
 #define LUMO_INPUT_H
 
+#include "Lumo/InputEvent.h"
 #include "Lumo/Keys.h"
 
-#include <SDL/SDL.h>
+#include <cstdint>
 
 namespace lumo {
 
-// Turns SDL events into per-pass key and button states and a mouse position
-// in logical (1024 x 768) units.
+// Turns the window's events into per-pass key and button states and a mouse
+// position in logical (1024 x 768) units.
 class Input {
 public:
     static const int KeyCount = 512;
@@ -34,11 +35,16 @@ public:
     // Whether the window has the keyboard focus, as the last focus event said.
     bool HasFocus() const { return m_HasFocus; }
 
-    // Scripted playback marks its key and mouse events with this device
-    // number and changes the focus with FocusEvent.
-    static const Uint8 ScriptDevice = 0xA5;
-    static SDL_Event FocusEvent(bool gain);
-    // From now on only scripted input counts (a close request still does), so
+    // Queues an event behind those the window has already reported; it
+    // takes effect at the next Update (or UpdateMouseMove), in order with
+    // them. Positions are scaled from logical units to the window now.
+    // Injected events carry the script's mark (below). False when the queue
+    // is full and the event was not queued.
+    bool Inject(const InputEvent& event);
+
+    // The device number that marks injected key and mouse events.
+    static const uint8_t ScriptDevice = 0xA5;
+    // From now on only injected input counts (a close request still does), so
     // that a scripted run in a window does not depend on the desktop: where
     // its pointer is, or which window it gives the focus to.
     void IgnoreWindowSystem();
@@ -51,9 +57,6 @@ public:
     ButtonState::State m_MouseButtons[3];
 
 private:
-    bool HandleFocus(const SDL_Event& event);
-    bool Ignored(const SDL_Event& event) const;
-
     bool m_HasFocus;
     bool m_ScriptOnly = false;
 };

@@ -7,29 +7,32 @@
 
 namespace lumo {
 
-Music::~Music()
-{
-    if (m_Music) Mix_FreeMusic(m_Music);
-}
+struct Music::Track {
+    std::unique_ptr<Mix_Music, void (*)(Mix_Music*)> music;
+};
+
+Music::Music() = default;
+Music::~Music() = default;
 
 bool Music::Load(std::string file)
 {
-    if (m_Music) {
-        Mix_FreeMusic(m_Music);
-        m_Music = nullptr;
-    }
-    m_Music = Mix_LoadMUS(FilePath::Resolve(file).c_str());
-    if (!m_Music) {
-        std::printf("Failed to load music: %s\n", Mix_GetError());
-        return false;
-    }
-    return true;
+    if (TryLoad(file)) return true;
+    std::printf("Failed to load music: %s\n", Mix_GetError());
+    return false;
 }
 
-void Music::Play(int loops) { if (m_Music) Mix_PlayMusic(m_Music, loops); }
+bool Music::TryLoad(const std::string& file)
+{
+    m_Track.reset();
+    if (Mix_Music* music = Mix_LoadMUS(FilePath::Resolve(file).c_str()))
+        m_Track.reset(new Track{{music, Mix_FreeMusic}});
+    return m_Track != nullptr;
+}
+
+void Music::Play(int loops) { if (m_Track) Mix_PlayMusic(m_Track->music.get(), loops); }
 void Music::Stop() { Mix_HaltMusic(); }
 void Music::FadeOut() { Mix_FadeOutMusic(4000); }
-void Music::Pause() { if (m_Music) Mix_PauseMusic(); }
-void Music::Resume() { if (m_Music) Mix_ResumeMusic(); }
+void Music::Pause() { if (m_Track) Mix_PauseMusic(); }
+void Music::Resume() { if (m_Track) Mix_ResumeMusic(); }
 
 } // namespace lumo

@@ -8,40 +8,43 @@
 
 namespace lumo {
 
+struct Sfx::Sample {
+    std::unique_ptr<Mix_Chunk, void (*)(Mix_Chunk*)> chunk;
+};
+
+Sfx::Sfx() = default;
+
 Sfx::~Sfx()
 {
-    if (m_Sfx) {
-        if (OwnsChannel()) Mix_HaltChannel(channel);
-        Mix_FreeChunk(m_Sfx);
-    }
+    if (OwnsChannel()) Mix_HaltChannel(channel);
 }
 
 bool Sfx::Load(std::string file)
 {
-    if (m_Sfx) {
+    if (m_Sample) {
         if (OwnsChannel()) Mix_HaltChannel(channel);
-        Mix_FreeChunk(m_Sfx);
-        m_Sfx = nullptr;
+        m_Sample.reset();
         playing = false;
         channel = -1;
     }
-    m_Sfx = Mix_LoadWAV_RW(SDL_RWFromFile(FilePath::Resolve(file).c_str(), "rb"), 1);
-    if (!m_Sfx) {
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromFile(FilePath::Resolve(file).c_str(), "rb"), 1);
+    if (!chunk) {
         std::printf("Failed to sound effect %s: %s\n", file.c_str(), Mix_GetError());
         return false;
     }
+    m_Sample.reset(new Sample{{chunk, Mix_FreeChunk}});
     return true;
 }
 
 bool Sfx::OwnsChannel() const
 {
-    return channel >= 0 && Mix_Playing(channel) && Mix_GetChunk(channel) == m_Sfx;
+    return m_Sample && channel >= 0 && Mix_Playing(channel) && Mix_GetChunk(channel) == m_Sample->chunk.get();
 }
 
 void Sfx::Play(int loops)
 {
-    if (!m_Sfx) return;
-    int c = Mix_PlayChannelTimed(-1, m_Sfx, loops, -1);
+    if (!m_Sample) return;
+    int c = Mix_PlayChannelTimed(-1, m_Sample->chunk.get(), loops, -1);
     if (c < 0) {
         // Every channel is busy: nothing plays, so nothing may later be stopped.
         playing = false;
@@ -55,16 +58,26 @@ void Sfx::Play(int loops)
 
 void Sfx::Stop()
 {
-    if (!m_Sfx || !playing) return;
+    if (!m_Sample || !playing) return;
     playing = false;
     if (OwnsChannel()) Mix_HaltChannel(channel);
 }
 
 void Sfx::ChangeVolume(float v)
 {
-    if (!m_Sfx) return;
+    if (!m_Sample) return;
     volume = static_cast<int>(v * 128);
     if (playing && OwnsChannel()) Mix_Volume(channel, volume);
+}
+
+void Sfx::Pause()
+{
+    if (OwnsChannel()) Mix_Pause(channel);
+}
+
+void Sfx::Resume()
+{
+    if (OwnsChannel()) Mix_Resume(channel);
 }
 
 } // namespace lumo

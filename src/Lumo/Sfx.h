@@ -1,9 +1,8 @@
 #ifndef LUMO_SFX_H
 #define LUMO_SFX_H
 
+#include <memory>
 #include <string>
-
-struct Mix_Chunk;
 
 namespace lumo {
 
@@ -12,7 +11,7 @@ class ResourceManager;
 // One sound effect decoded into memory, played on a free mixing channel.
 class Sfx {
 public:
-    Sfx() = default;
+    Sfx();
     Sfx(const Sfx&) = delete;
     Sfx& operator=(const Sfx&) = delete;
     ~Sfx();
@@ -22,14 +21,20 @@ public:
     void Play(int loops);
     void Stop();
     void ChangeVolume(float v);
-    bool IsLoaded() const { return m_Sfx != nullptr; }
+    // Pause and resume the channel of the last play, as long as it still
+    // carries this effect.
+    void Pause();
+    void Resume();
+    bool IsLoaded() const { return m_Sample != nullptr; }
 
     int channel = -1;
-    Mix_Chunk* m_Sfx = nullptr;
     int volume = 128;
     bool playing = false;
 
 private:
+    struct Sample;   // the mixer's decoded chunk
+    std::unique_ptr<Sample> m_Sample;
+
     // The channel still carries this effect: a finished sound's channel may
     // since have been given to another one, which must not be touched.
     bool OwnsChannel() const;

@@ -37,9 +37,9 @@ void Text::ChangeText(std::string text) {
     Layout();
 }
 
-float Text::LineWidth(const std::vector<Uint32>& line) const {
+float Text::LineWidth(const std::vector<uint32_t>& line) const {
     float width = 0.0f;
-    for (Uint32 c : line) width += m_Font->GetGlyphWidth(c);
+    for (uint32_t c : line) width += m_Font->GetGlyphWidth(c);
     return width;
 }
 
@@ -55,13 +55,13 @@ void Text::Layout() {
     m_LinePositioning.clear();
     if (!m_Font) return;
 
-    std::vector<Uint32> codes(std::strlen(m_Text.c_str()) + 1);
+    std::vector<uint32_t> codes(std::strlen(m_Text.c_str()) + 1);
     codes.resize(static_cast<size_t>(Utf8ToUnicodeStr(m_Text.c_str(), codes.data(), codes.size())));
 
     const float maxWidth = m_MaxDimensions.X;
-    std::vector<Uint32> line;
+    std::vector<uint32_t> line;
     float running = 0.0f;
-    for (Uint32 c : codes) {
+    for (uint32_t c : codes) {
         if (c == '\n') {
             m_Lines.push_back(line);
             line.clear();
@@ -79,7 +79,7 @@ void Text::Layout() {
             }
             size_t blank = line.size();
             while (blank > 0 && line[blank - 1] != ' ') --blank;
-            std::vector<Uint32> rest;
+            std::vector<uint32_t> rest;
             if (blank > 0) {
                 rest.assign(line.begin() + static_cast<std::ptrdiff_t>(blank), line.end());
                 line.resize(blank - 1);  // the blank itself ends the line
@@ -121,7 +121,7 @@ void Text::Draw() {
     for (size_t i = 0; i < m_Lines.size(); ++i) {
         float x = roundFloatToNearestInt(m_LinePositioning[i].X);
         const float y = roundFloatToNearestInt(m_LinePositioning[i].Y);
-        for (Uint32 c : m_Lines[i]) {
+        for (uint32_t c : m_Lines[i]) {
             m_Font->DrawChar(c, Point2d(x, y), DrawingAlignment::TopLeft);
             x += m_Font->GetGlyphWidth(c);
         }

@@ -3,7 +3,7 @@
 
 #include "Lumo/PrimitiveTypes.h"
 
-#include <SDL/SDL.h>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -33,14 +33,14 @@ public:
     Font* m_Font;
     Point2d m_Position;
     std::string m_Text;
-    std::vector<std::vector<Uint32>> m_Lines;
+    std::vector<std::vector<uint32_t>> m_Lines;
     std::vector<Point2d> m_LinePositioning;
     Point2d m_MaxDimensions;   // 0: unlimited
     DrawingAlignment::Alignment m_Alignment;
 
 private:
     void Layout();
-    float LineWidth(const std::vector<Uint32>& line) const;
+    float LineWidth(const std::vector<uint32_t>& line) const;
     float LineHeight() const;
 };
 

@@ -8,7 +8,7 @@ namespace {
 
 // Length of the sequence a lead byte starts, and the payload bits it carries;
 // 1 for a byte that stands for itself.
-int SequenceLength(unsigned char lead, Uint32& payload) {
+int SequenceLength(unsigned char lead, uint32_t& payload) {
     if (lead >= 0xFC) { payload = lead & 0x01; return 6; }
     if (lead >= 0xF8) { payload = lead & 0x03; return 5; }
     if (lead >= 0xF0) { payload = lead & 0x07; return 4; }
@@ -20,21 +20,21 @@ int SequenceLength(unsigned char lead, Uint32& payload) {
 
 // The smallest value that needs a sequence of that length; anything below it
 // is an overlong form (which would let a hidden 0 or '/' through).
-Uint32 SmallestValue(int length) {
-    static const Uint32 smallest[7] = {0, 0, 0x80, 0x800, 0x10000, 0x200000, 0x4000000};
+uint32_t SmallestValue(int length) {
+    static const uint32_t smallest[7] = {0, 0, 0x80, 0x800, 0x10000, 0x200000, 0x4000000};
     return smallest[length];
 }
 
 } // namespace
 
-int Utf8ToUnicodeStr(const char* input, Uint32* output, std::size_t capacity) {
+int Utf8ToUnicodeStr(const char* input, uint32_t* output, std::size_t capacity) {
     if (output == nullptr || capacity == 0) return 0;
     int count = 0;
     const std::size_t last = capacity - 1;   // room kept for the terminator
     if (input != nullptr) {
         const unsigned char* p = reinterpret_cast<const unsigned char*>(input);
         while (*p != 0 && static_cast<std::size_t>(count) < last) {
-            Uint32 value = 0;
+            uint32_t value = 0;
             const int length = SequenceLength(*p, value);
             int taken = 1;
             // Each continuation byte is 10xxxxxx; the terminator or any other
@@ -61,13 +61,13 @@ int Utf8ToUnicodeStr(const char* input, Uint32* output, std::size_t capacity) {
     return count;
 }
 
-int Utf8ToUnicodeStr(const char* input, Uint32* output) {
+int Utf8ToUnicodeStr(const char* input, uint32_t* output) {
     const std::size_t capacity = (input != nullptr ? std::strlen(input) : 0) + 1;
     return Utf8ToUnicodeStr(input, output, capacity);
 }
 
-Uint32* Utf8ToUnicodeStrArray(const char* input) {
-    static Uint32 buffer[kUnicodeBufferSize];
+uint32_t* Utf8ToUnicodeStrArray(const char* input) {
+    static uint32_t buffer[kUnicodeBufferSize];
     Utf8ToUnicodeStr(input, buffer, kUnicodeBufferSize);
     return buffer;
 }

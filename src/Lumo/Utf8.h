@@ -1,8 +1,8 @@
 #ifndef LUMO_UTF8_H
 #define LUMO_UTF8_H
 
-#include <SDL/SDL.h>
 #include <cstddef>
+#include <cstdint>
 
 namespace lumo {
 
@@ -11,7 +11,7 @@ constexpr std::size_t kUnicodeBufferSize = 500;
 
 // The code point stored for an overlong sequence (a value encoded with more
 // bytes than it needs).
-constexpr Uint32 kReplacementCharacter = 0xFFFD;
+constexpr uint32_t kReplacementCharacter = 0xFFFD;
 
 // Decodes the zero-terminated UTF-8 text into 32-bit code points followed by
 // a 0, writing at most capacity entries (terminator included; nothing when
@@ -22,16 +22,16 @@ constexpr Uint32 kReplacementCharacter = 0xFFFD;
 // short by the terminator or by a byte that does not continue it (decoding
 // goes on with the next byte). Decoding never reads past the terminator; a
 // text longer than the buffer is cut.
-int Utf8ToUnicodeStr(const char* input, Uint32* output, std::size_t capacity);
+int Utf8ToUnicodeStr(const char* input, uint32_t* output, std::size_t capacity);
 
 // The same into a buffer the caller guarantees to hold strlen(input) + 1
 // entries (each byte yields at most one code point).
-int Utf8ToUnicodeStr(const char* input, Uint32* output);
+int Utf8ToUnicodeStr(const char* input, uint32_t* output);
 
 // Decodes into one static buffer of kUnicodeBufferSize entries and returns it:
 // at most 499 code points, then 0. The next call overwrites it; main thread
 // only. A null input gives an empty text.
-Uint32* Utf8ToUnicodeStrArray(const char* input);
+uint32_t* Utf8ToUnicodeStrArray(const char* input);
 
 } // namespace lumo
 

@@ -4,7 +4,6 @@
 #include "Lumo/Sfx.h"
 #include "Resources/StoreMedium.h"
 
-#include <SDL/SDL_mixer.h>
 #include <stdexcept>
 
 SoundEffect::SoundEffect() : sfx(nullptr), numberOfLoops(0)
@@ -45,10 +44,10 @@ void SoundEffect::changeVolume(float volume)
 
 void SoundEffect::pause()
 {
-    if (sfx && soundAvailable() && sfx->channel >= 0) Mix_Pause(sfx->channel);
+    if (sfx && soundAvailable()) sfx->Pause();
 }
 
 void SoundEffect::resume()
 {
-    if (sfx && soundAvailable() && sfx->channel >= 0) Mix_Resume(sfx->channel);
+    if (sfx && soundAvailable()) sfx->Resume();
 }

@@ -18,7 +18,8 @@ public:
     // volume 0 to 1.
     void changeVolume(float volume);
     // The mixing channel of the last play, paused and resumed with the
-    // window focus; nothing for a sound that never played.
+    // window focus; nothing for a sound that never played or whose channel
+    // has since gone to another sound.
     void pause();
     void resume();
 

@@ -41,12 +41,18 @@ bool parseButton(const std::string& text, int& out)
     return true;
 }
 
-// Key symbol of a printable character (letters use their lower-case symbol).
-int symbolOf(char c)
+// Logical units, whole ones as the window's events have them.
+int wholeUnits(float v)
+{
+    return static_cast<int>(std::lround(v));
+}
+
+// Key of a printable character (letters use their lower-case key).
+lumo::Keys::Key symbolOf(char c)
 {
     unsigned char u = static_cast<unsigned char>(c);
-    if (u >= 'A' && u <= 'Z') return u - 'A' + 'a';
-    return u;
+    if (u >= 'A' && u <= 'Z') u = static_cast<unsigned char>(u - 'A' + 'a');
+    return static_cast<lumo::Keys::Key>(u);
 }
 
 } // namespace
@@ -80,7 +86,7 @@ bool ScriptPlayer::parse(const std::string& text, const std::string& name)
     return true;
 }
 
-void ScriptPlayer::addPass(int line, std::vector<SDL_Event> events, long long count)
+void ScriptPlayer::addPass(int line, std::vector<lumo::InputEvent> events, long long count)
 {
     Step s;
     s.kind = Step::Pass;
@@ -90,38 +96,9 @@ void ScriptPlayer::addPass(int line, std::vector<SDL_Event> events, long long co
     m_Steps.push_back(std::move(s));
 }
 
-SDL_Event ScriptPlayer::motion(float x, float y) const
+lumo::InputEvent ScriptPlayer::button(int which, bool down) const
 {
-    SDL_Event e{};
-    e.type = SDL_MOUSEMOTION;
-    e.motion.which = lumo::Input::ScriptDevice;
-    // Logical units here; scaled to the window when the event is queued.
-    e.motion.x = static_cast<Uint16>(std::lround(x));
-    e.motion.y = static_cast<Uint16>(std::lround(y));
-    return e;
-}
-
-SDL_Event ScriptPlayer::button(int which, bool down) const
-{
-    SDL_Event e{};
-    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    e.button.which = lumo::Input::ScriptDevice;
-    e.button.button = static_cast<Uint8>(which);
-    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.button.x = static_cast<Uint16>(std::lround(m_MouseX));
-    e.button.y = static_cast<Uint16>(std::lround(m_MouseY));
-    return e;
-}
-
-SDL_Event ScriptPlayer::key(int sym, bool down, int unicode)
-{
-    SDL_Event e{};
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.which = lumo::Input::ScriptDevice;
-    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.key.keysym.sym = static_cast<SDLKey>(sym);
-    e.key.keysym.unicode = static_cast<Uint16>(unicode);
-    return e;
+    return lumo::InputEvent::Button(which, down, wholeUnits(m_MouseX), wholeUnits(m_MouseY));
 }
 
 bool ScriptPlayer::parseLine(const std::string& raw, int number)
@@ -155,7 +132,7 @@ bool ScriptPlayer::parseLine(const std::string& raw, int number)
         if (x < 0 || y < 0 || x > 4095 || y > 4095) return fail("move: coordinates out of range");
         m_MouseX = x;
         m_MouseY = y;
-        addPass(number, {motion(x, y)});
+        addPass(number, {lumo::InputEvent::Motion(wholeUnits(x), wholeUnits(y))});
     } else if (command == "press" || command == "release") {
         int b = 1;
         if (!argc(0, 1) || (w.size() == 2 && !parseButton(w[1], b)))
@@ -171,17 +148,17 @@ bool ScriptPlayer::parseLine(const std::string& raw, int number)
         if (x < 0 || y < 0 || x > 4095 || y > 4095) return fail("click: coordinates out of range");
         m_MouseX = x;
         m_MouseY = y;
-        addPass(number, {motion(x, y), button(b, true)});
+        addPass(number, {lumo::InputEvent::Motion(wholeUnits(x), wholeUnits(y)), button(b, true)});
         addPass(number, {button(b, false)});
     } else if (command == "key" || command == "keydown" || command == "keyup") {
         lumo::Keys::Key k;
         if (!argc(1, 1) || !lumo::Keys::FromName(w[1].c_str(), k))
             return fail(command + ": unknown key '" + (w.size() > 1 ? w[1] : std::string()) + "'");
         if (command == "key") {
-            addPass(number, {key(k, true)});
-            addPass(number, {key(k, false)});
+            addPass(number, {lumo::InputEvent::Key(k, true)});
+            addPass(number, {lumo::InputEvent::Key(k, false)});
         } else {
-            addPass(number, {key(k, command == "keydown")});
+            addPass(number, {lumo::InputEvent::Key(k, command == "keydown")});
         }
     } else if (command == "type") {
         std::string body = line.substr(0, hash);
@@ -193,12 +170,12 @@ bool ScriptPlayer::parseLine(const std::string& raw, int number)
         for (char c : text) {
             unsigned char u = static_cast<unsigned char>(c);
             if (u < 32 || u > 126) return fail("type: only printable ASCII characters can be typed");
-            addPass(number, {key(symbolOf(c), true, u)});
-            addPass(number, {key(symbolOf(c), false, u)});
+            addPass(number, {lumo::InputEvent::Key(symbolOf(c), true, u)});
+            addPass(number, {lumo::InputEvent::Key(symbolOf(c), false, u)});
         }
     } else if (command == "focus") {
         if (!argc(1, 1) || (w[1] != "lost" && w[1] != "gained")) return fail("focus wants lost or gained");
-        addPass(number, {lumo::Input::FocusEvent(w[1] == "gained")});
+        addPass(number, {lumo::InputEvent::Focus(w[1] == "gained")});
     } else if (command == "screenshot" || command == "dump") {
         if (!argc(1, 1)) return fail(command + " wants a file name");
         Step s;
@@ -258,28 +235,21 @@ bool ScriptPlayer::beforePass(Game& game)
             else
                 m_PassesOfStep = 0;
             if (!first) return true;
-            // Scripts speak logical units; the window may be scaled.
             lumo::Input* in = lumo::Engine::Instance()->InputDevice;
-            float sx = in ? in->gameScaleX : 1.0f, sy = in ? in->gameScaleY : 1.0f;
-            for (SDL_Event e : s.events) {
-                if (e.type == SDL_MOUSEMOTION) {
-                    e.motion.x = static_cast<Uint16>(std::lround(e.motion.x * sx));
-                    e.motion.y = static_cast<Uint16>(std::lround(e.motion.y * sy));
-                } else if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) {
-                    e.button.x = static_cast<Uint16>(std::lround(e.button.x * sx));
-                    e.button.y = static_cast<Uint16>(std::lround(e.button.y * sy));
-                }
-                SDL_PushEvent(&e);
-            }
+            if (!in) return fail("there is no input device");
+            for (const lumo::InputEvent& e : s.events)
+                if (!in->Inject(e)) return fail("the input queue is full; the event was not delivered");
             return true;
         }
         }
     }
     // The end of the script closes the window, as the player would.
     if (!m_QuitSent) {
-        SDL_Event quit{};
-        quit.type = SDL_QUIT;
-        SDL_PushEvent(&quit);
+        lumo::Input* in = lumo::Engine::Instance()->InputDevice;
+        if (!in || !in->Inject(lumo::InputEvent::Quit())) {
+            error = m_Name + ": the closing of the window could not be delivered";
+            return false;
+        }
         m_QuitSent = true;
     }
     return true;

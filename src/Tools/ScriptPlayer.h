@@ -1,13 +1,14 @@
 #ifndef GLOAMERY_SCRIPTPLAYER_H
 #define GLOAMERY_SCRIPTPLAYER_H
 
-#include <SDL/SDL.h>
+#include "Lumo/InputEvent.h"
+
 #include <string>
 #include <vector>
 
 class Game;
 
-// Plays a script of input commands through the real SDL event queue, one
+// Plays a script of input commands through the engine's input queue, one
 // step before every pass, and writes dumps and screenshots on request.
 class ScriptPlayer {
 public:
@@ -33,15 +34,13 @@ private:
         int line = 0;
         // A pass step runs `count` passes; its events go with the first.
         long long count = 1;
-        std::vector<SDL_Event> events;
+        std::vector<lumo::InputEvent> events;
         std::string path;
     };
 
     bool parseLine(const std::string& line, int number);
-    void addPass(int line, std::vector<SDL_Event> events, long long count = 1);
-    SDL_Event motion(float x, float y) const;
-    SDL_Event button(int which, bool down) const;
-    static SDL_Event key(int sym, bool down, int unicode = 0);
+    void addPass(int line, std::vector<lumo::InputEvent> events, long long count = 1);
+    lumo::InputEvent button(int which, bool down) const;
 
     std::vector<Step> m_Steps;
     size_t m_Next = 0;

@@ -1,6 +1,7 @@
 #include "Lumo/Input.h"
 
 #include <SDL/SDL.h>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace lumo;
@@ -178,10 +179,10 @@ TEST_F(InputTest, ScriptOnlyFocusObeysOnlyItsOwnFocusEvents)
     push(e);
     ASSERT_TRUE(in.Update());
     EXPECT_TRUE(in.HasFocus());  // the desktop's word does not count
-    push(Input::FocusEvent(false));
+    ASSERT_TRUE(in.Inject(InputEvent::Focus(false)));
     ASSERT_TRUE(in.Update());
     EXPECT_FALSE(in.HasFocus());
-    push(Input::FocusEvent(true));
+    ASSERT_TRUE(in.Inject(InputEvent::Focus(true)));
     ASSERT_TRUE(in.UpdateMouseMove());
     EXPECT_TRUE(in.HasFocus());
 }
@@ -201,4 +202,126 @@ TEST_F(InputTest, FocusEventsAreTracked)
     push(e);
     ASSERT_TRUE(in.Update());
     EXPECT_TRUE(in.HasFocus());
+}
+
+// Injected events wait in the queue with the window's own and take effect,
+// in arrival order, at the next poll.
+TEST_F(InputTest, InjectedEventsTakeEffectAtTheNextPollInOrderWithWindowEvents)
+{
+    Input in;
+    push(keyEvent(Keys::A, true));
+    ASSERT_TRUE(in.Inject(InputEvent::Key(Keys::B, true)));
+    push(motionEvent(10, 10));
+    ASSERT_TRUE(in.Inject(InputEvent::Motion(20, 20)));
+    push(motionEvent(30, 30));
+    ASSERT_TRUE(in.Inject(InputEvent::Key(Keys::A, false)));  // after the window's press of A
+    push(keyEvent(Keys::B, false));                           // after the injected press of B
+    EXPECT_EQ(in.GetKeyState(Keys::B), KeyState::Up) << "nothing happens before the poll";
+    EXPECT_EQ(in.MouseX(), 0);
+    ASSERT_TRUE(in.Update());
+    EXPECT_TRUE(in.WasKeyReleased(Keys::A));
+    EXPECT_TRUE(in.WasKeyReleased(Keys::B));
+    EXPECT_EQ(in.MouseX(), 30) << "the last motion in the queue wins";
+    ASSERT_TRUE(in.Inject(InputEvent::Motion(40, 50)));
+    push(motionEvent(60, 70));
+    ASSERT_TRUE(in.Inject(InputEvent::Motion(80, 90)));
+    ASSERT_TRUE(in.Update());
+    EXPECT_EQ(in.MouseX(), 80);
+    EXPECT_EQ(in.MouseY(), 90);
+}
+
+TEST_F(InputTest, EveryInjectedKindReachesThePassState)
+{
+    struct Case {
+        const char* name;
+        InputEvent event;
+        std::function<bool(const Input&)> holds;
+    };
+    const Case cases[] = {
+        {"key down", InputEvent::Key(Keys::F2, true), [](const Input& i) { return i.WasKeyPressed(Keys::F2); }},
+        {"key up", InputEvent::Key(Keys::F3, false), [](const Input& i) { return i.WasKeyReleased(Keys::F3); }},
+        {"typed character", InputEvent::Key(Keys::Q, true, 'Q'),
+         [](const Input& i) { return i.WasKeyPressed(Keys::Q); }},
+        {"left down", InputEvent::Button(MouseButton::Left, true, 1, 1),
+         [](const Input& i) { return i.WasMouseButtonPressed(MouseButton::Left); }},
+        {"middle up", InputEvent::Button(MouseButton::Middle, false, 1, 1),
+         [](const Input& i) { return i.WasMouseButtonReleased(MouseButton::Middle); }},
+        {"button events leave the pointer", InputEvent::Button(MouseButton::Right, true, 900, 700),
+         [](const Input& i) { return i.WasMouseButtonPressed(MouseButton::Right) && i.MouseX() == 0; }},
+        {"the wheel is ignored", InputEvent::Button(4, true, 0, 0),
+         [](const Input& i) {
+             for (auto b : {MouseButton::Left, MouseButton::Middle, MouseButton::Right})
+                 if (i.GetKeyState(b) != ButtonState::Up) return false;
+             return true;
+         }},
+        {"motion", InputEvent::Motion(321, 123), [](const Input& i) { return i.MouseX() == 321 && i.MouseY() == 123; }},
+        {"focus lost", InputEvent::Focus(false), [](const Input& i) { return !i.HasFocus(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Input in;
+        ASSERT_TRUE(in.Inject(c.event));
+        ASSERT_TRUE(in.Update());
+        EXPECT_TRUE(c.holds(in));
+    }
+}
+
+// The injected close request ends the pass as the window's close button
+// does, and what was queued after it waits for the next poll.
+TEST_F(InputTest, InjectedQuitEndsThePassAsTheCloseButton)
+{
+    for (bool mouseOnly : {false, true}) {
+        SCOPED_TRACE(mouseOnly);
+        Input in;
+        ASSERT_TRUE(in.Inject(InputEvent::Motion(5, 5)));
+        ASSERT_TRUE(in.Inject(InputEvent::Quit()));
+        ASSERT_TRUE(in.Inject(InputEvent::Motion(7, 7)));
+        EXPECT_FALSE(mouseOnly ? in.UpdateMouseMove() : in.Update());
+        EXPECT_EQ(in.MouseX(), 5);
+        EXPECT_TRUE(in.Update());
+        EXPECT_EQ(in.MouseX(), 7);
+    }
+}
+
+// Injected positions are logical units, scaled to the window when queued.
+TEST_F(InputTest, InjectedPositionsScaleToTheWindow)
+{
+    Input in;
+    in.gameScaleX = 800 / 1024.0f;
+    in.gameScaleY = 600 / 768.0f;
+    ASSERT_TRUE(in.Inject(InputEvent::Motion(512, 384)));
+    ASSERT_TRUE(in.Update());
+    EXPECT_EQ(in.m_MouseX, 400);
+    EXPECT_EQ(in.m_MouseY, 300);
+    EXPECT_EQ(in.MouseX(), 512);
+    EXPECT_EQ(in.MouseY(), 384);
+    ASSERT_TRUE(in.Inject(InputEvent::Motion(1023, 767)));  // 799.2 x 599.2: to the nearest pixel
+    ASSERT_TRUE(in.Update());
+    EXPECT_EQ(in.m_MouseX, 799);
+    EXPECT_EQ(in.m_MouseY, 599);
+}
+
+// Once only the script counts, injected input still does and the desktop's
+// does not, whatever arrives first.
+TEST_F(InputTest, InjectedInputSurvivesIgnoreWindowSystem)
+{
+    Input in;
+    in.IgnoreWindowSystem();
+    ASSERT_TRUE(in.Inject(InputEvent::Motion(50, 60)));
+    push(motionEvent(5, 6));
+    ASSERT_TRUE(in.Inject(InputEvent::Key(Keys::L, true)));
+    push(keyEvent(Keys::K, true));
+    push(buttonEvent(MouseButton::Left, true));
+    ASSERT_TRUE(in.Inject(InputEvent::Button(MouseButton::Right, true, 50, 60)));
+    ASSERT_TRUE(in.Inject(InputEvent::Focus(false)));
+    ASSERT_TRUE(in.Update());
+    EXPECT_EQ(in.MouseX(), 50);
+    EXPECT_EQ(in.MouseY(), 60);
+    EXPECT_TRUE(in.WasKeyPressed(Keys::L));
+    EXPECT_EQ(in.GetKeyState(Keys::K), KeyState::Up);
+    EXPECT_TRUE(in.WasMouseButtonPressed(MouseButton::Right));
+    EXPECT_EQ(in.GetKeyState(MouseButton::Left), ButtonState::Up);
+    EXPECT_FALSE(in.HasFocus());
+    ASSERT_TRUE(in.Inject(InputEvent::Quit()));
+    EXPECT_FALSE(in.Update());
 }

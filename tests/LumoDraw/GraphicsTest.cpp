@@ -1,7 +1,11 @@
 #include "DrawTestSupport.h"
 
 #include "Lumo/Input.h"
+#include "Lumo/Music.h"
+#include "Lumo/Sound.h"
 #include "Lumo/Texture.h"
+
+#include <functional>
 
 using namespace lumo;
 using namespace drawtest;
@@ -12,6 +16,32 @@ const uint32_t kLoading = 0x808080u, kPublisher = 0xC04000u, kStudio = 0x0040C0u
 const uint32_t kChapter[5] = {0xE00000u, 0x00E000u, 0x0000E0u, 0xE0E000u, 0x00E0E0u};
 const uint32_t kBar = 0x00FF00u, kBarRight = 0x00FFFFu, kFill = 0xFF00FFu;
 
+// Start-up media naming these files; chapter N's picture is prefix N suffix.
+struct MediaNames {
+    const char *publisher, *studio, *loading, *chapterPrefix, *chapterSuffix, *bar, *fill, *frame;
+};
+
+StartupMedia mediaOf(const MediaNames& n)
+{
+    StartupMedia m;
+    m.publisherLogo = n.publisher;
+    m.studioLogo = n.studio;
+    m.loadingPicture = n.loading;
+    for (int k = 1; k <= 5; ++k) m.chapterPictures[k - 1] = n.chapterPrefix + std::to_string(k) + n.chapterSuffix;
+    m.loadingBar = n.bar;
+    m.skipMeterFull = n.fill;
+    m.skipMeterEmpty = n.frame;
+    return m;
+}
+
+// The start-up media of a world laid out as the game's.
+StartupMedia gameLikeMedia()
+{
+    return mediaOf({"GRAPH/GAME/splash.jpg", "GRAPH/GAME/halvane.jpg", "GRAPH/SCENES/loading.jpg",
+                    "GRAPH/SCENES/loading_chapter_", ".jpg", "GRAPH/SCENES/loading_bar.png",
+                    "GRAPH/GAME/skip_minigame_full.png", "GRAPH/GAME/skip_minigame_empty.png"});
+}
+
 // A world folder holding the start-up and loading pictures in plain colours.
 class LoadingScreenTest : public DrawTest {
 protected:
@@ -19,6 +49,7 @@ protected:
     {
         DrawTest::SetUp();
         writeWorld();
+        Engine::Instance()->SetStartupMedia(gameLikeMedia());
     }
     void writeWorld(int missingChapter = 0)
     {
@@ -51,13 +82,14 @@ protected:
     {
         // Later tests must not see this world's pictures.
         video()->logoPublisher.reset();
-        video()->logoHalvane.reset();
+        video()->logoStudio.reset();
         video()->loadingTexture.reset();
         for (auto& t : video()->loadingTextureChapter) t.reset();
         video()->loadingBarTexture.reset();
         video()->skipMinigameFull.reset();
         video()->skipMinigameEmpty.reset();
         video()->loadFinished = 1.0f;
+        Engine::Instance()->SetStartupMedia(StartupMedia());
         DrawTest::TearDown();
     }
 };
@@ -166,7 +198,7 @@ TEST_F(LoadingScreenTest, StartUpSequenceTimesAndLastFrame)
         ASSERT_TRUE(video()->Device()->ReadFrame(frame, w, h));
         EXPECT_TRUE(near(frame[100 * w + 100] & 0xFFFFFF, kLoading, 3));
         EXPECT_EQ(frame[705 * w + 240] & 0xFFFFFF, kLoading) << "no progress yet: no bar";
-        EXPECT_TRUE(video()->logoPublisher && video()->logoHalvane);
+        EXPECT_TRUE(video()->logoPublisher && video()->logoStudio);
     }
     video()->ClearScreen();
 }
@@ -174,11 +206,11 @@ TEST_F(LoadingScreenTest, StartUpSequenceTimesAndLastFrame)
 TEST_F(LoadingScreenTest, LogoCoversTheWindowAtItsOpacity)
 {
     startUp();
-    video()->DrawLogo(video()->logoHalvane.get(), 1.0f);
+    video()->DrawLogo(video()->logoStudio.get(), 1.0f);
     EXPECT_TRUE(near(pixelAt(0, 0), kStudio, 3));
     EXPECT_TRUE(near(pixelAt(1023, 767), kStudio, 3));
     video()->ClearScreen();
-    video()->DrawLogo(video()->logoHalvane.get(), 0.25f);
+    video()->DrawLogo(video()->logoStudio.get(), 0.25f);
     // 0xC0 * 63 / 255
     EXPECT_TRUE(near(pixelAt(512, 384), 0x001030u, 2)) << std::hex << pixelAt(512, 384);
     video()->ClearScreen();
@@ -242,4 +274,143 @@ TEST_F(LoadingScreenTest, ScreenshotsInPngAndJpeg)
     EXPECT_FALSE(video()->MakeScreenshot(file("no/such/folder/x.png").c_str(), &error));
     EXPECT_FALSE(error.empty());
     video()->ClearScreen();
+}
+
+namespace {
+
+// Pictures under names of their own, in colours of their own; the game-like
+// files of the fixture stay beside them as decoys.
+const uint32_t kArtLoading = 0x204060u, kArtPublisher = 0x602040u, kArtStudio = 0x406020u;
+const uint32_t kArtChapter[5] = {0x500000u, 0x005000u, 0x000050u, 0x505000u, 0x005050u};
+const uint32_t kArtBar = 0xFFC000u, kArtFill = 0x30FF90u;
+
+class HandedMediaTest : public LoadingScreenTest {
+protected:
+    void SetUp() override
+    {
+        LoadingScreenTest::SetUp();
+        ASSERT_EQ(std::system(("mkdir -p '" + file("art") + "'").c_str()), 0);
+        ASSERT_TRUE(writeSolid(file("art/first.png"), 64, 48, 0xFF000000u | kArtPublisher));
+        ASSERT_TRUE(writeSolid(file("art/second.png"), 64, 48, 0xFF000000u | kArtStudio));
+        ASSERT_TRUE(writeSolid(file("art/wait.png"), 64, 48, 0xFF000000u | kArtLoading));
+        for (int k = 1; k <= 5; ++k)
+            ASSERT_TRUE(writeSolid(file("art/part" + std::to_string(k) + ".png"), 64, 48, 0xFF000000u | kArtChapter[k - 1]));
+        ASSERT_TRUE(writeSolid(file("art/bar.png"), 64, 8, 0xFF000000u | kArtBar));
+        ASSERT_TRUE(writeSolid(file("art/fill.png"), 32, 8, 0xFF000000u | kArtFill));
+        ASSERT_TRUE(writePicture(file("art/frame.png"), 247, 49, [](int x, int y) {
+            return x < 2 || y < 2 || x > 244 || y > 46 ? 0xFF808080u : 0u;
+        }));
+    }
+    static StartupMedia artMedia()
+    {
+        return mediaOf({"art/first.png", "art/second.png", "art/wait.png", "art/part", ".png", "art/bar.png",
+                        "art/fill.png", "art/frame.png"});
+    }
+    // Setup2dRendering in the world folder; its console.
+    std::string startUpWith(const StartupMedia& media)
+    {
+        Engine::Instance()->SetStartupMedia(media);
+        std::string console = consoleOf([&] { startUp(); });
+        video()->ClearScreen();
+        return console;
+    }
+};
+
+} // namespace
+
+TEST_F(HandedMediaTest, ScreensDrawThePicturesTheMediaNameAndNoOthers)
+{
+    const std::string console = startUpWith(artMedia());
+    EXPECT_EQ(countOf(console, "Loaded Texture: 'art/"), 11u) << console;
+    EXPECT_EQ(countOf(console, "GRAPH/"), 0u) << console;
+
+    struct Case {
+        int chapter;
+        uint32_t picture;
+    };
+    const Case cases[] = {{0, kArtLoading},     {1, kArtChapter[0]}, {2, kArtChapter[1]}, {3, kArtChapter[2]},
+                          {4, kArtChapter[3]},  {5, kArtChapter[4]}, {7, kArtChapter[0]}, {100, kArtPublisher},
+                          {101, kArtStudio}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.chapter);
+        video()->ClearScreen();
+        video()->DisplayLoadingScreen(300, c.chapter);
+        EXPECT_TRUE(near(pixelAt(100, 100), c.picture, 3)) << std::hex << pixelAt(100, 100);
+        if (c.chapter <= 50) {
+            EXPECT_TRUE(near(pixelAt(500, 705), kArtBar, 3)) << std::hex << pixelAt(500, 705);
+        }
+    }
+    video()->ClearScreen();
+    video()->DrawMinigameTimeLeft(0.5f);
+    EXPECT_TRUE(near(pixelAt(800, 70), kArtFill, 3));
+    EXPECT_EQ(pixelAt(771, 52), 0x808080u);
+    video()->ClearScreen();
+    video()->DrawLogo(video()->logoPublisher.get(), 1.0f);
+    EXPECT_TRUE(near(pixelAt(512, 384), kArtPublisher, 3));
+}
+
+// A picture the media leave empty is not looked for; one they name but that
+// is missing is reported. Either way nothing is drawn in its place, and the
+// rest of the screen is.
+TEST_F(HandedMediaTest, EmptyOrMissingPathDrawsNothingInItsPlace)
+{
+    struct Case {
+        const char* slot;
+        std::function<std::string&(StartupMedia&)> path;
+        std::function<void()> draw;
+        int x, y;              // where the picture would show
+        uint32_t instead;      // what shows there without it
+        int otherX, otherY;    // a place the rest of the screen still shows
+        uint32_t other;
+    };
+    const Case cases[] = {
+        {"loading picture", [](StartupMedia& m) -> std::string& { return m.loadingPicture; },
+         [] { video()->DisplayLoadingScreen(300, 0); }, 100, 100, 0u, 500, 705, kArtBar},
+        {"chapter 3", [](StartupMedia& m) -> std::string& { return m.chapterPictures[2]; },
+         [] { video()->DisplayLoadingScreen(300, 3); }, 100, 100, 0u, 500, 705, kArtBar},
+        {"loading bar", [](StartupMedia& m) -> std::string& { return m.loadingBar; },
+         [] { video()->DisplayLoadingScreen(300, 0); }, 500, 705, kArtLoading, 100, 100, kArtLoading},
+        {"publisher logo", [](StartupMedia& m) -> std::string& { return m.publisherLogo; },
+         [] { video()->DisplayLoadingScreen(300, 100); }, 100, 100, 0u, 100, 100, 0u},
+        {"studio logo", [](StartupMedia& m) -> std::string& { return m.studioLogo; },
+         [] { video()->DisplayLoadingScreen(300, 101); }, 100, 100, 0u, 100, 100, 0u},
+        {"skip meter fill", [](StartupMedia& m) -> std::string& { return m.skipMeterFull; },
+         [] { video()->DrawMinigameTimeLeft(1.0f); }, 800, 70, 0u, 771, 52, 0x808080u},
+        {"skip meter frame", [](StartupMedia& m) -> std::string& { return m.skipMeterEmpty; },
+         [] { video()->DrawMinigameTimeLeft(0.5f); }, 771, 52, 0u, 800, 70, kArtFill},
+    };
+    for (const Case& c : cases) {
+        for (const char* path : {"", "art/none.png"}) {
+            SCOPED_TRACE(std::string(c.slot) + " as '" + path + "'");
+            StartupMedia media = artMedia();
+            c.path(media) = path;
+            const std::string console = startUpWith(media);
+            EXPECT_EQ(countOf(console, "Failed to load texture"), *path ? 1u : 0u) << console;
+            EXPECT_EQ(countOf(console, "Loaded Texture: 'art/"), 10u);
+            c.draw();
+            EXPECT_TRUE(near(pixelAt(c.x, c.y), c.instead, 3)) << std::hex << pixelAt(c.x, c.y);
+            EXPECT_TRUE(near(pixelAt(c.otherX, c.otherY), c.other, 3)) << std::hex << pixelAt(c.otherX, c.otherY);
+        }
+    }
+}
+
+// The opening song plays once under the loading picture, at the loading
+// volume; without one (or with one that does not load) the start is silent.
+TEST_F(HandedMediaTest, OpeningSongIsTheOneTheMediaName)
+{
+    Engine* engine = Engine::Instance();
+    if (!engine->SoundDevice || engine->SoundDevice->noSound) GTEST_SKIP() << "no audio device";
+    const std::string tune = std::string(TEST_DATA_DIR) + "/fixtures/sound/tune.ogg";
+    for (const std::string& song : {tune, std::string(), file("none.ogg")}) {
+        SCOPED_TRACE(song);
+        StartupMedia media = artMedia();
+        media.openingSong = song;
+        video()->loadingMusicVolume = 40;
+        const std::string console = startUpWith(media);
+        EXPECT_EQ(countOf(console, "music"), 0u) << console;
+        EXPECT_EQ(engine->StartSong != nullptr, song == tune);
+        EXPECT_EQ(engine->SoundDevice->TestPlayingMusic() != 0, song == tune);
+        if (engine->StartSong) engine->StartSong->Stop();
+    }
+    video()->loadingMusicVolume = 128;
 }

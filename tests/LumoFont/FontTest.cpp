@@ -349,9 +349,9 @@ TEST_F(FontFixture, MeasuresTheWidestLine) {
     EXPECT_GT(font->GetTextWidth("abcd"), font->GetTextWidth("ab"));
     EXPECT_EQ(font->GetTextWidth("ab\nabcd"), font->GetTextWidth("abcd"));
     float sum = 0;
-    for (char c : std::string("iiii")) sum += font->GetGlyphWidth(static_cast<Uint32>(c));
+    for (char c : std::string("iiii")) sum += font->GetGlyphWidth(static_cast<uint32_t>(c));
     EXPECT_EQ(font->GetTextWidth("iiii"), sum);
-    Uint32 wide[] = {'W', 0xE9, 0};
+    uint32_t wide[] = {'W', 0xE9, 0};
     EXPECT_EQ(font->GetUnicodeTextWidth(wide), font->GetTextWidth("W\xC3\xA9"));
     EXPECT_EQ(font->GetUnicodeTextWidth(nullptr), 0.0f);
 }

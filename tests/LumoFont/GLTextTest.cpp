@@ -6,6 +6,7 @@
 #include "Lumo/Device/RenderDeviceFactory.h"
 #include "Lumo/Device/SoftwareDevice.h"
 
+#include <SDL/SDL.h>
 #include <cstdlib>
 
 namespace lumo {

@@ -14,9 +14,9 @@ protected:
         ASSERT_NE(font, nullptr);
     }
     float W(const std::string& s) { return font->GetTextWidth(s); }
-    static std::string Line(const std::vector<Uint32>& codes) {
+    static std::string Line(const std::vector<uint32_t>& codes) {
         std::string s;
-        for (Uint32 c : codes) s += static_cast<char>(c);
+        for (uint32_t c : codes) s += static_cast<char>(c);
         return s;
     }
     std::vector<std::string> Lines(const Text& t) {

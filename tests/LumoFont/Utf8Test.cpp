@@ -15,11 +15,11 @@ namespace {
 struct DecodeCase {
     const char* what;
     std::string bytes;
-    std::vector<Uint32> expected;
+    std::vector<uint32_t> expected;
 };
 
-std::vector<Uint32> Decode(const std::string& bytes) {
-    std::vector<Uint32> out(bytes.size() + 1, 0xDEADBEEFu);
+std::vector<uint32_t> Decode(const std::string& bytes) {
+    std::vector<uint32_t> out(bytes.size() + 1, 0xDEADBEEFu);
     const int n = Utf8ToUnicodeStr(bytes.c_str(), out.data());
     EXPECT_EQ(out[static_cast<size_t>(n)], 0u) << "terminator after the last code point";
     out.resize(static_cast<size_t>(n));
@@ -53,7 +53,7 @@ TEST(Utf8Decode, Table) {
 }
 
 TEST(Utf8Decode, ReturnsCountOfCodePoints) {
-    Uint32 out[4];
+    uint32_t out[4];
     EXPECT_EQ(Utf8ToUnicodeStr("\xC3\xA9", out), 1);
     EXPECT_EQ(out[0], 0xE9u);
     EXPECT_EQ(out[1], 0u);
@@ -63,7 +63,7 @@ TEST(Utf8Decode, ReturnsCountOfCodePoints) {
 // sequence is cut short by it.
 TEST(Utf8Decode, StopsAtTerminator) {
     const char bytes[] = {'\xC3', '\0', '\xA9', 'x', '\0'};
-    EXPECT_EQ(Decode(std::string(bytes)), (std::vector<Uint32>{0xC3}));
+    EXPECT_EQ(Decode(std::string(bytes)), (std::vector<uint32_t>{0xC3}));
 }
 
 // A text that ends right before an unreadable page: any read past its
@@ -80,7 +80,7 @@ TEST(Utf8Decode, NeverReadsPastTerminator) {
         const size_t n = std::strlen(tail) + 1;
         char* text = base + page - n;
         std::memcpy(text, tail, n);
-        Uint32 out[16];
+        uint32_t out[16];
         EXPECT_EQ(Utf8ToUnicodeStr(text, out, 16), static_cast<int>(n - 1)) << "each byte stands alone";
     }
     munmap(mem, static_cast<size_t>(page) * 2);
@@ -99,7 +99,7 @@ TEST(Utf8Decode, CapacityBoundsTheOutput) {
         {"abc", 0, 0},
     };
     for (const auto& c : cases) {
-        std::vector<Uint32> out(c.capacity + 4, 0xDEADBEEFu);
+        std::vector<uint32_t> out(c.capacity + 4, 0xDEADBEEFu);
         EXPECT_EQ(Utf8ToUnicodeStr(c.text.c_str(), out.data(), c.capacity), c.expected) << c.text;
         if (c.capacity > 0) {
             EXPECT_EQ(out[static_cast<size_t>(c.expected)], 0u) << c.text;
@@ -124,26 +124,26 @@ TEST(Utf8Decode, SharedBufferHoldsAtMost499CodePoints) {
         {std::string(499, 'a') + "\xE2\x82\xAC", 499},
     };
     for (const auto& c : cases) {
-        Uint32* out = Utf8ToUnicodeStrArray(c.text.c_str());
+        uint32_t* out = Utf8ToUnicodeStrArray(c.text.c_str());
         size_t n = 0;
         while (n < kUnicodeBufferSize && out[n] != 0) ++n;
         EXPECT_EQ(n, c.expected);
     }
     EXPECT_EQ(Utf8ToUnicodeStrArray(nullptr)[0], 0u);
     // The last slot before the terminator holds a whole code point.
-    Uint32* last = Utf8ToUnicodeStrArray((std::string(498, 'a') + "\xE2\x82\xAC").c_str());
+    uint32_t* last = Utf8ToUnicodeStrArray((std::string(498, 'a') + "\xE2\x82\xAC").c_str());
     EXPECT_EQ(last[498], 0x20ACu);
 }
 
 TEST(Utf8Decode, StringToUnicodeSharesTheBuffer) {
-    Uint32* first = Font::StringToUnicode("\xC3\xA9t\xC3\xA9");
+    uint32_t* first = Font::StringToUnicode("\xC3\xA9t\xC3\xA9");
     EXPECT_EQ(first[0], 0xE9u);
-    EXPECT_EQ(first[1], static_cast<Uint32>('t'));
+    EXPECT_EQ(first[1], static_cast<uint32_t>('t'));
     EXPECT_EQ(first[2], 0xE9u);
     EXPECT_EQ(first[3], 0u);
-    Uint32* second = Font::StringToUnicode("x");
+    uint32_t* second = Font::StringToUnicode("x");
     EXPECT_EQ(first, second);
-    EXPECT_EQ(first[0], static_cast<Uint32>('x'));
+    EXPECT_EQ(first[0], static_cast<uint32_t>('x'));
 }
 
 } // namespace

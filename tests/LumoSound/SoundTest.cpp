@@ -140,3 +140,42 @@ TEST_F(SoundTest, StaleChannelOfAFinishedEffectIsLeftAlone)
     other.Stop();
     Mix_AllocateChannels(8);
 }
+
+TEST_F(SoundTest, PauseAndResumeActOnlyWhileTheChannelCarriesTheEffect)
+{
+    Mix_AllocateChannels(1);
+    Sfx shortOne, other, never;
+    ASSERT_TRUE(shortOne.Load(kDir + "beep.wav"));
+    ASSERT_TRUE(other.Load(kDir + "beep.wav"));
+    ASSERT_TRUE(never.Load(kDir + "beep.wav"));
+    // The mixer stores a pause as the tick count of that moment, and a count
+    // of 0 reads as not paused: let SDL's clock start first.
+    SDL_GetTicks();
+    SDL_Delay(5);
+
+    // Its own channel: paused and resumed.
+    other.Play(-1);
+    ASSERT_GE(other.channel, 0);
+    other.Pause();
+    EXPECT_EQ(Mix_Paused(other.channel), 1);
+    other.Resume();
+    EXPECT_EQ(Mix_Paused(other.channel), 0);
+    never.Pause();  // never played: no channel to touch
+    EXPECT_EQ(Mix_Paused(-1), 0);
+    other.Stop();
+
+    // A finished effect whose channel went to another sound leaves that sound alone.
+    shortOne.Play(0);
+    ASSERT_TRUE(waitUntilSilent(shortOne.channel));
+    other.Play(-1);
+    ASSERT_EQ(other.channel, shortOne.channel);
+    shortOne.Pause();
+    EXPECT_EQ(Mix_Paused(other.channel), 0) << "the stale pause stopped another sound";
+    other.Pause();
+    shortOne.Resume();
+    EXPECT_EQ(Mix_Paused(other.channel), 1) << "the stale resume woke another sound";
+    other.Resume();
+    EXPECT_TRUE(Mix_Playing(other.channel));
+    other.Stop();
+    Mix_AllocateChannels(8);
+}
