@@ -9,6 +9,7 @@
 #include "Lumo/Input.h"
 
 #include <cerrno>
+#include <memory>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -88,7 +89,7 @@ int main(int argc, char** argv)
 
     registerFlashCallbacks();
 
-    Game* game = Game::instance();
+    std::unique_ptr<Game> game(Game::instance());
     // In a scripted run only the script's input counts, not the desktop's.
     if (scripted && game->lumoEngineInstance && game->lumoEngineInstance->InputDevice)
         game->lumoEngineInstance->InputDevice->IgnoreWindowSystem();
@@ -121,7 +122,7 @@ int main(int argc, char** argv)
     }
 
     logger.log(Logger::MessageInfo, "main() : Ending the game loop.");
-    delete game;
+    game.reset();
     logger.log(Logger::MessageInfo, "main() : Game End");
     return status;
 }
