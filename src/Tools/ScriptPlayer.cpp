@@ -238,7 +238,7 @@ bool ScriptPlayer::beforePass(Game& game)
             lumo::Input* in = lumo::Engine::Instance()->InputDevice;
             if (!in) return fail("there is no input device");
             for (const lumo::InputEvent& e : s.events)
-                if (!in->Inject(e)) return fail("the input queue is full; the event was not delivered");
+                if (!in->Inject(e)) return fail("the input event could not be queued");
             return true;
         }
         }
