@@ -1,5 +1,8 @@
 #include "Game/CommandLine.h"
 
+#include "Lumo/Device/RenderDeviceFactory.h"
+
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -30,14 +33,44 @@ bool parseSize(const std::string& text, int& w, int& h)
     return true;
 }
 
+// The backends' names, as "auto|gl|soft" (between "|", last "|") or
+// "auto, gl or soft" (between ", ", last " or ").
+std::string rendererNames(const char* between, const char* last)
+{
+    const auto& backends = lumo::RenderBackends();
+    std::string names;
+    for (size_t i = 0; i < backends.size(); ++i) {
+        if (i > 0) names += i + 1 == backends.size() ? last : between;
+        names += backends[i].name;
+    }
+    return names;
+}
+
+// One line of the help: the option, then its text from column 30 on.
+std::string optionLine(const std::string& option, const std::string& text)
+{
+    std::string line = "  " + option;
+    line.resize(std::max<size_t>(line.size() + 1, 29), ' ');
+    return line + text + "\n";
+}
+
 } // namespace
 
-const char* CommandLine::usage()
+std::string CommandLine::usage()
 {
+    // Under the --renderer line, each backend with its description.
+    size_t width = 0;
+    for (const lumo::RenderBackend& b : lumo::RenderBackends()) width = std::max(width, std::strlen(b.name));
+    std::string backends;
+    for (const lumo::RenderBackend& b : lumo::RenderBackends()) {
+        std::string name = b.name;
+        name.resize(width + 2, ' ');
+        backends += optionLine("", name + b.description);
+    }
     return "Usage: gloamery [options]\n"
            "  --data DIR                 the game's folder, holding SETTINGS/ (default: the working directory)\n"
-           "  --save-dir DIR             where profiles and saved games go (default: the per-user data folder)\n"
-           "  --renderer auto|gl|soft    drawing backend (default: auto)\n"
+           "  --save-dir DIR             where profiles and saved games go (default: the per-user data folder)\n" +
+           optionLine("--renderer " + rendererNames("|", "|"), "drawing backend (default: auto)") + backends +
            "  --window WxH               window size in pixels (default: chosen from the display)\n"
            "  --headless                 no window or sound card; virtual clock\n"
            "  --step MS                  virtual milliseconds per pass in headless runs (default 16.667)\n"
@@ -97,8 +130,8 @@ bool CommandLine::parse(int argc, char** argv)
             if (options.saveDir.empty()) { error = "--save-dir needs a folder"; return false; }
         } else if (arg == "--renderer") {
             if (!needValue(options.renderer)) return false;
-            if (options.renderer != "auto" && options.renderer != "gl" && options.renderer != "soft") {
-                error = "--renderer must be auto, gl or soft, not '" + options.renderer + "'";
+            if (!lumo::IsRenderDeviceName(options.renderer)) {
+                error = "--renderer must be " + rendererNames(", ", " or ") + ", not '" + options.renderer + "'";
                 return false;
             }
         } else if (arg == "--window") {

@@ -15,7 +15,9 @@ struct CommandLine {
     std::string message;
     bool exitNow = false;
 
-    static const char* usage();
+    // The help text; the renderer names and their descriptions come from
+    // the engine's table of backends.
+    static std::string usage();
 };
 
 #endif

@@ -38,8 +38,9 @@ public:
     // Queues an event behind those the window has already reported; it
     // takes effect at the next Update (or UpdateMouseMove), in order with
     // them. Positions are scaled from logical units to the window now.
-    // Injected events carry the script's mark (below). False when the queue
-    // is full and the event was not queued.
+    // Injected events carry the script's mark (below). False when the event
+    // could not be queued (the queue is full, or the video layer that holds
+    // it has not been started).
     bool Inject(const InputEvent& event);
 
     // The device number that marks injected key and mouse events.

@@ -48,7 +48,7 @@ int wholeUnits(float v)
 }
 
 // Key of a printable character (letters use their lower-case key).
-lumo::Keys::Key symbolOf(char c)
+lumo::Keys::Key keyOf(char c)
 {
     unsigned char u = static_cast<unsigned char>(c);
     if (u >= 'A' && u <= 'Z') u = static_cast<unsigned char>(u - 'A' + 'a');
@@ -170,8 +170,8 @@ bool ScriptPlayer::parseLine(const std::string& raw, int number)
         for (char c : text) {
             unsigned char u = static_cast<unsigned char>(c);
             if (u < 32 || u > 126) return fail("type: only printable ASCII characters can be typed");
-            addPass(number, {lumo::InputEvent::Key(symbolOf(c), true, u)});
-            addPass(number, {lumo::InputEvent::Key(symbolOf(c), false, u)});
+            addPass(number, {lumo::InputEvent::Key(keyOf(c), true, u)});
+            addPass(number, {lumo::InputEvent::Key(keyOf(c), false, u)});
         }
     } else if (command == "focus") {
         if (!argc(1, 1) || (w[1] != "lost" && w[1] != "gained")) return fail("focus wants lost or gained");
@@ -238,7 +238,7 @@ bool ScriptPlayer::beforePass(Game& game)
             lumo::Input* in = lumo::Engine::Instance()->InputDevice;
             if (!in) return fail("there is no input device");
             for (const lumo::InputEvent& e : s.events)
-                if (!in->Inject(e)) return fail("the input queue is full; the event was not delivered");
+                if (!in->Inject(e)) return fail("the input event could not be queued");
             return true;
         }
         }

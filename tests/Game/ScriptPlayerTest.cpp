@@ -1,5 +1,11 @@
 #include "Tools/ScriptPlayer.h"
 
+#include "Game/Game.h"
+#include "Lumo/Engine.h"
+#include "Lumo/Graphics.h"
+#include "Lumo/Input.h"
+
+#include <functional>
 #include <gtest/gtest.h>
 
 TEST(ScriptPlayer, AcceptsEveryCommand)
@@ -67,4 +73,41 @@ TEST(ScriptPlayer, PassCountsAreExact)
         ASSERT_TRUE(p.parse(c.text, "count.txt")) << c.text << ": " << p.error;
         EXPECT_EQ(p.passes(), c.passes) << c.text;
     }
+}
+
+// Each pass's events reach the input state at that pass's poll, in logical
+// units scaled to the window; the end of the script closes the window.
+TEST(ScriptPlayer, PassesDeliverTheirInputAtThePollAndTheEndClosesTheWindow)
+{
+    int w = 0, h = 0;
+    lumo::Graphics::DesktopSize(w, h);  // starts the video layer, whose queue input goes through
+    lumo::Input* in = lumo::Engine::Instance()->InputDevice;
+    ASSERT_NE(in, nullptr);
+    in->Update();
+    in->gameScaleX = in->gameScaleY = 0.5f;
+    ScriptPlayer p;
+    ASSERT_TRUE(p.parse("move 100 200\nclick 300 400 right\nkey Escape\nfocus lost\nframes 1\nfocus gained\n", "in.txt"))
+        << p.error;
+    using lumo::Input;
+    const std::function<bool(const Input&)> passes[] = {
+        [](const Input& i) { return i.MouseX() == 100 && i.MouseY() == 200 && i.m_MouseX == 50; },
+        [](const Input& i) { return i.MouseX() == 300 && i.WasMouseButtonPressed(lumo::MouseButton::Right); },
+        [](const Input& i) { return i.WasMouseButtonReleased(lumo::MouseButton::Right); },
+        [](const Input& i) { return i.WasKeyPressed(lumo::Keys::Escape); },
+        [](const Input& i) { return i.WasKeyReleased(lumo::Keys::Escape); },
+        [](const Input& i) { return !i.HasFocus(); },
+        [](const Input& i) { return !i.HasFocus() && i.GetKeyState(lumo::Keys::Escape) == lumo::KeyState::Up; },
+        [](const Input& i) { return i.HasFocus(); },
+    };
+    Game game;
+    for (size_t n = 0; n < sizeof passes / sizeof passes[0]; ++n) {
+        SCOPED_TRACE(n + 1);
+        ASSERT_TRUE(p.beforePass(game)) << p.error;
+        ASSERT_TRUE(in->Update());
+        EXPECT_TRUE(passes[n](*in));
+    }
+    EXPECT_TRUE(p.finished());
+    ASSERT_TRUE(p.beforePass(game)) << p.error;
+    EXPECT_FALSE(in->Update()) << "the end of the script is the window's close button";
+    in->gameScaleX = in->gameScaleY = 1.0f;
 }

@@ -210,5 +210,47 @@ TEST(DeviceFactory, NamesAndFlags) {
     EXPECT_EQ(CreateRenderDevice("vulkan", 5, 3, nullptr), nullptr);
 }
 
+// Every backend of the table can be found by its name, and its create opens
+// a window drawing with that backend, or (OpenGL on the dummy driver) none.
+TEST(DeviceFactory, EveryBackendOfTheTableOpensItsOwnWindow) {
+    const char* saved = std::getenv("SDL_VIDEODRIVER");
+    const std::string savedDriver = saved ? saved : "";
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    struct Case {
+        const char* name;
+        const char* device;  // what the dummy driver gives; null: nothing
+    };
+    const Case cases[] = {{"auto", "soft"}, {"gl", nullptr}, {"soft", "soft"}};
+    ASSERT_EQ(RenderBackends().size(), sizeof cases / sizeof cases[0]);
+    for (size_t i = 0; i < RenderBackends().size(); ++i) {
+        const RenderBackend& backend = RenderBackends()[i];
+        SCOPED_TRACE(backend.name);
+        EXPECT_STREQ(backend.name, cases[i].name);
+        EXPECT_STRNE(backend.description, "");
+        EXPECT_EQ(FindRenderBackend(backend.name), &backend);
+        for (const RenderWindow& window : {backend.create(16, 8, 32, 0), OpenRenderWindow(backend.name, 16, 8, 32, 0)}) {
+            if (cases[i].device) {
+                ASSERT_NE(window.device, nullptr) << SDL_GetError();
+                EXPECT_STREQ(window.device->Name(), cases[i].device);
+                EXPECT_NE(window.screen, nullptr);
+            } else {
+                EXPECT_EQ(window.device, nullptr);
+                EXPECT_EQ(window.screen, nullptr);
+            }
+        }
+    }
+    EXPECT_EQ(FindRenderBackend("vulkan"), nullptr);
+    EXPECT_EQ(FindRenderBackend(""), nullptr);
+    RenderWindow none = OpenRenderWindow("vulkan", 16, 8, 32, 0);
+    EXPECT_EQ(none.device, nullptr);
+    EXPECT_EQ(none.screen, nullptr);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (saved)
+        setenv("SDL_VIDEODRIVER", savedDriver.c_str(), 1);
+    else
+        unsetenv("SDL_VIDEODRIVER");
+}
+
 } // namespace
 } // namespace lumo

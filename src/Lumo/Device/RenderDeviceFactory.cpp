@@ -9,8 +9,84 @@
 
 namespace lumo {
 
+namespace {
+
+// ScreenSurface is SDL's video surface under an engine name.
+SDL_Surface* Sdl(ScreenSurface* screen) { return reinterpret_cast<SDL_Surface*>(screen); }
+ScreenSurface* Opaque(SDL_Surface* screen) { return reinterpret_cast<ScreenSurface*>(screen); }
+
+bool IsGLWindow(const SDL_Surface* screen) {
+    return screen && (screen->flags & SDL_OPENGL) == SDL_OPENGL;
+}
+
+std::unique_ptr<RenderDevice> GLDeviceOn(int width, int height, SDL_Surface* screen) {
+    if (!IsGLWindow(screen))
+        return nullptr;
+    return GLDevice::Create(width, height);
+}
+
+std::unique_ptr<RenderDevice> SoftwareDeviceOn(int width, int height, SDL_Surface* screen) {
+    if (IsGLWindow(screen))
+        return nullptr;  // an OpenGL window has no pixels to present into
+    return std::make_unique<SoftwareDevice>(width, height, screen);
+}
+
+uint32_t WithoutGL(uint32_t flags) {
+    return flags & ~static_cast<uint32_t>(SDL_OPENGL | SDL_OPENGLBLIT);
+}
+
+RenderWindow OpenGLWindow(int width, int height, int bpp, uint32_t flags) {
+    RenderWindow window;
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_Surface* screen = SDL_SetVideoMode(width, height, bpp, WithoutGL(flags) | SDL_OPENGL);
+    if (screen)
+        window.device = GLDeviceOn(screen->w, screen->h, screen);
+    if (window.device)
+        window.screen = Opaque(screen);
+    return window;
+}
+
+RenderWindow OpenSoftwareWindow(int width, int height, int bpp, uint32_t flags) {
+    RenderWindow window;
+    SDL_Surface* screen = SDL_SetVideoMode(width, height, bpp, WithoutGL(flags));
+    if (screen) {
+        window.screen = Opaque(screen);
+        window.device = SoftwareDeviceOn(screen->w, screen->h, screen);
+    }
+    return window;
+}
+
+RenderWindow OpenAutoWindow(int width, int height, int bpp, uint32_t flags) {
+    RenderWindow window = OpenGLWindow(width, height, bpp, flags);
+    if (window.device)
+        return window;
+    std::printf("OpenGL unavailable (%s), drawing in software\n", SDL_GetError());
+    return OpenSoftwareWindow(width, height, bpp, flags);
+}
+
+} // namespace
+
+const std::vector<RenderBackend>& RenderBackends() {
+    static const std::vector<RenderBackend> backends = {
+        {"auto", "OpenGL when a context can be made, else software", OpenAutoWindow},
+        {"gl", "OpenGL (fixed-function pipeline)", OpenGLWindow},
+        {"soft", "software rasteriser, needs no OpenGL", OpenSoftwareWindow},
+    };
+    return backends;
+}
+
+const RenderBackend* FindRenderBackend(const std::string& name) {
+    for (const RenderBackend& backend : RenderBackends())
+        if (name == backend.name)
+            return &backend;
+    return nullptr;
+}
+
 bool IsRenderDeviceName(const std::string& which) {
-    return which == "auto" || which == "gl" || which == "soft";
+    return FindRenderBackend(which) != nullptr;
 }
 
 uint32_t RenderVideoModeFlags(const std::string& which) {
@@ -18,44 +94,17 @@ uint32_t RenderVideoModeFlags(const std::string& which) {
 }
 
 std::unique_ptr<RenderDevice> CreateRenderDevice(const std::string& which, int width, int height,
-                                                 SDL_Surface* screen) {
-    const bool glWindow = screen && (screen->flags & SDL_OPENGL) == SDL_OPENGL;
-    if (which == "soft" || (which == "auto" && !glWindow)) {
-        if (glWindow)
-            return nullptr;  // an OpenGL window has no pixels to present into
-        return std::make_unique<SoftwareDevice>(width, height, screen);
-    }
-    if ((which == "gl" || which == "auto") && glWindow)
-        return GLDevice::Create(width, height);
-    return nullptr;
+                                                 ScreenSurface* screen) {
+    if (!IsRenderDeviceName(which))
+        return nullptr;
+    SDL_Surface* surface = Sdl(screen);
+    const bool gl = which == "gl" || (which == "auto" && IsGLWindow(surface));
+    return gl ? GLDeviceOn(width, height, surface) : SoftwareDeviceOn(width, height, surface);
 }
 
 RenderWindow OpenRenderWindow(const std::string& which, int width, int height, int bpp, uint32_t flags) {
-    RenderWindow window;
-    if (!IsRenderDeviceName(which))
-        return window;
-    flags &= ~static_cast<uint32_t>(SDL_OPENGL | SDL_OPENGLBLIT);
-    if (which != "soft") {
-        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-        SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-        SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-        SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-        window.screen = SDL_SetVideoMode(width, height, bpp, flags | SDL_OPENGL);
-        if (window.screen)
-            window.device = CreateRenderDevice("gl", window.screen->w, window.screen->h, window.screen);
-        if (window.device || which == "gl") {
-            if (!window.device)
-                window.screen = nullptr;
-            return window;
-        }
-        std::printf("OpenGL unavailable (%s), drawing in software\n", SDL_GetError());
-    }
-    window.screen = SDL_SetVideoMode(width, height, bpp, flags);
-    if (window.screen)
-        window.device = CreateRenderDevice("soft", window.screen->w, window.screen->h, window.screen);
-    else
-        window.screen = nullptr;
-    return window;
+    const RenderBackend* backend = FindRenderBackend(which);
+    return backend ? backend->create(width, height, bpp, flags) : RenderWindow();
 }
 
 } // namespace lumo

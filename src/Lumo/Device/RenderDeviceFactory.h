@@ -6,15 +6,39 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-
-struct SDL_Surface;
+#include <vector>
 
 namespace lumo {
 
-// Backends by name: "gl" (OpenGL), "soft" (software rasteriser) and "auto"
-// (OpenGL when a context can be made, otherwise software).
+// The window's video surface as the video layer hands it out; opaque outside
+// the backends.
+struct ScreenSurface;
 
-// True for the three names above.
+// A window opened for a backend: the surface it presents to and its device.
+// On failure both are null and SDL's error tells why.
+struct RenderWindow {
+    ScreenSurface* screen = nullptr;
+    std::unique_ptr<RenderDevice> device;
+};
+
+// One way of drawing, by the name the program's --renderer option takes.
+struct RenderBackend {
+    const char* name;
+    const char* description;
+    // Sets the video mode for this backend and creates the device on it.
+    // flags are the window's own (full screen, hardware surface...); the
+    // backend adds or removes SDL_OPENGL as it needs.
+    RenderWindow (*create)(int width, int height, int bpp, uint32_t flags);
+};
+
+// Every backend: "auto" first (OpenGL when a context can be made, otherwise
+// software), then "gl" (OpenGL) and "soft" (the software rasteriser).
+const std::vector<RenderBackend>& RenderBackends();
+
+// The backend of that name; null when there is none.
+const RenderBackend* FindRenderBackend(const std::string& name);
+
+// True for the name of a backend of the table.
 bool IsRenderDeviceName(const std::string& which);
 
 // The flag SDL_SetVideoMode needs for the backend, to be OR-ed into the
@@ -30,17 +54,9 @@ uint32_t RenderVideoModeFlags(const std::string& which);
 //           null when screen is an SDL_OPENGL mode but GL is unusable: then
 //           set the mode again without SDL_OPENGL and ask for "soft".
 std::unique_ptr<RenderDevice> CreateRenderDevice(const std::string& which, int width, int height,
-                                                 SDL_Surface* screen);
+                                                 ScreenSurface* screen);
 
-// Sets the video mode for the backend and creates the device on it. flags are
-// the window's own (full screen, hardware surface...); SDL_OPENGL is added or
-// removed as the backend needs. "auto" tries an OpenGL mode first and falls
-// back to a software surface. On failure both fields are null and SDL's
-// error tells why.
-struct RenderWindow {
-    SDL_Surface* screen = nullptr;
-    std::unique_ptr<RenderDevice> device;
-};
+// The create of the backend of that name; an empty window for an unknown name.
 RenderWindow OpenRenderWindow(const std::string& which, int width, int height, int bpp, uint32_t flags);
 
 } // namespace lumo
