@@ -2,6 +2,7 @@
 
 #include "Base/AttributeReader.h"
 #include "Base/Logger.h"
+#include "Base/OwnedList.h"
 #include "Lumo/Sprite.h"
 #include "Resources/DefaultResources.h"
 #include "Resources/Image.h"
@@ -267,16 +268,7 @@ bool Frame::hasFrame(Frame* frame) const
     return false;
 }
 
-std::unique_ptr<Item> Frame::releaseItem(Item* item)
-{
-    for (auto it = ownedItems.begin(); it != ownedItems.end(); ++it) {
-        if (it->get() != item) continue;
-        std::unique_ptr<Item> released = std::move(*it);
-        ownedItems.erase(it);
-        return released;
-    }
-    return nullptr;
-}
+std::unique_ptr<Item> Frame::releaseItem(Item* item) { return takeOwned(ownedItems, item); }
 
 bool Frame::addItem(std::unique_ptr<Item> item)
 {

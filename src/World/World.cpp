@@ -1,6 +1,7 @@
 #include "World/World.h"
 
 #include "Base/Guarded.h"
+#include "Base/OwnedList.h"
 #include "World/Frame.h"
 #include "World/Item.h"
 #include "World/Variable.h"
@@ -29,16 +30,7 @@ bool World::addFrame(std::unique_ptr<Frame> frame)
     return true;
 }
 
-std::unique_ptr<Frame> World::takeFrame(Frame* frame)
-{
-    for (auto it = frames.begin(); it != frames.end(); ++it) {
-        if (it->get() != frame) continue;
-        std::unique_ptr<Frame> taken = std::move(*it);
-        frames.erase(it);
-        return taken;
-    }
-    return nullptr;
-}
+std::unique_ptr<Frame> World::takeFrame(Frame* frame) { return takeOwned(frames, frame); }
 
 Variable* World::getVariable(const char* variableName)
 {
