@@ -1,0 +1,163 @@
+// A world built from its own context, with no game object and no global:
+// the kind table, ownership of items moving between frames, and the click
+// token of the session the context names.
+#include "Lumo/Input.h"
+#include "World/BindingManager.h"
+#include "World/Frame.h"
+#include "World/HoItem.h"
+#include "World/Item.h"
+#include "World/Session.h"
+#include "World/World.h"
+#include "World/WorldContext.h"
+#include "World/WorldKinds.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <tinyxml.h>
+
+namespace {
+
+// Counts how many items of this kind are destroyed.
+int destroyed = 0;
+struct CountedItem : Item {
+    explicit CountedItem(WorldContext* context = nullptr) : Item(context) {}
+    ~CountedItem() override { ++destroyed; }
+};
+
+std::unique_ptr<Frame> readFrame(const char* xml, WorldContext& context)
+{
+    TiXmlDocument doc;
+    doc.Parse(xml);
+    TiXmlElement* root = doc.RootElement();
+    std::unique_ptr<Frame> frame = WorldKinds::createFrame(root->ValueStr(), &context);
+    if (frame && !frame->read(root)) return nullptr;
+    return frame;
+}
+
+} // namespace
+
+TEST(WorldKinds, EveryTagMakesItsKindAndUnbuiltKindsAreKnownButNotMade)
+{
+    const struct {
+        const char* tag;
+        const char* kindName;
+    } frames[] = {{"frame", "frame"}, {"scene", "scene"}, {"popup", "popup"}, {"hoscene", "hoscene"}};
+    for (const auto& f : frames) {
+        SCOPED_TRACE(f.tag);
+        EXPECT_TRUE(WorldKinds::isFrameTag(f.tag));
+        EXPECT_FALSE(WorldKinds::isItemTag(f.tag));
+        std::unique_ptr<Frame> frame = WorldKinds::createFrame(f.tag, nullptr);
+        ASSERT_NE(frame, nullptr);
+        EXPECT_STREQ(frame->kindName(), f.kindName);
+    }
+
+    const struct {
+        const char* tag;
+        int code;  // 0: known, not available in this version
+    } items[] = {{"item", Item::KindItem},   {"selItem", 0},      {"moveItem", 0},  {"displayItem", 0},
+                 {"rotatingItem", 0},        {"connectableItem", 0}, {"clockItem", 0}, {"labyrinthItem", 0}};
+    for (const auto& i : items) {
+        SCOPED_TRACE(i.tag);
+        EXPECT_TRUE(WorldKinds::isItemTag(i.tag));
+        std::unique_ptr<Item> item = WorldKinds::createItem(i.tag, nullptr);
+        if (i.code == 0) {
+            EXPECT_EQ(item, nullptr);
+        } else {
+            ASSERT_NE(item, nullptr);
+            EXPECT_EQ(item->type, i.code);
+        }
+    }
+    // An object to find is made only inside a hidden-object scene, never as a frame's item.
+    EXPECT_FALSE(WorldKinds::isItemTag("hoitem"));
+    std::unique_ptr<Item> hoItem = WorldKinds::createItem("hoitem", nullptr);
+    ASSERT_NE(dynamic_cast<HoItem*>(hoItem.get()), nullptr);
+    EXPECT_EQ(hoItem->type, Item::KindHoItem);
+
+    for (const char* other : {"Item", "items", "", "variable", "include"}) {
+        EXPECT_FALSE(WorldKinds::isFrameTag(other)) << other;
+        EXPECT_FALSE(WorldKinds::isItemTag(other)) << other;
+        EXPECT_EQ(WorldKinds::createFrame(other, nullptr), nullptr) << other;
+    }
+}
+
+TEST(FrameOwnership, AnItemBelongsToTheFrameItWasLastAddedTo)
+{
+    destroyed = 0;
+    auto keeper = std::make_unique<Frame>();
+    {
+        Frame first;
+        auto* moved = new CountedItem();
+        auto* stays = new CountedItem();
+        ASSERT_TRUE(first.addItem(moved));  // adopted: it had no frame
+        ASSERT_TRUE(first.addItem(std::unique_ptr<Item>(stays)));
+        ASSERT_TRUE(keeper->addItem(moved));
+        EXPECT_EQ(moved->parentFrame, keeper.get());
+        // The first frame still lists it until its next update drops it.
+        EXPECT_TRUE(first.hasItem(moved));
+        first.removeItem(moved);
+        first.update();
+        EXPECT_FALSE(first.hasItem(moved));
+    }
+    // The first frame took only what was still its own.
+    EXPECT_EQ(destroyed, 1);
+    keeper.reset();
+    EXPECT_EQ(destroyed, 2);
+}
+
+TEST(FrameOwnership, ARemovedItemThatNoFrameTookIsStillDestroyedWithItsFrame)
+{
+    destroyed = 0;
+    {
+        Frame frame;
+        auto* item = new CountedItem();
+        frame.addItem(item);
+        frame.removeItem(item);
+        frame.update();
+        EXPECT_FALSE(frame.hasItem(item));
+        EXPECT_EQ(destroyed, 0);
+    }
+    EXPECT_EQ(destroyed, 1);
+}
+
+TEST(WorldContextTest, AWorldReadFromItsOwnContextTakesClicksThroughItsSession)
+{
+    World world;
+    Session session;
+    BindingManager bindings(&world);
+    lumo::Input input;
+    WorldContext context;
+    context.world = &world;
+    context.session = &session;
+    context.bindings = &bindings;
+    context.input = &input;
+
+    std::unique_ptr<Frame> scene = readFrame(
+        "<scene name='room' width='1024' height='768'>"
+        "<item name='low' x='0' y='0' z='1' width='50' height='50' pixelCheckSkip='true'/>"
+        "<item name='high' x='0' y='0' z='2' width='50' height='50' pixelCheckSkip='true'/>"
+        "</scene>",
+        context);
+    ASSERT_NE(scene, nullptr);
+    Frame* room = scene.get();
+    world.addFrame(std::move(scene));
+    ASSERT_EQ(world.allItems.size(), 2u);
+    EXPECT_EQ(world.getItem("low")->parentFrame, room);
+
+    input.m_MouseX = 10;
+    input.m_MouseY = 10;
+    input.m_MouseButtons[0] = lumo::ButtonState::Released;
+    room->update();
+    // One click reaches one object: the highest.
+    EXPECT_TRUE(world.getItem("high")->clicked);
+    EXPECT_FALSE(world.getItem("low")->clicked);
+    EXPECT_TRUE(session.gotInput());
+
+    // A token already taken this pass leaves every item alone.
+    room->update();
+    EXPECT_FALSE(world.getItem("high")->clicked);
+    EXPECT_FALSE(room->clicked);
+
+    // Without a session nothing can take a click.
+    WorldContext none;
+    EXPECT_FALSE(none.clickTokenFree());
+}
