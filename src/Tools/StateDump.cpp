@@ -109,8 +109,7 @@ void addScenes(nlohmann::ordered_json& j, const Game& g)
                   {"volume", s.musicVolume},
                   {"restartSongAt", s.restartSongAt}};
     if (g.options)
-        j["options"] = {{"musicVolume", g.options->musicVolume}, {"soundVolume", g.options->soundVolume},
-                        {"fullscreen", g.options->fullscreen}};
+        j["options"] = {{"musicVolume", g.options->musicVolume}, {"soundVolume", g.options->soundVolume}};
 }
 
 } // namespace
