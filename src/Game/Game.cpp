@@ -101,6 +101,7 @@ Game* Game::instance()
         g->progressStep();
         g->options->changeMusicVolume(1.0f);
         g->options->changeSoundVolume();
+        g->recenterPopups();
         g->progressStep();
         g->session.loadingFinished = true;
         std::printf("Number of loaded resources:%d\n", g->session.loadingProgress);
