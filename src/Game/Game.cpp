@@ -360,6 +360,8 @@ bool Game::update()
             }
         }
 
+        trackGlows();
+
         scheduleSong();
 
         session.musicLevel += (session.newMusicLevel - session.musicLevel) * session.frameLength / 1000.0f;
@@ -397,6 +399,8 @@ bool Game::update()
 
         if (session.gameOver) result = false;
         if (session.activeScene && result) result = session.activeScene->update();
+
+        updateParticleSystems();
 
         if (session.clickPenaltyActive && session.clickPenaltyTimer.IsTimeUp()) session.clickPenaltyActive = false;
 
@@ -484,7 +488,11 @@ void Game::draw()
             video->SetColor(1, 1, 1, 1);
         }
 
+        drawHookedItem();
+
         if (session.activeScene) session.activeScene->drawAboveInventory();
+
+        drawParticleSystems();
 
         drawCursor();
 
@@ -510,11 +518,6 @@ void Game::draw()
     } catch (const std::exception& e) {
         logger.log(Logger::MessageInfo, "Game::draw() : ", e.what());
     }
-}
-
-void Game::dumpParticleSystems()
-{
-    logger.log(Logger::MessageInfo, "Deleting particle systems...");
 }
 
 void Game::dump()

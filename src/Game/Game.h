@@ -7,6 +7,7 @@
 #include "Resources/LoadingMonitor.h"
 #include "Settings/MedalThresholds.h"
 #include "World/GameControl.h"
+#include "World/ParticleSystem.h"
 #include "World/Progress.h"
 #include "World/Session.h"
 #include "World/World.h"
@@ -21,6 +22,7 @@ class BindingManager;
 class Config;
 class DefaultResources;
 class Frame;
+class Image;
 class Item;
 class Options;
 class Resource;
@@ -66,6 +68,31 @@ public:
     void resetRenderingDevice();
     void dump();
     void dumpParticleSystems() override;
+
+    // Particle effects (GameHighlights.cpp): each highlight appends a system
+    // with its picture and preset to `particleSystems`, which owns them.
+    void highlight(lumo::Point2d position) override;
+    void constantHighlight(lumo::Point2d position, int type) override;
+    void highlightHint(lumo::Point2d position, lumo::Color minColor, lumo::Color maxColor) override;
+    void highlightExplode(lumo::Point2d position, float speed, float startRadius, int numberOfParticles,
+                          int particlesApart) override;
+    void highlightMagic(lumo::Point2d position) override;
+    void highlightFollow(Item* followingItem, int type) override;
+    void stopFollowingHighlight(Item* followingItem) override;
+    void highlightHintFull() override;
+    // targetSystem 1: the preview of the first hintable item; 2: the super
+    // glow; any other value: kept by nobody.
+    void highlightSuperGlow(lumo::Point2d position, int length, int targetSystem);
+    void hookToMouse(Item* item) override;
+    void unhookMouse() override;
+    // The frame loop's parts: the two glows follow their items; dead systems
+    // are deleted, the rest updated; those above the blocking depth drawn.
+    void trackGlows();
+    void updateParticleSystems();
+    void drawParticleSystems();
+    void drawHookedItem();
+    // Every system at once, and the glow pointers with them (shut-down).
+    void deleteParticleSystems();
 
     // Scenes and chapters: the fade to another scene and the switch when
     // the old one has faded out; the chapter songs.
@@ -141,6 +168,13 @@ public:
     std::unique_ptr<DefaultResources> defaultResources;
     lumo::Engine* lumoEngineInstance = nullptr;
     WorldContext context;
+    // Every live effect in creation order. The two glow systems are among
+    // them; their pointers are cleared when the system is deleted.
+    std::list<std::unique_ptr<ParticleSystem>> particleSystems;
+    ParticleSystem* firstHintableItemSystem = nullptr;
+    ParticleSystem* superGlowItemSystem = nullptr;
+    Item* firstHintableItem = nullptr;
+    Item* superGlowItem = nullptr;
     // Files being read by loadXMLFragment, outermost first (include cycles).
     std::list<std::string> filesBeingRead;
 
@@ -149,6 +183,8 @@ private:
     // Keeps a chapter song playing: 10 to 20 s after the music stopped.
     void scheduleSong();
     void createSaveFolder();
+    ParticleSystem* addParticleSystem(Image* picture);
+    void trackGlow(Item* target, Item*& tracked, ParticleSystem*& system, int length, int targetSystem);
 
     // What the resource registry reports while it loads.
     int& loadingProgress() override { return session.loadingProgress; }

@@ -224,6 +224,9 @@ void Game::dumpWorld()
 {
     try {
         session.mouseDragged = nullptr;
+        session.mouseHooked = nullptr;
+        // Trails and glows name items: they go before the world does.
+        deleteParticleSystems();
         session.activeScene = nullptr;
         session.nextScene = nullptr;
         session.mainMenu = nullptr;

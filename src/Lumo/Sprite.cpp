@@ -100,13 +100,14 @@ Texture* Sprite::DrawableTexture()
     return m_Texture;
 }
 
-void Sprite::Submit(const float x[4], const float y[4])
+void Sprite::Submit(const float x[4], const float y[4]) { Submit(x, y, VideoDevice->activeColor.ToARGB()); }
+
+void Sprite::Submit(const float x[4], const float y[4], uint32_t color)
 {
     const float uL = m_SubSection.X, uR = m_SubSection.X + m_SubSection.Width;
     const float vT = m_SubSection.Y, vB = m_SubSection.Y + m_SubSection.Height;
     const float u[4] = {uL, uR, uR, uL};
     const float v[4] = {vT, vT, vB, vB};
-    const uint32_t color = VideoDevice->activeColor.ToARGB();
     Vertex quad[4];
     for (int i = 0; i < 4; ++i) quad[i] = Vertex{x[i], y[i], 0.5f, 1.0f, color, u[i], v[i]};
     VideoDevice->Device()->DrawQuad(quad);
@@ -148,29 +149,50 @@ void Sprite::DrawScaled(Point2d pos, DrawingAlignment::Alignment alignment, floa
     Submit(xs, ys);
 }
 
-void Sprite::DrawScaledAndRotated(Point2d pos, DrawingAlignment::Alignment alignment, float scale, float angle)
+void Sprite::TurnedCorners(Point2d pos, DrawingAlignment::Alignment alignment, float scale, float angle,
+                           float xs[4], float ys[4]) const
 {
-    Texture* texture = DrawableTexture();
-    if (!texture) return;
     const float w = Width(), h = Height();
     const float sw = VideoDevice->gameScaleWidth, sh = VideoDevice->gameScaleHeight;
     float cx = pos.X + w * scale / 2, cy = pos.Y + h * scale / 2;
     // BotRight anchors on the whole texture, not on the drawn part of it.
     const Point2d offset = alignment == DrawingAlignment::BotRight
-                               ? Point2d(realWidth() * scale, realHeight() * scale)
+                               ? Point2d(realWidthF * scale, realHeightF * scale)
                                : DrawingAlignment::Offset(alignment, w * scale, h * scale);
     cx -= offset.X;
     cy -= offset.Y;
-    texture->Bind(blendType);
     const float theta = angle * 3.14159265358979323846f / 180.0f;
     cx *= sw;
     cy *= sh;
     const float a = w * scale * sw / 2, b = h * scale * sh / 2;
     const float ax = a * std::cos(theta), ay = a * std::sin(theta);
     const float bx = -b * std::sin(theta), by = b * std::cos(theta);
-    const float xs[4] = {cx - ax - bx, cx + ax - bx, cx + ax + bx, cx - ax + bx};
-    const float ys[4] = {cy - ay - by, cy + ay - by, cy + ay + by, cy - ay + by};
+    xs[0] = cx - ax - bx; xs[1] = cx + ax - bx; xs[2] = cx + ax + bx; xs[3] = cx - ax + bx;
+    ys[0] = cy - ay - by; ys[1] = cy + ay - by; ys[2] = cy + ay + by; ys[3] = cy - ay + by;
+}
+
+void Sprite::DrawScaledAndRotated(Point2d pos, DrawingAlignment::Alignment alignment, float scale, float angle)
+{
+    Texture* texture = DrawableTexture();
+    if (!texture) return;
+    texture->Bind(blendType);
+    float xs[4], ys[4];
+    TurnedCorners(pos, alignment, scale, angle, xs, ys);
     Submit(xs, ys);
+}
+
+void Sprite::DrawBatch(const SpriteInstance* instances, size_t count, DrawingAlignment::Alignment alignment)
+{
+    if (!instances || count == 0) return;
+    Texture* texture = DrawableTexture();
+    if (!texture) return;
+    texture->Bind(blendType);
+    float xs[4], ys[4];
+    for (size_t i = 0; i < count; ++i) {
+        const SpriteInstance& s = instances[i];
+        TurnedCorners(s.pos, alignment, s.scale, s.angle, xs, ys);
+        Submit(xs, ys, s.color.ToARGB());
+    }
 }
 
 } // namespace lumo

@@ -3,6 +3,8 @@
 
 #include "Lumo/PrimitiveTypes.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -10,6 +12,15 @@ namespace lumo {
 
 class Graphics;
 class Texture;
+
+// One copy of a sprite in a batch: where (as DrawScaledAndRotated takes it),
+// how large, how turned (degrees) and in which colour.
+struct SpriteInstance {
+    Point2d pos;
+    float scale = 1.0f;
+    float angle = 0.0f;
+    Color color{1, 1, 1, 1};
+};
 
 // Draws a rectangular part of a texture as one quad at a logical position
 // with an alignment, optionally scaled and rotated, tinted by the graphics
@@ -46,6 +57,10 @@ public:
     void DrawScaled(Point2d pos, DrawingAlignment::Alignment alignment, float scale);
     // angle in degrees, clockwise on screen.
     void DrawScaledAndRotated(Point2d pos, DrawingAlignment::Alignment alignment, float scale, float angle);
+    // Many copies with one texture and state change: each is placed as
+    // DrawScaledAndRotated places it and tinted by its own colour (the
+    // graphics colour is left alone).
+    void DrawBatch(const SpriteInstance* instances, size_t count, DrawingAlignment::Alignment alignment);
 
     int blendType;
     Texture* m_Texture;
@@ -60,6 +75,10 @@ private:
     // The texture when it still exists and has device pixels, else null.
     Texture* DrawableTexture();
     void Submit(const float x[4], const float y[4]);
+    void Submit(const float x[4], const float y[4], uint32_t color);
+    // The corners of a scaled and turned copy, in window pixels.
+    void TurnedCorners(Point2d pos, DrawingAlignment::Alignment alignment, float scale, float angle, float xs[4],
+                       float ys[4]) const;
 
     std::weak_ptr<const Texture*> m_TextureAlive;
     std::string m_TextureKey;            // the store key the texture had

@@ -128,6 +128,15 @@ void Image::draw(lumo::Point2d pos, lumo::DrawingAlignment::Alignment alignment,
     }
 }
 
+void Image::drawBatch(const std::vector<lumo::SpriteInstance>& instances, lumo::DrawingAlignment::Alignment alignment)
+{
+    try {
+        if (sprite) sprite->DrawBatch(instances.data(), instances.size(), alignment);
+    } catch (const std::exception& e) {
+        logger.log(Logger::MessageError, "Image::drawBatch() : ", e.what());
+    }
+}
+
 bool Image::opaqueAt(float x, float y) const
 {
     if (!hasTransparency()) return true;

@@ -4,11 +4,13 @@
 #include "Resources/Resource.h"
 
 #include <memory>
+#include <vector>
 
 class LoadingMonitor;
 namespace lumo {
 class Sprite;
 class Texture;
+struct SpriteInstance;
 }
 
 // A picture. A default image has its texture from start-up on; a chapter
@@ -31,6 +33,8 @@ public:
     void draw(lumo::Point2d pos, float scale) override;
     void draw(lumo::Point2d pos, float scale, float angle);
     void draw(lumo::Point2d pos, lumo::DrawingAlignment::Alignment alignment, float scale, float angle);
+    // Many copies in one texture and state change (particles).
+    void drawBatch(const std::vector<lumo::SpriteInstance>& instances, lumo::DrawingAlignment::Alignment alignment);
     void drawScaled(lumo::Point2d pos, float scale) { draw(pos, scale); }
     void drawScaledAndRotated(lumo::Point2d pos, lumo::DrawingAlignment::Alignment alignment, float scale,
                               float angle)

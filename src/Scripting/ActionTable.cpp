@@ -2,6 +2,7 @@
 // that implements it. readAction takes the first entry whose tag is equal.
 
 #include "Scripting/Action.h"
+#include "Scripting/HighlightActions.h"
 #include "Scripting/ItemActions.h"
 #include "Scripting/SceneActions.h"
 #include "Base/KindTable.h"
@@ -54,6 +55,10 @@ const KindEntry<Action> actionTable[] = {
     entry<ChangeSoundVolume>(),
     entry<Quit>(),
     entry<QuitAndOpenSurvey>(),
+    entry<ConstantHighlight>(),
+    entry<HookToMouse>(),
+    entry<Unhook>(),
+    entry<PickUpSpecial>(),
 };
 
 } // namespace

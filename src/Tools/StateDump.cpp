@@ -112,6 +112,39 @@ void addScenes(nlohmann::ordered_json& j, const Game& g)
         j["options"] = {{"musicVolume", g.options->musicVolume}, {"soundVolume", g.options->soundVolume}};
 }
 
+nlohmann::ordered_json itemName(const Item* item)
+{
+    return item ? nlohmann::ordered_json(item->name) : nlohmann::ordered_json();
+}
+
+void addParticles(nlohmann::ordered_json& j, const Game& g)
+{
+    using nlohmann::ordered_json;
+    ordered_json systems = ordered_json::array();
+    for (const auto& system : g.particleSystems)
+        systems.push_back({{"preset", system->preset},
+                           {"position", point(system->position)},
+                           {"z", system->z},
+                           {"particles", system->particles.size()},
+                           {"toEmit", system->count},
+                           {"attachedTo", itemName(system->attachedToItem)}});
+    j["particleSystems"] = {{"count", g.particleSystems.size()}, {"systems", systems}};
+    auto indexOf = [&g](const ParticleSystem* wanted) -> ordered_json {
+        int index = 0;
+        for (const auto& system : g.particleSystems) {
+            if (system.get() == wanted) return index;
+            ++index;
+        }
+        return ordered_json();
+    };
+    j["glows"] = {{"firstHintableItem", itemName(g.firstHintableItem)},
+                  {"firstHintableSystem", indexOf(g.firstHintableItemSystem)},
+                  {"superGlowItem", itemName(g.superGlowItem)},
+                  {"superGlowSystem", indexOf(g.superGlowItemSystem)}};
+    j["hookedItem"] = itemName(g.session.mouseHooked);
+    j["hoItemIsGoingDown"] = g.session.hoItemIsGoingDown;
+}
+
 } // namespace
 
 nlohmann::ordered_json build(const Game& g)
@@ -153,6 +186,7 @@ nlohmann::ordered_json build(const Game& g)
     stats["timeSinceHoFinished"] = array(g.progress.timeSinceHoFinished);
     j["stats"] = stats;
     addScenes(j, g);
+    addParticles(j, g);
     return j;
 }
 

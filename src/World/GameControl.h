@@ -1,6 +1,9 @@
 #ifndef GLOAMERY_GAMECONTROL_H
 #define GLOAMERY_GAMECONTROL_H
 
+#include "Lumo/PrimitiveTypes.h"
+
+class Item;
 class Scene;
 
 // What world objects and scripts ask of the running game above them: scene
@@ -20,6 +23,24 @@ public:
     virtual void drawLoadingProgress() = 0;
     // Effects tied to the scene die quickly.
     virtual void dumpParticleSystems() = 0;
+    // Particle effects the game starts and owns (positions in screen
+    // coordinates): the sparkle of an item entering the inventory, the
+    // lasting highlights of scripts (type 1: dust), the hint glows flying
+    // from the hint button, bursts, the magic of a guidebook page, the
+    // trails of a flying item (type 1 and 2) and their end, the hint
+    // becoming available again.
+    virtual void highlight(lumo::Point2d position) = 0;
+    virtual void constantHighlight(lumo::Point2d position, int type) = 0;
+    virtual void highlightHint(lumo::Point2d position, lumo::Color minColor, lumo::Color maxColor) = 0;
+    virtual void highlightExplode(lumo::Point2d position, float speed, float startRadius, int numberOfParticles,
+                                  int particlesApart) = 0;
+    virtual void highlightMagic(lumo::Point2d position) = 0;
+    virtual void highlightFollow(Item* followingItem, int type) = 0;
+    virtual void stopFollowingHighlight(Item* followingItem) = 0;
+    virtual void highlightHintFull() = 0;
+    // The item carried by the mouse: hooking hides it, unhooking shows it.
+    virtual void hookToMouse(Item* item) = 0;
+    virtual void unhookMouse() = 0;
     virtual void toggleFullscreen() = 0;
     virtual void quit() = 0;
 };

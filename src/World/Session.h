@@ -34,6 +34,8 @@ public:
     Scene* nextScene = nullptr;
     Scene* mainMenu = nullptr;
     Item* mouseDragged = nullptr;
+    // The item carried by the mouse (drawn centred on it), or null.
+    Item* mouseHooked = nullptr;
     Fader fader;
 
     // Pass timing: the length of the last drawn pass (capped at one second)

@@ -48,6 +48,8 @@ float WorldContext::itemFadeSpeed() const { return config ? config->itemFadeSpee
 
 float WorldContext::itemMoveSpeed() const { return config ? config->itemMoveSpeed : 30.0f; }
 
+float WorldContext::particleGrowSpeed() const { return config ? config->particleGrowSpeed : 0.05f; }
+
 float WorldContext::popupFadeSpeed() const { return config ? config->popupFadeSpeed : 0.05f; }
 
 Scene* WorldContext::activeScene() const { return session ? session->activeScene : nullptr; }

@@ -72,6 +72,7 @@ public:
     float itemFadeSpeed() const;
     float itemMoveSpeed() const;
     float popupFadeSpeed() const;
+    float particleGrowSpeed() const;
     // The active scene, or null.
     Scene* activeScene() const;
     int titleTime() const;

@@ -3,7 +3,9 @@
 #include "Lumo/Sprite.h"
 #include "Lumo/Texture.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 using namespace lumo;
 using namespace drawtest;
@@ -370,4 +372,41 @@ TEST_F(SpriteTest, TextureStatesAfterLoadAndBind)
     store()->Load<Texture>(file("s.jpg"))->Bind(1);
     EXPECT_FALSE(video()->Device()->States().alphaBlend);
     EXPECT_FALSE(video()->Device()->States().alphaTest);
+}
+
+// A batch places and tints each copy exactly as the single draw does, with
+// one texture bind for all of them.
+TEST_F(SpriteTest, BatchDrawsWhatSingleDrawsDraw)
+{
+    ASSERT_TRUE(writePicture(file("dot.png"), 16, 16, [](int x, int y) {
+        return (x + y) % 3 ? 0xFFFFFFFFu : 0x80FFFFFFu;
+    }));
+    Texture* t = store()->Load<Texture>(file("dot.png"));
+    ASSERT_NE(t, nullptr);
+    sprites.emplace_back(new Sprite(t, Rect(0, 0, 1, 1)));
+    Sprite* s = sprites.back().get();
+    s->resizeTexture();
+    s->blendType = 3;
+    const SpriteInstance copies[] = {
+        {Point2d(100, 100), 1.0f, 0.0f, Color(1, 0.5f, 0.25f, 1)},
+        {Point2d(300, 120), 2.5f, 30.0f, Color(0.25f, 1, 0.5f, 0.5f)},
+        {Point2d(500, 400), 0.4f, 200.0f, Color(1, 1, 1, 0.75f)},
+    };
+    for (auto alignment : {DrawingAlignment::TopLeft, DrawingAlignment::BotRight}) {
+        SCOPED_TRACE(alignment);
+        video()->ClearScreen();
+        for (const SpriteInstance& c : copies) {
+            video()->SetColor(c.color.R, c.color.G, c.color.B, c.color.A);
+            s->DrawScaledAndRotated(c.pos, alignment, c.scale, c.angle);
+        }
+        std::vector<uint32_t> single(softDevice()->BackBuffer(), softDevice()->BackBuffer() + 1024 * 768);
+        video()->ClearScreen();
+        video()->SetColor(1, 1, 1, 1);
+        s->DrawBatch(copies, 3, alignment);
+        std::vector<uint32_t> batched(softDevice()->BackBuffer(), softDevice()->BackBuffer() + 1024 * 768);
+        EXPECT_TRUE(single == batched);
+        EXPECT_GT(std::count_if(batched.begin(), batched.end(), [](uint32_t p) { return (p & 0xFFFFFFu) != 0; }), 200);
+        // The graphics colour is the caller's, untouched by the batch.
+        EXPECT_EQ(video()->activeColor.ToARGB(), 0xFFFFFFFFu);
+    }
 }

@@ -1,0 +1,234 @@
+// The particle part of the game object: the highlight effects it starts and
+// owns, their update, drawing and end, the glows that preview the next thing
+// to find, and the item the mouse carries.
+#include "Game/Game.h"
+
+#include "Base/Logger.h"
+#include "Base/Point2dOperations.h"
+#include "Lumo/Engine.h"
+#include "Lumo/Graphics.h"
+#include "Lumo/Input.h"
+#include "Resources/DefaultResources.h"
+#include "Resources/Image.h"
+#include "Resources/ResourceManager.h"
+#include "World/Item.h"
+#include "World/ParticleSystem.h"
+#include "World/Scene.h"
+
+#include <cstdio>
+#include <stdexcept>
+
+namespace {
+
+Image* defaultPicture(const DefaultResources* defaults, Image* DefaultResources::*picture)
+{
+    return defaults ? defaults->*picture : nullptr;
+}
+
+lumo::Point2d itemCentre(const Item& item)
+{
+    return p_add(item.getAbsolutePosition(), lumo::Point2d(item.getWidth() / 2.0f, item.getHeight() / 2.0f));
+}
+
+} // namespace
+
+ParticleSystem* Game::addParticleSystem(Image* picture)
+{
+    particleSystems.push_back(std::make_unique<ParticleSystem>(&context));
+    ParticleSystem* system = particleSystems.back().get();
+    system->image = picture;
+    return system;
+}
+
+void Game::highlight(lumo::Point2d position)
+{
+    try {
+        addParticleSystem(defaultPicture(defaultResources.get(), &DefaultResources::particle))
+            ->createDefaultRain(position, 20, lumo::Point2d(0.04f, 0.03f), 0.005f);
+    } catch (const std::exception& e) {
+        logger.log(Logger::MessageInfo, "Game::highlight() : ", e.what());
+    }
+}
+
+void Game::constantHighlight(lumo::Point2d position, int type)
+{
+    try {
+        Image* DefaultResources::*picture = type == 1 || type == 2 ? &DefaultResources::particleAnti
+                                                                  : &DefaultResources::particle;
+        ParticleSystem* system = addParticleSystem(defaultPicture(defaultResources.get(), picture));
+        if (type == 1)
+            system->createDustRain(position);
+        else
+            system->createConstantRain(position);
+    } catch (const std::exception& e) {
+        logger.log(Logger::MessageInfo, "Game::constantHighlight() : ", e.what());
+    }
+}
+
+void Game::highlightHint(lumo::Point2d position, lumo::Color minColor, lumo::Color maxColor)
+{
+    try {
+        addParticleSystem(defaultPicture(defaultResources.get(), &DefaultResources::particleGlow))
+            ->createMovableRain(position, minColor, maxColor);
+    } catch (const std::exception& e) {
+        logger.log(Logger::MessageInfo, "Game::highlight() : ", e.what());
+    }
+}
+
+void Game::highlightExplode(lumo::Point2d position, float speed, float startRadius, int numberOfParticles,
+                            int particlesApart)
+{
+    try {
+        addParticleSystem(defaultPicture(defaultResources.get(), &DefaultResources::particleGlow))
+            ->createExplosionRain(position, speed, startRadius, numberOfParticles, particlesApart);
+    } catch (const std::exception& e) {
+        logger.log(Logger::MessageInfo, "Game::highlight() : ", e.what());
+    }
+}
+
+void Game::highlightMagic(lumo::Point2d position)
+{
+    try {
+        addParticleSystem(defaultPicture(defaultResources.get(), &DefaultResources::particleMagic))
+            ->createMagicRain(position);
+    } catch (const std::exception& e) {
+        logger.log(Logger::MessageInfo, "Game::highlight() : ", e.what());
+    }
+}
+
+void Game::highlightFollow(Item* followingItem, int type)
+{
+    try {
+        addParticleSystem(defaultPicture(defaultResources.get(), &DefaultResources::particleGlow))
+            ->createFollowingRain(followingItem, type);
+    } catch (const std::exception& e) {
+        logger.log(Logger::MessageInfo, "Game::highlight() : ", e.what());
+    }
+}
+
+void Game::stopFollowingHighlight(Item* followingItem)
+{
+    for (const auto& system : particleSystems) {
+        if (system->attachedToItem != followingItem || !followingItem) continue;
+        system->count = 1;
+        std::printf("Found one!\n");
+    }
+}
+
+void Game::highlightHintFull()
+{
+    try {
+        addParticleSystem(defaultPicture(defaultResources.get(), &DefaultResources::particleDarken))
+            ->createHintFullRain();
+        addParticleSystem(defaultPicture(defaultResources.get(), &DefaultResources::particleGlow))
+            ->createHintFullRain();
+    } catch (const std::exception& e) {
+        logger.log(Logger::MessageInfo, "Game::highlight() : ", e.what());
+    }
+}
+
+void Game::highlightSuperGlow(lumo::Point2d position, int length, int targetSystem)
+{
+    try {
+        Image* picture = resourceManager ? resourceManager->getImage("particle2") : nullptr;
+        ParticleSystem* system = addParticleSystem(picture);
+        system->createSuperGlowRain(position, length);
+        if (targetSystem == 1) firstHintableItemSystem = system;
+        if (targetSystem == 2) superGlowItemSystem = system;
+    } catch (const std::exception& e) {
+        logger.log(Logger::MessageInfo, "Game::highlight() : ", e.what());
+    }
+}
+
+void Game::trackGlow(Item* target, Item*& tracked, ParticleSystem*& system, int length, int targetSystem)
+{
+    // A glow that died with a scene change comes back for the same item.
+    if (target == tracked && (system || !target)) return;
+    if (system) system->dump();
+    system = nullptr;
+    tracked = target;
+    if (target) highlightSuperGlow(itemCentre(*target), length, targetSystem);
+}
+
+void Game::trackGlows()
+{
+    Scene* scene = session.activeScene;
+    if (!scene) return;
+    if (session.showFirstHintableItem)
+        trackGlow(scene->getFirstHintableItem(), firstHintableItem, firstHintableItemSystem, 500, 1);
+    if (session.showSuperGlow) trackGlow(scene->getSuperGlowItem(), superGlowItem, superGlowItemSystem, 3000, 2);
+}
+
+void Game::updateParticleSystems()
+{
+    // Dead systems go first, so one that died during its own update is gone
+    // before any other system runs; the glow pointers never outlive theirs.
+    for (auto it = particleSystems.begin(); it != particleSystems.end();) {
+        ParticleSystem* system = it->get();
+        if (!ParticleSystem::particleSystemDead(system)) {
+            ++it;
+            continue;
+        }
+        if (system == firstHintableItemSystem) firstHintableItemSystem = nullptr;
+        if (system == superGlowItemSystem) superGlowItemSystem = nullptr;
+        it = particleSystems.erase(it);
+    }
+    // A system may start another (a hint glow's burst) while it runs: the
+    // new one is appended and updated in the same walk.
+    for (auto it = particleSystems.begin(); it != particleSystems.end(); ++it) (*it)->update();
+}
+
+void Game::drawParticleSystems()
+{
+    for (const auto& system : particleSystems)
+        if (system->z > session.particleSystemBlockZ) system->draw();
+}
+
+void Game::deleteParticleSystems()
+{
+    firstHintableItemSystem = superGlowItemSystem = nullptr;
+    firstHintableItem = superGlowItem = nullptr;
+    particleSystems.clear();
+}
+
+void Game::dumpParticleSystems()
+{
+    logger.log(Logger::MessageInfo, "Deleting particle systems...");
+    for (const auto& system : particleSystems) {
+        if (!system->deleteWhenChangingScene) continue;
+        system->count = 1;
+        system->speedUpDeath();
+    }
+}
+
+void Game::hookToMouse(Item* item)
+{
+    try {
+        if (!item) return;
+        session.mouseHooked = item;
+        item->hide();
+    } catch (const std::exception& e) {
+        logger.log(Logger::MessageInfo, "Game::hookToMouse() : ", e.what());
+    }
+}
+
+void Game::unhookMouse()
+{
+    try {
+        if (!session.mouseHooked) return;
+        session.mouseHooked->show();
+        session.mouseHooked = nullptr;
+    } catch (const std::exception& e) {
+        logger.log(Logger::MessageInfo, "Game::unhookMouse() : ", e.what());
+    }
+}
+
+void Game::drawHookedItem()
+{
+    Item* item = session.mouseHooked;
+    lumo::Input* in = lumoEngineInstance ? lumoEngineInstance->InputDevice : nullptr;
+    if (!item || !item->image || !in || session.activeScene == session.mainMenu) return;
+    item->hooked = true;
+    context.setColor(1, 1, 1, 1);
+    item->image->draw(lumo::Point2d(in->MouseX() - item->getWidth() / 2.0f, in->MouseY() - item->getHeight() / 2.0f));
+}

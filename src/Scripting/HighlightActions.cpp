@@ -1,0 +1,82 @@
+#include "Scripting/HighlightActions.h"
+
+#include "Base/Guarded.h"
+#include "Resources/DefaultResources.h"
+#include "Resources/Resource.h"
+#include "Resources/SoundEffect.h"
+#include "Scripting/ScriptText.h"
+#include "World/GameControl.h"
+#include "World/Item.h"
+#include "World/Progress.h"
+#include "World/WorldContext.h"
+
+namespace {
+
+void playOnce(const WorldContext& c, SoundEffect* DefaultResources::*sound, int loops = 0)
+{
+    if (c.defaults && c.defaults->*sound) (c.defaults->*sound)->play(loops);
+}
+
+} // namespace
+
+ConstantHighlight::ConstantHighlight() { tagName = Tag; }
+
+bool ConstantHighlight::read(TiXmlElement* element)
+{
+    return guarded("ConstantHighlight::read() : ", false, [&] {
+        if (!Action::read(element)) return false;
+        int value = 0;
+        if (ScriptText::readInt(element, "x", value)) position.X = static_cast<float>(value);
+        if (ScriptText::readInt(element, "y", value)) position.Y = static_cast<float>(value);
+        ScriptText::readInt(element, "type", type);
+        return true;
+    });
+}
+
+void ConstantHighlight::execute()
+{
+    guarded("ConstantHighlight::execute() : ", [&] {
+        const WorldContext& c = ctx();
+        if (c.game) {
+            c.game->constantHighlight(position, type);
+            c.game->constantHighlight(position, 1);
+        }
+        playOnce(c, &DefaultResources::sndHoSparkle, -1);
+    });
+}
+
+HookToMouse::HookToMouse() : ItemSwitchAction(Tag, "HookToMouse::execute() : Item doesn't exist!", true) {}
+
+void HookToMouse::apply(Item& target)
+{
+    if (GameControl* game = ctx().game) game->hookToMouse(&target);
+    target.hooked = true;
+}
+
+Unhook::Unhook() { tagName = Tag; }
+
+void Unhook::execute()
+{
+    if (GameControl* game = ctx().game) game->unhookMouse();
+}
+
+PickUpSpecial::PickUpSpecial() { tagName = Tag; }
+
+void PickUpSpecial::execute()
+{
+    guarded("PickUpSpecial::execute() : ", [&] {
+        Item* item = parentItem;
+        if (!item) return;
+        const WorldContext& c = ctx();
+        if (c.progress) ++c.progress->eyesFound;
+        item->fadeAway();
+        item->moving = true;
+        item->movingTo = item->position;
+        item->startSpecialAppearance(item->position, 1.0f, 1.5f, 2.0f, 0.04f);
+        lumo::Point2d centre(item->position.X + item->getWidth() / 2.0f, item->position.Y + item->getHeight() / 2.0f);
+        if (c.game) c.game->highlightExplode(centre, 0.3f, 20.0f, 50, 25);
+        if (item->image)
+            if (Resource* shown = c.findResource((item->image->name + "Shown").c_str())) item->image = shown;
+        playOnce(c, &DefaultResources::sndItemUsedRight);
+    });
+}

@@ -1,0 +1,240 @@
+// The game's particle effects and the carried item, in the "effects" fixture
+// started by the real game: each highlight's picture and preset, the glows
+// that follow the first hintable and the super-glow item, what a scene change
+// ends, the trails' end, and hooking.
+#include "World/WorldHarness.h"
+
+#include "Game/Game.h"
+#include "Resources/DefaultResources.h"
+#include "Resources/Image.h"
+#include "Resources/ResourceManager.h"
+#include "World/Item.h"
+#include "World/ParticleSystem.h"
+#include "World/Scene.h"
+#include "support/ScenesFixture.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+class Effects : public ::testing::Test {
+protected:
+    LoadedWorld w{"effects", [](const TempDir& dir) { completeScenesWorld(dir.file("world")); }};
+    Game& g() { return *w.game; }
+    const DefaultResources& d() { return *g().defaultResources; }
+
+    // A whole game pass as far as effects go: the glows, the scene, the systems.
+    void gamePasses(int n)
+    {
+        for (int i = 0; i < n; ++i) {
+            g().trackGlows();
+            w.pass();
+            g().updateParticleSystems();
+        }
+    }
+    void enter(const char* scene)
+    {
+        g().switchScene(dynamic_cast<Scene*>(w.frame(scene)));
+        ASSERT_EQ(g().session.activeScene, w.frame(scene));
+    }
+    // Entered and faded in, so that its items take clicks.
+    void enterAndSettle(const char* scene)
+    {
+        enter(scene);
+        w.passes(60);
+        g().deleteParticleSystems();
+    }
+    std::vector<ParticleSystem*> systems()
+    {
+        std::vector<ParticleSystem*> all;
+        for (const auto& s : g().particleSystems) all.push_back(s.get());
+        return all;
+    }
+    std::vector<std::string> presets()
+    {
+        std::vector<std::string> names;
+        for (const auto& s : g().particleSystems) names.push_back(s->preset);
+        return names;
+    }
+};
+
+} // namespace
+
+TEST_F(Effects, EveryHighlightTakesItsPictureAndPreset)
+{
+    ASSERT_NE(d().particle, nullptr);
+    ASSERT_NE(d().particleGlow, nullptr);
+    struct Case {
+        const char* what;
+        std::function<void()> start;
+        std::vector<std::string> presets;
+        std::vector<Image*> pictures;
+    };
+    Image* particle2 = g().resourceManager->getImage("particle2");
+    const lumo::Point2d at(300, 200);
+    const Case cases[] = {
+        {"highlight", [&] { g().highlight(at); }, {"default"}, {d().particle}},
+        {"constant 0", [&] { g().constantHighlight(at, 0); }, {"constant"}, {d().particle}},
+        {"constant 1", [&] { g().constantHighlight(at, 1); }, {"dust"}, {d().particleAnti}},
+        {"constant 2", [&] { g().constantHighlight(at, 2); }, {"constant"}, {d().particleAnti}},
+        {"hint", [&] { g().highlightHint(at, {}, {}); }, {"movable"}, {d().particleGlow}},
+        {"explode", [&] { g().highlightExplode(at, 0.3f, 20, 50, 25); }, {"explosion"}, {d().particleGlow}},
+        {"magic", [&] { g().highlightMagic(at); }, {"magic"}, {d().particleMagic}},
+        {"follow", [&] { g().highlightFollow(w.item("key"), 2); }, {"following"}, {d().particleGlow}},
+        {"hint full", [&] { g().highlightHintFull(); }, {"hintFull", "hintFull"}, {d().particleDarken, d().particleGlow}},
+        {"super glow", [&] { g().highlightSuperGlow(at, 3000, 0); }, {"superGlow"}, {particle2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g().deleteParticleSystems();
+        c.start();
+        EXPECT_EQ(presets(), c.presets);
+        std::vector<Image*> pictures;
+        for (ParticleSystem* s : systems()) pictures.push_back(s->image);
+        EXPECT_EQ(pictures, c.pictures);
+        // A glow for nobody is kept by nobody.
+        EXPECT_EQ(g().firstHintableItemSystem, nullptr);
+        EXPECT_EQ(g().superGlowItemSystem, nullptr);
+    }
+}
+
+TEST_F(Effects, AScriptsLastingHighlightIsItsTypeThenDust)
+{
+    enterAndSettle("room");
+    const struct {
+        int x;
+        std::vector<std::string> presets;
+        Image* first;
+    } cases[] = {{225, {"constant", "dust"}, d().particle},
+                 {325, {"dust", "dust"}, d().particleAnti},
+                 {425, {"constant", "dust"}, d().particleAnti}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.x);
+        g().deleteParticleSystems();
+        w.clickAt(c.x, 125);
+        ASSERT_EQ(presets(), c.presets);
+        EXPECT_EQ(systems()[0]->image, c.first);
+        EXPECT_EQ(systems()[1]->image, d().particleAnti);
+        EXPECT_EQ(systems()[0]->position.X, c.x);
+        EXPECT_EQ(systems()[0]->position.Y, 125);
+    }
+}
+
+// The preview glow follows the first hintable item and the super glow its
+// item; a scene change ends both systems, and the pointers are cleared
+// when the update deletes them, never left naming a deleted system.
+TEST_F(Effects, ASceneChangeEndsSceneEffectsAndClearsTheGlowPointers)
+{
+    g().session.showFirstHintableItem = true;
+    g().session.showSuperGlow = true;
+    enter("room");
+    g().highlight(lumo::Point2d(210, 710));
+    Item* key = w.item("key");
+    key->bezierT = 0.5f;
+    g().highlightFollow(key, 1);
+    gamePasses(3);
+    ASSERT_EQ(g().firstHintableItem, w.item("clue"));
+    ASSERT_EQ(g().superGlowItem, w.item("treasure"));
+    ParticleSystem* preview = g().firstHintableItemSystem;
+    ASSERT_NE(preview, nullptr);
+    ASSERT_NE(g().superGlowItemSystem, nullptr);
+    EXPECT_EQ(preview->position.X, 120);
+    EXPECT_EQ(preview->position.Y, 430);
+    EXPECT_EQ(g().superGlowItemSystem->position.X, 540);
+    EXPECT_EQ(g().superGlowItemSystem->delay, 3000);
+    EXPECT_EQ(preview->delay, 500);
+
+    enter("hall");
+    // The update after the switch deletes the dead glows before the next
+    // tracking runs; the highlight and the trail live on.
+    g().updateParticleSystems();
+    EXPECT_EQ(g().superGlowItemSystem, nullptr);
+    EXPECT_EQ(presets(), (std::vector<std::string>{"default", "following"}));
+    gamePasses(1);
+    EXPECT_EQ(g().firstHintableItem, w.item("hallClue"));
+    ASSERT_NE(g().firstHintableItemSystem, nullptr);
+    EXPECT_EQ(g().firstHintableItemSystem->position.X, 310);
+    EXPECT_EQ(g().superGlowItem, nullptr);
+
+    // Back in the room the same items glow again.
+    enter("room");
+    gamePasses(2);
+    EXPECT_EQ(g().firstHintableItem, w.item("clue"));
+    ASSERT_NE(g().firstHintableItemSystem, nullptr);
+    ASSERT_NE(g().superGlowItemSystem, nullptr);
+    for (ParticleSystem* s : {g().firstHintableItemSystem, g().superGlowItemSystem}) {
+        bool listed = false;
+        for (ParticleSystem* t : systems()) listed = listed || t == s;
+        EXPECT_TRUE(listed);
+    }
+    // A glow whose item stops being hintable ends at once.
+    w.item("clue")->hintable = false;
+    gamePasses(1);
+    EXPECT_EQ(g().firstHintableItem, nullptr);
+    EXPECT_EQ(g().firstHintableItemSystem, nullptr);
+}
+
+TEST_F(Effects, AnArrivingItemEndsEachOfItsTrails)
+{
+    Item* key = w.item("key");
+    g().highlightFollow(key, 1);
+    g().highlightFollow(key, 2);
+    g().highlightFollow(w.item("coin"), 1);
+    testing::internal::CaptureStdout();
+    g().stopFollowingHighlight(key);
+    g().stopFollowingHighlight(w.item("drop"));
+    std::string out = testing::internal::GetCapturedStdout();
+    size_t found = 0;
+    for (size_t at = out.find("Found one!"); at != std::string::npos; at = out.find("Found one!", at + 1)) ++found;
+    EXPECT_EQ(found, 2u);
+    std::vector<int> counts;
+    for (ParticleSystem* s : systems()) counts.push_back(s->count);
+    EXPECT_EQ(counts, (std::vector<int>{1, 1, 999}));
+}
+
+TEST_F(Effects, AHintGlowBurstsWhereItArrives)
+{
+    g().highlightHint(lumo::Point2d(200, 300), lumo::Color(0.25f, 1, 0.25f, 1), lumo::Color(0.5f, 1, 0.5f, 1));
+    gamePasses(105);
+    std::vector<std::string> names = presets();
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_EQ(names[1], "explosion");
+    ParticleSystem* burst = systems()[1];
+    EXPECT_EQ(burst->position.X, 200);
+    EXPECT_EQ(burst->position.Y, 300);
+    EXPECT_GT(burst->count, 150);
+    EXPECT_TRUE(burst->radial);
+}
+
+TEST_F(Effects, AnItemIsCarriedByTheMouseAndPutBack)
+{
+    enterAndSettle("room");
+    Item* key = w.item("key");
+    w.clickAt(525, 125);
+    EXPECT_EQ(g().session.mouseHooked, key);
+    EXPECT_TRUE(key->hidden);
+    EXPECT_TRUE(key->hooked);
+    w.clickAt(625, 125);
+    EXPECT_EQ(g().session.mouseHooked, nullptr);
+    EXPECT_FALSE(key->hidden);
+    // Unhooking with nothing hooked changes nothing.
+    w.clickAt(625, 125);
+    EXPECT_EQ(g().session.mouseHooked, nullptr);
+}
+
+TEST_F(Effects, ASpecialCollectibleCountsSwellsAndBursts)
+{
+    enterAndSettle("room");
+    Item* coin = w.item("coin");
+    int before = g().progress.eyesFound;
+    w.clickAt(725, 125);
+    EXPECT_EQ(g().progress.eyesFound, before + 1);
+    EXPECT_TRUE(coin->specialAppearance);
+    EXPECT_EQ(coin->imageResourceName(), "greenShown");
+    ASSERT_EQ(presets(), std::vector<std::string>{"explosion"});
+    EXPECT_EQ(systems()[0]->position.X, 725);
+    EXPECT_EQ(systems()[0]->position.Y, 125);
+    EXPECT_EQ(systems()[0]->radius, 20);
+}
