@@ -4,6 +4,10 @@
 // ends, the trails' end, and hooking.
 #include "World/WorldHarness.h"
 
+#include "Lumo/Device/SoftwareDevice.h"
+#include "Lumo/Engine.h"
+#include "Lumo/Graphics.h"
+
 #include "Game/Game.h"
 #include "Resources/DefaultResources.h"
 #include "Resources/Image.h"
@@ -73,6 +77,7 @@ TEST_F(Effects, EveryHighlightTakesItsPictureAndPreset)
         std::vector<Image*> pictures;
     };
     Image* particle2 = g().resourceManager->getImage("particle2");
+    ASSERT_NE(particle2, nullptr);
     const lumo::Point2d at(300, 200);
     const Case cases[] = {
         {"highlight", [&] { g().highlight(at); }, {"default"}, {d().particle}},
@@ -237,4 +242,46 @@ TEST_F(Effects, ASpecialCollectibleCountsSwellsAndBursts)
     EXPECT_EQ(systems()[0]->position.X, 725);
     EXPECT_EQ(systems()[0]->position.Y, 125);
     EXPECT_EQ(systems()[0]->radius, 20);
+}
+
+namespace {
+
+// Lit pixels of the frame being drawn in the box around (x, y).
+int litAround(int x, int y, int half)
+{
+    lumo::Graphics* video = lumo::Engine::Instance()->VideoDevice;
+    auto* device = dynamic_cast<lumo::SoftwareDevice*>(video->Device());
+    if (!device) return -1;
+    int lit = 0;
+    for (int j = y - half; j < y + half; ++j)
+        for (int i = x - half; i < x + half; ++i)
+            if ((device->BackBuffer()[static_cast<size_t>(j) * device->Width() + i] & 0xFFFFFFu) != 0) ++lit;
+    return lit;
+}
+
+} // namespace
+
+// A popup (depth 1) hides the lasting highlights of the scene, a book
+// (depth 10) every effect; the hidden ones keep running.
+TEST_F(Effects, TheBlockingDepthHidesTheEffectsAtOrBelowIt)
+{
+    g().constantHighlight(lumo::Point2d(200, 200), 0);
+    g().highlight(lumo::Point2d(600, 400));
+    g().highlightSuperGlow(lumo::Point2d(800, 300), 100, 0);
+    gamePasses(20);
+    lumo::Graphics* video = lumo::Engine::Instance()->VideoDevice;
+    const struct {
+        int block;
+        bool constant, sparkle, glow;
+    } cases[] = {{0, true, true, true}, {1, false, true, true}, {2, false, false, true}, {10, false, false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.block);
+        g().session.particleSystemBlockZ = c.block;
+        video->ClearScreen();
+        g().drawParticleSystems();
+        EXPECT_EQ(litAround(200, 200, 60) > 0, c.constant);
+        EXPECT_EQ(litAround(600, 400, 60) > 0, c.sparkle);
+        EXPECT_EQ(litAround(800, 300, 30) > 0, c.glow);
+    }
+    EXPECT_EQ(g().particleSystems.size(), 3u);
 }
