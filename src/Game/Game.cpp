@@ -6,6 +6,7 @@
 #include "Settings/Options.h"
 #include "Scripting/Action.h"
 #include "World/Frame.h"
+#include "World/Inventory.h"
 #include "World/Item.h"
 #include "World/Scene.h"
 #include "Base/Logger.h"
@@ -48,6 +49,7 @@ void Game::connectContext()
     context.bindings = bindingManager.get();
     context.options = options.get();
     context.game = this;
+    context.inventory = inventory.get();
     context.video = lumoEngineInstance ? lumoEngineInstance->VideoDevice : nullptr;
     context.input = lumoEngineInstance ? lumoEngineInstance->InputDevice : nullptr;
     context.readAction = [](TiXmlElement* element, WorldContext& c) -> std::unique_ptr<Reaction> {
@@ -170,6 +172,8 @@ void Game::init()
         resourceManager = std::make_unique<ResourceManager>();
         resourceManager->resourceCount = 0;
         defaultResources = std::make_unique<DefaultResources>();
+        connectContext();
+        inventory = std::make_unique<Inventory>(&context);
         connectContext();
         createParkingFrames();
         if (lumoEngineInstance && lumoEngineInstance->InputDevice) lumoEngineInstance->InputDevice->Update();
@@ -375,6 +379,7 @@ bool Game::update()
             translateScene(session.mainMenu);
         if (in->WasKeyReleased(lumo::Keys::F4) && session.altHeld) quit();
         if (in->WasKeyReleased(lumo::Keys::Return) && session.altHeld) session.switchFullscreenModes = true;
+        requestHintAtButton();
 
         if (session.clickPenaltyActive) {
             session.input = true;
@@ -476,6 +481,8 @@ void Game::draw()
 
         measureFrameTime(session.currentTime);
 
+        if (inventory && inventory->hintActive) inventory->hintTimeLeft -= session.frameLength / 1000.0f;
+
         video->ClearScreen();
         if (session.activeScene)
             session.activeScene->draw();
@@ -489,10 +496,12 @@ void Game::draw()
         }
 
         drawHookedItem();
+        drawInventoryBar();
 
         if (session.activeScene) session.activeScene->drawAboveInventory();
 
         drawParticleSystems();
+        drawSelectedItem();
 
         drawCursor();
 
@@ -524,6 +533,9 @@ void Game::dump()
 {
     try {
         dumpWorld();
+        logger.log(Logger::MessageInfo, "Game::dump() : Deleting inventory...");
+        inventory.reset();
+        connectContext();
         bindingManager.reset();
         dumpParticleSystems();
         session.cursor = nullptr;

@@ -23,6 +23,7 @@ class Config;
 class DefaultResources;
 class Frame;
 class Image;
+class Inventory;
 class Item;
 class Options;
 class Resource;
@@ -91,6 +92,12 @@ public:
     void updateParticleSystems();
     void drawParticleSystems();
     void drawHookedItem();
+    // The inventory part of the frame loop (GameInventory.cpp): a click near
+    // the hint button asks for a hint; the bar with the collectible counter
+    // and the recharge countdown; the held item's picture at the mouse.
+    void requestHintAtButton();
+    void drawInventoryBar();
+    void drawSelectedItem();
     // Every system at once, and the glow pointers with them (shut-down).
     void deleteParticleSystems();
 
@@ -166,6 +173,8 @@ public:
     // Game-level resource registry and the interface's resources.
     std::unique_ptr<ResourceManager> resourceManager;
     std::unique_ptr<DefaultResources> defaultResources;
+    // The bar under the scenes that show one; its controls and the collected items.
+    std::unique_ptr<Inventory> inventory;
     lumo::Engine* lumoEngineInstance = nullptr;
     WorldContext context;
     // Every live effect in creation order. The two glow systems are among

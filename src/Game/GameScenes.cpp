@@ -16,6 +16,7 @@
 #include "Resources/ResourceManager.h"
 #include "Resources/SoundEffect.h"
 #include "World/Frame.h"
+#include "World/Inventory.h"
 #include "World/Item.h"
 #include "World/Scene.h"
 
@@ -41,6 +42,11 @@ void Game::translateScene(Scene* newScene)
         if (old && old->chapter != newScene->chapter && resourceManager)
             if (Music* song = resourceManager->getMusic(songName(newScene->chapter).c_str())) song->fadeOut();
         if (old) old->fader.fadeOut();
+        if (inventory && newScene == session.mainMenu) {
+            inventory->fader.fadeOut();
+            for (Item* page : {inventory->bookPreviousPage, inventory->bookNextPage, inventory->book}) page->hide();
+        }
+        if (inventory && old && old == session.mainMenu) inventory->fader.fadeIn();
     } catch (const std::exception& e) {
         logger.log(Logger::MessageError, "Game::translateScene() : ", e.what());
     }

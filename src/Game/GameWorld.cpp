@@ -7,6 +7,7 @@
 #include "Settings/Options.h"
 #include "Base/AttributeReader.h"
 #include "World/Frame.h"
+#include "World/Inventory.h"
 #include "World/Item.h"
 #include "World/Scene.h"
 #include "World/Variable.h"
@@ -112,6 +113,7 @@ bool Game::loadXMLFragment(const char* file)
         bool result = read(root);
         filesBeingRead.pop_back();
         if (defaultResources && resourceManager) defaultResources->setDefaultResources(*resourceManager);
+        if (defaultResources && inventory) inventory->takeInterfacePictures(*defaultResources);
         return result;
     } catch (const std::exception& e) {
         filesBeingRead.resize(chainLength);

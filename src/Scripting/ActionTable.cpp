@@ -3,6 +3,7 @@
 
 #include "Scripting/Action.h"
 #include "Scripting/HighlightActions.h"
+#include "Scripting/InventoryActions.h"
 #include "Scripting/ItemActions.h"
 #include "Scripting/SceneActions.h"
 #include "Base/KindTable.h"
@@ -59,6 +60,15 @@ const KindEntry<Action> actionTable[] = {
     entry<HookToMouse>(),
     entry<Unhook>(),
     entry<PickUpSpecial>(),
+    entry<MoveToHint>(),
+    entry<MoveToInv>(),
+    entry<Collect>(),
+    entry<Reveal>(),
+    entry<ChangeImage>(),
+    entry<RemoveFromInv>(),
+    entry<CancelItem>(),
+    entry<ConsumeItem>(),
+    entry<GiveItem>(),
 };
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "World/Progress.h"
 #include "World/Session.h"
 #include "World/WorldContext.h"
+#include "World/Inventory.h"
 #include "World/Item.h"
 #include "World/Scene.h"
 #include "World/Variable.h"
@@ -97,11 +98,19 @@ bool ItemSlotCondition::read(TiXmlElement* element)
 
 bool ItemExists::getBool() { return item && !item->hidden; }
 
-// The inventory is not part of the game yet: no item can have arrived there.
-bool ItemInInventory::getBool() { return false; }
+// Landed in the bar: listed there and its flight over.
+bool ItemInInventory::getBool()
+{
+    Inventory* inventory = ctx().inventory;
+    return item && inventory && inventory->getItem(item->name.c_str()) && item->bezierT > 1.0f;
+}
 
-// The inventory is not part of the game yet: nothing can be held.
-bool ItemUsed::getBool() { return false; }
+bool ItemUsed::getBool()
+{
+    Inventory* inventory = ctx().inventory;
+    Item* held = inventory ? inventory->getSelectedInvItem() : nullptr;
+    return item ? held == item : held != nullptr;
+}
 
 bool ItemHintable::getBool() { return item && item->hintable && !item->hidden; }
 

@@ -118,8 +118,8 @@ public:
     bool getBool() override;
 };
 
-// An inventory item is held (that one, when `item` is bound). False while the
-// game has no inventory, since then nothing can be held.
+// An inventory item is held (that one, when `item` is bound). False without
+// an inventory, since then nothing can be held.
 class ItemUsed : public ItemSlotCondition {
 public:
     static constexpr const char* Tag = "condItemUsed";

@@ -17,6 +17,7 @@
 #include "World/Progress.h"
 #include "World/Scene.h"
 #include "World/Session.h"
+#include "World/Inventory.h"
 #include "World/World.h"
 #include "World/WorldContext.h"
 
@@ -25,8 +26,8 @@
 
 namespace {
 
-// Items in flight in the inventory bar; the bar comes with the inventory.
-int inventoryItemsInFlight(const WorldContext&) { return 0; }
+// Items in flight in the inventory bar.
+int inventoryItemsInFlight(const WorldContext& c) { return c.inventory ? c.inventory->itemsInFlight() : 0; }
 
 int sceneItemsInFlight(const WorldContext& c)
 {
@@ -135,7 +136,8 @@ void ShowErrorTitle::execute()
             return;
         }
         scene->showErrorTitle();
-        // The held inventory item goes back once the inventory exists.
+        // A wrong use: the held item goes back.
+        if (Inventory* inventory = ctx().inventory) inventory->cancelItem();
     });
 }
 

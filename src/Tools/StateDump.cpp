@@ -2,6 +2,7 @@
 
 #include "World/Frame.h"
 #include "Game/Game.h"
+#include "World/Inventory.h"
 #include "World/Item.h"
 #include "World/Scene.h"
 #include "World/Popup.h"
@@ -145,6 +146,31 @@ void addParticles(nlohmann::ordered_json& j, const Game& g)
     j["hoItemIsGoingDown"] = g.session.hoItemIsGoingDown;
 }
 
+void addInventory(nlohmann::ordered_json& j, const Game& g)
+{
+    using nlohmann::ordered_json;
+    const Inventory* inventory = g.inventory.get();
+    if (!inventory) {
+        j["inventory"] = ordered_json();
+        return;
+    }
+    ordered_json row = ordered_json::array();
+    for (const Item* item : inventory->invItems) row.push_back(item->name);
+    const char* book = !inventory->book->hidden ? "guide" : !inventory->achievements->hidden ? "medals" : nullptr;
+    j["inventory"] = {{"items", row},
+                      {"itemIndex", inventory->itemIndex},
+                      {"itemCount", inventory->itemCount},
+                      {"selected", itemName(inventory->selectedInvItem)},
+                      {"hintPercentage", inventory->hintPercentage},
+                      {"hintActive", inventory->hintActive},
+                      {"hintTimeLeft", inventory->hintTimeLeft},
+                      {"activateHint", inventory->activateHint},
+                      {"hintButtonShown", !inventory->hintSquareButton->hidden},
+                      {"arrowsShown", !inventory->leftArrow->hidden},
+                      {"book", book ? ordered_json(book) : ordered_json()},
+                      {"guidebookPage", g.session.guidebookPage}};
+}
+
 } // namespace
 
 nlohmann::ordered_json build(const Game& g)
@@ -187,6 +213,7 @@ nlohmann::ordered_json build(const Game& g)
     j["stats"] = stats;
     addScenes(j, g);
     addParticles(j, g);
+    addInventory(j, g);
     return j;
 }
 

@@ -6,7 +6,11 @@
 #include "Lumo/Graphics.h"
 #include "Lumo/Timer.h"
 #include "Resources/Image.h"
+#include "Settings/Config.h"
 #include "World/Frame.h"
+#include "World/GameControl.h"
+#include "World/Inventory.h"
+#include "World/ParticleSystem.h"
 #include "World/Reaction.h"
 #include "World/Scene.h"
 #include "World/Session.h"
@@ -14,6 +18,7 @@
 #include "World/WorldContext.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <stdexcept>
 #include <tinyxml.h>
@@ -183,7 +188,8 @@ bool Item::update(lumo::Point2d)
             stepSpecialAppearance();
             return true;
         }
-        if (hidden && !inInventory) return true;
+        // A flight goes on after its item faded from view: it must land.
+        if (hidden && !inInventory && !moving) return true;
 
         if (isGlowing) {
             transparency += static_cast<float>(ctx().animScale() * transparencyChange);
@@ -216,14 +222,22 @@ bool Item::update(lumo::Point2d)
 
         executeActions();
 
+        if (revealTimer.IsTimeUp() && !moving) {
+            revealTimer.Pause();
+            moveToHint();
+        }
+
         if (moving) {
             if (targetReached()) {
                 position = movingTo;
+                arrive();
                 stopMoving();
                 return true;
             }
             if (c.session && c.session->stopMovingItems) return true;
-            if (!movingToInv && !movingToHint) {
+            if (movingToInv || movingToHint) {
+                stepFlight();
+            } else {
                 lumo::Point2d remaining = p_sub(movingTo, position);
                 float stride = static_cast<float>(c.animScale() * moveSpeed);
                 // Below 30 passes a second one stride can pass the target by
@@ -474,9 +488,149 @@ bool Item::targetReached() const
 
 void Item::stopMoving()
 {
+    bool flew = movingToHint || movingToInv;
     movingToHint = false;
     movingToInv = false;
     moving = false;
+    if (flew && ctx().game) ctx().game->stopFollowingHighlight(this);
+}
+
+lumo::Point2d Item::toParent(lumo::Point2d screen) const
+{
+    return parentFrame ? p_sub(screen, parentFrame->getAbsolutePosition()) : screen;
+}
+
+void Item::bendFlight(float divisor)
+{
+    P1 = ParticleSystem::bendPoint(P0, P2, divisor);
+    lumo::Point2d d(-(P2.Y - P0.Y), P2.X - P0.X);
+    deltaT = 0.5f / (p_length(d) + 100.0f);
+}
+
+void Item::moveToInv()
+{
+    try {
+        const WorldContext& c = ctx();
+        hintable = false;
+        movingToInv = true;
+        moving = true;
+        int w0 = getWidth(), h0 = getHeight();
+        if (invImage) image = invImage;
+        position = p_add(position, lumo::Point2d((w0 - getWidth()) / 2.0f, (h0 - getHeight()) / 2.0f));
+        bezierT = -1.0f;
+        aboveInventory = true;
+        P0 = position;
+        // The first slot of the bar, in the coordinates the item moves in
+        // (the bar's own once collected, else its frame's).
+        lumo::Point2d bar = c.inventory ? c.inventory->getAbsolutePosition() : lumo::Point2d(0, 644);
+        P2 = toParent(p_add(bar, lumo::Point2d(175, 50)));
+        movingTo = P2;
+        bendFlight(7.0f);
+        if (c.game) {
+            c.game->highlightFollow(this, 1);
+            c.game->highlightFollow(this, 2);
+        }
+    } catch (const std::exception& e) {
+        logError("Item::moveToInv() : ", e);
+    }
+}
+
+void Item::moveToHint()
+{
+    try {
+        const WorldContext& c = ctx();
+        hintable = false;
+        movingToHint = true;
+        moving = true;
+        lumo::Point2d hint = c.inventory ? p_add(c.inventory->getHintPosition(), c.inventory->position)
+                                         : lumo::Point2d(897, 664);
+        movingTo = toParent(hint);
+        if (c.session) c.session->hoItemIsGoingDown = true;
+        aboveInventory = true;
+        bezierT = -1.0f;
+        P0 = position;
+        P2 = toParent(lumo::Point2d(955 - getWidth() / 2.0f, 700 - getHeight() / 2.0f));
+        bendFlight(10.0f);
+        if (c.game) {
+            c.game->highlightFollow(this, 1);
+            c.game->highlightFollow(this, 2);
+        }
+        fader.fadeSpeed = 0.0f;
+    } catch (const std::exception& e) {
+        logError("Item::moveToHint() : ", e);
+    }
+}
+
+void Item::stepFlight()
+{
+    const float ms = static_cast<float>(std::min<uint32_t>(ctx().frameLength(), 1000));
+    float t = bezierT;
+    if (t < 0) {
+        // The constant is the one the pulse was tuned with, not pi.
+        scale = t < -0.2f ? 1.0f + 0.4f * std::sin(2 * 3.1415f * (t + 1) / 1.6f) : 1.0f;
+        bezierT += ms * 0.001f;
+        return;
+    }
+    position = calculatePosition(P0, P1, P2, t);
+    if (movingToHint) scale = 1.0f - t * t * t;
+    bezierT += deltaT * ms;
+}
+
+void Item::arrive()
+{
+    const WorldContext& c = ctx();
+    Inventory* inventory = c.inventory;
+    if (movingToInv) {
+        hide();
+        if (parentFrame && parentFrame != inventory) parentFrame->removeItem(this);
+        inInventory = true;
+        if (inventory) {
+            inventory->addInvItem(this);
+            // Flown in without being collected: the bar takes it over, so
+            // that it is drawn in its slot and counted as held.
+            if (parentFrame != inventory) inventory->addItem(this);
+        }
+    }
+    if (movingToHint) {
+        hide();
+        if (inventory) {
+            if (inventory->hintPercentage < 100.0f && c.config) inventory->incHint(c.config->hintGrowPerCollect);
+            if (inventory->hintTimeLeft > 5.0f) inventory->hintTimeLeft -= 5.0f;
+        }
+        int flying = 0;
+        if (parentFrame)
+            for (const Item* item : parentFrame->items)
+                if (item->movingToHint && item->moving) ++flying;
+        if (c.session) c.session->hoItemIsGoingDown = flying != 1;
+    }
+}
+
+void Item::collect()
+{
+    try {
+        const WorldContext& c = ctx();
+        collected = true;
+        Inventory* inventory = c.inventory;
+        if (inventory && parentFrame != inventory) {
+            lumo::Point2d parent = parentFrame ? parentFrame->getAbsolutePosition() : lumo::Point2d(0, 0);
+            position = p_add(p_sub(position, inventory->getAbsolutePosition()), parent);
+            if (parentFrame) parentFrame->removeItem(this);
+            inInventory = true;
+            inventory->addItem(this);
+        }
+        moveToInv();
+    } catch (const std::exception& e) {
+        logError("Item::collect() : ", e);
+    }
+}
+
+void Item::shakeCollect()
+{
+    // A pulsing item is measured at its own size, so its centre stays put.
+    int w0 = getWidth(), h0 = getHeight();
+    scale = 1.0f;
+    position = p_add(position, lumo::Point2d((w0 - getWidth()) / 2.0f, (h0 - getHeight()) / 2.0f));
+    collect();
 }
 
 void Item::reveal()

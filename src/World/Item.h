@@ -70,6 +70,14 @@ public:
     void moveTo(lumo::Point2d target);
     bool targetReached() const;
     void stopMoving();
+    // Curved flights: into the inventory bar's first slot, or to the hint
+    // button; each pulses in place for a second first, trailing sparkles.
+    void moveToInv();
+    void moveToHint();
+    // Joins the inventory frame and flies into the bar.
+    void collect();
+    // collect(), keeping the centre where it is across a change of size.
+    void shakeCollect();
     void reveal();
     void moveWithMouse();
     static lumo::Point2d calculatePosition(lumo::Point2d P0, lumo::Point2d P1, lumo::Point2d P2, float t);
@@ -154,6 +162,13 @@ protected:
     int measure(bool horizontal) const;
     // One pass of the appearance animation.
     void stepSpecialAppearance();
+    // One pass of a curved flight, and what its arrival does.
+    void stepFlight();
+    void arrive();
+    // The middle point of a flight from P0 to P2, and its per-ms speed.
+    void bendFlight(float divisor);
+    // A point of the screen in the parent frame's coordinates.
+    lumo::Point2d toParent(lumo::Point2d screen) const;
 
     WorldContext* context;
 

@@ -7,6 +7,7 @@
 #include "Resources/Font.h"
 #include "Resources/Image.h"
 #include "Settings/Config.h"
+#include "World/Inventory.h"
 #include "World/Item.h"
 
 #include <algorithm>
@@ -46,7 +47,11 @@ bool Scene::update(lumo::Point2d relativePosition)
         if (hidden) return true;
         // Items above the inventory bar are offered the click before the bar
         // and before everything else in the scene.
-        if (hasInventory) checkClickAboveInventory(relativePosition);
+        if (hasInventory) {
+            checkClickAboveInventory(relativePosition);
+            if (Inventory* inventory = ctx().inventory)
+                if (!inventory->update()) return false;
+        }
         // A standable banner stays at full strength until hideTitle.
         if (titleVisible && titleStandable && !titleTimer.IsPaused() && remainingTitleTime() <= 1099)
             titleTimer.Pause();

@@ -9,6 +9,7 @@ class Config;
 class DefaultResources;
 class GameControl;
 class Image;
+class Inventory;
 class Options;
 class Progress;
 class Reaction;
@@ -39,6 +40,8 @@ public:
     Options* options = nullptr;
     // The game above the world; absent in a world built on its own.
     GameControl* game = nullptr;
+    // The inventory bar; absent in a world built on its own.
+    Inventory* inventory = nullptr;
     lumo::Graphics* video = nullptr;
     lumo::Input* input = nullptr;
     // Makes the action an element of an item describes; without it items

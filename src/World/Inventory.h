@@ -1,0 +1,101 @@
+#ifndef GLOAMERY_INVENTORY_H
+#define GLOAMERY_INVENTORY_H
+
+#include "World/Frame.h"
+#include "Lumo/Timer.h"
+
+#include <list>
+
+class DefaultResources;
+class Item;
+
+// The bar along the bottom of every scene that shows one: seven slots of
+// collected items with scroll arrows, the selection of an item to use on the
+// world, the list of objects to find in a hidden-object scene, the hint
+// button with its recharge bar, the main-menu button and the book buttons.
+// Its controls are plain items it makes and owns; collected items join its
+// frame and are kept newest first.
+class Inventory : public Frame {
+public:
+    static constexpr const char* Name = "INV";
+    static constexpr int Slots = 7;
+
+    explicit Inventory(WorldContext* context = nullptr);
+
+    using Frame::draw;
+    using Frame::update;
+    void draw(lumo::Point2d relativePosition) override;
+    bool update(lumo::Point2d relativePosition) override;
+    const char* kindName() const override { return "inventory"; }
+
+    // The interface pictures, hover pictures and hover cursors of the
+    // controls, and the bar's background; again after each world file.
+    void takeInterfacePictures(const DefaultResources& defaults);
+
+    bool addInvItem(Item* item);
+    bool removeInvItem(Item* item);
+    bool containsInvItem(const Item* item) const;
+    Item* getSelectedInvItem() const { return selectedInvItem; }
+    // The held item flies back to its slot as a ghost picture.
+    void cancelItem();
+    void incHint(float increment);
+    // Position in the row, counting from 0 (0 when absent).
+    int getItemIndex(const Item* item) const;
+    // The item's slot relative to the bar; (230, 22) outside the visible slots.
+    lumo::Point2d getItemPosition(const Item* item) const;
+    lumo::Point2d getHintPosition() const { return lumo::Point2d(897, 20); }
+    // Every item of the row leaves for the parking frame, as read.
+    void removeAllInventoryItems();
+    // Items of the bar in flight (collected, not yet landed).
+    int itemsInFlight() const;
+
+    Item* canceledItem = nullptr;
+    Item* consumedItem = nullptr;
+    Item* leftArrow = nullptr;
+    Item* rightArrow = nullptr;
+    Item* menuButton = nullptr;
+    Item* hintSquareButton = nullptr;
+    Item* hintSquareDisabledButton = nullptr;
+    Item* hintBar = nullptr;
+    Item* hintBarFull = nullptr;
+    Item* hintBarMask = nullptr;
+    Item* bookButton = nullptr;
+    Item* book = nullptr;
+    Item* bookAchievements = nullptr;
+    Item* bookNextPage = nullptr;
+    Item* bookPreviousPage = nullptr;
+    Item* achievements = nullptr;
+    Item* achievementsButton = nullptr;
+    Item* achievementGained = nullptr;
+
+    Item* selectedInvItem = nullptr;
+    float hintPercentage = 100.0f;
+    lumo::Timer hintTimer;
+    bool hintActive = false;
+    // Newest first.
+    std::list<Item*> invItems;
+    bool activateHint = false;
+    float hintTimeLeft = 0.0f;
+    float hintBarLeft = 0.0f;
+    float textAlpha = 0.0f;
+    std::list<Item*> delInvItems;
+    int itemCount = 0;
+    int itemIndex = 0;
+
+private:
+    Item* control(const char* name, float x, float y, int z);
+    bool isControl(const Item* item) const;
+    bool inHoMode() const;
+    void layOutSlots();
+    void selectClickedItem();
+    void scroll();
+    void updateHint();
+    void useHint();
+    void consume();
+    void placeHintBar();
+    void fillHintBar();
+    void drawObjectList();
+    void drawHoveredLabel();
+};
+
+#endif
