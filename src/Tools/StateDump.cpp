@@ -161,6 +161,7 @@ void addInventory(nlohmann::ordered_json& j, const Game& g)
                       {"itemIndex", inventory->itemIndex},
                       {"itemCount", inventory->itemCount},
                       {"selected", itemName(inventory->selectedInvItem)},
+                      {"ghost", {{"hidden", inventory->canceledItem->hidden}, {"moving", inventory->canceledItem->moving}}},
                       {"hintPercentage", inventory->hintPercentage},
                       {"hintActive", inventory->hintActive},
                       {"hintTimeLeft", inventory->hintTimeLeft},
