@@ -25,6 +25,9 @@
 
 namespace {
 
+// The area an inventory item without a picture takes in its slot.
+const int kEmptySlotWidth = 80, kEmptySlotHeight = 64;
+
 // Blend mode of additive pictures: their tint goes into the colour, not alpha.
 const int kAdditiveBlend = 8;
 
@@ -378,7 +381,14 @@ bool Item::isMouseOver() const
         lumo::Point2d at = getAbsolutePosition();
         float mx = static_cast<float>(c.mouseX());
         float my = static_cast<float>(c.mouseY());
-        if (!(mx > at.X && at.X + getWidth() > mx && my >= at.Y && at.Y + getHeight() >= my)) return false;
+        int w = getWidth(), h = getHeight();
+        // An inventory item without a picture to measure still fills its
+        // slot, so that it can be picked and named.
+        if (inInventory && (w <= 0 || h <= 0)) {
+            w = kEmptySlotWidth;
+            h = kEmptySlotHeight;
+        }
+        if (!(mx > at.X && at.X + w > mx && my >= at.Y && at.Y + h >= my)) return false;
 
         if (inInventory || pixelCheckSkip || type == KindSelectableItem || type == KindClockItem) return true;
         // Where the picture is see-through the click passes on.

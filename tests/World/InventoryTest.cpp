@@ -1,0 +1,208 @@
+// The inventory bar in the "inventory" fixture started by the real game,
+// pass by pass: the hint recharge and a request waiting for it, the full
+// state, a given item, an item without a picture, the bar's clearing, and
+// the actions and conditions given what they cannot use.
+#include "World/WorldHarness.h"
+
+#include "Base/Point2dOperations.h"
+#include "Game/Game.h"
+#include "World/Frame.h"
+#include "World/Inventory.h"
+#include "World/Item.h"
+#include "World/ParticleSystem.h"
+#include "World/Scene.h"
+#include "World/World.h"
+#include "support/InventoryFixture.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+class Bar : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(w.game, nullptr);
+        ASSERT_NE(w.game->inventory, nullptr);
+        enter("room");
+    }
+    Game& g() { return *w.game; }
+    Inventory& bar() { return *g().inventory; }
+    Item* at(const char* name)
+    {
+        Item* i = w.item(name);
+        EXPECT_NE(i, nullptr) << name;
+        return i;
+    }
+    void enter(const char* scene)
+    {
+        g().switchScene(dynamic_cast<Scene*>(w.frame(scene)));
+        w.passes(60);
+    }
+    // Clicks, then lets the flights land.
+    void collect(int x, int y)
+    {
+        w.clickAt(x, y);
+        w.passes(200);
+    }
+    int presetCount(const char* preset)
+    {
+        int n = 0;
+        for (const auto& s : g().particleSystems) n += std::string(s->preset) == preset;
+        return n;
+    }
+    LoadedWorld w{"inventory", [](const TempDir& dir) { completeInventoryWorld(dir.file("world")); }};
+};
+
+} // namespace
+
+// Recharge: a request made while time is left waits, and is used the moment
+// the countdown ends, with the hint button's burst.
+TEST_F(Bar, AHintRequestDuringTheRechargeIsUsedWhenItEnds)
+{
+    g().session.hintLength = 60;
+    w.clickAt(950, 770);  // below the screen: nothing
+    bar().activateHint = true;
+    w.pass();
+    EXPECT_TRUE(bar().hintActive);
+    EXPECT_EQ(bar().hintTimeLeft, 60.0f);
+    EXPECT_EQ(g().progress.chapterHintUsage, 1);
+    EXPECT_EQ(dynamic_cast<Scene*>(w.frame("room"))->hintsUsed, 1);
+    EXPECT_TRUE(bar().hintSquareButton->hidden);
+    // The bar sits lower the more time is left.
+    w.passes(100);
+    EXPECT_GT(bar().hintBar->position.Y, 17 + 40);
+
+    // Finds refill the bar: the button is back while time is left, and a
+    // find takes five seconds off.
+    bar().incHint(100);
+    EXPECT_FALSE(bar().hintSquareButton->hidden);
+    collect(525, 275);
+    EXPECT_EQ(bar().hintTimeLeft, 55.0f);
+    bar().activateHint = true;
+    w.passes(5);
+    EXPECT_TRUE(bar().activateHint);
+    EXPECT_EQ(g().progress.chapterHintUsage, 1);
+
+    g().deleteParticleSystems();
+    bar().hintTimeLeft = 0.4f;  // the draw passes counted it down
+    w.pass();
+    EXPECT_FALSE(bar().activateHint);
+    EXPECT_EQ(g().progress.chapterHintUsage, 2);
+    EXPECT_EQ(bar().hintTimeLeft, 60.0f);
+    EXPECT_EQ(presetCount("hintFull"), 2);
+    EXPECT_EQ(presetCount("movable"), 2);
+}
+
+TEST_F(Bar, AHintWithNothingToFindAnywhereCostsNothing)
+{
+    at("clue")->hintable = false;
+    bar().activateHint = true;
+    w.pass();
+    EXPECT_FALSE(bar().activateHint);
+    EXPECT_FALSE(bar().hintActive);
+    EXPECT_EQ(bar().hintPercentage, 100.0f);
+    EXPECT_EQ(g().progress.chapterHintUsage, 0);
+    EXPECT_EQ(dynamic_cast<Scene*>(w.frame("room"))->title, "There's nothing you can do here. Try somewhere else...");
+    EXPECT_EQ(w.logCount("Inventory::update() : No hint item found."), 1);
+}
+
+// The giver hands over the gift and a thing without a picture or size; the
+// latter still takes a slot, can be picked and is named under the mouse.
+TEST_F(Bar, GivenItemsLandAndAPicturelessOneCanBePickedAndNamed)
+{
+    Item* gift = at("gift");
+    Item* nothing = at("nothing");
+    collect(725, 275);
+    ASSERT_EQ(bar().invItems.size(), 2u);
+    EXPECT_TRUE(bar().containsInvItem(gift));
+    EXPECT_TRUE(bar().containsInvItem(nothing));
+    EXPECT_EQ(gift->parentFrame, &bar());
+    // A second give of items already in the bar changes nothing.
+    collect(725, 275);
+    EXPECT_EQ(bar().invItems.size(), 2u);
+
+    lumo::Point2d slot = p_add(bar().getAbsolutePosition(), bar().getItemPosition(nothing));
+    w.clickAt(static_cast<int>(slot.X) + 20, static_cast<int>(slot.Y) + 20);
+    w.pass();
+    EXPECT_EQ(bar().getSelectedInvItem(), nothing);
+    w.mouseAt(static_cast<int>(slot.X) + 20, static_cast<int>(slot.Y) + 20);
+    bar().textAlpha = 0;
+    g().session.frameLength = 17;
+    bar().draw();
+    EXPECT_GT(bar().textAlpha, 0.0f);
+}
+
+TEST_F(Bar, ItemsLandInTheBarAndCountAsThere)
+{
+    Item* flyer = at("flyer");
+    Item* key = at("key");
+    w.clickAt(425, 275);
+    w.passes(10);
+    EXPECT_TRUE(flyer->moving);
+    EXPECT_EQ(bar().itemsInFlight(), 0) << "flying from the room, not yet the bar's";
+    w.passes(190);
+    EXPECT_FALSE(flyer->moving);
+    EXPECT_TRUE(flyer->inInventory);
+    EXPECT_GT(flyer->bezierT, 1.0f);
+    EXPECT_EQ(flyer->parentFrame, &bar());
+    EXPECT_EQ(bar().getItem("flyer"), flyer);
+
+    // A collected item is the bar's while it flies.
+    w.clickAt(125, 275);
+    w.passes(10);
+    EXPECT_EQ(bar().itemsInFlight(), 1);
+    EXPECT_EQ(key->parentFrame, &bar());
+    w.passes(190);
+    EXPECT_EQ(bar().itemsInFlight(), 0);
+    EXPECT_EQ(bar().invItems.front(), key);
+}
+
+// Clearing the bar before a saved game: every item goes to the parking
+// frame as read, none is skipped however the row changes meanwhile.
+TEST_F(Bar, RemovingEveryItemParksThemAll)
+{
+    Item* key = at("key");
+    for (int x : {125, 225, 325, 425}) collect(x, 125);
+    collect(125, 275);
+    ASSERT_EQ(bar().invItems.size(), 5u);
+    bar().selectedInvItem = key;
+    bar().removeAllInventoryItems();
+    EXPECT_TRUE(bar().invItems.empty());
+    EXPECT_EQ(bar().itemCount, 0);
+    EXPECT_EQ(bar().getSelectedInvItem(), nullptr);
+    EXPECT_EQ(key->parentFrame, g().world.motherFrame.get());
+    EXPECT_FALSE(key->inInventory);
+    EXPECT_FALSE(key->collected);
+    EXPECT_EQ(key->image, key->originalImage);
+    EXPECT_EQ(g().world.motherFrame->items.size(), 5u);
+}
+
+TEST_F(Bar, ActionsWithoutWhatTheyNeedOnlyWarn)
+{
+    // Consuming and cancelling with nothing held.
+    Item* drawer = at("drawer");
+    bar().consumedItem = nullptr;
+    bar().cancelItem();
+    EXPECT_FALSE(bar().canceledItem->moving);
+    // A collect of an item already in the bar does not collect it again.
+    Item* key = at("key");
+    collect(125, 275);
+    ASSERT_TRUE(key->inInventory);
+    key->collected = false;
+    key->executeActionsWithoutConditions();
+    w.passes(5);
+    EXPECT_FALSE(key->moving);
+    EXPECT_EQ(bar().invItems.size(), 1u);
+    EXPECT_FALSE(bar().addInvItem(key));
+    EXPECT_FALSE(bar().addInvItem(bar().canceledItem));
+    EXPECT_FALSE(bar().addInvItem(nullptr));
+    // The drawer with nothing held: nothing opens, nothing is consumed.
+    w.clickAt(225, 275);
+    w.pass();
+    EXPECT_EQ(w.value("drawerOpen"), 0);
+    EXPECT_EQ(bar().invItems.size(), 1u);
+    (void)drawer;
+}
