@@ -495,10 +495,12 @@ void Game::draw()
             video->SetColor(1, 1, 1, 1);
         }
 
+        drawBookDimming();
         drawHookedItem();
         drawInventoryBar();
 
         if (session.activeScene) session.activeScene->drawAboveInventory();
+        if (inventory) inventory->drawGuidebook();
 
         drawParticleSystems();
         drawSelectedItem();

@@ -98,6 +98,8 @@ public:
     void requestHintAtButton();
     void drawInventoryBar();
     void drawSelectedItem();
+    // The scene dims under an open book (not on the main menu).
+    void drawBookDimming();
     // Every system at once, and the glow pointers with them (shut-down).
     void deleteParticleSystems();
 

@@ -60,6 +60,18 @@ void Game::drawInventoryBar()
     context.setColor(1, 1, 1, 1);
 }
 
+void Game::drawBookDimming()
+{
+    Image* dim = defaultResources ? defaultResources->blackBackgroundSmall : nullptr;
+    if (!inventory || !dim || session.activeScene == session.mainMenu) return;
+    for (const Item* book : {inventory->book, inventory->achievements}) {
+        if (book->hidden) continue;
+        context.setColor(1, 1, 1, book->fader.inProgress() ? 0.75f * book->fader.alpha : 0.75f);
+        dim->draw(lumo::Point2d(0, 0));
+        context.setColor(1, 1, 1, 1);
+    }
+}
+
 void Game::drawSelectedItem()
 {
     Item* held = inventory ? inventory->getSelectedInvItem() : nullptr;

@@ -66,6 +66,12 @@ void Game::switchScene(Scene* newScene)
         logger.log(Logger::MessageInfo, "Game::switchScene() : Switching scene to '", newScene->name, "'.");
         dumpParticleSystems();
         session.particleSystemBlockZ = 1000;
+        // An open book closes with the scene and leaves it unfrozen.
+        if (inventory && (!inventory->book->hidden || !inventory->achievements->hidden)) {
+            inventory->book->hidden = inventory->achievements->hidden = true;
+            inventory->bookPreviousPage->hidden = inventory->bookNextPage->hidden = true;
+            if (old) old->reactivateItems();
+        }
         // Leaving the main menu never saves; every other scene change does.
         if (session.activeScene != session.mainMenu) autosave();
         if (old) {

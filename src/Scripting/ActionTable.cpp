@@ -69,6 +69,7 @@ const KindEntry<Action> actionTable[] = {
     entry<CancelItem>(),
     entry<ConsumeItem>(),
     entry<GiveItem>(),
+    entry<AddToGuidebook>(),
 };
 
 } // namespace

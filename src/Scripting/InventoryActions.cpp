@@ -4,13 +4,19 @@
 #include "Base/Logger.h"
 #include "Resources/DefaultResources.h"
 #include "Resources/SoundEffect.h"
+#include "Scripting/ScriptText.h"
+#include "World/BookPagesItem.h"
+#include "World/GameControl.h"
 #include "World/HoItem.h"
 #include "World/HoScene.h"
 #include "World/Inventory.h"
 #include "World/Item.h"
+#include "World/Session.h"
 #include "World/WorldContext.h"
 
 #include <cstdio>
+#include <memory>
+#include <string>
 
 namespace {
 
@@ -92,6 +98,48 @@ void ChangeImage::execute()
         }
         parentItem->image = resource;
         parentItem->applyChangeEffect();
+    });
+}
+
+AddToGuidebook::AddToGuidebook()
+{
+    tagName = Tag;
+    attributeName = "image";
+}
+
+bool AddToGuidebook::read(TiXmlElement* element)
+{
+    return guarded("AddToGuidebook::read() : ", false, [&] {
+        if (!ResourceAction::read(element)) return false;
+        ScriptText::readInt(element, "whichGuideBook", whichGuideBook);
+        return true;
+    });
+}
+
+void AddToGuidebook::execute()
+{
+    guarded("AddToGuidebook::execute() : ", [&] {
+        const WorldContext& c = ctx();
+        const int n = whichGuideBook;
+        if (n < 0 || n >= Pages) {
+            logger.log(Logger::MessageWarning, "AddToGuidebook::execute() : Page ", n, " is not one of 0 to ",
+                       Pages - 1, "; nothing added.");
+            return;
+        }
+        Inventory* inventory = c.inventory;
+        if (!inventory || !c.session || c.session->guidebookHasPage[n]) return;
+        auto page = std::make_unique<BookPagesItem>(context);
+        page->name = "guideBook" + std::to_string(n);
+        page->image = page->originalImage = c.findResource(page->name.c_str());
+        if (!page->image)
+            logger.log(Logger::MessageWarning, "AddToGuidebook::execute() : No picture named '", page->name,
+                       "'; the page stays blank.");
+        page->text = std::to_string(n);
+        inventory->guides.push_back(std::move(page));
+        if (c.game) c.game->highlightMagic(lumo::Point2d(845, 690));
+        playOnce(c, &DefaultResources::sndAddToGuidebook);
+        c.session->guidebookHasPage[n] = true;
+        c.session->guidebookPage = static_cast<int>(inventory->guides.size()) - 1;
     });
 }
 

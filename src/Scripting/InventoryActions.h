@@ -101,4 +101,17 @@ public:
     void execute() override;
 };
 
+// Adds guidebook page `whichGuideBook` (0 .. 199) once; the guidebook then
+// opens on it.
+class AddToGuidebook : public ResourceAction {
+public:
+    static constexpr const char* Tag = "actAddToGuidebook";
+    static constexpr int Pages = 200;
+    AddToGuidebook();
+    bool read(TiXmlElement* element) override;
+    void execute() override;
+
+    int whichGuideBook = 0;
+};
+
 #endif

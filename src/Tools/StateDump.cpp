@@ -169,7 +169,8 @@ void addInventory(nlohmann::ordered_json& j, const Game& g)
                       {"hintButtonShown", !inventory->hintSquareButton->hidden},
                       {"arrowsShown", !inventory->leftArrow->hidden},
                       {"book", book ? ordered_json(book) : ordered_json()},
-                      {"guidebookPage", g.session.guidebookPage}};
+                      {"guidebookPage", g.session.guidebookPage},
+                      {"guidePages", inventory->guides.size()}};
 }
 
 } // namespace

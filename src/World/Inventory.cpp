@@ -10,6 +10,7 @@
 #include "Resources/Image.h"
 #include "Resources/SoundEffect.h"
 #include "Settings/Config.h"
+#include "World/BookPagesItem.h"
 #include "World/GameControl.h"
 #include "World/HoItem.h"
 #include "World/HoScene.h"
@@ -21,6 +22,8 @@
 #include "World/WorldContext.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <string>
 #include <stdexcept>
 
 namespace {
@@ -75,6 +78,8 @@ Inventory::Inventory(WorldContext* context) : Frame(context)
         turn->width = turn->height = 40;
     }
 }
+
+Inventory::~Inventory() = default;
 
 Item* Inventory::control(const char* controlName, float x, float y, int depth)
 {
@@ -357,6 +362,7 @@ bool Inventory::update(lumo::Point2d relativePosition)
             layOutSlots();
             selectClickedItem();
             scroll();
+            updateBooks();
         }
         if (c.input && c.input->WasMouseButtonReleased(lumo::MouseButton::Right)) cancelItem();
         if (canceledItem->moving && canceledItem->targetReached()) {
@@ -427,6 +433,137 @@ void Inventory::draw(lumo::Point2d relativePosition)
             drawHoveredLabel();
     } catch (const std::exception& e) {
         logError("Inventory::draw() : ", e);
+    }
+}
+
+namespace {
+
+bool shown(const Item* book) { return !book->hidden && !book->fader.fadingOut; }
+
+// Beside the open book, above the bar: where a click closes it.
+bool besideGuidebook(int x, int y) { return y < 650 && (x < 115 || x > 900 || y < 110 || y > 620); }
+bool besideMedalBook(int x, int y) { return y < 650 && (x < 117 || x > 895 || y < 50 || y > 570); }
+
+} // namespace
+
+bool Inventory::guidebookOpen() const { return shown(book); }
+
+bool Inventory::medalBookOpen() const { return shown(achievements); }
+
+void Inventory::freezeScene(bool frozen)
+{
+    const WorldContext& c = ctx();
+    if (Scene* scene = c.activeScene()) {
+        if (frozen)
+            scene->makeInactiveItemsExcept(nullptr);
+        else
+            scene->reactivateItems();
+    }
+    if (c.session) c.session->particleSystemBlockZ = frozen ? 10 : 0;
+}
+
+void Inventory::openGuidebook()
+{
+    if (medalBookOpen()) achievements->fadeAway();
+    for (Item* page : {book, bookPreviousPage, bookNextPage}) page->fadeIn();
+    play(ctx(), &DefaultResources::sndBookPageIn);
+    freezeScene(true);
+}
+
+void Inventory::closeGuidebook()
+{
+    book->fadeAway();
+    bookPreviousPage->hidden = bookNextPage->hidden = true;
+    play(ctx(), &DefaultResources::sndBookPageOut);
+    freezeScene(false);
+}
+
+void Inventory::openMedalBook()
+{
+    if (guidebookOpen()) {
+        book->fadeAway();
+        bookPreviousPage->hidden = bookNextPage->hidden = true;
+    }
+    achievements->fadeIn();
+    freezeScene(true);
+}
+
+void Inventory::closeMedalBook()
+{
+    achievements->fadeAway();
+    freezeScene(false);
+}
+
+void Inventory::updateBook(bool open, bool beside, Item* button, void (Inventory::*openIt)(),
+                           void (Inventory::*closeIt)())
+{
+    const WorldContext& c = ctx();
+    bool closedBeside = false;
+    if (open && beside) {
+        if (c.session) c.session->setCurstor(c.findResource("cursorClose"));
+        if (c.leftReleased()) {
+            (this->*closeIt)();
+            closedBeside = true;
+            open = false;
+        }
+    }
+    if (!button->isClicked()) return;
+    if (open)
+        (this->*closeIt)();
+    else if (!closedBeside)
+        (this->*openIt)();
+}
+
+void Inventory::updateBooks()
+{
+    const WorldContext& c = ctx();
+    const int mx = c.mouseX(), my = c.mouseY();
+    updateBook(guidebookOpen(), besideGuidebook(mx, my), bookButton, &Inventory::openGuidebook,
+               &Inventory::closeGuidebook);
+    updateBook(medalBookOpen(), besideMedalBook(mx, my), achievementsButton, &Inventory::openMedalBook,
+               &Inventory::closeMedalBook);
+    int pages = static_cast<int>(guides.size());
+    int* page = c.session ? &c.session->guidebookPage : nullptr;
+    if (!page) return;
+    bool turned = false;
+    if (bookNextPage->isClicked() && *page + 2 < pages) {
+        *page += 2;
+        turned = true;
+    }
+    if (bookPreviousPage->isClicked() && *page > 1) {
+        *page -= 2;
+        turned = true;
+    }
+    if (turned) {
+        SoundEffect* DefaultResources::*sounds[] = {&DefaultResources::sndBookPageScroll1,
+                                                     &DefaultResources::sndBookPageScroll2,
+                                                     &DefaultResources::sndBookPageScroll3};
+        play(c, sounds[std::rand() % 3]);
+    }
+}
+
+void Inventory::drawGuidebook()
+{
+    try {
+        const WorldContext& c = ctx();
+        if (book->hidden || !c.session) return;
+        const int spread = c.session->guidebookPage / 2;
+        const bool fading = book->fader.inProgress();
+        const float a = fading ? book->fader.alpha : 1.0f;
+        c.setColor(1, 1, 1, a * a);
+        for (size_t i = 0; i < guides.size(); ++i) {
+            const BookPagesItem& page = *guides[i];
+            if (static_cast<int>(i) / 2 != spread || !page.image) continue;
+            page.image->draw(i % 2 == 0 ? lumo::Point2d(151, 116) : lumo::Point2d(548, 116));
+        }
+        if (Font* font = c.defaults ? c.defaults->helvetica : nullptr) {
+            c.setColor(0, 0, 0, a);
+            font->drawText(std::to_string(spread * 2 + 1), lumo::Point2d(330, 575), lumo::DrawingAlignment::Center);
+            font->drawText(std::to_string((spread + 1) * 2), lumo::Point2d(710, 575), lumo::DrawingAlignment::Center);
+        }
+        c.setColor(1, 1, 1, 1);
+    } catch (const std::exception& e) {
+        logError("Inventory::drawGuidebook() : ", e);
     }
 }
 

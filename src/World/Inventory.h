@@ -5,6 +5,10 @@
 #include "Lumo/Timer.h"
 
 #include <list>
+#include <memory>
+#include <vector>
+
+class BookPagesItem;
 
 class DefaultResources;
 class Item;
@@ -21,6 +25,7 @@ public:
     static constexpr int Slots = 7;
 
     explicit Inventory(WorldContext* context = nullptr);
+    ~Inventory() override;
 
     using Frame::draw;
     using Frame::update;
@@ -48,6 +53,21 @@ public:
     void removeAllInventoryItems();
     // Items of the bar in flight (collected, not yet landed).
     int itemsInFlight() const;
+
+    // The books: the guidebook of collected pages (two a spread) and the
+    // medal book. A book is open while its picture is shown and not fading
+    // out; opening one closes the other, and an open book freezes the scene
+    // and hides the scene's effects.
+    bool guidebookOpen() const;
+    bool medalBookOpen() const;
+    void openGuidebook();
+    void closeGuidebook();
+    void openMedalBook();
+    void closeMedalBook();
+    // The open guidebook's spread and page numbers (the game's draw pass).
+    void drawGuidebook();
+    // The guidebook's pages in the order they were found.
+    std::vector<std::unique_ptr<BookPagesItem>> guides;
 
     Item* canceledItem = nullptr;
     Item* consumedItem = nullptr;
@@ -96,6 +116,11 @@ private:
     void fillHintBar();
     void drawObjectList();
     void drawHoveredLabel();
+    void updateBooks();
+    // One book's rules: a click beside the open book closes it, its button
+    // opens or closes it.
+    void updateBook(bool open, bool beside, Item* button, void (Inventory::*openIt)(), void (Inventory::*closeIt)());
+    void freezeScene(bool frozen);
 };
 
 #endif

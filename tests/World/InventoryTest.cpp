@@ -5,6 +5,10 @@
 #include "World/WorldHarness.h"
 
 #include "Base/Point2dOperations.h"
+#include "Lumo/Device/SoftwareDevice.h"
+#include "Lumo/Engine.h"
+#include "Lumo/Graphics.h"
+#include "World/BookPagesItem.h"
 #include "Game/Game.h"
 #include "World/Frame.h"
 #include "World/Inventory.h"
@@ -205,4 +209,102 @@ TEST_F(Bar, ActionsWithoutWhatTheyNeedOnlyWarn)
     EXPECT_EQ(w.value("drawerOpen"), 0);
     EXPECT_EQ(bar().invItems.size(), 1u);
     (void)drawer;
+}
+
+namespace {
+
+// The bar's controls on the screen, by their centres.
+const int kBookButton[2] = {837, 670}, kMedalButton[2] = {30, 674};
+const int kNextPage[2] = {868, 596}, kPreviousPage[2] = {168, 596};
+
+} // namespace
+
+// Pages are added once each, in the range 0 .. 199; the guidebook opens on
+// the newest; turning needs a spread beyond the current one.
+TEST_F(Bar, GuidebookPagesAreAddedOnceAndTurnedBySpreads)
+{
+    w.clickAt(925, 275);
+    w.pass();
+    ASSERT_EQ(bar().guides.size(), 4u);
+    EXPECT_EQ(g().session.guidebookPage, 3);
+    EXPECT_EQ(bar().guides[2]->name, "guideBook2");
+    EXPECT_EQ(bar().guides[2]->text, "2");
+    EXPECT_EQ(bar().guides[2]->image, nullptr);
+    EXPECT_NE(bar().guides[1]->image, nullptr);
+    EXPECT_EQ(w.logCount("AddToGuidebook::execute() : Page 250 is not one of 0 to 199; nothing added."), 1);
+    EXPECT_EQ(w.logCount("AddToGuidebook::execute() : Page -1 is not one of 0 to 199"), 1);
+    EXPECT_EQ(w.logCount("No picture named 'guideBook3'"), 1);
+    EXPECT_TRUE(g().session.guidebookHasPage[3]);
+    EXPECT_FALSE(g().session.guidebookHasPage[4]);
+
+    w.clickAt(kBookButton[0], kBookButton[1]);
+    w.passes(30);
+    ASSERT_TRUE(bar().guidebookOpen());
+    const struct {
+        int start;
+        const int* button;
+        int expected;
+    } turns[] = {{2, kNextPage, 2}, {2, kPreviousPage, 0}, {0, kNextPage, 2}, {1, kPreviousPage, 1}, {0, kPreviousPage, 0}};
+    for (const auto& t : turns) {
+        g().session.guidebookPage = t.start;
+        w.clickAt(t.button[0], t.button[1]);
+        EXPECT_EQ(g().session.guidebookPage, t.expected) << t.start;
+    }
+    // The spread's pictures: page 0 left, page 1 right.
+    g().session.guidebookPage = 0;
+    lumo::Graphics* video = lumo::Engine::Instance()->VideoDevice;
+    video->ClearScreen();
+    bar().drawGuidebook();
+    auto* device = dynamic_cast<lumo::SoftwareDevice*>(video->Device());
+    ASSERT_NE(device, nullptr);
+    auto pixel = [device](int x, int y) { return device->BackBuffer()[static_cast<size_t>(y) * 1024 + x] & 0xFFFFFFu; };
+    EXPECT_EQ(pixel(200, 160), 0xFFFF00u);
+    EXPECT_EQ(pixel(600, 160), 0x00FFFFu);
+}
+
+// Opening one book closes the other; an open book freezes the scene and
+// hides the scene's effects; a click beside the guidebook closes it.
+TEST_F(Bar, OneBookAtATimeFreezingTheScene)
+{
+    Item* key = at("key");
+    w.clickAt(kBookButton[0], kBookButton[1]);
+    w.passes(30);
+    EXPECT_TRUE(bar().guidebookOpen());
+    EXPECT_FALSE(bar().bookNextPage->hidden);
+    EXPECT_TRUE(key->inactive);
+    EXPECT_EQ(g().session.particleSystemBlockZ, 10);
+
+    w.clickAt(kMedalButton[0], kMedalButton[1]);
+    w.passes(30);
+    EXPECT_TRUE(bar().medalBookOpen());
+    EXPECT_FALSE(bar().guidebookOpen());
+    EXPECT_TRUE(bar().book->hidden);
+    EXPECT_TRUE(bar().bookNextPage->hidden);
+    EXPECT_TRUE(key->inactive);
+
+    w.clickAt(kMedalButton[0], kMedalButton[1]);
+    w.passes(30);
+    EXPECT_FALSE(bar().medalBookOpen());
+    EXPECT_FALSE(key->inactive);
+    EXPECT_EQ(g().session.particleSystemBlockZ, 0);
+
+    w.clickAt(kBookButton[0], kBookButton[1]);
+    w.passes(30);
+    ASSERT_TRUE(bar().guidebookOpen());
+    w.clickAt(50, 300);
+    EXPECT_FALSE(bar().guidebookOpen());
+    EXPECT_FALSE(key->inactive);
+}
+
+TEST_F(Bar, BooksStayShutInAHiddenObjectScene)
+{
+    enter("search");
+    w.clickAt(kBookButton[0], kBookButton[1]);
+    w.passes(30);
+    EXPECT_FALSE(bar().guidebookOpen());
+    w.clickAt(kMedalButton[0], kMedalButton[1]);
+    w.passes(30);
+    EXPECT_FALSE(bar().medalBookOpen());
+    EXPECT_TRUE(bar().leftArrow->hidden);
+    EXPECT_TRUE(bar().rightArrow->hidden);
 }

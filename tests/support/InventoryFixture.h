@@ -9,7 +9,8 @@
 // Completes a copied fixture world that uses the interface of the demo (the
 // scenes fixture's completion) and the solid item pictures: red, green and
 // blue 100 x 100, their bar pictures "tinyRed", "tinyGreen" and "tinyBlue"
-// 48 x 48, and "holey" 64 x 64, clear left of x = 32 and above y = 32.
+// 48 x 48, the guidebook pages "page0" (yellow) and "page1" (cyan) 100 x
+// 100, and "holey" 64 x 64, clear left of x = 32 and above y = 32.
 inline bool completeInventoryWorld(const std::string& world)
 {
     if (!completeScenesWorld(world)) return false;
@@ -32,7 +33,8 @@ inline bool completeInventoryWorld(const std::string& world)
     return write("red", 100, 255, 0, 0, false) && write("green", 100, 0, 255, 0, false) &&
            write("blue", 100, 0, 0, 255, false) && write("holey", 64, 255, 255, 255, true) &&
            write("tinyRed", 48, 255, 0, 0, false) && write("tinyGreen", 48, 0, 255, 0, false) &&
-           write("tinyBlue", 48, 0, 0, 255, false);
+           write("tinyBlue", 48, 0, 0, 255, false) && write("page0", 100, 255, 255, 0, false) &&
+           write("page1", 100, 0, 255, 255, false);
 }
 
 #endif

@@ -1,0 +1,19 @@
+#ifndef GLOAMERY_BOOKPAGESITEM_H
+#define GLOAMERY_BOOKPAGESITEM_H
+
+#include "World/Item.h"
+
+#include <string>
+
+// A page of the guidebook: its picture and texts. Made by the guidebook
+// action, kept in the inventory's list of pages, never part of a frame.
+class BookPagesItem : public Item {
+public:
+    explicit BookPagesItem(WorldContext* context = nullptr) : Item(context) { type = KindBookPagesItem; }
+
+    std::string title;
+    // The page's number as text.
+    std::string text;
+};
+
+#endif
