@@ -7,8 +7,14 @@
 #include "Lumo/Device/GLDevice.h"
 #include "Lumo/Device/RenderDeviceFactory.h"
 #include "Lumo/Device/SoftwareDevice.h"
+#include "Lumo/Engine.h"
 #include "Lumo/Font.h"
+#include "Lumo/Graphics.h"
 #include "Lumo/ResourceManager.h"
+#include "Lumo/Sprite.h"
+#include "Lumo/Texture.h"
+
+#include <FreeImage.h>
 
 #include <GL/gl.h>
 #include <SDL.h>
@@ -405,6 +411,63 @@ void BM_Pixman(benchmark::State& state) {
     state.SetLabel(kLayerNames[state.range(0)]);
 }
 
+// ---- the game's particle path: one sprite batch through the engine ----
+
+// The particle layer as the game's particle systems draw it: the engine's
+// software window, the particle picture loaded as a texture, and the 2000
+// particles submitted as one Sprite::DrawBatch (one bind, one quad each),
+// placed, scaled and tinted per particle.
+struct EngineBatch {
+    std::unique_ptr<Sprite> sprite;
+    std::vector<SpriteInstance> particles;
+    EngineBatch() {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        Graphics::rendererChoice = "soft";
+        Graphics::headless = true;
+        Engine* engine = Engine::Instance();
+        engine->skipLogo = true;
+        Graphics* video = engine->VideoDevice;
+        if (!video || !video->Initialize(kW, kH, false, 0) || !video->ShowWindow("render_bench")) return;
+        const Scene& s = TheScene();
+        char path[] = "/tmp/render-bench-particle-XXXXXX.png";
+        const int fd = mkstemps(path, 4);
+        if (fd < 0) return;
+        close(fd);
+        FIBITMAP* bitmap = FreeImage_Allocate(s.particle.w, s.particle.h, 32);
+        for (int y = 0; y < s.particle.h; ++y)
+            std::memcpy(FreeImage_GetScanLine(bitmap, s.particle.h - 1 - y), &s.particle.argb[static_cast<size_t>(y) * s.particle.w],
+                        static_cast<size_t>(s.particle.w) * 4);
+        const bool saved = FreeImage_Save(FIF_PNG, bitmap, path, 0);
+        FreeImage_Unload(bitmap);
+        Texture* texture = saved ? engine->Resources->Load<Texture>(path) : nullptr;
+        unlink(path);
+        if (!texture) return;
+        sprite = std::make_unique<Sprite>(texture, Rect(0, 0, 1, 1));
+        sprite->resizeTexture();
+        sprite->blendType = 3;  // source alpha added, as the particle pictures are
+        for (const Placement& p : s.particles)
+            particles.push_back({Point2d(p.x, p.y), p.scale, p.angle,
+                                 Color(((p.color >> 16) & 0xFF) / 255.0f, ((p.color >> 8) & 0xFF) / 255.0f,
+                                       (p.color & 0xFF) / 255.0f, 1.0f)});
+    }
+};
+
+void BM_ParticleBatch(benchmark::State& state) {
+    static EngineBatch batch;
+    if (!batch.sprite) {
+        state.SkipWithError("no engine window");
+        return;
+    }
+    Graphics* video = Engine::Instance()->VideoDevice;
+    for (auto _ : state) {
+        video->ClearScreen();
+        batch.sprite->DrawBatch(batch.particles.data(), batch.particles.size(), DrawingAlignment::TopLeft);
+        video->SwapBuffers();
+    }
+    state.SetLabel("particles as the game draws them");
+}
+
 // ---- OpenGL, when a window can be opened ----
 
 struct GLWindow {
@@ -442,6 +505,7 @@ void BM_OpenGL(benchmark::State& state) {
 BENCHMARK(BM_Software)->DenseRange(kAll, kLayerCount - 1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Pixman)->DenseRange(kAll, kLayerCount - 1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenGL)->Arg(kAll)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParticleBatch)->Unit(benchmark::kMillisecond);
 
 // Prints the usual table, then the software/pixman ratio per layer. Run with
 // --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true on a
