@@ -209,6 +209,16 @@ TEST_F(Bar, ActionsWithoutWhatTheyNeedOnlyWarn)
     EXPECT_EQ(w.value("drawerOpen"), 0);
     EXPECT_EQ(bar().invItems.size(), 1u);
     (void)drawer;
+    // Consuming with nothing held or named, giving an item that is not
+    // there, changing to a picture the world lacks: warnings, no change.
+    enter("study");
+    w.clickAt(225, 125);
+    w.pass();
+    EXPECT_EQ(w.logCount("ConsumeItem::execute() : Item doesn't exist!"), 1);
+    EXPECT_EQ(w.logCount("GiveItem::execute() : Item is invalid!"), 1);
+    EXPECT_EQ(w.logCount("ChangeImage::execute() : Parent item or resource is invalid!"), 1);
+    EXPECT_EQ(bar().consumedItem, nullptr);
+    EXPECT_EQ(bar().invItems.size(), 1u);
 }
 
 namespace {
@@ -307,4 +317,29 @@ TEST_F(Bar, BooksStayShutInAHiddenObjectScene)
     EXPECT_FALSE(bar().medalBookOpen());
     EXPECT_TRUE(bar().leftArrow->hidden);
     EXPECT_TRUE(bar().rightArrow->hidden);
+}
+
+// At 17 ms a pass the pulse takes 59 passes (t from -1 by 0.017) and the
+// curve from (400, 250) to the first slot (L = 497.7, t by 17 x 0.5 /
+// (L + 100) a pass) another 71; the arrival is seen on the pass after.
+TEST_F(Bar, AFlightLandsOnThePassAfterItsCurveEnds)
+{
+    Item* flyer = at("flyer");
+    w.clickAt(425, 275);
+    ASSERT_TRUE(flyer->moving);
+    int passes = 0;
+    bool leftPulse = false;
+    int pulse = 0;
+    while (flyer->moving && passes < 1000) {
+        w.pass();
+        ++passes;
+        if (!leftPulse && flyer->bezierT >= 0) {
+            leftPulse = true;
+            pulse = passes;
+        }
+    }
+    EXPECT_EQ(pulse, 58);
+    EXPECT_EQ(passes, 130);
+    EXPECT_TRUE(bar().containsInvItem(flyer));
+    EXPECT_EQ(flyer->scale, 1.0f);
 }
