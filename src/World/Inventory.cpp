@@ -365,7 +365,9 @@ bool Inventory::update(lumo::Point2d relativePosition)
             updateBooks();
         }
         if (c.input && c.input->WasMouseButtonReleased(lumo::MouseButton::Right)) cancelItem();
-        if (canceledItem->moving && canceledItem->targetReached()) {
+        // The ghost hides on arrival, also when it started at its slot and
+        // its own update already ended the move.
+        if (!canceledItem->hidden && (!canceledItem->moving || canceledItem->targetReached())) {
             canceledItem->hide();
             canceledItem->moving = false;
         }

@@ -343,3 +343,21 @@ TEST_F(Bar, AFlightLandsOnThePassAfterItsCurveEnds)
     EXPECT_TRUE(bar().containsInvItem(flyer));
     EXPECT_EQ(flyer->scale, 1.0f);
 }
+
+// Putting an item back with the pointer over its own slot: the ghost has no
+// way to go and hides at once.
+TEST_F(Bar, APutBackItemsGhostHidesEvenWhenItStartsAtTheSlot)
+{
+    Item* key = at("key");
+    collect(125, 275);
+    lumo::Point2d slot = p_add(bar().getAbsolutePosition(), bar().getItemPosition(key));
+    w.clickAt(static_cast<int>(slot.X) + 1, static_cast<int>(slot.Y) + 1);
+    w.pass();
+    ASSERT_EQ(bar().getSelectedInvItem(), key);
+    w.mouseAt(static_cast<int>(slot.X), static_cast<int>(slot.Y));
+    bar().cancelItem();
+    EXPECT_FALSE(bar().canceledItem->hidden);
+    w.passes(2);
+    EXPECT_TRUE(bar().canceledItem->hidden);
+    EXPECT_FALSE(bar().canceledItem->moving);
+}
