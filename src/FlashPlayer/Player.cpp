@@ -14,18 +14,21 @@ namespace flash {
 
 namespace {
 RenderHandler* g_Handler = nullptr;
+uint64_t g_Generations = 0;
 }
+
+RenderHandler::RenderHandler(lumo::RenderDevice* device) : m_Device(device), m_Generation(++g_Generations) {}
 
 void RenderHandler::release()
 {
     m_Device = nullptr;
-    ++m_Generation;
+    m_Generation = ++g_Generations;
 }
 
 void RenderHandler::reset(lumo::RenderDevice* device)
 {
     m_Device = device;
-    ++m_Generation;
+    m_Generation = ++g_Generations;
 }
 
 std::unique_ptr<RenderHandler> createRenderHandler(lumo::RenderDevice* device)
@@ -660,7 +663,7 @@ void Root::display()
     if (x1 <= x0 || y1 <= y0) return;
     const int w = x1 - x0, h = y1 - y0;
     const bool sameBox = x0 == m_DrawnX && y0 == m_DrawnY && w == m_DrawnW && h == m_DrawnH;
-    const bool textureValid = m_Texture && m_TextureOwner == handler && m_TextureGeneration == handler->generation() &&
+    const bool textureValid = m_Texture && m_TextureGeneration == handler->generation() &&
                               m_Texture->Width() == w && m_Texture->Height() == h;
     if (m_Dirty || !sameBox || !textureValid) {
         drawInto(x0, y0, w, h);
@@ -674,7 +677,6 @@ void Root::display()
         } else {
             m_Texture.reset();
             m_Texture = device->CreateTexture(w, h, m_Pixels.data());
-            m_TextureOwner = handler;
             m_TextureGeneration = handler->generation();
         }
     }

@@ -21,7 +21,7 @@ namespace flash {
 // every backend.
 class RenderHandler {
 public:
-    explicit RenderHandler(lumo::RenderDevice* device) : m_Device(device) {}
+    explicit RenderHandler(lumo::RenderDevice* device);
 
     // Later drawing is modulated by this colour (alpha included).
     void changeColor(Rgba color) { m_Color = color; }
@@ -31,13 +31,14 @@ public:
     void release();
     void reset(lumo::RenderDevice* device);
     lumo::RenderDevice* device() const { return m_Device; }
-    // Changes whenever what movies made on the device must be made again.
+    // Changes whenever what movies made on the device must be made again;
+    // no two handlers ever share one.
     uint64_t generation() const { return m_Generation; }
 
 private:
     lumo::RenderDevice* m_Device;
     Rgba m_Color{255, 255, 255, 255};
-    uint64_t m_Generation = 1;
+    uint64_t m_Generation;
 };
 
 std::unique_ptr<RenderHandler> createRenderHandler(lumo::RenderDevice* device);
@@ -102,7 +103,6 @@ private:
     std::vector<uint32_t> m_Pixels;
     int m_DrawnX = 0, m_DrawnY = 0, m_DrawnW = 0, m_DrawnH = 0;
     std::unique_ptr<lumo::DeviceTexture> m_Texture;
-    const RenderHandler* m_TextureOwner = nullptr;
     uint64_t m_TextureGeneration = 0;
     std::vector<std::string> m_Warnings;
 };
