@@ -1,0 +1,68 @@
+// An independent parser, Debian's yaswfp, walks every test movie: its tag
+// kinds and frame counts must be the player's. Skipped where it is missing.
+
+#include "MovieFixtures.h"
+
+#include "FlashPlayer/Player.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sstream>
+
+using namespace fixtures;
+
+TEST(SwfPeer, YaswfpWalksTheSameTagsAsThePlayer)
+{
+    if (std::system("/usr/bin/python3 -c 'import yaswfp' >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "python3-yaswfp is not installed; the cross-check is skipped";
+    const std::pair<const char*, Bytes> movies[] = {
+        {"rectangle", oneShape(rectangleShape(1, 10, 20, 60, 50, kRed))},
+        {"circle", oneShape(circleShape(50, 40, 30, kBlue), true)},
+        {"linear", oneShape(gradientShape(0x10, 10, 10, 90, 70, kRed, kBlue))},
+        {"radial", oneShape(gradientShape(0x12, 10, 0, 90, 80, kWhite, kRed))},
+        {"lossless2", bitmapMovie(36, swfw::lossless2Body(7, 4, 4, checker()), 0x40, {}, 5)},
+        {"jpeg2", bitmapMovie(21, withId(7, encodePicture(FIF_PNG, 4, 4, checker())))},
+        {"two frames", twoFrameMove()},
+        {"sprites", nestedSprites()},
+        {"button2", button(true)},
+        {"button1", button(false)},
+        {"clip", clipMask()},
+        {"colour transform", colorTransformed()},
+        {"styles and line", styleGroupsAndLine()},
+    };
+    TempDir dir;
+    std::string args;
+    std::vector<std::string> ours;
+    int n = 0;
+    for (const auto& m : movies) {
+        flash::Player player;
+        auto root = player.loadMemory(m.second, m.first);
+        ASSERT_TRUE(root) << m.first << ": " << player.error();
+        std::ostringstream line;
+        line << root->movie().headerFrameCount << " " << root->frameCount() << " ";
+        bool first = true;
+        for (const auto& t : root->movie().tagWalk) {
+            line << (first ? "" : " ") << t.first;
+            first = false;
+        }
+        ours.push_back(line.str());
+        const std::string name = "m" + std::to_string(n++) + ".swf";
+        dir.write(name, std::string(m.second.begin(), m.second.end()));
+        args += " '" + dir.file(name) + "'";
+    }
+    const std::string out = dir.file("peer.txt");
+    ASSERT_EQ(std::system(("/usr/bin/python3 '" + std::string(TEST_DATA_DIR) + "/FlashPlayer/yaswfp_walk.py'" + args +
+                           " > '" + out + "' 2>&1")
+                              .c_str()),
+              0)
+        << dir.read("peer.txt");
+    std::istringstream theirs(dir.read("peer.txt"));
+    std::string line;
+    for (size_t i = 0; i < ours.size(); ++i) {
+        SCOPED_TRACE(movies[i].first);
+        ASSERT_TRUE(std::getline(theirs, line));
+        EXPECT_EQ(line, ours[i]);
+    }
+}
