@@ -149,3 +149,28 @@ TEST(SwfTimeline, TheTagWalkListsEveryTagWithItsLength)
     EXPECT_EQ(kinds, (std::vector<int>{32, 26, 1, 26, 1, 0}));
     EXPECT_EQ(walk[2].second, 0u);
 }
+
+TEST(SwfTimeline, FirstVersionPlaceAndRemoveTagsAndFrameLabels)
+{
+    swfw::Tags t;
+    t.shape(1, rectangleShape(1, 0, 0, 20, 20, kRed));
+    swfw::Stream place;  // PlaceObject: character, depth, matrix
+    place.u16(1);
+    place.u16(3);
+    swfw::matrix(place, swfw::Matrix::translate(40 * T, 30 * T));
+    t.tag(4, place.bytes);
+    t.label("lit");
+    t.showFrame();
+    swfw::Stream remove;  // RemoveObject: character, depth
+    remove.u16(1);
+    remove.u16(3);
+    t.tag(5, remove.bytes);
+    t.showFrame();
+    flash::Player player;
+    auto root = load(swfw::movie(t, W, H, 12, 2, false), player);
+    ASSERT_TRUE(root) << player.error();
+    EXPECT_EQ(root->movie().root.frames[0].label, "lit");
+    EXPECT_EQ(pixel(*root, 50, 40), kOpaqueRed);
+    root->advance(1.0f / 12.0f);
+    EXPECT_EQ(pixel(*root, 50, 40), 0u);
+}
