@@ -75,7 +75,8 @@ void Coverage::clippedLine(double x0, double y0, double x1, double y1)
     m_MaxY = std::max(m_MaxY, yEnd - 1);
     for (int y = yStart; y < yEnd; ++y) {
         const double dy = std::min<double>(y + 1, y1) - std::max<double>(y, y0);
-        const double xnext = x + dxdy * dy;
+        // Rounding may step a hair outside the grid; the cells stay inside.
+        const double xnext = std::min(std::max(x + dxdy * dy, 0.0), static_cast<double>(m_W));
         const float d = static_cast<float>(dy) * dir;
         double xa = std::min(x, xnext), xb = std::max(x, xnext);
         const double xaFloor = std::floor(xa);

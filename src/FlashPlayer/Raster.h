@@ -40,6 +40,7 @@ void Coverage::sweep(Fn fn)
 {
     const int stride = m_W + 2;
     if (m_MaxX >= m_W) m_MaxX = m_W - 1;
+    if (m_MinX < 0) m_MinX = 0;
     for (int y = m_MinY; y <= m_MaxY; ++y) {
         float* acc = &m_Acc[static_cast<size_t>(y) * stride];
         float sum = 0;

@@ -307,3 +307,28 @@ TEST(SwfDamage, MutatedMoviesNeverCrash)
     EXPECT_GT(loaded, 0);
     EXPECT_GT(refused, 0);
 }
+
+// Files the fuzzer found, and the seeds it starts from: each loads or is
+// refused, and draws without fault.
+TEST(SwfDamage, TheFuzzCorpusPlaysOrIsRefused)
+{
+    const std::string folder = std::string(TEST_DATA_DIR) + "/fixtures/swf-corpus/";
+    int files = 0;
+    for (const char* name : {"crash-coverage-edge-left-of-grid.swf", "lantern.swf"}) {
+        SCOPED_TRACE(name);
+        std::vector<uint8_t> bytes;
+        std::string error;
+        ASSERT_TRUE(flash::readMovieFile(folder + name, bytes, error, 1u << 20)) << error;
+        ++files;
+        flash::Player player;
+        auto root = player.loadMemory(bytes, name);
+        if (!root) continue;
+        std::vector<uint32_t> px;
+        for (int i = 0; i < 3; ++i) {
+            root->notifyMouseState(10 * i, 10 * i, i & 1);
+            root->advance(0.1f);
+            root->render(px, 32, 24);
+        }
+    }
+    EXPECT_EQ(files, 2);
+}
