@@ -35,27 +35,13 @@ std::string fileIdentity(const std::string& resolved)
     return resolved;
 }
 
-// Parses a world file after measuring its nesting; null (with the reason
-// logged under `where`) when it cannot be used.
+// Parses a world file; false (with the reason logged under `where`) when it cannot be used.
 bool parseWorldFile(const std::string& path, const char* where, TiXmlDocument& document)
 {
-    std::string text;
-    if (!WorldFile::readText(path, text)) return false;
-    int line = 0;
-    if (WorldFile::nestsDeeperThan(text, WorldFile::kMaxDepth, line)) {
-        logger.log(Logger::MessageError, std::string(where) + " : '" + path + "' nests elements deeper than " +
-                                             std::to_string(WorldFile::kMaxDepth) + " levels (line " +
-                                             std::to_string(line) + "); the file is not read.");
-        return false;
-    }
-    document.Parse(text.c_str());
-    if (document.Error()) {
-        logger.log(Logger::MessageError, std::string(where) + " : '" + path + "' is not well-formed XML: " +
-                                             document.ErrorDesc() + " (line " +
-                                             std::to_string(document.ErrorRow()) + ").");
-        return false;
-    }
-    return true;
+    std::string error;
+    if (WorldFile::parse(path, document, error)) return true;
+    logger.log(Logger::MessageError, std::string(where) + " : '" + path + "' " + error);
+    return false;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "Lumo/Device/RenderDevice.h"
 #include "Lumo/Engine.h"
 #include "Lumo/FilePath.h"
+#include "Lumo/FileReader.h"
 #include "Lumo/Graphics.h"
 
 #include <ft2build.h>
@@ -15,7 +16,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
+#include <sstream>
 #include <set>
 #include <unordered_map>
 #include <vector>
@@ -425,11 +426,12 @@ Font::~Font() = default;
 
 bool Font::Load(std::string filename, ResourceManager* resMan) {
     if (!resMan) return false;
-    std::ifstream in(FilePath::Resolve(filename), std::ios::binary);
-    if (!in) {
-        std::printf("Failed to open file: '%s'\n", filename.c_str());
+    std::string description, why;
+    if (!ReadTextFile(FilePath::Resolve(filename), description, &why)) {
+        std::printf("Failed to open file: '%s'\n\t%s\n", filename.c_str(), why.c_str());
         return false;
     }
+    std::istringstream in(description);
     std::string lines[3];
     for (auto& line : lines)
         if (!std::getline(in, line)) break;

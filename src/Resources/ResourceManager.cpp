@@ -2,6 +2,7 @@
 
 #include "Resources/LoadingMonitor.h"
 #include "Base/Logger.h"
+#include "Base/WorldFile.h"
 #include "Lumo/Engine.h"
 #include "Lumo/FilePath.h"
 #include "Lumo/Input.h"
@@ -104,8 +105,10 @@ bool ResourceManager::loadXML(const char* file)
 {
     try {
         if (!file) return false;
-        TiXmlDocument doc(lumo::FilePath::Resolve(file));
-        TiXmlElement* root = doc.LoadFile() ? doc.RootElement() : nullptr;
+        TiXmlDocument doc;
+        std::string error;
+        TiXmlElement* root = WorldFile::parse(lumo::FilePath::Resolve(file), doc, error) ? doc.RootElement() : nullptr;
+        if (!error.empty()) logger.log(Logger::MessageError, "ResourceManager::loadXML() : '", file, "' ", error);
         if (root && root->ValueStr() == "resources") return read(root);
         if (root && root->ValueStr() == "game") {
             bool ok = true;
