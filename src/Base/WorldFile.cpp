@@ -326,7 +326,7 @@ bool nestsDeeperThan(const std::string& text, int limit, int& line)
 
 bool readText(const std::string& path, std::string& text, std::string* error)
 {
-    return lumo::ReadTextFile(path, text, error);
+    return lumo::ReadWholeFile(path, text, error);
 }
 
 bool parse(const std::string& path, TiXmlDocument& document, std::string& error)

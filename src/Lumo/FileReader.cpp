@@ -9,7 +9,7 @@
 
 namespace lumo {
 
-bool ReadTextFile(const std::string& path, std::string& text, std::string* error, size_t maxBytes)
+bool ReadWholeFile(const std::string& path, std::string& text, std::string* error, size_t maxBytes)
 {
     auto fail = [&](const std::string& why) {
         if (error) *error = why;

@@ -11,12 +11,13 @@ namespace lumo {
 // far below what would exhaust the memory.
 constexpr size_t kMaxTextFileBytes = size_t(64) << 20;
 
-// The one way a text file is read whole. Only a regular file of at most
+// The one way a file is read whole (text files with the default cap,
+// pictures with their own). Only a regular file of at most
 // maxBytes is read: a device, a fifo or a folder is refused without reading
 // (or waiting on) it. On failure error (when given) gets the reason ("not a
 // regular file", "larger than N bytes", the system's message) and text is
 // left alone.
-bool ReadTextFile(const std::string& path, std::string& text, std::string* error = nullptr,
+bool ReadWholeFile(const std::string& path, std::string& text, std::string* error = nullptr,
                   size_t maxBytes = kMaxTextFileBytes);
 
 } // namespace lumo

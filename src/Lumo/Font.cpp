@@ -427,7 +427,7 @@ Font::~Font() = default;
 bool Font::Load(std::string filename, ResourceManager* resMan) {
     if (!resMan) return false;
     std::string description, why;
-    if (!ReadTextFile(FilePath::Resolve(filename), description, &why)) {
+    if (!ReadWholeFile(FilePath::Resolve(filename), description, &why)) {
         std::printf("Failed to open file: '%s'\n\t%s\n", filename.c_str(), why.c_str());
         return false;
     }

@@ -65,7 +65,7 @@ bool SpriteAnimation::Load(std::string filename, ResourceManager* store)
 {
     if (!store) return false;
     std::string description, why;
-    if (!ReadTextFile(FilePath::Resolve(filename), description, &why)) {
+    if (!ReadWholeFile(FilePath::Resolve(filename), description, &why)) {
         std::printf("Failed to open file: '%s'\n\t%s\n", filename.c_str(), why.c_str());
         return false;
     }

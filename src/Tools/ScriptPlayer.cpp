@@ -61,7 +61,7 @@ lumo::Keys::Key keyOf(char c)
 bool ScriptPlayer::load(const std::string& path)
 {
     std::string text, why;
-    if (!lumo::ReadTextFile(path, text, &why)) {
+    if (!lumo::ReadWholeFile(path, text, &why)) {
         error = "cannot read the script '" + path + "': " + why;
         return false;
     }

@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-using lumo::ReadTextFile;
+using lumo::ReadWholeFile;
 
 // Only regular files within the cap are read; anything else is refused
 // without reading it (a fifo without a writer would otherwise wait for ever,
@@ -35,7 +35,7 @@ TEST(FileReader, RefusesWhatIsNotASmallRegularFile)
     };
     for (const auto& c : cases) {
         std::string text = "untouched", why;
-        EXPECT_EQ(ReadTextFile(c.path, text, &why, 100), c.ok) << c.path;
+        EXPECT_EQ(ReadWholeFile(c.path, text, &why, 100), c.ok) << c.path;
         if (c.ok) {
             EXPECT_EQ(text, TempDir::readFile(c.path)) << c.path;
         } else {
@@ -53,6 +53,6 @@ TEST(FileReader, TheDefaultCapHolds)
     dir.write("huge.txt", "");
     ASSERT_EQ(::truncate(dir.file("huge.txt").c_str(), static_cast<off_t>(lumo::kMaxTextFileBytes) + 1), 0);
     std::string text, why;
-    EXPECT_FALSE(ReadTextFile(dir.file("huge.txt"), text, &why));
+    EXPECT_FALSE(ReadWholeFile(dir.file("huge.txt"), text, &why));
     EXPECT_EQ(why, "larger than " + std::to_string(lumo::kMaxTextFileBytes) + " bytes");
 }
