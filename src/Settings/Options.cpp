@@ -7,6 +7,7 @@
 #include "Base/Logger.h"
 #include "Lumo/Engine.h"
 #include "Lumo/FileWriter.h"
+#include "Lumo/Math.h"
 #include "Lumo/Sound.h"
 #include "Resources/ResourceManager.h"
 
@@ -117,7 +118,7 @@ void Options::changeMusicVolume(float relativeVolume)
 {
     lumo::Engine* engine = lumo::Engine::Instance();
     if (!engine->SoundDevice || engine->SoundDevice->noSound) return;
-    engine->SoundDevice->SetMusicVolume(static_cast<int>(musicVolume * 128 * relativeVolume));
+    engine->SoundDevice->SetMusicVolume(lumo::SaturatedInt(static_cast<double>(musicVolume) * 128 * relativeVolume));
 }
 
 void Options::changeSoundVolume()

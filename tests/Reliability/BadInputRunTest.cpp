@@ -32,3 +32,25 @@ TEST_F(BadInputRun, ADumpReplacesInvalidUtf8)
     for (const char* name : {"\"v\xef\xbf\xbd\"", "\"f\xef\xbf\xbd\"", "\"cut\xef\xbf\xbd\""})
         EXPECT_NE(dump.find(name), std::string::npos) << name << "\n" << dump;
 }
+
+// Numbers far out of range in settings and world data: volumes, colours,
+// positions and scales of 1e38 play (under the sanitizer build, without an
+// undefined conversion) and the run ends normally.
+TEST_F(BadInputRun, HugeNumbersPlay)
+{
+    dir.write("world/SETTINGS/options.xml",
+              "<options musicVolume=\"1e38\" soundVolume=\"-1e38\" fullscreen=\"false\" gameWidth=\"1024\" "
+              "gameHeight=\"768\"/>");
+    world("<frame name=\"far\" x=\"1e38\" y=\"-1e38\" globalLight=\"1e38\">"
+          "<item name=\"tint\" x=\"1e38\" y=\"1e38\" z=\"2147483647\" colorR=\"1e38\" colorG=\"-1e38\" colorB=\"nan\" "
+          "minX=\"-1e38\" maxX=\"1e38\">"
+          "<actSpecialAppearance endPointX=\"1e38\" endPointY=\"-1e38\" startScale=\"1e38\" middleScale=\"-1e38\" "
+          "endScale=\"1e38\" speed=\"1e38\"><condInitScene/></actSpecialAppearance>"
+          "<actMoveWithMouse><condClicked/></actMoveWithMouse>"
+          "<actIncVariable variable=\"n\" increment=\"2147483647\"/>"
+          "</item></frame>");
+    RunResult r = playScript(dir, "frames 3\nclick 500 400\nmove 20 20\nframes 3\nkeydown LeftAlt\nkey Return\n"
+                                  "keyup LeftAlt\nframes 2\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err.find("runtime error"), std::string::npos) << r.err;
+}
