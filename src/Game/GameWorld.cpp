@@ -49,6 +49,7 @@ bool parseWorldFile(const std::string& path, const char* where, TiXmlDocument& d
 bool Game::loadXML(const char* file)
 {
     try {
+        includesRead = 0;
         if (!loadXMLFragment(file)) return false;
         if (bindingManager) {
             bindingManager->bindAll();
@@ -118,6 +119,16 @@ bool Game::read(TiXmlElement* element)
                     logger.log(Logger::MessageWarning, "Game::read() : An include without 'filePath' is ignored.");
                     continue;
                 }
+                if (includesRead >= kMaxIncludes) {
+                    // Reported once; the includes after it are skipped silently.
+                    if (includesRead == kMaxIncludes) {
+                        ++includesRead;
+                        logger.log(Logger::MessageError, "Game::read() : More than ", kMaxIncludes,
+                                   " includes in the world; '", path, "' and every later include are skipped.");
+                    }
+                    continue;
+                }
+                ++includesRead;
                 logger.log(Logger::MessageInfo, "Game::read() : Including '" + std::string(path) + "'.");
                 std::string identity = fileIdentity(lumo::FilePath::Resolve(path));
                 if (std::find(filesBeingRead.begin(), filesBeingRead.end(), identity) != filesBeingRead.end()) {
