@@ -94,6 +94,12 @@ bool Options::saveXML(const char* filename)
 {
     try {
         logger.log(Logger::MessageInfo, "Options::saveXML : Saving ", filename);
+        // The name comes from the world's configuration: the file must stay in the world's folder.
+        std::string refused;
+        if (!lumo::isWritableInside(".", filename, &refused)) {
+            logger.log(Logger::MessageError, "Options::saveXML() : ", refused);
+            return false;
+        }
         TiXmlDocument doc;
         doc.LinkEndChild(new TiXmlDeclaration("1.0", "", ""));
         TiXmlElement* element = new TiXmlElement("options");
