@@ -14,6 +14,7 @@
 #include "World/WorldKinds.h"
 #include "Base/Logger.h"
 #include "Lumo/FilePath.h"
+#include "Lumo/StopSignal.h"
 #include "Resources/DefaultResources.h"
 #include "Resources/ResourceManager.h"
 
@@ -76,7 +77,7 @@ void Game::prepareOptionsControls()
 
 bool Game::loadXMLFragment(const char* file)
 {
-    if (!file) return false;
+    if (!file || lumo::StopSignal()) return false;
     // The files of the including chain stay listed whatever happens here.
     const size_t chainLength = filesBeingRead.size();
     try {

@@ -6,6 +6,7 @@
 #include "Lumo/Engine.h"
 #include "Lumo/FilePath.h"
 #include "Lumo/Input.h"
+#include "Lumo/StopSignal.h"
 #include "Resources/Animation.h"
 #include "Resources/Font.h"
 #include "Resources/Image.h"
@@ -64,6 +65,8 @@ bool ResourceManager::read(TiXmlElement* element)
         }
         bool allRegistered = true;
         for (TiXmlElement* child = element->FirstChildElement(); child; child = child->NextSiblingElement()) {
+            // Asked to stop: the rest of the list is not loaded.
+            if (lumo::StopSignal()) return false;
             const std::string& kind = child->ValueStr();
             if (kind != "image" && kind != "sound" && kind != "animation" && kind != "font" && kind != "music") {
                 logger.log(Logger::MessageWarning, "ResourceManager::read() : Unknown resource kind '",
