@@ -211,3 +211,23 @@ TEST_F(FlashResource, RewindSkipsMoviesNeverRead)
     EXPECT_EQ(movie("unread")->player, nullptr);
     EXPECT_FALSE(movie("unread")->loaded);
 }
+
+TEST_F(FlashResource, AroundADeviceResetMoviesDrawNothingThenDrawAgain)
+{
+    writeMovie("box.swf", solidMovie(50, 50, fixtures::kRed));
+    ASSERT_TRUE(readList(R"(<flash name="box" filePath="box.swf" default="true" />)"));
+    registry().loadDefaultFlashes();
+    Flash* m = movie("box");
+    auto drawn = [&]() {
+        video()->ClearScreen();
+        m->draw(lumo::Point2d(10, 10), 1.0f);
+        return !drawnBox().empty();
+    };
+    EXPECT_TRUE(drawn());
+    Flash::releaseRenderHandler();
+    EXPECT_FALSE(drawn());
+    ASSERT_TRUE(video()->ResetDevice(1024, 768));
+    Flash::resetRenderHandler(video()->Device());
+    EXPECT_TRUE(drawn());
+    EXPECT_EQ(drawnBox(), (drawtest::Box{10, 10, 59, 59}));
+}

@@ -1,8 +1,8 @@
 // libFuzzer target for the movie parser and player: any byte string is
 // loaded, played for a few frames with the mouse on its buttons and drawn
-// small. Built when the compiler is clang (tests/CMakeLists.txt); a
-// deterministic mutation test in the FlashPlayer tests covers other
-// compilers.
+// small. Built with clang and run by tests/fuzz/run-swf-fuzz (a ctest); a
+// deterministic mutation test in the FlashPlayer tests runs where clang
+// is missing.
 
 #include "FlashPlayer/Player.h"
 
