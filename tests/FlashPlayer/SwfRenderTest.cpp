@@ -393,3 +393,55 @@ TEST(SwfRender, ReleasedHandlerDrawsNothingAndAResetOneDrawsAgain)
     EXPECT_EQ(frame().at(30, 30), argb(kRed));
     flash::setRenderHandler(nullptr);
 }
+
+TEST(SwfRender, GradientSpreadModesPadReflectAndRepeat)
+{
+    // A red-to-blue ramp 20 pixels long centred at x = 50, over a 100-pixel-wide rectangle.
+    for (int spread : {0, 1, 2}) {
+        SCOPED_TRACE(spread);
+        swfw::Shape s(3);
+        swfw::Fill f = swfw::Fill::gradient(0x10, swfw::Matrix::scale(20.0 * T / 32768, 1, 50 * T, 40 * T),
+                                            {{0, kRed}, {255, kBlue}});
+        f.spread = spread;
+        s.fills.push_back(f);
+        s.style(0, 1, 0);
+        s.rectangle(0, 0, W * T, H * T);
+        flash::Player player;
+        auto root = load(oneShape(s), player);
+        ASSERT_TRUE(root) << player.error();
+        expectPicture(showSoft(*root), [spread](double x, double y) -> std::optional<uint32_t> {
+            double t = (x - 40) / 20.0;  // 0 at x = 40, 1 at x = 60
+            const double k = std::floor(t);
+            if (std::fabs(t - std::round(t)) < 0.08) return std::nullopt;  // the seams
+            if (spread == 0) t = std::min(1.0, std::max(0.0, t));
+            else if (spread == 2) t -= k;
+            else t = (static_cast<int>(k) % 2 == 0) ? t - k : 1 - (t - k);
+            return mix(kRed, kBlue, t);
+        }, 4, 3000);
+    }
+}
+
+TEST(SwfRender, ColourTransformReachesBitmapPixels)
+{
+    // The checker placed with red taken away and 200 of green added.
+    swfw::Tags t;
+    t.tag(36, swfw::lossless2Body(7, 4, 4, checker()), true);
+    swfw::Shape s(3);
+    s.fills.push_back(swfw::Fill::bitmapFill(0x43, 7, swfw::Matrix::scale(10 * T, 10 * T, 10 * T, 10 * T)));
+    s.style(0, 1, 0);
+    s.rectangle(10 * T, 10 * T, 50 * T, 50 * T);
+    t.shape(1, s);
+    swfw::Place p;
+    p.character = 1;
+    p.hasCxform = true;
+    p.cx.mul[0] = 0;
+    p.cx.add[1] = 200;
+    t.place(p);
+    t.showFrame();
+    flash::Player player;
+    auto root = load(swfw::movie(t, W, H, 12, 1, false), player);
+    ASSERT_TRUE(root) << player.error();
+    const Drawn d = showSoft(*root);
+    EXPECT_EQ(d.at(15, 15), 0xFF00C800u);  // red texel: no red, green added
+    EXPECT_EQ(d.at(25, 15), 0xFF00C8FFu);  // blue texel keeps its blue
+}

@@ -178,6 +178,16 @@ TEST_F(FlashResource, MouseRelativeToTheMovieAndHeldFromTheSecondFrameOfAPress)
     input()->Update();
     m->draw(at, 1.0f);
     EXPECT_EQ(m->m->buttonStates(), std::vector<std::string>{"up"});
+    // Drawn twice as large, the button answers where it is drawn: (160, 100)
+    // is (30, 25) of the movie, inside; (115, 60) is (7, 5), outside.
+    input()->Inject(lumo::InputEvent::Motion(160, 100));
+    input()->Update();
+    m->draw(at, 2.0f);
+    EXPECT_EQ(m->m->buttonStates(), std::vector<std::string>{"over"});
+    input()->Inject(lumo::InputEvent::Motion(115, 60));
+    input()->Update();
+    m->draw(at, 2.0f);
+    EXPECT_EQ(m->m->buttonStates(), std::vector<std::string>{"up"});
 }
 
 TEST_F(FlashResource, DefaultMoviesAreReadOnlyAtTheHeadOfTheList)
