@@ -66,3 +66,34 @@ TEST(SwfPeer, YaswfpWalksTheSameTagsAsThePlayer)
         EXPECT_EQ(line, ours[i]);
     }
 }
+
+// A movie from FreeHEP's SWF driver on the JVM (Debian's packages) loads and
+// draws its shapes where they were drawn. Skipped where Java or the jars are missing.
+TEST(SwfPeer, FreehepMovieLoadsAndDraws)
+{
+    const std::string jars = "/usr/share/java/freehep-graphicsio-swf.jar:/usr/share/java/freehep-graphicsio.jar:"
+                             "/usr/share/java/freehep-graphicsbase.jar:/usr/share/java/freehep-graphics2d.jar:"
+                             "/usr/share/java/freehep-io.jar:/usr/share/java/freehep-util.jar";
+    if (std::system("command -v java >/dev/null 2>&1") != 0 ||
+        std::system("test -r /usr/share/java/freehep-graphicsio-swf.jar -a -r /usr/share/java/freehep-graphicsio.jar") != 0)
+        GTEST_SKIP() << "java or FreeHEP's SWF driver (libfreehep-graphicsio-swf-java) is not installed; skipped";
+    TempDir dir;
+    const std::string movie = dir.file("freehep.swf");
+    const std::string cmd = "java -cp '" + jars + "' '" + std::string(TEST_DATA_DIR) + "/FlashPlayer/FreehepMovie.java' '" +
+                            movie + "' > '" + dir.file("java.txt") + "' 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << dir.read("java.txt");
+    flash::Player player;
+    auto root = player.loadFile(movie);
+    ASSERT_TRUE(root) << player.error();
+    EXPECT_EQ(root->width(), 100);
+    EXPECT_EQ(root->height(), 80);
+    root->setBackgroundColor(flash::Rgba{0, 0, 0, 0});
+    std::vector<uint32_t> px;
+    root->render(px, 100, 80);
+    auto at = [&](int x, int y) { return px[static_cast<size_t>(y) * 100 + x] | 0xFF000000u; };
+    EXPECT_EQ(at(35, 35), 0xFFFF0000u);
+    EXPECT_EQ(at(75, 25), 0xFF0000FFu);
+    EXPECT_EQ(at(50, 70) & 0xFFFF00FFu, 0xFF000000u);  // green, or close to it
+    EXPECT_GT((at(50, 70) >> 8) & 0xFF, 120u);
+    EXPECT_EQ(at(5, 5), 0xFF000000u);
+}
