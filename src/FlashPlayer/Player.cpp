@@ -287,10 +287,12 @@ void addFillEdges(Coverage& cov, const StyleGroup& g, int index, const Matrix& m
 // Walks the display list, drawing into a canvas or a mask.
 class Renderer {
 public:
-    Renderer(const Movie& movie, Canvas& canvas) : m_Movie(movie), m_Canvas(canvas)
+    Renderer(const Movie& movie, Canvas& canvas, size_t budget) : m_Movie(movie), m_Canvas(canvas), m_Budget(budget)
     {
         m_Cov.reset(canvas.width, canvas.height);
     }
+    // Whether the picture had more edges than one may draw (the rest was left out).
+    bool exceeded() const { return m_Exceeded; }
 
     void timeline(const TimelineState& state, const Matrix& world, const ColorTransform& cx,
                   const std::vector<uint8_t>* mask);
@@ -304,8 +306,20 @@ private:
 
     const Movie& m_Movie;
     Canvas& m_Canvas;
+    bool spend(const Shape& s)
+    {
+        if (s.segmentCount > m_Budget) {
+            m_Exceeded = true;
+            return false;
+        }
+        m_Budget -= s.segmentCount;
+        return true;
+    }
+
     Coverage m_Cov;
     std::vector<Point> m_Pts;
+    size_t m_Budget;
+    bool m_Exceeded = false;
 };
 
 void Renderer::timeline(const TimelineState& state, const Matrix& world, const ColorTransform& cx,
@@ -350,7 +364,7 @@ void Renderer::instance(const Instance& inst, const Matrix& world, const ColorTr
 
 void Renderer::shape(const Shape& s, const Matrix& m, const ColorTransform& cx, const std::vector<uint8_t>* mask)
 {
-    if (!boundsVisible(s.bounds, m, m_Canvas.width, m_Canvas.height)) return;
+    if (!boundsVisible(s.bounds, m, m_Canvas.width, m_Canvas.height) || !spend(s)) return;
     m_Canvas.mask = mask;
     for (const StyleGroup& g : s.groups) {
         for (size_t f = 0; f < g.fills.size(); ++f) {
@@ -401,7 +415,7 @@ void Renderer::maskOf(const Instance& inst, const Matrix& world, std::vector<uin
     const Matrix m = inst.matrix.then(world);
     const Character& ch = *inst.character;
     if (ch.kind == Character::ShapeKind) {
-        if (!boundsVisible(ch.shape.bounds, m, m_Canvas.width, m_Canvas.height)) return;
+        if (!boundsVisible(ch.shape.bounds, m, m_Canvas.width, m_Canvas.height) || !spend(ch.shape)) return;
         for (const StyleGroup& g : ch.shape.groups)
             for (size_t f = 0; f < g.fills.size(); ++f) {
                 addFillEdges(m_Cov, g, static_cast<int>(f + 1), m, m_Pts);
@@ -419,9 +433,11 @@ void Renderer::maskOf(const Instance& inst, const Matrix& world, std::vector<uin
 
 // ---------------------------------------------------------------- hit tests
 
-bool shapeHit(const Shape& s, double x, double y)
+bool shapeHit(const Shape& s, double x, double y, size_t& budget)
 {
     if (x < s.bounds.xmin || x > s.bounds.xmax || y < s.bounds.ymin || y > s.bounds.ymax) return false;
+    if (s.segmentCount > budget) return false;
+    budget -= s.segmentCount;
     std::vector<Point> pts;
     const Matrix identity;
     for (const StyleGroup& g : s.groups) {
@@ -447,7 +463,7 @@ bool shapeHit(const Shape& s, double x, double y)
     return false;
 }
 
-bool instanceHit(const Instance& inst, const Matrix& world, double x, double y, int stateMask)
+bool instanceHit(const Instance& inst, const Matrix& world, double x, double y, int stateMask, size_t& budget)
 {
     const Matrix m = inst.matrix.then(world);
     const Character& ch = *inst.character;
@@ -456,17 +472,17 @@ bool instanceHit(const Instance& inst, const Matrix& world, double x, double y, 
         if (!m.invert(inv)) return false;
         double lx, ly;
         inv.apply(x, y, lx, ly);
-        return shapeHit(ch.shape, lx, ly);
+        return shapeHit(ch.shape, lx, ly, budget);
     }
     if (ch.kind == Character::SpriteKind) {
         for (const auto& entry : inst.sprite->list)
-            if (entry.second->clipDepth == 0 && instanceHit(*entry.second, m, x, y, ButtonRecord::Up | ButtonRecord::Hit))
+            if (entry.second->clipDepth == 0 && instanceHit(*entry.second, m, x, y, ButtonRecord::Up | ButtonRecord::Hit, budget))
                 return true;
         return false;
     }
     for (size_t i = 0; i < inst.children.size(); ++i)
         if (inst.children[i] && (ch.button.records[i].states & stateMask) &&
-            instanceHit(*inst.children[i], m, x, y, ButtonRecord::Hit))
+            instanceHit(*inst.children[i], m, x, y, ButtonRecord::Hit, budget))
             return true;
     return false;
 }
@@ -586,8 +602,10 @@ void Root::updateButtons()
 {
     const double tx = m_MouseX * 20.0 + m_Movie->stage.xmin, ty = m_MouseY * 20.0 + m_Movie->stage.ymin;
     const bool down = m_MouseButtons & 1;
+    // Hit tests share one budget of edges, as drawing does.
+    size_t budget = m_Limits.maxSegmentsPerFrame;
     forEachButton(*m_Main, Matrix(), [&](Instance& button, const Matrix& world) {
-        const bool over = instanceHit(button, world, tx, ty, ButtonRecord::Hit);
+        const bool over = instanceHit(button, world, tx, ty, ButtonRecord::Hit, budget);
         const int state = over ? (down ? ButtonRecord::Down : ButtonRecord::Over) : ButtonRecord::Up;
         if (state != button.buttonState) {
             button.buttonState = state;
@@ -632,8 +650,11 @@ void Root::drawInto(int originX, int originY, int w, int h)
     world.d = m_VpH / stageH;
     world.tx = -m_Movie->stage.xmin * world.a + m_VpX - originX;
     world.ty = -m_Movie->stage.ymin * world.d + m_VpY - originY;
-    Renderer renderer(*m_Movie, canvas);
+    Renderer renderer(*m_Movie, canvas, m_Limits.maxSegmentsPerFrame);
     renderer.timeline(*m_Main, world, ColorTransform(), nullptr);
+    if (renderer.exceeded())
+        warnOnce("a frame has more than " + std::to_string(m_Limits.maxSegmentsPerFrame) +
+                 " edges to draw; the rest is not drawn");
     canvas.pixels.swap(m_Pixels);
 }
 

@@ -24,6 +24,7 @@ struct Limits {
     int maxFrames = 16000;                     // one timeline
     int maxInstances = 20000;                  // live display objects of a movie
     int maxNesting = 32;                       // sprites and buttons inside each other
+    size_t maxSegmentsPerFrame = 500000;       // edges drawn (or hit-tested) for one picture
 };
 
 struct GradientStop {
@@ -74,6 +75,7 @@ struct StyleGroup {
 struct Shape {
     Rect bounds;
     std::vector<StyleGroup> groups;
+    size_t segmentCount = 0;
 };
 
 // Premultiplied A8R8G8B8, top row first.

@@ -373,6 +373,7 @@ void Parser::defineShape(int kind, SwfReader& in)
         ++segments;
         ++m_Segments;
     }
+    shape.segmentCount = segments;
     if (badIndex) warn("shape " + std::to_string(id) + " names styles it does not have; those edges are not filled");
     addCharacter(id, std::move(c));
 }

@@ -92,6 +92,7 @@ TEST(SwfDamage, LyingPartsAreCutAndTheRestPlays)
     small.maxSegmentsPerShape = 100;
     small.maxInstances = 50;
     small.maxNesting = 4;
+    small.maxSegmentsPerFrame = 1000;
 
     // A tag that claims more bytes than the file has, after a whole frame.
     Bytes lying = oneShape(rectangleShape(3, 10, 10, 50, 50, kRed));
@@ -188,6 +189,23 @@ TEST(SwfDamage, LyingPartsAreCutAndTheRestPlays)
     const size_t rectBytes = (5 + 4 * ((miscounted[8] >> 3) & 31) + 7) / 8;
     miscounted[8 + rectBytes + 2] = 10;
 
+    // One shape of 80 edges placed 40 times: more edges than a frame may draw.
+    swfw::Tags crowd;
+    swfw::Shape zigzag(3);
+    zigzag.fills.push_back(swfw::Fill::solid(kRed));
+    zigzag.style(0, 1, 0);
+    zigzag.moveTo(0, 0);
+    for (int i = 0; i < 80; ++i) zigzag.lineTo((i % 2) * 400, i * 20);
+    crowd.shape(1, zigzag);
+    for (int d = 1; d <= 40; ++d) {
+        swfw::Place p;
+        p.character = 1;
+        p.depth = d;
+        crowd.place(p);
+    }
+    crowd.showFrame();
+    const Bytes crowded = swfw::movie(crowd, W, H, 12, 1, false);
+
     // An unknown tag kind, twice, and a script.
     swfw::Tags unknown;
     unknown.tag(200, {1, 2, 3});
@@ -210,6 +228,7 @@ TEST(SwfDamage, LyingPartsAreCutAndTheRestPlays)
         {"an enormous bitmap", hugeBitmap, "beyond what a movie may hold"},
         {"short bitmap pixels", shortBitmap, "pixel data is short"},
         {"miscounted frames", miscounted, "the header counts 10 frames"},
+        {"a frame of too many edges", crowded, "edges to draw"},
         {"unknown tags", unknownTags, "tag 200 is not supported"},
         {"scripts", unknownTags, "scripts are not run"},
     };
