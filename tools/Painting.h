@@ -192,6 +192,19 @@ private:
     std::vector<Colour> pixels;
 };
 
+// A pool of light of the given colour, `size` square, whose opacity falls off
+// from the centre; the world adds it to what lies below (blend type 3).
+inline Picture lightPool(int size, Colour light, float strength)
+{
+    Picture p(size, size);
+    float r = size / 2.0f;
+    p.fill(box(0, 0, float(size), float(size)), [=](float x, float y) {
+        float a = std::max(0.0f, 1 - std::hypot(x - r, y - r) / r);
+        return Colour{light.r, light.g, light.b, strength * a * a};
+    });
+    return p;
+}
+
 } // namespace painting
 
 #endif

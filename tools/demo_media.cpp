@@ -272,6 +272,17 @@ bool loadingPicture(const std::string& path, const Palette& p, int chapter)
     return saveCanvas(path, c);
 }
 
+// The main menu: the house under an evening sky with the game's title; the
+// menu's buttons are items drawn over the lawn below the house.
+bool menuPicture(const std::string& path, const Palette& p)
+{
+    Canvas c(1024, 768);
+    landscape(c, p);
+    title(c, "THE GLOAMERY", 512, 46, 64, {0.95, 0.78, 0.42, 1});
+    title(c, "OF DR. QUILLON", 512, 134, 30, {0.88, 0.82, 0.7, 1});
+    return saveCanvas(path, c);
+}
+
 // Publisher: a lantern glowing on dark green-black.
 bool publisherLogo(const std::string& path)
 {
@@ -394,6 +405,12 @@ int main(int argc, char** argv)
     for (int k = 1; k <= 5; ++k)
         ok &= loadingPicture(out + "GRAPH/SCENES/loading_chapter_" + std::to_string(k) + ".jpg", palettes[k], k);
     ok &= loadingBar(out + "GRAPH/SCENES/loading_bar.png");
+    // The menu's sky is the opening's at a later hour: the moon has moved west.
+    Palette menu = palettes[0];
+    menu.moonX = 150;
+    menu.moonY = 330;
+    menu.seed = 8;
+    ok &= menuPicture(out + "GRAPH/MENU/menu.jpg", menu);
     ok &= skipMeterFull(out + "GRAPH/GAME/skip_minigame_full.png");
     ok &= skipMeterEmpty(out + "GRAPH/GAME/skip_minigame_empty.png");
     return ok ? 0 : 1;

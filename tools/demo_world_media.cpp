@@ -181,16 +181,7 @@ Picture lamp()
 
 // The lamp's light: warm colour whose opacity falls off from the shade; the
 // world adds it to the room (blend type 3), weighted by that opacity.
-Picture lampGlow()
-{
-    Picture p(240, 240);
-    p.fill(box(0, 0, 240, 240), [](float x, float y) {
-        float d = std::hypot(x - 120, y - 120) / 120;
-        float a = std::max(0.0f, 1 - d);
-        return Colour{1.0f, 0.82f, 0.5f, 0.75f * a * a};
-    });
-    return p;
-}
+Picture lampGlow() { return lightPool(240, Colour{1.0f, 0.82f, 0.5f, 1}, 0.75f); }
 
 Picture globe()
 {
