@@ -16,6 +16,7 @@
 #include "Lumo/Graphics.h"
 #include "Lumo/Input.h"
 #include "Lumo/Sound.h"
+#include "Lumo/Timer.h"
 #include "Resources/DefaultResources.h"
 #include "Resources/Image.h"
 #include "Resources/ResourceManager.h"
@@ -45,6 +46,8 @@ void Game::connectContext()
     context.resources = resourceManager.get();
     context.defaults = defaultResources.get();
     context.bindings = bindingManager.get();
+    context.options = options.get();
+    context.game = this;
     context.video = lumoEngineInstance ? lumoEngineInstance->VideoDevice : nullptr;
     context.input = lumoEngineInstance ? lumoEngineInstance->InputDevice : nullptr;
     context.readAction = [](TiXmlElement* element, WorldContext& c) -> std::unique_ptr<Reaction> {
@@ -159,6 +162,7 @@ void Game::init()
         config = std::make_unique<Config>(session.saveFolder, &thresholds, &progress.activeSceneName);
         session.itemsInChapter[0] = numberOfResources();
         session.itemsNeedsToBeLoaded = session.itemsInChapter[0];
+        session.resourceEstimate = session.itemsInChapter[0];
         logger.usingLog = config->usingLog;
         options = std::make_unique<Options>(config.get());
         bindingManager = std::make_unique<BindingManager>(&world);
@@ -309,6 +313,20 @@ void Game::easeMusicVolume()
     }
 }
 
+void Game::scheduleSong()
+{
+    lumo::Sound* sound = lumoEngineInstance ? lumoEngineInstance->SoundDevice : nullptr;
+    if (!sound || !session.activeScene) return;
+    uint32_t now = lumo::Timer::GetGameClock();
+    if (!sound->TestPlayingMusic() && session.restartSongAt == 0)
+        session.restartSongAt = now + 10000 + static_cast<uint32_t>(std::rand() % 10001);
+    if (session.restartSongAt != 0 && session.gameHasFocus && !sound->TestMusicFadingOut() &&
+        session.restartSongAt < now) {
+        session.restartSongAt = 0;
+        playSongForChapter(session.activeScene->chapter);
+    }
+}
+
 void Game::applyFrameTime()
 {
     session.frameLength = session.frameTime;
@@ -341,12 +359,17 @@ bool Game::update()
             }
         }
 
+        scheduleSong();
+
         session.musicLevel += (session.newMusicLevel - session.musicLevel) * session.frameLength / 1000.0f;
 
         easeMusicVolume();
 
         if (in->WasKeyPressed(lumo::Keys::LeftAlt) || in->WasKeyPressed(lumo::Keys::RightAlt)) session.altHeld = true;
         if (in->WasKeyReleased(lumo::Keys::LeftAlt) || in->WasKeyReleased(lumo::Keys::RightAlt)) session.altHeld = false;
+        if (in->WasKeyReleased(lumo::Keys::Escape) && session.activeScene &&
+            session.activeScene != session.mainMenu)
+            translateScene(session.mainMenu);
         if (in->WasKeyReleased(lumo::Keys::F4) && session.altHeld) quit();
         if (in->WasKeyReleased(lumo::Keys::Return) && session.altHeld) session.switchFullscreenModes = true;
 
@@ -375,6 +398,9 @@ bool Game::update()
         if (session.activeScene && result) result = session.activeScene->update();
 
         if (session.clickPenaltyActive && session.clickPenaltyTimer.IsTimeUp()) session.clickPenaltyActive = false;
+
+        if (session.activeScene && session.activeScene->fader.fadedOut() && session.nextScene)
+            switchScene(session.nextScene);
 
         session.initialize = false;
         session.skipItemUpdate = false;
@@ -428,6 +454,11 @@ void Game::draw()
 
         if (session.pausedDisplay) return;
 
+        if (session.clickToContinueNeeded) {
+            drawClickToContinue();
+            return;
+        }
+
         if (session.activeScene) session.activeScene->timeSpent += session.frameLength;
         progress.chapterTimeSpent += session.frameLength;
         for (auto& t : progress.timeSinceHoFinished) t += session.frameLength;
@@ -445,6 +476,12 @@ void Game::draw()
             session.activeScene->draw();
         else
             std::printf("No active frame\n");
+
+        if (session.clickPenaltyActive && defaultResources && defaultResources->penaltyRed) {
+            video->SetColor(1, 1, 1, 1.0f - session.fader.alpha);
+            defaultResources->penaltyRed->draw(lumo::Point2d(0, 0));
+            video->SetColor(1, 1, 1, 1);
+        }
 
         if (session.activeScene) session.activeScene->drawAboveInventory();
 

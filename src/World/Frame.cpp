@@ -87,6 +87,11 @@ bool Frame::read(TiXmlElement* element)
         if (coordinate("y", position.Y)) centerY();
         attributes.readNotFalse("standardClose", standardClose);
         attributes.readInt("minigameAttached", minigameAttached);
+        if (minigameAttached < -1 || minigameAttached > 11) {
+            logger.log(Logger::MessageWarning, "Frame::read() : Frame '", name, "' has minigameAttached ",
+                       minigameAttached, ", not a mini-game from 0 to 11; it has none.");
+            minigameAttached = -1;
+        }
         attributes.readString("attachedTitle", attachedTitle);
         attributes.reportUnknown([this](const std::string& a) { return knowsAttribute(a); });
 
