@@ -593,7 +593,6 @@ int main(int argc, char** argv)
         save(button(240, 56, "QUIT", hover), "MENU/buttonQuit" + h + ".png");
         save(button(180, 48, "SAVE", hover), "MENU/buttonSave" + h + ".png");
         save(button(220, 48, "FULL SCREEN", hover), "MENU/buttonFullscreen" + h + ".png");
-        save(button(220, 48, "WINDOW", hover), "MENU/buttonWindow" + h + ".png");
         save(sliderKnob(hover), "MENU/sliderKnob" + h + ".png");
         save(closeButton(hover), "COMMON/closeButton" + h + ".png");
         save(navBack(hover), "COMMON/navBack" + h + ".png");
