@@ -246,11 +246,15 @@ Picture gardenDoorsOpen()
     Picture p(220, 380);
     Distance arch = gardenArch(0, 0, 220, 380);
     p.fill(arch, [](float x, float y) {
-        Colour sky = lerp(rgb(0x131c44), rgb(0x3a4a7a), y / 300);
-        sky = lerp(sky, rgb(0xf4ecd0), std::exp(-std::hypot(x - 150, y - 80) / 26));
-        if (y > 260 - 16 * std::sin(x * 0.07f)) sky = lerp(rgb(0x142418), rgb(0x0a140c), (y - 250) / 130);
-        float path = std::fabs(x - 110) - (y - 250) * 0.5f;
-        if (y > 270 && path < 0) sky = lerp(rgb(0x8a8470), rgb(0xb8ae90), (y - 270) / 110);
+        Colour sky = lerp(rgb(0x0e1538), rgb(0x2e3c6a), y / 300);
+        float moon = std::hypot(x - 150, y - 86);
+        sky = lerp(sky, rgb(0xc8d0f0), 0.35f * std::exp(-moon / 50));
+        if (hash(int(x) + 7, int(y)) > 0.996f) sky = lerp(sky, rgb(0xfff8e0), 0.7f);
+        if (moon < 15) sky = lerp(rgb(0xfffbe8), rgb(0xe8dcb0), moon / 15);
+        float hedge = 262 - 14 * std::sin(x * 0.07f) - 6 * std::sin(x * 0.23f);
+        if (y > hedge) sky = shade(lerp(rgb(0x10261a), rgb(0x1e3a22), fbm(x * 0.1f, y * 0.1f)), 0.6f + 0.4f * (y - 250) / 130);
+        float path = std::fabs(x - 110) - (y - 262) * 0.55f;
+        if (y > 262 && path < 0) sky = lerp(rgb(0x4a4a52), rgb(0x7a766c), (y - 262) / 118);
         return sky;
     });
     // The two door leaves folded back against the jambs.

@@ -191,6 +191,8 @@ TEST_F(DemoTour, TheKeysOpenTheDrawerAndTheGardenOfChapterTwo)
     EXPECT_EQ(variable(open, "gardenKey"), 1);
     EXPECT_TRUE(item(open, "drawerFront").at("hidden").get<bool>());
     EXPECT_TRUE(item(open, "drawerGardenKey").at("hidden").get<bool>());
+    // With the front gone, the letter beside the key can be read.
+    EXPECT_EQ(title(dump("drawer-letter")), "A letter in the doctor's hand: \"The stars tonight, from the garden.\"");
 
     EXPECT_FALSE(item(dump("hall-open"), "hallGardenDoorsOpen").at("hidden").get<bool>());
     EXPECT_TRUE(item(dump("hall-locked"), "hallGardenDoorsOpen").at("hidden").get<bool>());
