@@ -15,6 +15,7 @@
 #include "Lumo/FileWriter.h"
 #include "Lumo/Graphics.h"
 #include "Lumo/Input.h"
+#include "Lumo/Math.h"
 #include "Lumo/Sound.h"
 #include "Lumo/Timer.h"
 #include "Resources/DefaultResources.h"
@@ -101,6 +102,7 @@ Game* Game::instance()
         g->progressStep();
         g->options->changeMusicVolume(1.0f);
         g->options->changeSoundVolume();
+        g->recenterPopups();
         g->progressStep();
         g->session.loadingFinished = true;
         std::printf("Number of loaded resources:%d\n", g->session.loadingProgress);
@@ -219,7 +221,7 @@ void Game::setupEngine(int screenWidth, int screenHeight)
         engine->SetStartupMedia(gameStartupMedia());
         engine->skipLogo = config->skipLogo;
         lumo::Graphics* video = engine->VideoDevice;
-        video->loadingMusicVolume = static_cast<unsigned int>(options->musicVolume * 128);
+        video->loadingMusicVolume = static_cast<unsigned int>(std::max(0, lumo::SaturatedInt(options->musicVolume * 128.0)));
 
         ModeChoice mode = chooseMode(video->TestResolution(1024, 768), video->TestResolution(800, 600),
                                      screenWidth, screenHeight, options->fullscreen);

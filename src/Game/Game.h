@@ -143,6 +143,11 @@ public:
     WorldContext context;
     // Files being read by loadXMLFragment, outermost first (include cycles).
     std::list<std::string> filesBeingRead;
+    // Includes read since the world started loading: a file may be included
+    // any number of times, and a few files including each other twice each
+    // would otherwise take exponential time.
+    static const int kMaxIncludes = 1024;
+    int includesRead = 0;
 
 private:
     void progressStep();

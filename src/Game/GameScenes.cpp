@@ -107,7 +107,7 @@ void Game::playSongForChapter(int chapter)
 
 void Game::recenterPopups()
 {
-    for (const auto& frame : world.frames) frame->centerX();
+    for (const auto& frame : world.frames) frame->recenter();
 }
 
 void Game::clickPenalty()

@@ -2,9 +2,11 @@
 
 #include "Resources/LoadingMonitor.h"
 #include "Base/Logger.h"
+#include "Base/WorldFile.h"
 #include "Lumo/Engine.h"
 #include "Lumo/FilePath.h"
 #include "Lumo/Input.h"
+#include "Lumo/StopSignal.h"
 #include "Resources/Animation.h"
 #include "Resources/Font.h"
 #include "Resources/Image.h"
@@ -63,6 +65,8 @@ bool ResourceManager::read(TiXmlElement* element)
         }
         bool allRegistered = true;
         for (TiXmlElement* child = element->FirstChildElement(); child; child = child->NextSiblingElement()) {
+            // Asked to stop: the rest of the list is not loaded.
+            if (lumo::StopSignal()) return false;
             const std::string& kind = child->ValueStr();
             if (kind != "image" && kind != "sound" && kind != "animation" && kind != "font" && kind != "music") {
                 logger.log(Logger::MessageWarning, "ResourceManager::read() : Unknown resource kind '",
@@ -104,8 +108,10 @@ bool ResourceManager::loadXML(const char* file)
 {
     try {
         if (!file) return false;
-        TiXmlDocument doc(lumo::FilePath::Resolve(file));
-        TiXmlElement* root = doc.LoadFile() ? doc.RootElement() : nullptr;
+        TiXmlDocument doc;
+        std::string error;
+        TiXmlElement* root = WorldFile::parse(lumo::FilePath::Resolve(file), doc, error) ? doc.RootElement() : nullptr;
+        if (!error.empty()) logger.log(Logger::MessageError, "ResourceManager::loadXML() : '", file, "' ", error);
         if (root && root->ValueStr() == "resources") return read(root);
         if (root && root->ValueStr() == "game") {
             bool ok = true;

@@ -158,7 +158,16 @@ nlohmann::ordered_json build(const Game& g)
 
 bool write(const Game& game, const std::string& path, std::string& error)
 {
-    return lumo::writeFileAtomically(path, build(game).dump(2) + "\n", &error);
+    std::string text;
+    try {
+        // Names come from world files, which need not be valid UTF-8: a bad
+        // sequence becomes U+FFFD instead of ending the program.
+        text = build(game).dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+    } catch (const std::exception& e) {
+        error = std::string("the state could not be dumped: ") + e.what();
+        return false;
+    }
+    return lumo::writeFileAtomically(path, text, &error);
 }
 
 } // namespace StateDump

@@ -191,6 +191,9 @@ TEST_F(ScenesRun, ChapterChangesLoadShowTheClickToContinueScreenAndPlayTheSong)
     EXPECT_FALSE(cellar.at("transition").at("clickToContinue").get<bool>());
     EXPECT_EQ(cellar.at("music").at("song"), "song2");
     EXPECT_NE(out.find("mainMenu\t\t0\t\t2"), std::string::npos) << out;
+    // Frames placed at an x keep it through the chapter's re-centring.
+    EXPECT_EQ(named(cellar.at("frames"), "menu").at("position").at(0), 0.0);
+    EXPECT_EQ(named(cellar.at("frames"), "menuButtons").at("position").at(0), 0.0);
 }
 
 TEST_F(ScenesRun, AChapterOutsideTheSixPlaysTheFirstSong)

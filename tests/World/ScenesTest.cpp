@@ -10,6 +10,7 @@
 #include "Settings/Config.h"
 #include "World/HoScene.h"
 #include "World/Item.h"
+#include "World/Popup.h"
 #include "World/Scene.h"
 #include "support/ScenesFixture.h"
 
@@ -149,6 +150,24 @@ TEST_F(Scenes, AChangeToNoSceneIsRefusedAndTheGameGoesOn)
         w.game->draw();
     }
     EXPECT_EQ(session.activeScene, menu);
+}
+
+TEST_F(Scenes, APopupWithoutACloseItemStaysOpenAndAMissingSongIsReported)
+{
+    ASSERT_TRUE(w.game->activateScene("study"));
+    auto* popup = dynamic_cast<Popup*>(w.frame("studyPopup"));
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->minigameAttached, -1);
+    EXPECT_EQ(w.logCount("Frame 'studyPopup' has minigameAttached 12, not a mini-game from 0 to 11"), 1);
+    popup->open();
+    EXPECT_FALSE(w.game->progress.showMinigameTimeLeft);
+    w.passes(30);
+    w.clickAt(20, 20);
+    w.passes(30);
+    EXPECT_TRUE(popup->isOpen());
+    EXPECT_FALSE(popup->hasCloseItem);
+    w.game->playSongForChapter(3);
+    EXPECT_EQ(w.logCount("Game::playSongForChapter() : The world has no music named 'song3'. [WARNING]"), 1);
 }
 
 TEST_F(Scenes, OnlyFiveRealClicksOnNothingCountTowardsAPenalty)
