@@ -57,8 +57,8 @@ TEST(MovieItemRun, TheLanternOfTheDemoMenuSwaysAndLightsUpUnderTheMouse)
     EXPECT_EQ((end["frame"].get<int>() - start["frame"].get<int>() + 8) % 8, 2);
 
     // The glass (left of the middle bar) is brighter lit than unlit.
-    const int unlit = brightness(dir.file("lantern-unlit.png"), 940, 100);
-    const int lit = brightness(dir.file("lantern-lit.png"), 940, 100);
+    const int unlit = brightness(dir.file("lantern-unlit.png"), 900, 90);
+    const int lit = brightness(dir.file("lantern-lit.png"), 900, 90);
     EXPECT_GT(unlit, 0);
     EXPECT_GT(lit, unlit + 150) << unlit << " " << lit;
 }
