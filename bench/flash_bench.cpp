@@ -3,6 +3,11 @@
 // and drawn every frame on the software device, as the game draws it. The
 // figure to hold against the frame budget of 16.7 ms; the whole picture is
 // scan-converted again each frame (the worst case: every frame changes).
+//
+// Figures of one run on the development machine (an AMD EPYC core, Release
+// build, other jobs running): lantern 0.5 ms at its size and 1.4 ms twice as
+// large; panel 2.4 ms, and 8.1 ms at 640 x 480. A frame whose movie does not
+// change costs one textured quad.
 
 #include "Lumo/Device/RenderDeviceFactory.h"
 #include "FlashPlayer/Player.h"
