@@ -1,9 +1,11 @@
 // The timeline, sprites and buttons of movies, read through the pictures
-// the player draws (without a device) and the states it reports.
+// the player draws on the software device and the states it reports.
 
 #include "MovieFixtures.h"
 
 #include "FlashPlayer/Player.h"
+#include "Lumo/Device/RenderDevice.h"
+#include "Lumo/Device/RenderDeviceFactory.h"
 
 #include <gtest/gtest.h>
 
@@ -18,11 +20,25 @@ std::shared_ptr<flash::Root> load(const Bytes& bytes, flash::Player& player)
     return root;
 }
 
+// The pixel of the current frame drawn through the software device, cleared
+// to transparent black: 0 where the movie draws nothing.
 uint32_t pixel(flash::Root& root, int x, int y)
 {
+    auto device = lumo::CreateRenderDevice("soft", W, H, nullptr);
+    auto handler = flash::createRenderHandler(device.get());
+    flash::setRenderHandler(handler.get());
+    device->Clear(0xFF000000u);
+    device->BeginScene();
+    root.setDisplayViewport(0, 0, W, H);
+    root.display();
+    device->EndScene();
+    device->Present();
     std::vector<uint32_t> px;
-    root.render(px, W, H);
-    return px[static_cast<size_t>(y) * W + x];
+    int w = 0, h = 0;
+    device->ReadFrame(px, w, h);
+    flash::setRenderHandler(nullptr);
+    const uint32_t p = px[static_cast<size_t>(y) * w + x] | 0xFF000000u;
+    return p == 0xFF000000u ? 0u : p;
 }
 
 constexpr uint32_t kOpaqueRed = 0xFFFF0000u, kOpaqueGreen = 0xFF00FF00u, kOpaqueBlue = 0xFF0000FFu;
