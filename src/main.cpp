@@ -7,6 +7,8 @@
 #include "Lumo/Engine.h"
 #include "Lumo/Graphics.h"
 #include "Lumo/Input.h"
+#include "Lumo/StopSignal.h"
+#include "Resources/ResourceManager.h"
 
 #include <cerrno>
 #include <memory>
@@ -88,17 +90,25 @@ int main(int argc, char** argv)
     lumo::Graphics::headless = launch.headless;
 
     registerFlashCallbacks();
+    lumo::CatchStopSignals();
 
     std::unique_ptr<Game> game(Game::instance());
     // In a scripted run only the script's input counts, not the desktop's.
     if (scripted && game->lumoEngineInstance && game->lumoEngineInstance->InputDevice)
         game->lumoEngineInstance->InputDevice->IgnoreWindowSystem();
     logger.log(Logger::MessageInfo, "main() : Starting the game loop.");
+    if (game->resourceManager) game->resourceManager->loadDefaultFlashes();
 
     int status = 0;
     long long passes = 0;
     bool quitQueued = false;
     for (;;) {
+        if (int signal = lumo::StopSignal()) {
+            // As the shell reports a program ended by the signal, after the normal shut-down.
+            logger.log(Logger::MessageInfo, "main() : Stopping on signal ", signal, ".");
+            status = 128 + signal;
+            break;
+        }
         if (scripted && !script.beforePass(*game)) {
             std::fprintf(stderr, "gloamery: %s\n", script.error.c_str());
             status = 2;

@@ -16,9 +16,11 @@
 #include "Lumo/FileWriter.h"
 #include "Lumo/Graphics.h"
 #include "Lumo/Input.h"
+#include "Lumo/Math.h"
 #include "Lumo/Sound.h"
 #include "Lumo/Timer.h"
 #include "Resources/DefaultResources.h"
+#include "Resources/Flash.h"
 #include "Resources/Image.h"
 #include "Resources/ResourceManager.h"
 
@@ -224,7 +226,7 @@ void Game::setupEngine(int screenWidth, int screenHeight)
         engine->SetStartupMedia(gameStartupMedia());
         engine->skipLogo = config->skipLogo;
         lumo::Graphics* video = engine->VideoDevice;
-        video->loadingMusicVolume = static_cast<unsigned int>(options->musicVolume * 128);
+        video->loadingMusicVolume = static_cast<unsigned int>(std::max(0, lumo::SaturatedInt(options->musicVolume * 128.0)));
 
         ModeChoice mode = chooseMode(video->TestResolution(1024, 768), video->TestResolution(800, 600),
                                      screenWidth, screenHeight, options->fullscreen);
@@ -299,8 +301,10 @@ void Game::resetRenderingDevice()
     try {
         lumo::Graphics* video = lumoEngineInstance->VideoDevice;
         if (resourceManager) resourceManager->releaseFonts();
+        Flash::releaseRenderHandler();
         if (!video->ResetDevice(options->gameWidth, options->gameHeight)) return;
         if (resourceManager) resourceManager->loadFonts();
+        Flash::resetRenderHandler(video->Device());
         video->SetLinearFiltering();
     } catch (const std::exception& e) {
         logger.log(Logger::MessageInfo, "Game::resetRenderingDevice() : ", e.what());

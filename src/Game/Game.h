@@ -188,6 +188,11 @@ public:
     Item* superGlowItem = nullptr;
     // Files being read by loadXMLFragment, outermost first (include cycles).
     std::list<std::string> filesBeingRead;
+    // Includes read since the world started loading: a file may be included
+    // any number of times, and a few files including each other twice each
+    // would otherwise take exponential time.
+    static const int kMaxIncludes = 1024;
+    int includesRead = 0;
 
 private:
     void progressStep();
@@ -201,6 +206,8 @@ private:
     int& loadingProgress() override { return session.loadingProgress; }
     void countForChapter(int chapter) override { ++session.itemsInChapter[chapter]; }
     int activeChapter() const override { return progress.activeChapter; }
+    uint32_t drawFrame() const override { return session.gameDrawFrame; }
+    double frameLength() const override { return getFrameLength(); }
 };
 
 #endif

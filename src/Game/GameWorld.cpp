@@ -15,6 +15,7 @@
 #include "World/WorldKinds.h"
 #include "Base/Logger.h"
 #include "Lumo/FilePath.h"
+#include "Lumo/StopSignal.h"
 #include "Resources/DefaultResources.h"
 #include "Resources/ResourceManager.h"
 
@@ -36,27 +37,13 @@ std::string fileIdentity(const std::string& resolved)
     return resolved;
 }
 
-// Parses a world file after measuring its nesting; null (with the reason
-// logged under `where`) when it cannot be used.
+// Parses a world file; false (with the reason logged under `where`) when it cannot be used.
 bool parseWorldFile(const std::string& path, const char* where, TiXmlDocument& document)
 {
-    std::string text;
-    if (!WorldFile::readText(path, text)) return false;
-    int line = 0;
-    if (WorldFile::nestsDeeperThan(text, WorldFile::kMaxDepth, line)) {
-        logger.log(Logger::MessageError, std::string(where) + " : '" + path + "' nests elements deeper than " +
-                                             std::to_string(WorldFile::kMaxDepth) + " levels (line " +
-                                             std::to_string(line) + "); the file is not read.");
-        return false;
-    }
-    document.Parse(text.c_str());
-    if (document.Error()) {
-        logger.log(Logger::MessageError, std::string(where) + " : '" + path + "' is not well-formed XML: " +
-                                             document.ErrorDesc() + " (line " +
-                                             std::to_string(document.ErrorRow()) + ").");
-        return false;
-    }
-    return true;
+    std::string error;
+    if (WorldFile::parse(path, document, error)) return true;
+    logger.log(Logger::MessageError, std::string(where) + " : '" + path + "' " + error);
+    return false;
 }
 
 } // namespace
@@ -64,6 +51,7 @@ bool parseWorldFile(const std::string& path, const char* where, TiXmlDocument& d
 bool Game::loadXML(const char* file)
 {
     try {
+        includesRead = 0;
         if (!loadXMLFragment(file)) return false;
         if (bindingManager) {
             bindingManager->bindAll();
@@ -90,7 +78,7 @@ void Game::prepareOptionsControls()
 
 bool Game::loadXMLFragment(const char* file)
 {
-    if (!file) return false;
+    if (!file || lumo::StopSignal()) return false;
     // The files of the including chain stay listed whatever happens here.
     const size_t chainLength = filesBeingRead.size();
     try {
@@ -134,6 +122,16 @@ bool Game::read(TiXmlElement* element)
                     logger.log(Logger::MessageWarning, "Game::read() : An include without 'filePath' is ignored.");
                     continue;
                 }
+                if (includesRead >= kMaxIncludes) {
+                    // Reported once; the includes after it are skipped silently.
+                    if (includesRead == kMaxIncludes) {
+                        ++includesRead;
+                        logger.log(Logger::MessageError, "Game::read() : More than ", kMaxIncludes,
+                                   " includes in the world; '", path, "' and every later include are skipped.");
+                    }
+                    continue;
+                }
+                ++includesRead;
                 logger.log(Logger::MessageInfo, "Game::read() : Including '" + std::string(path) + "'.");
                 std::string identity = fileIdentity(lumo::FilePath::Resolve(path));
                 if (std::find(filesBeingRead.begin(), filesBeingRead.end(), identity) != filesBeingRead.end()) {

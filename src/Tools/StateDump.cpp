@@ -1,5 +1,7 @@
 #include "Tools/StateDump.h"
 
+#include "Tools/MovieDump.h"
+
 #include "World/Frame.h"
 #include "Game/Game.h"
 #include "World/Inventory.h"
@@ -194,6 +196,7 @@ nlohmann::ordered_json build(const Game& g)
     for (const Item* i : g.world.allItems) items.push_back(itemJson(i));
     j["items"] = items;
     j["cursor"] = g.session.cursor ? ordered_json(g.session.cursor->name) : ordered_json();
+    j["movies"] = movies(g.resourceManager.get());
 
     ordered_json achievements = ordered_json::array();
     for (bool a : g.progress.achievements) achievements.push_back(a);
@@ -221,7 +224,16 @@ nlohmann::ordered_json build(const Game& g)
 
 bool write(const Game& game, const std::string& path, std::string& error)
 {
-    return lumo::writeFileAtomically(path, build(game).dump(2) + "\n", &error);
+    std::string text;
+    try {
+        // Names come from world files, which need not be valid UTF-8: a bad
+        // sequence becomes U+FFFD instead of ending the program.
+        text = build(game).dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+    } catch (const std::exception& e) {
+        error = std::string("the state could not be dumped: ") + e.what();
+        return false;
+    }
+    return lumo::writeFileAtomically(path, text, &error);
 }
 
 } // namespace StateDump

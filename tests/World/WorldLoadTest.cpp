@@ -353,3 +353,23 @@ TEST(WorldLoadEstimate, ResourcesAreCountedWithDefaultMoviesWeighted)
     // 3 entries, one movie with a `default` attribute (49 more), and the 150 of start-up.
     EXPECT_EQ(w.game->numberOfResources(), 3 + 49 + 150);
 }
+
+// Each file including the next twice would read 2^12 files; the world stops
+// at the include limit, says so once, and the rest of the main file loads.
+TEST(WorldIncludes, TheTotalNumberOfIncludesIsLimited)
+{
+    LoadedWorld w("world-load", [](const TempDir& d) {
+        d.write("world/SETTINGS/game.xml", "<game><include filePath=\"SETTINGS/f0.xml\"/><scene name=\"mainMenu\"/>"
+                                           "<variable name=\"after\" value=\"3\"/></game>");
+        for (int i = 0; i < 12; ++i) {
+            std::string next = "<include filePath=\"SETTINGS/f" + std::to_string(i + 1) + ".xml\"/>";
+            d.write("world/SETTINGS/f" + std::to_string(i) + ".xml",
+                    "<game>" + next + "<variable name=\"v" + std::to_string(i) + "\" value=\"1\"/>" + next + "</game>");
+        }
+        d.write("world/SETTINGS/f12.xml", "<game/>");
+    });
+    EXPECT_EQ(w.logCount("More than 1024 includes in the world;"), 1);
+    EXPECT_EQ(w.logCount("Game::read() : Including '"), 1024);
+    EXPECT_EQ(w.value("after"), 3);
+    ASSERT_NE(w.game->session.activeScene, nullptr);
+}
