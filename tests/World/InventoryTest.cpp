@@ -10,6 +10,8 @@
 #include "Lumo/Graphics.h"
 #include "World/BookPagesItem.h"
 #include "Game/Game.h"
+#include "Resources/DefaultResources.h"
+#include "Resources/Image.h"
 #include "World/Frame.h"
 #include "World/Inventory.h"
 #include "World/Item.h"
@@ -360,4 +362,45 @@ TEST_F(Bar, APutBackItemsGhostHidesEvenWhenItStartsAtTheSlot)
     w.passes(2);
     EXPECT_TRUE(bar().canceledItem->hidden);
     EXPECT_FALSE(bar().canceledItem->moving);
+}
+
+// The interface pictures reach the bar's controls after the world is read,
+// and a second hand-over changes nothing.
+TEST_F(Bar, TheControlsTakeTheInterfacePictures)
+{
+    const DefaultResources& d = *g().defaultResources;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        const struct {
+            const char* what;
+            Item* item;
+            Image* image;
+            Image* hover;
+            Image* cursor;
+        } cases[] = {
+            {"left arrow", bar().leftArrow, d.invLeftArrow, d.invLeftArrow_h, d.cursorHand},
+            {"right arrow", bar().rightArrow, d.invRightArrow, d.invRightArrow_h, d.cursorHand},
+            {"menu", bar().menuButton, d.invMenuButton, d.invMenuButton_h, nullptr},
+            {"hint", bar().hintSquareButton, d.invSquareButton, d.invSquareButton_h, nullptr},
+            {"hint off", bar().hintSquareDisabledButton, d.invSquareDisabledButton, nullptr, nullptr},
+            {"book button", bar().bookButton, d.invBookButton, d.invBookButton_h, nullptr},
+            {"book", bar().book, d.invBook, nullptr, nullptr},
+            {"previous", bar().bookPreviousPage, d.invBookPreviousPage, d.invBookPreviousPage_h, d.cursorHand},
+            {"next", bar().bookNextPage, d.invBookNextPage, d.invBookNextPage_h, d.cursorHand},
+            {"medal book", bar().achievements, d.invBookAchievements, nullptr, nullptr},
+            {"medal button", bar().achievementsButton, d.invAchievementButton, d.invAchievementButton_h, d.cursorHand},
+            {"hint bar", bar().hintBar, d.invHintBar, nullptr, nullptr},
+            {"hint mask", bar().hintBarMask, d.invHintBarMask, nullptr, nullptr},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.what);
+            ASSERT_NE(c.image, nullptr);
+            EXPECT_EQ(c.item->image, c.image);
+            EXPECT_EQ(c.item->mouseOverImage, c.hover);
+            EXPECT_EQ(c.item->mouseOverCursor, c.cursor);
+        }
+        EXPECT_EQ(bar().background, d.invBackground);
+        EXPECT_EQ(bar().canceledItem->image, nullptr);
+        bar().takeInterfacePictures(d);
+    }
 }
