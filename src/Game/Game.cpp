@@ -17,6 +17,7 @@
 #include "Lumo/Input.h"
 #include "Lumo/Math.h"
 #include "Lumo/Sound.h"
+#include "Lumo/Timer.h"
 #include "Resources/DefaultResources.h"
 #include "Resources/Image.h"
 #include "Resources/ResourceManager.h"
@@ -46,6 +47,8 @@ void Game::connectContext()
     context.resources = resourceManager.get();
     context.defaults = defaultResources.get();
     context.bindings = bindingManager.get();
+    context.options = options.get();
+    context.game = this;
     context.video = lumoEngineInstance ? lumoEngineInstance->VideoDevice : nullptr;
     context.input = lumoEngineInstance ? lumoEngineInstance->InputDevice : nullptr;
     context.readAction = [](TiXmlElement* element, WorldContext& c) -> std::unique_ptr<Reaction> {
@@ -99,6 +102,7 @@ Game* Game::instance()
         g->progressStep();
         g->options->changeMusicVolume(1.0f);
         g->options->changeSoundVolume();
+        g->recenterPopups();
         g->progressStep();
         g->session.loadingFinished = true;
         std::printf("Number of loaded resources:%d\n", g->session.loadingProgress);
@@ -160,6 +164,7 @@ void Game::init()
         config = std::make_unique<Config>(session.saveFolder, &thresholds, &progress.activeSceneName);
         session.itemsInChapter[0] = numberOfResources();
         session.itemsNeedsToBeLoaded = session.itemsInChapter[0];
+        session.resourceEstimate = session.itemsInChapter[0];
         logger.usingLog = config->usingLog;
         options = std::make_unique<Options>(config.get());
         bindingManager = std::make_unique<BindingManager>(&world);
@@ -310,6 +315,20 @@ void Game::easeMusicVolume()
     }
 }
 
+void Game::scheduleSong()
+{
+    lumo::Sound* sound = lumoEngineInstance ? lumoEngineInstance->SoundDevice : nullptr;
+    if (!sound || !session.activeScene) return;
+    uint32_t now = lumo::Timer::GetGameClock();
+    if (!sound->TestPlayingMusic() && session.restartSongAt == 0)
+        session.restartSongAt = now + 10000 + static_cast<uint32_t>(std::rand() % 10001);
+    if (session.restartSongAt != 0 && session.gameHasFocus && !sound->TestMusicFadingOut() &&
+        session.restartSongAt < now) {
+        session.restartSongAt = 0;
+        playSongForChapter(session.activeScene->chapter);
+    }
+}
+
 void Game::applyFrameTime()
 {
     session.frameLength = session.frameTime;
@@ -342,12 +361,17 @@ bool Game::update()
             }
         }
 
+        scheduleSong();
+
         session.musicLevel += (session.newMusicLevel - session.musicLevel) * session.frameLength / 1000.0f;
 
         easeMusicVolume();
 
         if (in->WasKeyPressed(lumo::Keys::LeftAlt) || in->WasKeyPressed(lumo::Keys::RightAlt)) session.altHeld = true;
         if (in->WasKeyReleased(lumo::Keys::LeftAlt) || in->WasKeyReleased(lumo::Keys::RightAlt)) session.altHeld = false;
+        if (in->WasKeyReleased(lumo::Keys::Escape) && session.activeScene &&
+            session.activeScene != session.mainMenu)
+            translateScene(session.mainMenu);
         if (in->WasKeyReleased(lumo::Keys::F4) && session.altHeld) quit();
         if (in->WasKeyReleased(lumo::Keys::Return) && session.altHeld) session.switchFullscreenModes = true;
 
@@ -376,6 +400,9 @@ bool Game::update()
         if (session.activeScene && result) result = session.activeScene->update();
 
         if (session.clickPenaltyActive && session.clickPenaltyTimer.IsTimeUp()) session.clickPenaltyActive = false;
+
+        if (session.activeScene && session.activeScene->fader.fadedOut() && session.nextScene)
+            switchScene(session.nextScene);
 
         session.initialize = false;
         session.skipItemUpdate = false;
@@ -429,6 +456,11 @@ void Game::draw()
 
         if (session.pausedDisplay) return;
 
+        if (session.clickToContinueNeeded) {
+            drawClickToContinue();
+            return;
+        }
+
         if (session.activeScene) session.activeScene->timeSpent += session.frameLength;
         progress.chapterTimeSpent += session.frameLength;
         for (auto& t : progress.timeSinceHoFinished) t += session.frameLength;
@@ -446,6 +478,12 @@ void Game::draw()
             session.activeScene->draw();
         else
             std::printf("No active frame\n");
+
+        if (session.clickPenaltyActive && defaultResources && defaultResources->penaltyRed) {
+            video->SetColor(1, 1, 1, 1.0f - session.fader.alpha);
+            defaultResources->penaltyRed->draw(lumo::Point2d(0, 0));
+            video->SetColor(1, 1, 1, 1);
+        }
 
         if (session.activeScene) session.activeScene->drawAboveInventory();
 

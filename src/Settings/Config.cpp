@@ -242,7 +242,7 @@ bool Config::readErrorMessages(TiXmlElement* e)
     return false;
 }
 
-const char* Config::getErrorMessage()
+const char* Config::getErrorMessage() const
 {
     try {
         if (errorMessagesCount <= 0 || errorMessages.empty()) return nullptr;

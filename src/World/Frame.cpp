@@ -83,10 +83,16 @@ bool Frame::read(TiXmlElement* element)
             out = static_cast<float>(value);
             return centre;
         };
-        if (coordinate("x", position.X)) centerX();
+        centredX = coordinate("x", position.X);
+        if (centredX) centerX();
         if (coordinate("y", position.Y)) centerY();
         attributes.readNotFalse("standardClose", standardClose);
         attributes.readInt("minigameAttached", minigameAttached);
+        if (minigameAttached < -1 || minigameAttached > 11) {
+            logger.log(Logger::MessageWarning, "Frame::read() : Frame '", name, "' has minigameAttached ",
+                       minigameAttached, ", not a mini-game from 0 to 11; it has none.");
+            minigameAttached = -1;
+        }
         attributes.readString("attachedTitle", attachedTitle);
         attributes.reportUnknown([this](const std::string& a) { return knowsAttribute(a); });
 
@@ -351,6 +357,16 @@ int Frame::getHeight() const
 void Frame::centerX()
 {
     for (const auto& child : frames) child->centerX();
+    if (parentFrame)
+        position.X = static_cast<float>(parentFrame->getWidth() / 2 - getWidth() / 2);
+    else
+        position.X = static_cast<float>(512 - getWidth() / 2);
+}
+
+void Frame::recenter()
+{
+    for (const auto& child : frames) child->recenter();
+    if (!centredX) return;
     if (parentFrame)
         position.X = static_cast<float>(parentFrame->getWidth() / 2 - getWidth() / 2);
     else

@@ -178,11 +178,13 @@ TEST_F(WorldLoad, CentringWithC)
     EXPECT_EQ(w.frame("aPopup")->position, lumo::Point2d(312, 189));
     // A background that is not loaded yet counts as width 0.
     EXPECT_EQ(w.frame("later")->position.X, 512);
-    // A child has no parent while it is read, so it centres on the screen too...
+    // A child has no parent while it is read, so it centres on the screen then;
+    // start-up centres it again, in its parent.
     Frame* level1 = w.frame("level1");
     Frame* level2 = level1->getFrame("level2");
-    EXPECT_EQ(level2->position.X, 412);
-    // ...and in its parent once centred again; centerX recurses, centerY does not.
+    EXPECT_EQ(level2->position.X, 200);
+    level2->position.X = 0;
+    // centerX recurses, centerY does not.
     level1->centerX();
     EXPECT_EQ(level2->position.X, 200);
     EXPECT_EQ(level1->position.X, 212);
