@@ -8,6 +8,7 @@
 #include "Lumo/Graphics.h"
 #include "Lumo/Input.h"
 #include "Lumo/StopSignal.h"
+#include "Resources/ResourceManager.h"
 
 #include <cerrno>
 #include <memory>
@@ -96,6 +97,7 @@ int main(int argc, char** argv)
     if (scripted && game->lumoEngineInstance && game->lumoEngineInstance->InputDevice)
         game->lumoEngineInstance->InputDevice->IgnoreWindowSystem();
     logger.log(Logger::MessageInfo, "main() : Starting the game loop.");
+    if (game->resourceManager) game->resourceManager->loadDefaultFlashes();
 
     int status = 0;
     long long passes = 0;

@@ -19,6 +19,7 @@
 #include "Lumo/Sound.h"
 #include "Lumo/Timer.h"
 #include "Resources/DefaultResources.h"
+#include "Resources/Flash.h"
 #include "Resources/Image.h"
 #include "Resources/ResourceManager.h"
 
@@ -296,8 +297,10 @@ void Game::resetRenderingDevice()
     try {
         lumo::Graphics* video = lumoEngineInstance->VideoDevice;
         if (resourceManager) resourceManager->releaseFonts();
+        Flash::releaseRenderHandler();
         if (!video->ResetDevice(options->gameWidth, options->gameHeight)) return;
         if (resourceManager) resourceManager->loadFonts();
+        Flash::resetRenderHandler(video->Device());
         video->SetLinearFiltering();
     } catch (const std::exception& e) {
         logger.log(Logger::MessageInfo, "Game::resetRenderingDevice() : ", e.what());

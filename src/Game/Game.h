@@ -159,6 +159,8 @@ private:
     int& loadingProgress() override { return session.loadingProgress; }
     void countForChapter(int chapter) override { ++session.itemsInChapter[chapter]; }
     int activeChapter() const override { return progress.activeChapter; }
+    uint32_t drawFrame() const override { return session.gameDrawFrame; }
+    double frameLength() const override { return getFrameLength(); }
 };
 
 #endif

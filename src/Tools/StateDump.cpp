@@ -1,5 +1,7 @@
 #include "Tools/StateDump.h"
 
+#include "Tools/MovieDump.h"
+
 #include "World/Frame.h"
 #include "Game/Game.h"
 #include "World/Item.h"
@@ -133,6 +135,7 @@ nlohmann::ordered_json build(const Game& g)
     for (const Item* i : g.world.allItems) items.push_back(itemJson(i));
     j["items"] = items;
     j["cursor"] = g.session.cursor ? ordered_json(g.session.cursor->name) : ordered_json();
+    j["movies"] = movies(g.resourceManager.get());
 
     ordered_json achievements = ordered_json::array();
     for (bool a : g.progress.achievements) achievements.push_back(a);
