@@ -63,7 +63,7 @@ TEST_F(BadInputRun, HugeNumbersPlay)
 TEST_F(BadInputRun, FifosAndDevicesAsMediaAreRefused)
 {
     for (const char* name : {"SFX/fifo.ogg", "SFX/song.ogg", "FONTS/face.ttf", "FONTS/font.txt", "GRAPH/anim.txt",
-                             "GRAPH/picture.png", "SETTINGS/more.xml", "GRAPH/GAME/icon.bmp"}) {
+                             "GRAPH/picture.png", "SETTINGS/more.xml", "GRAPH/GAME/icon.bmp", "GRAPH/movie.swf"}) {
         dir.write(std::string("world/") + name, "");
         std::string path = dir.file(std::string("world/") + name);
         ::unlink(path.c_str());
@@ -77,6 +77,8 @@ TEST_F(BadInputRun, FifosAndDevicesAsMediaAreRefused)
               "<font name=\"z\" filePath=\"/dev/zero\"/><animation name=\"a\" filePath=\"GRAPH/anim.txt\"/>"
               "<animation name=\"b\" filePath=\"/dev/zero\"/><image name=\"p\" filePath=\"GRAPH/picture.png\" "
               "default=\"true\"/><image name=\"q\" filePath=\"/dev/zero\" default=\"true\"/>"
+              "<flash name=\"mv\" filePath=\"GRAPH/movie.swf\" default=\"true\"/>"
+              "<flash name=\"mz\" filePath=\"/dev/zero\" default=\"true\"/>"
               "</resources><scene name=\"mainMenu\"/></game>");
     RunResult r = playScript(dir, "frames 2\n");
     EXPECT_EQ(r.status, 0) << r.err;
