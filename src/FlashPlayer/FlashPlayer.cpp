@@ -1,7 +1,5 @@
 #include "FlashPlayer/FlashPlayer.h"
 
-#include "Lumo/FileReader.h"
-
 namespace flash {
 
 namespace {
@@ -19,8 +17,6 @@ void setVerboseParse(bool on) { g_Verbose = on; }
 
 std::FILE* openFile(const std::string& path)
 {
-    // Opening a fifo would wait for a writer for ever.
-    if (!lumo::IsRegularFile(path)) return nullptr;
     if (g_Opener) return g_Opener(path);
     return std::fopen(path.c_str(), "rb");
 }
