@@ -5,6 +5,7 @@
 #include "Base/Logger.h"
 #include "Lumo/Clock.h"
 #include "Lumo/Engine.h"
+#include "Lumo/FileReader.h"
 #include "Lumo/Graphics.h"
 #include "Lumo/Input.h"
 #include "Lumo/StopSignal.h"
@@ -35,7 +36,10 @@ std::string absoluteFrom(const std::string& base, const std::string& path)
 
 void registerFlashCallbacks()
 {
-    flash::registerFileOpener([](const std::string& path) { return std::fopen(path.c_str(), "rb"); });
+    // Only regular files: opening a fifo would wait for a writer for ever.
+    flash::registerFileOpener([](const std::string& path) -> std::FILE* {
+        return lumo::IsRegularFile(path) ? std::fopen(path.c_str(), "rb") : nullptr;
+    });
     flash::registerCommandHandler([](const std::string&, const std::string&) {});
     if (flash::verboseParse()) {
         flash::registerLogHandler([](bool error, const std::string& text) {
