@@ -2,6 +2,7 @@
 #include "Game/CommandLine.h"
 #include "Game/Game.h"
 #include "Tools/ScriptPlayer.h"
+#include "Tools/StateDump.h"
 #include "Base/Logger.h"
 #include "Lumo/Clock.h"
 #include "Lumo/Engine.h"
@@ -90,6 +91,10 @@ int main(int argc, char** argv)
     registerFlashCallbacks();
 
     std::unique_ptr<Game> game(Game::instance());
+    if (game->windowFailed) {
+        game.reset();
+        return 1;
+    }
     // In a scripted run only the script's input counts, not the desktop's.
     if (scripted && game->lumoEngineInstance && game->lumoEngineInstance->InputDevice)
         game->lumoEngineInstance->InputDevice->IgnoreWindowSystem();
@@ -122,6 +127,13 @@ int main(int argc, char** argv)
     }
 
     logger.log(Logger::MessageInfo, "main() : Ending the game loop.");
+    if (!launch.exitDumpFile.empty()) {
+        std::string why;
+        if (!StateDump::write(*game, absoluteFrom(startDir, launch.exitDumpFile), why)) {
+            std::fprintf(stderr, "gloamery: %s\n", why.c_str());
+            if (status == 0) status = 2;
+        }
+    }
     game.reset();
     logger.log(Logger::MessageInfo, "main() : Game End");
     return status;

@@ -10,6 +10,7 @@
 #include "World/Scene.h"
 #include "Base/Logger.h"
 #include "Lumo/Clock.h"
+#include "Lumo/Desktop.h"
 #include "Lumo/Device/RenderDevice.h"
 #include "Lumo/Engine.h"
 #include "Lumo/FileWriter.h"
@@ -94,6 +95,8 @@ Game* Game::instance()
         int screenWidth = 0, screenHeight = 0;
         lumo::Graphics::DesktopSize(screenWidth, screenHeight);
         g->setupEngine(screenWidth, screenHeight);
+        // Without a window there is nothing to play on.
+        if (g->windowFailed) return g;
         g->startWorld();
         g->progressStep();
         g->options->changeMusicVolume(1.0f);
@@ -217,11 +220,24 @@ void Game::setupEngine(int screenWidth, int screenHeight)
         lumo::Graphics* video = engine->VideoDevice;
         video->loadingMusicVolume = static_cast<unsigned int>(options->musicVolume * 128);
 
+        std::string why;
+        if (!lumo::Graphics::StartVideo(&why)) {
+            const std::string display = lumo::DisplayName();
+            std::fprintf(stderr,
+                         "gloamery: cannot open the display%s%s%s (%s).\n"
+                         "The game needs a window; --headless plays a script without one.\n",
+                         display.empty() ? "" : " '", display.c_str(), display.empty() ? "" : "'", why.c_str());
+            logger.log(Logger::MessageError, "Game::setupEngine() : The display cannot be opened: ", why);
+            windowFailed = true;
+            quit();
+            return;
+        }
         ModeChoice mode = chooseMode(video->TestResolution(1024, 768), video->TestResolution(800, 600),
                                      screenWidth, screenHeight, options->fullscreen);
         if (!mode.ok) {
             std::fprintf(stderr, "Resolution is not supported!\n");
             logger.log(Logger::MessageError, "Resolution is not supported!");
+            windowFailed = true;
             quit();
             return;
         }
@@ -242,6 +258,7 @@ void Game::setupEngine(int screenWidth, int screenHeight)
             !video->ShowWindow(kWindowTitle)) {
             std::fprintf(stderr, "gloamery: the window could not be opened\n");
             logger.log(Logger::MessageError, "Game::setupEngine() : The window could not be opened!");
+            windowFailed = true;
             quit();
             return;
         }
@@ -268,6 +285,12 @@ void Game::toggleFullscreen()
     } catch (const std::exception& e) {
         logger.log(Logger::MessageInfo, "Game::toggleFullscreen() : ", e.what());
     }
+}
+
+bool Game::takesInput() const
+{
+    const lumo::Graphics* video = lumoEngineInstance ? lumoEngineInstance->VideoDevice : nullptr;
+    return !(session.loadingFinished && video && video->loadFinished > 0 && !session.clickToContinueNeeded);
 }
 
 void Game::drawLoadingProgress()
@@ -365,8 +388,7 @@ bool Game::update()
 
         session.fader.update(session.animScale);
 
-        lumo::Graphics* video = lumoEngineInstance->VideoDevice;
-        if (session.loadingFinished && video->loadFinished > 0 && !session.clickToContinueNeeded)
+        if (!takesInput())
             result = in->UpdateMouseMove();
         else
             result = in->Update();
@@ -462,6 +484,9 @@ void Game::draw()
             video->loadFinished -= (now - session.lastTimeLoadingUpdated) / 750.0f;
             session.lastTimeLoadingUpdated = now;
             if (video->loadFinished < 0) video->loadFinished = 0;
+            if (video->loadFinished == 0)
+                std::printf("The loading screen is gone: clicks and keys count from pass %llu on\n",
+                            static_cast<unsigned long long>(session.passCount + 1));
             double divisor = session.itemsNeedsToBeLoaded / 256.0;
             if (divisor == 0.0) divisor = 1.0;
             video->DisplayLoadingScreen(static_cast<float>(session.loadingProgress / divisor), progress.activeChapter);

@@ -54,6 +54,11 @@ public:
     void init();
     void setupEngine(int screenWidth, int screenHeight);
     void quit() { session.gameOver = true; }
+    // Whether this pass's clicks and keys reach the game: not while the
+    // loading screen fades out (only the pointer moves then).
+    bool takesInput() const;
+    // The window could not be opened: the program ends with an error.
+    bool windowFailed = false;
     bool isInit() const { return session.initialize; }
     void giveInput() { session.giveInput(); }
     bool gotInput() const { return session.gotInput(); }
