@@ -47,6 +47,9 @@ void registerFlashCallbacks()
 
 int main(int argc, char** argv)
 {
+    // Line by line, so that a trace is there when the program stops early
+    // and a watcher of the file sees it at once.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     CommandLine cli;
     if (!cli.parse(argc, argv)) {
         std::fprintf(stderr, "gloamery: %s\nTry 'gloamery --help'.\n", cli.error.c_str());

@@ -140,11 +140,14 @@ bool Graphics::StartVideo(std::string* why)
 
 void Graphics::PlaceMode(bool fullscreen, int& width, int& height, uint32_t& flags)
 {
-    if (!fullscreen || headless || DesktopHasWindowManager()) return;
-    // Without a window manager nobody makes a window full screen: the window
-    // itself covers the desktop, without a frame, and the picture is
-    // letterboxed in it.
+    if (!fullscreen || headless) return;
+    // Full screen is the desktop's own size, whatever the window's was, so
+    // that the picture fills the screen's width or height (letterboxed, drawn
+    // at the screen's resolution rather than magnified).
     DesktopSize(width, height);
+    if (DesktopHasWindowManager()) return;
+    // Without a window manager nobody makes a window full screen: the window
+    // itself covers the desktop, without a frame.
     flags = (flags & ~static_cast<uint32_t>(SDL_FULLSCREEN)) | SDL_NOFRAME;
 }
 
