@@ -4,12 +4,14 @@
 #include "Tools/ScriptPlayer.h"
 #include "Tools/StateDump.h"
 #include "Base/Logger.h"
+#include "Base/Notice.h"
 #include "Lumo/Clock.h"
 #include "Lumo/Engine.h"
 #include "Lumo/Graphics.h"
 #include "Lumo/Input.h"
 
 #include <cerrno>
+#include <fcntl.h>
 #include <memory>
 #include <cstdio>
 #include <cstdlib>
@@ -30,6 +32,33 @@ std::string absoluteFrom(const std::string& base, const std::string& path)
 {
     if (path.empty() || path[0] == '/' || base.empty()) return path;
     return base + "/" + path;
+}
+
+// The engine's traces (standard output and error) go to stdout.txt and
+// stderr.txt in the save folder, fresh each run; the terminal keeps only the
+// notices, the lines a person must act on. Without a writable folder the
+// traces stay on the terminal.
+void sendTracesToFiles()
+{
+    const std::string folder = Game::saveFolderPath();
+    if (!Game::makeSaveFolder(folder)) return;
+    const int out = ::open((folder + "stdout.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int err = ::open((folder + "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int terminal = ::fcntl(2, F_DUPFD_CLOEXEC, 3);
+    if (out < 0 || err < 0 || terminal < 0) {
+        Notice::say("cannot write the traces to " + folder + "stdout.txt and stderr.txt (" + std::strerror(errno) +
+                    "); they stay on the terminal");
+        for (int fd : {out, err, terminal})
+            if (fd >= 0) ::close(fd);
+        return;
+    }
+    std::fflush(stdout);
+    std::fflush(stderr);
+    ::dup2(out, 1);
+    ::dup2(err, 2);
+    ::close(out);
+    ::close(err);
+    Notice::setTerminal(terminal);
 }
 
 void registerFlashCallbacks()
@@ -71,6 +100,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "gloamery: %s\n", script.error.c_str());
         return 2;
     }
+    if (!launch.verbose) sendTracesToFiles();
 
     if (!launch.dataDir.empty() && ::chdir(launch.dataDir.c_str()) != 0) {
         std::fprintf(stderr, "gloamery: cannot enter the game folder '%s': %s\n", launch.dataDir.c_str(),
@@ -108,7 +138,7 @@ int main(int argc, char** argv)
     bool quitQueued = false;
     for (;;) {
         if (scripted && !script.beforePass(*game)) {
-            std::fprintf(stderr, "gloamery: %s\n", script.error.c_str());
+            Notice::say(script.error);
             status = 2;
             break;
         }
@@ -116,8 +146,8 @@ int main(int argc, char** argv)
             // As the window's close button: the game shuts down normally.
             lumo::Input* in = game->lumoEngineInstance ? game->lumoEngineInstance->InputDevice : nullptr;
             if (!in || !in->Inject(lumo::InputEvent::Quit())) {
-                std::fprintf(stderr, "gloamery: the closing of the window after %lld passes could not be delivered\n",
-                             passes);
+                Notice::say("the closing of the window after " + std::to_string(passes) +
+                            " passes could not be delivered");
                 status = 2;
                 break;
             }
@@ -133,7 +163,7 @@ int main(int argc, char** argv)
     if (!launch.exitDumpFile.empty()) {
         std::string why;
         if (!StateDump::write(*game, absoluteFrom(startDir, launch.exitDumpFile), why)) {
-            std::fprintf(stderr, "gloamery: %s\n", why.c_str());
+            Notice::say(why);
             if (status == 0) status = 2;
         }
     }

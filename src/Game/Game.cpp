@@ -9,6 +9,7 @@
 #include "World/Item.h"
 #include "World/Scene.h"
 #include "Base/Logger.h"
+#include "Base/Notice.h"
 #include "Lumo/Clock.h"
 #include "Lumo/Desktop.h"
 #include "Lumo/Device/RenderDevice.h"
@@ -112,7 +113,7 @@ Game* Game::instance()
     return g;
 }
 
-void Game::createSaveFolder()
+std::string Game::saveFolderPath()
 {
     const LaunchOptions& launch = launchOptions();
     std::string base;
@@ -131,16 +132,27 @@ void Game::createSaveFolder()
         if (base.back() != '/') base += '/';
         path = base + "Halvane/TheGloameryOfDrQuillon_survey/";
     }
+    return path;
+}
+
+bool Game::makeSaveFolder(const std::string& path)
+{
     // Create every missing level; an existing folder is not an error.
     for (size_t pos = 1; pos < path.size(); ++pos) {
         if (path[pos] != '/') continue;
         std::string level = path.substr(0, pos);
         if (::mkdir(level.c_str(), 0755) != 0 && errno != EEXIST) {
-            std::fprintf(stderr, "gloamery: cannot create the save folder '%s': %s\n", level.c_str(),
-                         std::strerror(errno));
-            break;
+            Notice::say("cannot create the save folder '" + level + "': " + std::strerror(errno));
+            return false;
         }
     }
+    return true;
+}
+
+void Game::createSaveFolder()
+{
+    std::string path = saveFolderPath();
+    makeSaveFolder(path);
     session.saveFolder = path;
     std::printf("Save folder:%s\n", session.saveFolder.c_str());
 
@@ -151,7 +163,7 @@ void Game::createSaveFolder()
     std::string why;
     if (::stat(users.c_str(), &st) != 0 && errno == ENOENT &&
         !lumo::writeFileAtomically(users, "<?xml version=\"1.0\" ?><users />", &why))
-        std::fprintf(stderr, "gloamery: %s\n", why.c_str());
+        Notice::say(why);
 }
 
 void Game::init()
@@ -223,10 +235,8 @@ void Game::setupEngine(int screenWidth, int screenHeight)
         std::string why;
         if (!lumo::Graphics::StartVideo(&why)) {
             const std::string display = lumo::DisplayName();
-            std::fprintf(stderr,
-                         "gloamery: cannot open the display%s%s%s (%s).\n"
-                         "The game needs a window; --headless plays a script without one.\n",
-                         display.empty() ? "" : " '", display.c_str(), display.empty() ? "" : "'", why.c_str());
+            Notice::say("cannot open the display" + (display.empty() ? std::string() : " '" + display + "'") + " (" +
+                        why + "); the game needs a window (--headless plays a script without one)");
             logger.log(Logger::MessageError, "Game::setupEngine() : The display cannot be opened: ", why);
             windowFailed = true;
             quit();
@@ -237,6 +247,7 @@ void Game::setupEngine(int screenWidth, int screenHeight)
         if (!mode.ok) {
             std::fprintf(stderr, "Resolution is not supported!\n");
             logger.log(Logger::MessageError, "Resolution is not supported!");
+            Notice::say("the display offers neither 1024 x 768 nor 800 x 600; the window cannot be opened");
             windowFailed = true;
             quit();
             return;
@@ -256,7 +267,7 @@ void Game::setupEngine(int screenWidth, int screenHeight)
 
         if (!video->Initialize(mode.width, mode.height, options->fullscreen, 0) ||
             !video->ShowWindow(kWindowTitle)) {
-            std::fprintf(stderr, "gloamery: the window could not be opened\n");
+            Notice::say("the window could not be opened");
             logger.log(Logger::MessageError, "Game::setupEngine() : The window could not be opened!");
             windowFailed = true;
             quit();
@@ -465,8 +476,11 @@ void Game::draw()
         video->ClearScreen();
         if (session.activeScene)
             session.activeScene->draw();
-        else
+        else if (!saidNoActiveFrame) {
+            // Once: the terminal has already been told why.
             std::printf("No active frame\n");
+            saidNoActiveFrame = true;
+        }
 
         if (session.activeScene) session.activeScene->drawAboveInventory();
 
