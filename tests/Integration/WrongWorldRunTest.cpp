@@ -114,3 +114,22 @@ TEST(WrongWorld, AnUnreachableDisplayEndsTheProgram)
         << r.err;
     EXPECT_EQ(dir.read("save/stdout.txt").find("Failed to load texture"), std::string::npos);
 }
+
+// A script's clicks and keys during the loading screen's fade are lost; the
+// script player says so, naming each such line once, and nothing for later ones.
+TEST(WrongWorld, AnEarlyScriptedClickIsWarnedOf)
+{
+    TempDir dir;
+    copyDemo(dir);
+    dir.write("script.txt", "click 200 250\nmove 10 10\nkey A\nframes 90\nclick 200 250\ndump end.json\n");
+    RunResult r = runGame(dir, "--headless --data world --save-dir save --script script.txt");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string warning = ": warning: this click comes while the loading screen fades out";
+    EXPECT_EQ(count(r.err, warning), 1u) << r.err;
+    EXPECT_NE(r.err.find("script.txt:1" + warning), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("script.txt:3: warning: this key comes while"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("script.txt:2:"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("script.txt:5:"), std::string::npos) << r.err;
+    // The later click did reach the curtain.
+    EXPECT_NE(dir.read("end.json").find("\"name\": \"curtainOpen\",\n      \"value\": 1"), std::string::npos);
+}
