@@ -21,17 +21,6 @@
 
 namespace {
 
-std::string shell(const std::string& command)
-{
-    std::string out;
-    if (FILE* p = ::popen(command.c_str(), "r")) {
-        char buffer[512];
-        size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
-        ::pclose(p);
-    }
-    return out;
-}
 
 bool have(const char* tool) { return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0; }
 
@@ -54,7 +43,7 @@ struct XServer {
 
     static pid_t spawn(const std::string& command)
     {
-        std::string pid = shell("{ " + command + "; } </dev/null >/dev/null 2>&1 & echo $!");
+        std::string pid = commandOutput("{ " + command + "; } </dev/null >/dev/null 2>&1 & echo $!");
         return static_cast<pid_t>(std::atoi(pid.c_str()));
     }
     bool start(bool withWindowManager, const TempDir& dir)
@@ -69,7 +58,7 @@ struct XServer {
         wm = spawn("DISPLAY=" + display + " exec openbox");
         return waitFor([&] { return run("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos; }, 30);
     }
-    std::string run(const std::string& command) const { return shell("DISPLAY=" + display + " " + command + " 2>/dev/null"); }
+    std::string run(const std::string& command) const { return commandOutput("DISPLAY=" + display + " " + command + " 2>/dev/null"); }
     void stop()
     {
         if (wm > 0) ::kill(wm, SIGTERM);
@@ -114,14 +103,14 @@ protected:
                           " SDL_AUDIODRIVER=dummy '" + GLOAMERY_EXE +
                           "' --renderer soft --verbose --data world --save-dir save --dump-at-exit end.json " + extra +
                           " >out.txt 2>err.txt & echo $!";
-        game = static_cast<pid_t>(std::atoi(shell(cmd).c_str()));
+        game = static_cast<pid_t>(std::atoi(commandOutput(cmd).c_str()));
         ASSERT_TRUE(waitFor([&] { return dir.read("out.txt").find("clicks and keys count from pass") != std::string::npos; }))
             << dir.read("err.txt");
         window = x.run("xdotool search --name 'The Gloamery of Dr. Quillon'");
         window = window.substr(0, window.find('\n'));
         ASSERT_FALSE(window.empty());
     }
-    bool running() const { return game > 0 && ::kill(game, 0) == 0 && shell("ps -o stat= -p " + std::to_string(game)).find('Z') == std::string::npos; }
+    bool running() const { return game > 0 && ::kill(game, 0) == 0 && commandOutput("ps -o stat= -p " + std::to_string(game)).find('Z') == std::string::npos; }
     Geometry geometry() const
     {
         Geometry g;

@@ -4,22 +4,6 @@
 #include <gtest/gtest.h>
 #include <string>
 
-namespace {
-
-std::string capture(const std::string& command)
-{
-    std::string out;
-    if (FILE* p = ::popen(command.c_str(), "r")) {
-        char buffer[512];
-        size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
-        ::pclose(p);
-    }
-    return out;
-}
-
-} // namespace
-
 // What `make run` does, with a display that is named but does not answer: it
 // says so and plays the headless demo script, on a copy of demo/ in the build
 // folder, leaving the sources as they were.
@@ -29,10 +13,10 @@ TEST(MakeRun, PlaysACopyAndLeavesTheSourcesAlone)
     const std::string status = "git -C '" + root + "' status --porcelain --ignored --untracked-files=all -- demo 2>&1";
     if (std::system(("git -C '" + root + "' rev-parse >/dev/null 2>&1").c_str()) != 0)
         GTEST_SKIP() << "the sources are not a git checkout";
-    const std::string before = capture(status);
+    const std::string before = commandOutput(status);
     TempDir build;
     ASSERT_EQ(std::system(("ln -s '" + std::string(GLOAMERY_EXE) + "' '" + build.file("gloamery") + "'").c_str()), 0);
-    std::string out = capture("env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:4999 SDL_AUDIODRIVER=dummy '" + root +
+    std::string out = commandOutput("env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:4999 SDL_AUDIODRIVER=dummy '" + root +
                               "/scripts/run-demo' '" + build.path + "' 2>&1; echo \"status $?\"");
     EXPECT_NE(out.find("The display ':4999' cannot be opened: running the headless demo script instead."),
               std::string::npos)
@@ -41,5 +25,5 @@ TEST(MakeRun, PlaysACopyAndLeavesTheSourcesAlone)
     EXPECT_TRUE(build.exists("demo-run/study-end.json")) << out;
     EXPECT_TRUE(build.exists("demo-world/SETTINGS/halvane.log"));
     EXPECT_NE(build.read("demo-run/save/stdout.txt").find("Loaded Texture: '"), std::string::npos);
-    EXPECT_EQ(capture(status), before);
+    EXPECT_EQ(commandOutput(status), before);
 }

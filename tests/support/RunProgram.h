@@ -3,6 +3,7 @@
 
 #include "support/TempDir.h"
 
+#include <cstdio>
 #include <string>
 #include <sys/wait.h>
 
@@ -35,6 +36,19 @@ inline RunResult playScript(const TempDir& dir, const std::string& script, const
 {
     dir.write("script.txt", script);
     return runGame(dir, "--headless --data world --save-dir save --script script.txt " + extra);
+}
+
+// What a shell command prints on its standard output.
+inline std::string commandOutput(const std::string& command)
+{
+    std::string out;
+    if (FILE* p = ::popen(command.c_str(), "r")) {
+        char buffer[512];
+        size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
+        ::pclose(p);
+    }
+    return out;
 }
 
 // Copies a fixture world into the folder.
