@@ -489,7 +489,22 @@ void Graphics::SwapBuffers()
 {
     if (!m_Device) return;
     m_Device->EndScene();
+    PacePresent();
     m_Device->Present();
+}
+
+// A window on the real clock shows no more frames than a display refreshes
+// (about 60 a second): drawing more costs whole cores and shows nothing, and
+// vsync, which OpenGL is asked for, is not there on every system. Headless
+// and scripted runs (virtual clock) draw as fast as they can.
+void Graphics::PacePresent()
+{
+    if (headless || Clock::IsVirtual()) return;
+    const double frameMs = 1000.0 / 60.0;
+    const double now = SDL_GetTicks();
+    if (m_NextPresentMs > now + frameMs) m_NextPresentMs = now;  // the tick counter went back
+    if (now < m_NextPresentMs) SDL_Delay(static_cast<Uint32>(m_NextPresentMs - now));
+    m_NextPresentMs = std::max(now, m_NextPresentMs) + frameMs;
 }
 
 // Screen pictures blend by their colour's alpha whatever their file format,

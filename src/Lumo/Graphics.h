@@ -131,6 +131,8 @@ private:
     void ShowLogo(Texture* texture);
     void SetFiltering(bool linear);
     void KeepWindowAlive(uint32_t waitMs);
+    void PacePresent();
+    double m_NextPresentMs = 0;
 
     std::unique_ptr<RenderDevice> m_Device;
     uint32_t m_VideoFlags;   // of the mode Initialize chose
