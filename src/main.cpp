@@ -9,6 +9,8 @@
 #include "Lumo/Engine.h"
 #include "Lumo/Graphics.h"
 #include "Lumo/Input.h"
+#include "Lumo/StopSignal.h"
+#include "Resources/ResourceManager.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -122,6 +124,7 @@ int main(int argc, char** argv)
     lumo::Graphics::headless = launch.headless;
 
     registerFlashCallbacks();
+    lumo::CatchStopSignals();
 
     std::unique_ptr<Game> game(Game::instance());
     if (game->windowFailed) {
@@ -132,11 +135,18 @@ int main(int argc, char** argv)
     if (scripted && game->lumoEngineInstance && game->lumoEngineInstance->InputDevice)
         game->lumoEngineInstance->InputDevice->IgnoreWindowSystem();
     logger.log(Logger::MessageInfo, "main() : Starting the game loop.");
+    if (game->resourceManager) game->resourceManager->loadDefaultFlashes();
 
     int status = 0;
     long long passes = 0;
     bool quitQueued = false;
     for (;;) {
+        if (int signal = lumo::StopSignal()) {
+            // As the shell reports a program ended by the signal, after the normal shut-down.
+            logger.log(Logger::MessageInfo, "main() : Stopping on signal ", signal, ".");
+            status = 128 + signal;
+            break;
+        }
         if (scripted && !script.beforePass(*game)) {
             Notice::say(script.error);
             status = 2;

@@ -1,6 +1,7 @@
 // Draws the demo world's pictures procedurally, so that anyone can change and
 // rebuild them: demo_media OUTPUT_FOLDER
 #include "PictureFile.h"
+#include "StrokeText.h"
 
 #include <FreeImage.h>
 
@@ -133,98 +134,18 @@ double fbm(double x, double y, int seed, int octaves = 5)
     return sum / norm;
 }
 
-// Stroke letters in a box one unit tall (y down); each is polylines and an
-// advance width.
-struct Glyph {
-    double width;
-    std::vector<std::vector<std::pair<double, double>>> lines;
-};
-
-std::vector<std::pair<double, double>> arc(double cx, double cy, double rx, double ry, double a0, double a1)
-{
-    std::vector<std::pair<double, double>> pts;
-    const int n = 24;
-    for (int i = 0; i <= n; ++i) {
-        double a = (a0 + (a1 - a0) * i / n) * 3.14159265358979 / 180;
-        pts.push_back({cx + rx * std::cos(a), cy - ry * std::sin(a)});
-    }
-    return pts;
-}
-
-std::vector<std::pair<double, double>> join(std::vector<std::pair<double, double>> a,
-                                            const std::vector<std::pair<double, double>>& b)
-{
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
-Glyph glyph(char c)
-{
-    using L = std::vector<std::pair<double, double>>;
-    switch (c) {
-    case 'A': return {0.62, {L{{0, 1}, {0.31, 0}, {0.62, 1}}, L{{0.12, 0.62}, {0.5, 0.62}}}};
-    case 'C': return {0.6, {arc(0.33, 0.5, 0.33, 0.5, 40, 320)}};
-    case 'D': return {0.6, {join(L{{0.22, 1}, {0, 1}, {0, 0}, {0.22, 0}}, arc(0.22, 0.5, 0.36, 0.5, 90, -90))}};
-    case 'E': return {0.5, {L{{0.5, 0}, {0, 0}, {0, 1}, {0.5, 1}}, L{{0, 0.5}, {0.4, 0.5}}}};
-    case 'F': return {0.5, {L{{0.5, 0}, {0, 0}, {0, 1}}, L{{0, 0.5}, {0.4, 0.5}}}};
-    case 'G': return {0.62, {join(arc(0.33, 0.5, 0.33, 0.5, 40, 340), L{{0.64, 0.56}, {0.38, 0.56}})}};
-    case 'H': return {0.56, {L{{0, 0}, {0, 1}}, L{{0.56, 0}, {0.56, 1}}, L{{0, 0.5}, {0.56, 0.5}}}};
-    case 'I': return {0.0, {L{{0, 0}, {0, 1}}}};
-    case 'L': return {0.48, {L{{0, 0}, {0, 1}, {0.48, 1}}}};
-    case 'M': return {0.72, {L{{0, 1}, {0, 0}, {0.36, 0.62}, {0.72, 0}, {0.72, 1}}}};
-    case 'N': return {0.58, {L{{0, 1}, {0, 0}, {0.58, 1}, {0.58, 0}}}};
-    case 'O': return {0.7, {arc(0.35, 0.5, 0.35, 0.5, 0, 360)}};
-    case 'P': return {0.52, {join(L{{0, 1}, {0, 0}, {0.26, 0}}, join(arc(0.26, 0.27, 0.26, 0.27, 90, -90), L{{0, 0.54}}))}};
-    case 'Q': return {0.7, {arc(0.35, 0.5, 0.35, 0.5, 0, 360), L{{0.42, 0.7}, {0.74, 1.06}}}};
-    case 'R': return {0.56, {join(L{{0, 1}, {0, 0}, {0.26, 0}}, join(arc(0.26, 0.27, 0.26, 0.27, 90, -90), L{{0, 0.54}})),
-                             L{{0.24, 0.54}, {0.56, 1}}}};
-    case 'S': return {0.54, {join(arc(0.27, 0.25, 0.27, 0.25, 25, 270), arc(0.27, 0.75, 0.27, 0.25, 90, -155))}};
-    case 'T': return {0.6, {L{{0, 0}, {0.6, 0}}, L{{0.3, 0}, {0.3, 1}}}};
-    case 'U': return {0.58, {join(L{{0, 0}, {0, 0.7}}, join(arc(0.29, 0.7, 0.29, 0.3, 180, 360), L{{0.58, 0}}))}};
-    case 'V': return {0.62, {L{{0, 0}, {0.31, 1}, {0.62, 0}}}};
-    case 'Y': return {0.6, {L{{0, 0}, {0.3, 0.5}, {0.6, 0}}, L{{0.3, 0.5}, {0.3, 1}}}};
-    case '.': return {0.0, {L{{0, 0.96}, {0, 1}}}};
-    default: return {0.35, {}};
-    }
-}
-
-struct Segment {
-    double x0, y0, x1, y1;
-};
-
-double distanceTo(const Segment& s, double x, double y)
-{
-    double dx = s.x1 - s.x0, dy = s.y1 - s.y0;
-    double len = dx * dx + dy * dy;
-    double t = len > 0 ? ((x - s.x0) * dx + (y - s.y0) * dy) / len : 0;
-    t = clamp01(t);
-    return std::hypot(x - (s.x0 + t * dx), y - (s.y0 + t * dy));
-}
-
 // Paints a title centred on cx with its cap top at y: a soft dark halo, then
 // the letters in colour with a lighter core.
 void title(Canvas& c, const std::string& text, double cx, double y, double size, Rgba colour, double weight = 0.11)
 {
-    const double gap = 0.3;
-    double width = 0;
-    for (size_t i = 0; i < text.size(); ++i) width += glyph(text[i]).width + (i + 1 < text.size() ? gap : 0);
-    double x = cx - width * size / 2;
-    std::vector<Segment> segs;
-    for (char ch : text) {
-        Glyph g = glyph(ch);
-        for (const auto& line : g.lines)
-            for (size_t i = 1; i < line.size(); ++i)
-                segs.push_back({x + line[i - 1].first * size, y + line[i - 1].second * size, x + line[i].first * size,
-                                y + line[i].second * size});
-        x += (g.width + gap) * size;
-    }
+    const double width = stroketext::width(text, size) / size;
+    const std::vector<stroketext::Segment> segs = stroketext::layout(text, cx, y, size);
     const double half = weight * size / 2, halo = size * 0.35;
     int x0 = static_cast<int>(cx - width * size / 2 - halo - 2), x1 = static_cast<int>(cx + width * size / 2 + halo + 2);
     int y0 = static_cast<int>(y - halo - 2), y1 = static_cast<int>(y + size * 1.1 + halo + 2);
     for (int py = y0; py <= y1; ++py)
         for (int px = x0; px <= x1; ++px) {
-            double d = 1e9;
-            for (const Segment& s : segs) d = std::min(d, distanceTo(s, px + 0.5, py + 0.5));
+            double d = stroketext::distanceTo(segs, px + 0.5, py + 0.5);
             double shadow = std::exp(-(d * d) / (halo * halo * 0.25));
             c.blend(px, py, {0.02, 0.01, 0.04, 1}, shadow * 0.55);
             double ink = clamp01(half + 0.5 - d);
@@ -351,6 +272,17 @@ bool loadingPicture(const std::string& path, const Palette& p, int chapter)
     return saveCanvas(path, c);
 }
 
+// The main menu: the house under an evening sky with the game's title; the
+// menu's buttons are items drawn over the lawn below the house.
+bool menuPicture(const std::string& path, const Palette& p)
+{
+    Canvas c(1024, 768);
+    landscape(c, p);
+    title(c, "THE GLOAMERY", 512, 46, 64, {0.95, 0.78, 0.42, 1});
+    title(c, "OF DR. QUILLON", 512, 134, 30, {0.88, 0.82, 0.7, 1});
+    return saveCanvas(path, c);
+}
+
 // Publisher: a lantern glowing on dark green-black.
 bool publisherLogo(const std::string& path)
 {
@@ -473,6 +405,12 @@ int main(int argc, char** argv)
     for (int k = 1; k <= 5; ++k)
         ok &= loadingPicture(out + "GRAPH/SCENES/loading_chapter_" + std::to_string(k) + ".jpg", palettes[k], k);
     ok &= loadingBar(out + "GRAPH/SCENES/loading_bar.png");
+    // The menu's sky is the opening's at a later hour: the moon has moved west.
+    Palette menu = palettes[0];
+    menu.moonX = 150;
+    menu.moonY = 330;
+    menu.seed = 8;
+    ok &= menuPicture(out + "GRAPH/MENU/menu.jpg", menu);
     ok &= skipMeterFull(out + "GRAPH/GAME/skip_minigame_full.png");
     ok &= skipMeterEmpty(out + "GRAPH/GAME/skip_minigame_empty.png");
     return ok ? 0 : 1;

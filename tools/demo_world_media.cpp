@@ -1,175 +1,12 @@
-// Paints the pictures of the demo's study room (the main-menu scene):
+// Paints the pictures of the demo's study room:
 // demo_world_media OUTPUT_FOLDER writes OUTPUT_FOLDER/GRAPH/STUDY/*.
-//
-// Every shape is a signed distance (negative inside, in pixels) filled with
-// a paint; the distance gives one pixel of anti-aliasing at the edges.
-#include "PictureFile.h"
+#include "Painting.h"
 
-#include <FreeImage.h>
-
-#include <algorithm>
-#include <cmath>
-#include <cstdint>
 #include <cstdio>
-#include <functional>
-#include <string>
-#include <vector>
 
 namespace {
 
-struct Colour {
-    float r, g, b, a;
-};
-
-Colour rgb(int hex, float a = 1.0f)
-{
-    return {((hex >> 16) & 255) / 255.0f, ((hex >> 8) & 255) / 255.0f, (hex & 255) / 255.0f, a};
-}
-
-Colour lerp(Colour p, Colour q, float t)
-{
-    t = std::min(std::max(t, 0.0f), 1.0f);
-    return {p.r + (q.r - p.r) * t, p.g + (q.g - p.g) * t, p.b + (q.b - p.b) * t, p.a + (q.a - p.a) * t};
-}
-
-Colour shade(Colour c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
-
-using Distance = std::function<float(float x, float y)>;
-using Paint = std::function<Colour(float x, float y)>;
-
-// Deterministic value noise in 0..1, for grain and cloth.
-float hash(int x, int y)
-{
-    uint32_t h = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u;
-    h = (h ^ (h >> 13)) * 1274126177u;
-    return ((h ^ (h >> 16)) & 0xFFFF) / 65535.0f;
-}
-
-float noise(float x, float y)
-{
-    int xi = static_cast<int>(std::floor(x)), yi = static_cast<int>(std::floor(y));
-    float fx = x - xi, fy = y - yi;
-    fx = fx * fx * (3 - 2 * fx);
-    fy = fy * fy * (3 - 2 * fy);
-    float top = hash(xi, yi) + (hash(xi + 1, yi) - hash(xi, yi)) * fx;
-    float bottom = hash(xi, yi + 1) + (hash(xi + 1, yi + 1) - hash(xi, yi + 1)) * fx;
-    return top + (bottom - top) * fy;
-}
-
-float fbm(float x, float y)
-{
-    return 0.5f * noise(x, y) + 0.3f * noise(x * 2.1f, y * 2.1f) + 0.2f * noise(x * 4.3f, y * 4.3f);
-}
-
-// Shapes.
-Distance box(float x0, float y0, float x1, float y1, float round = 0)
-{
-    return [=](float x, float y) {
-        float cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
-        float hx = (x1 - x0) / 2 - round, hy = (y1 - y0) / 2 - round;
-        float dx = std::fabs(x - cx) - hx, dy = std::fabs(y - cy) - hy;
-        float outside = std::hypot(std::max(dx, 0.0f), std::max(dy, 0.0f));
-        return outside + std::min(std::max(dx, dy), 0.0f) - round;
-    };
-}
-
-Distance ellipse(float cx, float cy, float rx, float ry)
-{
-    return [=](float x, float y) {
-        float k = std::hypot((x - cx) / rx, (y - cy) / ry);
-        return (k - 1) * std::min(rx, ry);
-    };
-}
-
-Distance cut(Distance a, Distance b)
-{
-    return [=](float x, float y) { return std::max(a(x, y), -b(x, y)); };
-}
-
-Distance within(Distance a, Distance b)
-{
-    return [=](float x, float y) { return std::max(a(x, y), b(x, y)); };
-}
-
-Distance join(Distance a, Distance b)
-{
-    return [=](float x, float y) { return std::min(a(x, y), b(x, y)); };
-}
-
-Paint solid(Colour c)
-{
-    return [=](float, float) { return c; };
-}
-
-Paint vertical(Colour top, Colour bottom, float y0, float y1)
-{
-    return [=](float, float y) { return lerp(top, bottom, (y - y0) / (y1 - y0)); };
-}
-
-// Wood along x with grain streaks.
-Paint wood(Colour base, float scale)
-{
-    return [=](float x, float y) {
-        float grain = fbm(x * 0.02f * scale, y * 0.35f * scale);
-        float streak = 0.5f + 0.5f * std::sin(y * 0.9f * scale + grain * 9.0f);
-        return shade(base, 0.78f + 0.22f * grain + 0.1f * streak);
-    };
-}
-
-class Picture {
-public:
-    Picture(int w, int h, Colour fill = {0, 0, 0, 0}) : width(w), height(h), pixels(size_t(w) * h, fill) {}
-
-    // Paints over what is there, with the shape's anti-aliased coverage.
-    void fill(const Distance& shape, const Paint& paint, float opacity = 1.0f)
-    {
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x) {
-                float px = x + 0.5f, py = y + 0.5f;
-                float coverage = std::min(std::max(0.5f - shape(px, py), 0.0f), 1.0f) * opacity;
-                if (coverage <= 0) continue;
-                over(pixels[size_t(y) * width + x], paint(px, py), coverage);
-            }
-    }
-
-    // Darkens toward the edges, the way lamplight falls off in a room.
-    void vignette(float strength)
-    {
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x) {
-                float dx = (x - width / 2.0f) / (width / 2.0f), dy = (y - height / 2.0f) / (height / 2.0f);
-                float f = 1.0f - strength * std::min(1.0f, (dx * dx + dy * dy) * 0.6f);
-                Colour& c = pixels[size_t(y) * width + x];
-                c = {c.r * f, c.g * f, c.b * f, c.a};
-            }
-    }
-
-    bool save(const std::string& path) const
-    {
-        bool jpeg = path.size() > 4 && path.substr(path.size() - 4) == ".jpg";
-        auto byte = [](float v) { return static_cast<BYTE>(std::lround(std::min(std::max(v, 0.0f), 1.0f) * 255)); };
-        return picturefile::write(path, width, height, jpeg ? FIF_JPEG : FIF_PNG, jpeg ? JPEG_QUALITYGOOD : 0,
-                                  "demo_world_media", [&](int x, int y) {
-                                      const Colour& c = pixels[size_t(y) * width + x];
-                                      // Stored straight (not premultiplied): divide the colour back out.
-                                      float a = c.a > 0 ? c.a : 1;
-                                      if (jpeg) return picturefile::Bytes{byte(c.r), byte(c.g), byte(c.b), 255};
-                                      return picturefile::Bytes{byte(c.r / a), byte(c.g / a), byte(c.b / a), byte(c.a)};
-                                  });
-    }
-
-    int width, height;
-
-private:
-    // Premultiplied "over".
-    static void over(Colour& d, Colour s, float coverage)
-    {
-        float a = s.a * coverage;
-        d = {s.r * a + d.r * (1 - a), s.g * a + d.g * (1 - a), s.b * a + d.b * (1 - a), a + d.a * (1 - a)};
-    }
-
-    std::vector<Colour> pixels;
-};
+using namespace painting;
 
 // The room behind everything: wallpaper, wainscot, floor, the night window,
 // a portrait above the desk, the desk itself and the rug.
@@ -344,16 +181,7 @@ Picture lamp()
 
 // The lamp's light: warm colour whose opacity falls off from the shade; the
 // world adds it to the room (blend type 3), weighted by that opacity.
-Picture lampGlow()
-{
-    Picture p(240, 240);
-    p.fill(box(0, 0, 240, 240), [](float x, float y) {
-        float d = std::hypot(x - 120, y - 120) / 120;
-        float a = std::max(0.0f, 1 - d);
-        return Colour{1.0f, 0.82f, 0.5f, 0.75f * a * a};
-    });
-    return p;
-}
+Picture lampGlow() { return lightPool(240, Colour{1.0f, 0.82f, 0.5f, 1}, 0.75f); }
 
 Picture globe()
 {

@@ -1,24 +1,49 @@
 #include "Base/Logger.h"
 
+#include "Lumo/FileWriter.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <ctime>
-#include <fstream>
+#include <fcntl.h>
+#include <unistd.h>
 
 Logger logger;
+
+namespace {
+
+// The log for appending (emptied first when `empty`), or -1. A name relative
+// to the world's folder must stay inside it; the file itself is never a
+// symbolic link, whose target would be emptied and filled with the log.
+int openLog(const std::string& path, bool empty, std::string& refused)
+{
+    if (path.empty() || (path[0] != '/' && !lumo::isWritableInside(".", path, &refused))) return -1;
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC | (empty ? O_TRUNC : 0), 0644);
+    if (fd < 0 && errno == ELOOP) refused = "'" + path + "' is not written: it is a symbolic link";
+    return fd;
+}
+
+} // namespace
 
 void Logger::echo(const char* text)
 {
     if (!usingLog) return;
     static bool initialized = false;
-    try {
-        if (!initialized) {
-            std::ofstream truncate(logFile.c_str(), std::ios::out | std::ios::trunc);
-            initialized = true;
-        }
-        std::ofstream out(logFile.c_str(), std::ios::out | std::ios::app);
-        if (out.is_open()) out << text;
-    } catch (const std::ios_base::failure&) {
-        // Logging must never stop the game.
+    static bool reported = false;
+    std::string refused;
+    int fd = openLog(logFile, !initialized, refused);
+    initialized = true;
+    if (fd < 0) {
+        // Said once on standard error: there is no log to say it in.
+        if (!refused.empty() && !reported) std::fprintf(stderr, "gloamery: the log %s\n", refused.c_str());
+        reported = reported || !refused.empty();
+        return;
     }
+    // Logging must never stop the game: a short or failed write is let go.
+    size_t length = std::strlen(text);
+    if (::write(fd, text, length) < 0) {}
+    ::close(fd);
 }
 
 void Logger::echoBreak() { echo("\n"); }
@@ -33,18 +58,13 @@ void Logger::writeLine(MessageType type, const std::string& message)
     std::strftime(buffer, sizeof buffer, "%a %b %d %H:%M:%S %Y", &local);
     std::string stamp(buffer);
     if (local.tm_mday < 10) stamp[8] = ' ';
-    echo("[");
-    echo(stamp.c_str());
-    echo("] ");
-
-    echo(message.c_str());
-
+    std::string line = "[" + stamp + "] " + message;
     switch (type) {
-    case MessageInfo: echo(" [INFO]"); break;
-    case MessageWarning: echo(" [WARNING]"); break;
-    case MessageError: echo(" [ERROR]"); break;
+    case MessageInfo: line += " [INFO]"; break;
+    case MessageWarning: line += " [WARNING]"; break;
+    case MessageError: line += " [ERROR]"; break;
     default: break;
     }
-    echoBreak();
+    // One write per line: a line is never interleaved with another's pieces.
+    echo((line + "\n").c_str());
 }
-

@@ -5,7 +5,9 @@
 #include <type_traits>
 
 // Timestamped lines in one text file, written only while usingLog is on.
-// Each piece opens, appends and closes the file, so a crash loses nothing.
+// Each line opens, appends and closes the file, so a crash loses nothing.
+// The file is never written through a symbolic link, nor outside the world's
+// folder when its name is relative.
 class Logger {
 public:
     enum MessageType { MessageInfo = 0, MessageWarning = 1, MessageError = 2 };

@@ -1,6 +1,7 @@
 #include "Base/Notice.h"
 
 #include <cstdio>
+#include <tinyxml.h>
 #include <unistd.h>
 
 namespace Notice {
@@ -26,6 +27,19 @@ std::string where(const std::string& file, int line, int column)
     if (line > 0) at += ":" + std::to_string(line);
     if (line > 0 && column > 0) at += ":" + std::to_string(column);
     return at;
+}
+
+std::string fileProblem(const std::string& file, const TiXmlDocument& document, const std::string& error)
+{
+    if (document.Error())
+        return where(file, document.ErrorRow(), document.ErrorCol()) + ": not well-formed XML (" +
+               document.ErrorDesc() + ")";
+    std::string why = error;
+    const std::string notRead = "; the file is not read.";
+    if (why.size() >= notRead.size() && why.compare(why.size() - notRead.size(), notRead.size(), notRead) == 0)
+        why.erase(why.size() - notRead.size());
+    while (!why.empty() && why.back() == '.') why.pop_back();
+    return file + " " + why;
 }
 
 } // namespace Notice

@@ -1,107 +1,363 @@
 #include "Base/WorldFile.h"
 
+#include "Lumo/FileReader.h"
+
+#include <algorithm>
+#include <cctype>
 #include <cstring>
-#include <fstream>
-#include <sstream>
+#include <tinyxml.h>
+#include <vector>
 
 namespace WorldFile {
 
 namespace {
 
-// Position just past `terminator` at or after `from`, or the end of the text.
-size_t skipPast(const std::string& text, size_t from, const char* terminator, int& line)
+// Bytes after the text, so that a multi-byte sequence cut off by the end of
+// the text makes the parser step onto padding, never past the buffer.
+const size_t kPadding = 8;
+
+// The parser's character classes: bytes from 127 up count as letters.
+bool isSpace(unsigned char c) { return std::isspace(c) || c == '\n' || c == '\r'; }
+bool isAlpha(unsigned char c) { return c >= 127 || std::isalpha(c); }
+bool isAlnum(unsigned char c) { return c >= 127 || std::isalnum(c); }
+bool isNameChar(unsigned char c) { return isAlnum(c) || c == '_' || c == '-' || c == '.' || c == ':'; }
+
+// The named references the parser knows.
+const struct {
+    const char* name;
+    char character;
+} kEntities[] = {{"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}};
+
+bool startsWith(const char* p, const char* tag) { return std::strncmp(p, tag, std::strlen(tag)) == 0; }
+bool startsWithNoCase(const char* p, const char* tag)
 {
-    size_t found = text.find(terminator, from);
-    size_t end = found == std::string::npos ? text.size() : found + std::strlen(terminator);
-    for (size_t i = from; i < end; ++i)
-        if (text[i] == '\n') ++line;
-    return end;
+    for (; *tag; ++p, ++tag)
+        if (!*p || std::tolower(static_cast<unsigned char>(*p)) != std::tolower(static_cast<unsigned char>(*tag)))
+            return false;
+    return true;
 }
 
-// Past the '>' that closes a tag, honouring quoted attribute values; sets
-// selfClosing when the tag ends with "/>".
-size_t skipTag(const std::string& text, size_t from, bool& selfClosing, int& line)
+// Length of the UTF-8 sequence a lead byte starts, as the parser counts it.
+int sequenceLength(unsigned char c)
 {
-    char quote = 0;
-    char last = 0;
-    for (size_t i = from; i < text.size(); ++i) {
-        char c = text[i];
-        if (c == '\n') ++line;
-        if (quote) {
-            if (c == quote) quote = 0;
-            continue;
-        }
-        if (c == '"' || c == '\'') {
-            quote = c;
-        } else if (c == '>') {
-            selfClosing = last == '/';
-            return i + 1;
-        }
-        if (c != ' ' && c != '\t' && c != '\r' && c != '\n') last = c;
-    }
-    selfClosing = true;
-    return text.size();
+    if (c >= 0xc2 && c <= 0xdf) return 2;
+    if (c >= 0xe0 && c <= 0xef) return 3;
+    if (c >= 0xf0 && c <= 0xf4) return 4;
+    return 1;
 }
 
-// Past a "<!" declaration, including a bracketed internal subset.
-size_t skipDeclaration(const std::string& text, size_t from, int& line)
-{
-    int brackets = 0;
-    for (size_t i = from; i < text.size(); ++i) {
-        char c = text[i];
-        if (c == '\n') ++line;
-        if (c == '[') ++brackets;
-        else if (c == ']' && brackets > 0) --brackets;
-        else if (c == '>' && brackets == 0) return i + 1;
+// A walk over the text that takes the same steps as the parser and counts
+// the element levels it would enter. A null position is where the parser
+// would stop with an error: nothing after it is parsed, so nothing after it
+// can nest. The text must be followed by kPadding NUL bytes.
+class Scan {
+public:
+    Scan(const char* text, int limit) : m_Text(text), m_Limit(limit) {}
+
+    // The position of the first element past the limit, or null.
+    const char* run()
+    {
+        const char* p = m_Text;
+        const unsigned char* u = reinterpret_cast<const unsigned char*>(p);
+        if (u[0] == 0xef && u[1] == 0xbb && u[2] == 0xbf) m_Utf8 = true;
+        bool decided = m_Utf8;
+        p = skipSpace(p);
+        while (p && *p && !m_Deep) {
+            if (*p != '<') break;
+            bool declaration = startsWithNoCase(p, "<?xml");
+            std::string encoding;
+            p = node(p, &encoding);
+            // The first declaration picks the encoding, as the parser's does.
+            if (!decided && declaration) {
+                m_Utf8 = encoding.empty() || startsWithNoCase(encoding.c_str(), "UTF-8") ||
+                         startsWithNoCase(encoding.c_str(), "UTF8");
+                decided = true;
+            }
+            p = skipSpace(p);
+        }
+        return m_Deep;
     }
-    return text.size();
-}
+
+private:
+    const char* skipSpace(const char* p) const
+    {
+        if (!p) return p;
+        if (!m_Utf8) {
+            while (*p && isSpace(static_cast<unsigned char>(*p))) ++p;
+            return p;
+        }
+        for (;;) {
+            const unsigned char* u = reinterpret_cast<const unsigned char*>(p);
+            if (u[0] == 0xef && ((u[1] == 0xbb && u[2] == 0xbf) || (u[1] == 0xbf && (u[2] == 0xbe || u[2] == 0xbf)))) {
+                p += 3;
+            } else if (*p && isSpace(u[0])) {
+                ++p;
+            } else {
+                return p;
+            }
+        }
+    }
+
+    static const char* name(const char* p)
+    {
+        if (!*p || !(isAlpha(static_cast<unsigned char>(*p)) || *p == '_')) return nullptr;
+        while (*p && isNameChar(static_cast<unsigned char>(*p))) ++p;
+        return p;
+    }
+
+    // One character of text: a multi-byte sequence, a character reference or a byte.
+    const char* character(const char* p) const
+    {
+        int length = m_Utf8 ? sequenceLength(static_cast<unsigned char>(*p)) : 1;
+        if (length > 1) return p + length;
+        if (*p != '&') return p + 1;
+        if (p[1] == '#' && p[2]) {
+            // The parser takes the reference to the next ';' and checks the
+            // digits back from there to the nearest 'x' (or '#').
+            bool hex = p[2] == 'x';
+            if (hex && !p[3]) return nullptr;
+            const char* semicolon = std::strchr(p + (hex ? 3 : 2), ';');
+            if (!semicolon) return nullptr;
+            for (const char* q = semicolon - 1; *q != (hex ? 'x' : '#'); --q)
+                if (!(hex ? std::isxdigit(static_cast<unsigned char>(*q)) : std::isdigit(static_cast<unsigned char>(*q))))
+                    return nullptr;
+            return semicolon + 1;
+        }
+        for (const auto& entity : kEntities)
+            if (startsWith(p, entity.name)) return p + std::strlen(entity.name);
+        return p + 1;
+    }
+
+    // Text up to and past `end`; null when the text ends before or right after it.
+    const char* text(const char* p, char end, bool trim) const
+    {
+        if (trim) p = skipSpace(p);
+        while (p && *p && *p != end) {
+            if (trim && isSpace(static_cast<unsigned char>(*p))) ++p;
+            else p = character(p);
+        }
+        if (p && *p) ++p;
+        return p && *p ? p : nullptr;
+    }
+
+    // The value of a quoted attribute as the parser decodes it, outside UTF-8
+    // mode: references become one byte each.
+    static std::string decoded(const char* p, const char* end)
+    {
+        std::string value;
+        while (p < end) {
+            if (*p != '&') {
+                value += *p++;
+                continue;
+            }
+            if (p[1] == '#' && p[2]) {
+                bool hex = p[2] == 'x';
+                const char* semicolon = std::strchr(p + (hex ? 3 : 2), ';');
+                unsigned long code = 0;
+                unsigned scale = 1;
+                for (const char* q = semicolon - 1; *q != (hex ? 'x' : '#'); --q, scale *= hex ? 16 : 10) {
+                    unsigned char c = static_cast<unsigned char>(*q);
+                    code += scale * (std::isdigit(c) ? c - '0' : std::tolower(c) - 'a' + 10);
+                }
+                value += static_cast<char>(code);
+                p = semicolon + 1;
+                continue;
+            }
+            bool named = false;
+            for (const auto& entity : kEntities) {
+                if (named || !startsWith(p, entity.name)) continue;
+                value += entity.character;
+                p += std::strlen(entity.name);
+                named = true;
+            }
+            if (!named) value += *p++;
+        }
+        return value.substr(0, value.find('\0'));
+    }
+
+    // An attribute; `value` (when given) gets a quoted value decoded.
+    const char* attribute(const char* p, std::string* value = nullptr) const
+    {
+        p = skipSpace(p);
+        if (!*p) return nullptr;
+        p = name(p);
+        if (!p || !*p) return nullptr;
+        p = skipSpace(p);
+        if (*p != '=') return nullptr;
+        p = skipSpace(p + 1);
+        if (!*p) return nullptr;
+        if (*p == '\'' || *p == '"') {
+            const char* end = text(p + 1, *p, false);
+            if (value && end) *value = decoded(p + 1, end - 1);
+            return end;
+        }
+        const char* start = p;
+        while (*p && !isSpace(static_cast<unsigned char>(*p)) && *p != '/' && *p != '>') {
+            if (*p == '\'' || *p == '"') return nullptr;
+            ++p;
+        }
+        if (value) value->assign(start, p);
+        return p;
+    }
+
+    // A declaration; `encoding` gets the value of its encoding attribute.
+    const char* declaration(const char* p, std::string& encoding) const
+    {
+        p += 5;
+        while (p && *p) {
+            if (*p == '>') return p + 1;
+            p = skipSpace(p);
+            if (startsWithNoCase(p, "version") || startsWithNoCase(p, "standalone"))
+                p = attribute(p);
+            else if (startsWithNoCase(p, "encoding"))
+                p = attribute(p, &encoding);
+            else
+                while (*p && *p != '>' && !isSpace(static_cast<unsigned char>(*p))) ++p;
+        }
+        return nullptr;
+    }
+
+    static const char* pastTerminator(const char* p, const char* terminator)
+    {
+        while (*p && !startsWith(p, terminator)) ++p;
+        return *p ? p + std::strlen(terminator) : p;
+    }
+
+    // Any node starting at '<'; an element is walked with its whole content.
+    const char* node(const char* p, std::string* encoding = nullptr)
+    {
+        if (startsWithNoCase(p, "<?xml")) {
+            std::string ignored;
+            return declaration(p, encoding ? *encoding : ignored);
+        }
+        if (startsWith(p, "<!--")) return pastTerminator(p + 4, "-->");
+        if (startsWith(p, "<![CDATA[")) {
+            p = pastTerminator(p + 9, "]]>");
+            return *p ? p : nullptr;
+        }
+        if (startsWith(p, "<!") || !(isAlpha(static_cast<unsigned char>(p[1])) || p[1] == '_')) {
+            while (*p && *p != '>') ++p;
+            return *p ? p + 1 : p;
+        }
+        return element(p);
+    }
+
+    // An element and everything in it, with an explicit stack of the open
+    // elements' names instead of the parser's recursion.
+    const char* element(const char* p)
+    {
+        std::vector<std::pair<const char*, size_t>> open;
+        for (;;) {
+            // p is at the '<' of an element's start tag.
+            // The parser enters an element's level at its '<', whatever follows.
+            if (static_cast<int>(open.size()) + 1 > m_Limit) {
+                m_Deep = p;
+                return nullptr;
+            }
+            const char* start = skipSpace(p + 1);
+            p = name(start);
+            if (!p || !*p) return nullptr;
+            std::pair<const char*, size_t> tag(start, static_cast<size_t>(p - start));
+            bool content = false;
+            while (!content) {
+                p = skipSpace(p);
+                if (!*p) return nullptr;
+                if (*p == '/') {
+                    if (p[1] != '>') return nullptr;
+                    p += 2;
+                    break;
+                }
+                if (*p == '>') {
+                    ++p;
+                    content = true;
+                    open.push_back(tag);
+                } else {
+                    p = attribute(p);
+                    if (!p || !*p) return nullptr;
+                }
+            }
+            // The content of the innermost open element, up to the next
+            // start tag of a child element or the end of the outermost one.
+            bool child = false;
+            while (!child) {
+                if (open.empty()) return p;
+                p = skipSpace(p);
+                if (!*p) return nullptr;
+                if (*p != '<') {
+                    p = text(p, '<', true);
+                    if (!p) return nullptr;
+                    --p;
+                } else if (p[1] == '/') {
+                    const std::pair<const char*, size_t>& closing = open.back();
+                    if (std::strncmp(p + 2, closing.first, closing.second) != 0) return nullptr;
+                    p = skipSpace(p + 2 + closing.second);
+                    if (*p != '>') return nullptr;
+                    ++p;
+                    open.pop_back();
+                } else if (startsWithNoCase(p, "<?xml") || startsWith(p, "<!") ||
+                           !(isAlpha(static_cast<unsigned char>(p[1])) || p[1] == '_')) {
+                    p = node(p);
+                    if (!p) return nullptr;
+                } else {
+                    child = true;
+                }
+            }
+        }
+    }
+
+    const char* m_Text;
+    int m_Limit;
+    bool m_Utf8 = false;
+    const char* m_Deep = nullptr;
+};
 
 } // namespace
 
 bool nestsDeeperThan(const std::string& text, int limit, int& line)
 {
-    int depth = 0;
-    int current = 1;
-    size_t i = 0;
-    while (i < text.size()) {
-        size_t open = text.find('<', i);
-        if (open == std::string::npos) break;
-        for (size_t k = i; k < open; ++k)
-            if (text[k] == '\n') ++current;
-        i = open;
-        if (text.compare(i, 4, "<!--") == 0) {
-            i = skipPast(text, i + 4, "-->", current);
-        } else if (text.compare(i, 9, "<![CDATA[") == 0) {
-            i = skipPast(text, i + 9, "]]>", current);
-        } else if (text.compare(i, 2, "<?") == 0) {
-            i = skipPast(text, i + 2, "?>", current);
-        } else if (text.compare(i, 2, "<!") == 0) {
-            i = skipDeclaration(text, i + 2, current);
-        } else if (text.compare(i, 2, "</") == 0) {
-            if (depth > 0) --depth;
-            i = skipPast(text, i + 2, ">", current);
-        } else {
-            int tagLine = current;
-            bool selfClosing = false;
-            i = skipTag(text, i + 1, selfClosing, current);
-            if (!selfClosing && ++depth > limit) {
-                line = tagLine;
-                return true;
-            }
-        }
-    }
-    return false;
+    std::string padded = text.substr(0, text.find('\0'));
+    const size_t length = padded.size();
+    padded.append(kPadding, '\0');
+    const char* deep = Scan(padded.c_str(), limit).run();
+    if (!deep || static_cast<size_t>(deep - padded.c_str()) > length) return false;
+    line = 1 + static_cast<int>(std::count(padded.c_str(), deep, '\n'));
+    return true;
 }
 
-bool readText(const std::string& path, std::string& text)
+bool readText(const std::string& path, std::string& text, std::string* error)
 {
-    std::ifstream in(path.c_str(), std::ios::binary);
-    if (!in) return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    if (in.bad()) return false;
-    text = s.str();
+    return lumo::ReadWholeFile(path, text, error);
+}
+
+bool parse(const std::string& path, TiXmlDocument& document, std::string& error)
+{
+    std::string text;
+    if (!readText(path, text, &error)) {
+        error = "cannot be read: " + error + ".";
+        return false;
+    }
+    text.resize(std::min(text.size(), text.find('\0')));
+    // Line ends as the parser's own file loading gives them.
+    std::string unified;
+    unified.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r') unified += text[i];
+        else if (i + 1 == text.size() || text[i + 1] != '\n') unified += '\n';
+    }
+    text.swap(unified);
+    int line = 0;
+    if (nestsDeeperThan(text, kMaxDepth, line)) {
+        error = "nests elements deeper than " + std::to_string(kMaxDepth) + " levels (line " + std::to_string(line) +
+                "); the file is not read.";
+        return false;
+    }
+    text.append(kPadding, '\0');
+    document.Parse(text.c_str());
+    if (document.Error()) {
+        error = std::string("is not well-formed XML: ") + document.ErrorDesc() + " (line " +
+                std::to_string(document.ErrorRow()) + ").";
+        return false;
+    }
     return true;
 }
 

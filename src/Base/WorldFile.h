@@ -3,22 +3,32 @@
 
 #include <string>
 
-// Reading one world file safely: the parser recurses once per element level,
+class TiXmlDocument;
+
+// Reading one XML file safely. The parser recurses once per element level,
 // so a document is measured before it is parsed and refused when it nests
-// deeper than any world needs.
+// deeper than any world needs; it reads a few bytes past a truncated UTF-8
+// sequence at the very end, so the text it gets ends in padding.
 namespace WorldFile {
 
-// Deepest element nesting a world file may have.
+// Deepest element nesting an XML file may have.
 const int kMaxDepth = 256;
 
-// Whether the text nests elements more than `limit` levels deep; when it
-// does, `line` is the line of the first element past the limit. Comments,
-// CDATA, processing instructions, declarations and quoted attribute values
-// are skipped, so their contents never count. Linear in the text length.
+// Whether the parser, given the text, would nest elements more than `limit`
+// levels deep; when it would, `line` is the line of the first element past
+// the limit. The scan follows the parser's own tokenisation (where comments,
+// declarations, CDATA, quoted values and character references end), without
+// recursing, in time linear in the text.
 bool nestsDeeperThan(const std::string& text, int limit, int& line);
 
-// The whole file, or false when it cannot be read.
-bool readText(const std::string& path, std::string& text);
+// The whole file (a regular file within lumo's size cap), or false.
+bool readText(const std::string& path, std::string& text, std::string* error = nullptr);
+
+// The one way the program parses an XML file: read through readText, cut at
+// a NUL byte (the parser stops there anyway), measured, padded and parsed.
+// False with the reason in `error` ("cannot be read: ...", "nests elements
+// deeper than ...", "is not well-formed XML: ...").
+bool parse(const std::string& path, TiXmlDocument& document, std::string& error);
 
 } // namespace WorldFile
 

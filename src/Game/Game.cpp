@@ -17,8 +17,11 @@
 #include "Lumo/FileWriter.h"
 #include "Lumo/Graphics.h"
 #include "Lumo/Input.h"
+#include "Lumo/Math.h"
 #include "Lumo/Sound.h"
+#include "Lumo/Timer.h"
 #include "Resources/DefaultResources.h"
+#include "Resources/Flash.h"
 #include "Resources/Image.h"
 #include "Resources/ResourceManager.h"
 
@@ -47,6 +50,8 @@ void Game::connectContext()
     context.resources = resourceManager.get();
     context.defaults = defaultResources.get();
     context.bindings = bindingManager.get();
+    context.options = options.get();
+    context.game = this;
     context.video = lumoEngineInstance ? lumoEngineInstance->VideoDevice : nullptr;
     context.input = lumoEngineInstance ? lumoEngineInstance->InputDevice : nullptr;
     context.readAction = [](TiXmlElement* element, WorldContext& c) -> std::unique_ptr<Reaction> {
@@ -102,6 +107,7 @@ Game* Game::instance()
         g->progressStep();
         g->options->changeMusicVolume(1.0f);
         g->options->changeSoundVolume();
+        g->recenterPopups();
         g->progressStep();
         g->session.loadingFinished = true;
         std::printf("Number of loaded resources:%d\n", g->session.loadingProgress);
@@ -174,6 +180,7 @@ void Game::init()
         config = std::make_unique<Config>(session.saveFolder, &thresholds, &progress.activeSceneName);
         session.itemsInChapter[0] = numberOfResources();
         session.itemsNeedsToBeLoaded = session.itemsInChapter[0];
+        session.resourceEstimate = session.itemsInChapter[0];
         logger.usingLog = config->usingLog;
         options = std::make_unique<Options>(config.get());
         bindingManager = std::make_unique<BindingManager>(&world);
@@ -230,7 +237,7 @@ void Game::setupEngine(int screenWidth, int screenHeight)
         engine->SetStartupMedia(gameStartupMedia());
         engine->skipLogo = config->skipLogo;
         lumo::Graphics* video = engine->VideoDevice;
-        video->loadingMusicVolume = static_cast<unsigned int>(options->musicVolume * 128);
+        video->loadingMusicVolume = static_cast<unsigned int>(std::max(0, lumo::SaturatedInt(options->musicVolume * 128.0)));
 
         std::string why;
         if (!lumo::Graphics::StartVideo(&why)) {
@@ -324,8 +331,10 @@ void Game::resetRenderingDevice()
     try {
         lumo::Graphics* video = lumoEngineInstance->VideoDevice;
         if (resourceManager) resourceManager->releaseFonts();
+        Flash::releaseRenderHandler();
         if (!video->ResetDevice(options->gameWidth, options->gameHeight)) return;
         if (resourceManager) resourceManager->loadFonts();
+        Flash::resetRenderHandler(video->Device());
         video->SetLinearFiltering();
     } catch (const std::exception& e) {
         logger.log(Logger::MessageInfo, "Game::resetRenderingDevice() : ", e.what());
@@ -340,6 +349,20 @@ void Game::easeMusicVolume()
     if (v - session.musicVolume > 0.01f || session.musicVolume - v > 0.01f) {
         session.musicVolume = v;
         if (options) options->changeMusicVolume(v);
+    }
+}
+
+void Game::scheduleSong()
+{
+    lumo::Sound* sound = lumoEngineInstance ? lumoEngineInstance->SoundDevice : nullptr;
+    if (!sound || !session.activeScene) return;
+    uint32_t now = lumo::Timer::GetGameClock();
+    if (!sound->TestPlayingMusic() && session.restartSongAt == 0)
+        session.restartSongAt = now + 10000 + static_cast<uint32_t>(std::rand() % 10001);
+    if (session.restartSongAt != 0 && session.gameHasFocus && !sound->TestMusicFadingOut() &&
+        session.restartSongAt < now) {
+        session.restartSongAt = 0;
+        playSongForChapter(session.activeScene->chapter);
     }
 }
 
@@ -375,12 +398,17 @@ bool Game::update()
             }
         }
 
+        scheduleSong();
+
         session.musicLevel += (session.newMusicLevel - session.musicLevel) * session.frameLength / 1000.0f;
 
         easeMusicVolume();
 
         if (in->WasKeyPressed(lumo::Keys::LeftAlt) || in->WasKeyPressed(lumo::Keys::RightAlt)) session.altHeld = true;
         if (in->WasKeyReleased(lumo::Keys::LeftAlt) || in->WasKeyReleased(lumo::Keys::RightAlt)) session.altHeld = false;
+        if (in->WasKeyReleased(lumo::Keys::Escape) && session.activeScene &&
+            session.activeScene != session.mainMenu)
+            translateScene(session.mainMenu);
         if (in->WasKeyReleased(lumo::Keys::F4) && session.altHeld) quit();
         if (in->WasKeyReleased(lumo::Keys::Return) && session.altHeld) session.switchFullscreenModes = true;
 
@@ -408,6 +436,9 @@ bool Game::update()
         if (session.activeScene && result) result = session.activeScene->update();
 
         if (session.clickPenaltyActive && session.clickPenaltyTimer.IsTimeUp()) session.clickPenaltyActive = false;
+
+        if (session.activeScene && session.activeScene->fader.fadedOut() && session.nextScene)
+            switchScene(session.nextScene);
 
         session.initialize = false;
         session.skipItemUpdate = false;
@@ -461,6 +492,11 @@ void Game::draw()
 
         if (session.pausedDisplay) return;
 
+        if (session.clickToContinueNeeded) {
+            drawClickToContinue();
+            return;
+        }
+
         if (session.activeScene) session.activeScene->timeSpent += session.frameLength;
         progress.chapterTimeSpent += session.frameLength;
         for (auto& t : progress.timeSinceHoFinished) t += session.frameLength;
@@ -480,6 +516,12 @@ void Game::draw()
             // Once: the terminal has already been told why.
             std::printf("No active frame\n");
             saidNoActiveFrame = true;
+        }
+
+        if (session.clickPenaltyActive && defaultResources && defaultResources->penaltyRed) {
+            video->SetColor(1, 1, 1, 1.0f - session.fader.alpha);
+            defaultResources->penaltyRed->draw(lumo::Point2d(0, 0));
+            video->SetColor(1, 1, 1, 1);
         }
 
         if (session.activeScene) session.activeScene->drawAboveInventory();

@@ -6,6 +6,7 @@
 #include "Game/LaunchOptions.h"
 #include "Resources/LoadingMonitor.h"
 #include "Settings/MedalThresholds.h"
+#include "World/GameControl.h"
 #include "World/Progress.h"
 #include "World/Session.h"
 #include "World/World.h"
@@ -23,6 +24,7 @@ class Frame;
 class Item;
 class Options;
 class Resource;
+class Scene;
 class ResourceManager;
 class Variable;
 namespace lumo { class Engine; }
@@ -31,7 +33,7 @@ namespace lumo { class Engine; }
 // world, the player's progress, this run's session, the settings and the
 // managers; everything the world reads is handed `context`, which points at
 // them.
-class Game : public Drawable, public Readable, private LoadingMonitor {
+class Game : public Drawable, public Readable, public GameControl, private LoadingMonitor {
 public:
     Game();
     ~Game() override;
@@ -57,7 +59,7 @@ public:
 
     void init();
     void setupEngine(int screenWidth, int screenHeight);
-    void quit() { session.gameOver = true; }
+    void quit() override { session.gameOver = true; }
     // Whether this pass's clicks and keys reach the game: not while the
     // loading screen fades out (only the pointer moves then).
     bool takesInput() const;
@@ -69,11 +71,25 @@ public:
     bool gotInput() const { return session.gotInput(); }
     double getAnimScale() const { return session.animScale; }
     double getFrameLength() const { return static_cast<double>(session.frameLength); }
-    void toggleFullscreen();
+    void toggleFullscreen() override;
     void drawLoadingProgress() override;
     void resetRenderingDevice();
     void dump();
-    void dumpParticleSystems();
+    void dumpParticleSystems() override;
+
+    // Scenes and chapters: the fade to another scene and the switch when
+    // the old one has faded out; the chapter songs.
+    void translateScene(Scene* newScene) override;
+    void switchScene(Scene* newScene);
+    void playSongForChapter(int chapter);
+    void recenterPopups() override;
+    void clickPenalty() override;
+    // The one way a scene change saves the player's game.
+    void autosave();
+    // The screen after a chapter is loaded, until the player clicks.
+    void drawClickToContinue();
+    // The chapter song's resource name: "song1" .. "song4", else "song0".
+    static std::string songName(int chapter);
     // A non-null cursor replaces this pass's cursor.
     void setCurstor(Resource* newCursor) { session.setCurstor(newCursor); }
     // Draws the cursor of this pass at the mouse (draw pass, last layer).
@@ -137,15 +153,24 @@ public:
     WorldContext context;
     // Files being read by loadXMLFragment, outermost first (include cycles).
     std::list<std::string> filesBeingRead;
+    // Includes read since the world started loading: a file may be included
+    // any number of times, and a few files including each other twice each
+    // would otherwise take exponential time.
+    static const int kMaxIncludes = 1024;
+    int includesRead = 0;
 
 private:
     void progressStep();
+    // Keeps a chapter song playing: 10 to 20 s after the music stopped.
+    void scheduleSong();
     void createSaveFolder();
 
     // What the resource registry reports while it loads.
     int& loadingProgress() override { return session.loadingProgress; }
     void countForChapter(int chapter) override { ++session.itemsInChapter[chapter]; }
     int activeChapter() const override { return progress.activeChapter; }
+    uint32_t drawFrame() const override { return session.gameDrawFrame; }
+    double frameLength() const override { return getFrameLength(); }
 };
 
 #endif

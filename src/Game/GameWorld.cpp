@@ -15,6 +15,7 @@
 #include "Base/Logger.h"
 #include "Base/Notice.h"
 #include "Lumo/FilePath.h"
+#include "Lumo/StopSignal.h"
 #include "Resources/DefaultResources.h"
 #include "Resources/ResourceManager.h"
 
@@ -38,37 +39,16 @@ std::string fileIdentity(const std::string& resolved)
     return resolved;
 }
 
-// Parses a world file after measuring its nesting; false (with the reason
-// logged under `where` and said on the terminal with `ifBroken`, what the
-// game does instead) when it cannot be used.
+// Parses a world file; false (with the reason logged under `where` and said
+// on the terminal with `ifBroken`, what the game does instead; nothing is said
+// when it is empty) when it cannot be used.
 bool parseWorldFile(const std::string& path, const char* where, TiXmlDocument& document, const std::string& ifBroken)
 {
-    std::string text;
-    if (!WorldFile::readText(path, text)) {
-        if (!ifBroken.empty()) Notice::say(path + " cannot be read (" + std::strerror(errno) + "); " + ifBroken);
-        return false;
-    }
-    int line = 0;
-    if (WorldFile::nestsDeeperThan(text, WorldFile::kMaxDepth, line)) {
-        logger.log(Logger::MessageError, std::string(where) + " : '" + path + "' nests elements deeper than " +
-                                             std::to_string(WorldFile::kMaxDepth) + " levels (line " +
-                                             std::to_string(line) + "); the file is not read.");
-        if (!ifBroken.empty())
-            Notice::say(Notice::where(path, line, 0) + ": elements nest deeper than " +
-                    std::to_string(WorldFile::kMaxDepth) + " levels; " + ifBroken);
-        return false;
-    }
-    document.Parse(text.c_str());
-    if (document.Error()) {
-        logger.log(Logger::MessageError, std::string(where) + " : '" + path + "' is not well-formed XML: " +
-                                             document.ErrorDesc() + " (line " +
-                                             std::to_string(document.ErrorRow()) + ").");
-        if (!ifBroken.empty())
-            Notice::say(Notice::where(path, document.ErrorRow(), document.ErrorCol()) + ": not well-formed XML (" +
-                    document.ErrorDesc() + "); " + ifBroken);
-        return false;
-    }
-    return true;
+    std::string error;
+    if (WorldFile::parse(path, document, error)) return true;
+    logger.log(Logger::MessageError, std::string(where) + " : '" + path + "' " + error);
+    if (!ifBroken.empty()) Notice::say(Notice::fileProblem(path, document, error) + "; " + ifBroken);
+    return false;
 }
 
 } // namespace
@@ -76,6 +56,7 @@ bool parseWorldFile(const std::string& path, const char* where, TiXmlDocument& d
 bool Game::loadXML(const char* file)
 {
     try {
+        includesRead = 0;
         if (!loadXMLFragment(file)) return false;
         if (bindingManager) {
             bindingManager->bindAll();
@@ -102,7 +83,7 @@ void Game::prepareOptionsControls()
 
 bool Game::loadXMLFragment(const char* file)
 {
-    if (!file) return false;
+    if (!file || lumo::StopSignal()) return false;
     // The files of the including chain stay listed whatever happens here.
     const size_t chainLength = filesBeingRead.size();
     try {
@@ -149,6 +130,16 @@ bool Game::read(TiXmlElement* element)
                     logger.log(Logger::MessageWarning, "Game::read() : An include without 'filePath' is ignored.");
                     continue;
                 }
+                if (includesRead >= kMaxIncludes) {
+                    // Reported once; the includes after it are skipped silently.
+                    if (includesRead == kMaxIncludes) {
+                        ++includesRead;
+                        logger.log(Logger::MessageError, "Game::read() : More than ", kMaxIncludes,
+                                   " includes in the world; '", path, "' and every later include are skipped.");
+                    }
+                    continue;
+                }
+                ++includesRead;
                 logger.log(Logger::MessageInfo, "Game::read() : Including '" + std::string(path) + "'.");
                 std::string identity = fileIdentity(lumo::FilePath::Resolve(path));
                 if (std::find(filesBeingRead.begin(), filesBeingRead.end(), identity) != filesBeingRead.end()) {

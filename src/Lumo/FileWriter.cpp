@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace lumo {
@@ -94,6 +95,31 @@ bool writeFileAtomically(const std::string& path, const std::string& bytes, std:
     }
     if (!SyncFolder(FolderOf(path)))
         return fail("'" + path + "' was replaced, but its folder could not be synced: " + std::strerror(errno));
+    return true;
+}
+
+bool isWritableInside(const std::string& folder, const std::string& name, std::string* error)
+{
+    auto refuse = [&](const std::string& why) {
+        if (error) *error = "'" + name + "' is not written: " + why;
+        return false;
+    };
+    if (name.empty()) return refuse("the name is empty");
+    if (name[0] == '/' || name[0] == '\\') return refuse("an absolute path leaves the folder");
+    std::string path = folder.empty() ? std::string(".") : folder;
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t end = name.find_first_of("/\\", start);
+        if (end == std::string::npos) end = name.size();
+        const std::string part = name.substr(start, end - start);
+        start = end + 1;
+        if (part.empty() || part == ".") continue;
+        if (part == "..") return refuse("'..' leaves the folder");
+        path += "/" + part;
+        struct stat st;
+        if (::lstat(path.c_str(), &st) != 0) break;  // nothing there yet: no link either
+        if (S_ISLNK(st.st_mode)) return refuse("'" + path + "' is a symbolic link");
+    }
     return true;
 }
 

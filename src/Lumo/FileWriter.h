@@ -15,6 +15,13 @@ namespace lumo {
 // A new file gets the permissions a plain create gives (0666 less the umask).
 bool writeFileAtomically(const std::string& path, const std::string& bytes, std::string* error = nullptr);
 
+// Whether `name`, a file name that data gave (a world's configuration, say),
+// may be written inside `folder`: it must be relative, have no ".."
+// component, and no symbolic link may stand on the way or be the file
+// itself, so the write cannot land outside. Both '/' and '\\' separate
+// components here. When it may not, error (when given) says why.
+bool isWritableInside(const std::string& folder, const std::string& name, std::string* error = nullptr);
+
 } // namespace lumo
 
 #endif

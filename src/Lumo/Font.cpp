@@ -3,7 +3,9 @@
 #include "Lumo/Device/RenderDevice.h"
 #include "Lumo/Engine.h"
 #include "Lumo/FilePath.h"
+#include "Lumo/FileReader.h"
 #include "Lumo/Graphics.h"
+#include "Lumo/Math.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -15,7 +17,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
+#include <sstream>
 #include <set>
 #include <unordered_map>
 #include <vector>
@@ -425,11 +427,12 @@ Font::~Font() = default;
 
 bool Font::Load(std::string filename, ResourceManager* resMan) {
     if (!resMan) return false;
-    std::ifstream in(FilePath::Resolve(filename), std::ios::binary);
-    if (!in) {
-        std::printf("Failed to open file: '%s'\n", filename.c_str());
+    std::string description, why;
+    if (!ReadWholeFile(FilePath::Resolve(filename), description, &why)) {
+        std::printf("Failed to open file: '%s'\n\t%s\n", filename.c_str(), why.c_str());
         return false;
     }
+    std::istringstream in(description);
     std::string lines[3];
     for (auto& line : lines)
         if (!std::getline(in, line)) break;
@@ -523,8 +526,8 @@ void Font::DrawTextOn(RenderDevice& device, float scaleX, float scaleY, uint32_t
     const float x = position.X * scaleX;
     const float y = position.Y * scaleY;
     ClipBox clip;
-    clip.left = static_cast<int>(centred ? x - 512.0f : x);
-    clip.top = static_cast<int>(y);
+    clip.left = SaturatedInt(centred ? x - 512.0f : x);
+    clip.top = SaturatedInt(y);
     clip.right = clip.left + kClipWidth;
     clip.bottom = clip.top + kClipHeight;
 
@@ -572,8 +575,8 @@ void Font::DrawChar(uint32_t codePoint, Point2d position, DrawingAlignment::Alig
     const Face::Glyph& g = f.GetGlyph(codePoint);
     const Point2d offset = DrawingAlignment::Offset(alignment, static_cast<float>(g.advance),
                                                     static_cast<float>(f.cellHeight));
-    const int x = static_cast<int>(position.X * video->gameScaleWidth - offset.X);
-    const int y = static_cast<int>(position.Y * video->gameScaleHeight - offset.Y);
+    const int x = SaturatedInt(static_cast<double>(position.X) * video->gameScaleWidth - offset.X);
+    const int y = SaturatedInt(static_cast<double>(position.Y) * video->gameScaleHeight - offset.Y);
     const ClipBox screen{0, 0, device->Width(), device->Height()};
     TextStates states(device);
     DrawRun(f, device, &codePoint, &codePoint + 1, x, y, screen, video->activeColor.ToARGB());

@@ -1,5 +1,8 @@
 #include "Lumo/Math.h"
 
+#include <climits>
+#include <cmath>
+
 namespace lumo {
 
 int nextPowerOfTwo(int number)
@@ -15,9 +18,17 @@ int nextPowerOfTwo(int number)
     return static_cast<int>(v);
 }
 
+int SaturatedInt(double number)
+{
+    if (std::isnan(number)) return 0;
+    if (number >= 2147483647.0) return INT_MAX;
+    if (number <= -2147483648.0) return INT_MIN;
+    return static_cast<int>(number);
+}
+
 float roundFloatToNearestInt(float number)
 {
-    return static_cast<float>(static_cast<int>(number));
+    return static_cast<float>(SaturatedInt(number));
 }
 
 } // namespace lumo

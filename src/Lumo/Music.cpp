@@ -29,9 +29,30 @@ bool Music::TryLoad(const std::string& file)
     return m_Track != nullptr;
 }
 
-void Music::Play(int loops) { if (m_Track) Mix_PlayMusic(m_Track->music.get(), loops); }
-void Music::Stop() { Mix_HaltMusic(); }
-void Music::FadeOut() { Mix_FadeOutMusic(4000); }
+namespace {
+bool requested = false;
+}
+
+bool Music::Requested() { return requested; }
+
+void Music::Play(int loops)
+{
+    if (!m_Track) return;
+    Mix_PlayMusic(m_Track->music.get(), loops);
+    requested = true;
+}
+
+void Music::Stop()
+{
+    Mix_HaltMusic();
+    requested = false;
+}
+
+void Music::FadeOut()
+{
+    Mix_FadeOutMusic(4000);
+    requested = false;
+}
 void Music::Pause() { if (m_Track) Mix_PauseMusic(); }
 void Music::Resume() { if (m_Track) Mix_ResumeMusic(); }
 

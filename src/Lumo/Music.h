@@ -28,6 +28,11 @@ public:
     void Resume();
     bool IsLoaded() const { return m_Track != nullptr; }
 
+    // Whether music was started and not stopped or faded since: what the
+    // game sees on the virtual clock, where the mixer's progress (real time)
+    // must not decide what a scripted run does.
+    static bool Requested();
+
 private:
     struct Track;   // the mixer's handle of the stream
     std::unique_ptr<Track> m_Track;

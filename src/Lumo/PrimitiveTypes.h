@@ -1,6 +1,8 @@
 #ifndef LUMO_PRIMITIVETYPES_H
 #define LUMO_PRIMITIVETYPES_H
 
+#include "Lumo/Math.h"
+
 #include <cstdint>
 
 namespace lumo {
@@ -30,7 +32,7 @@ struct Color {
 
     // Each component x255, truncated, low 8 bits, packed A R G B from the top.
     uint32_t ToARGB() const {
-        auto c = [](float v) { return static_cast<uint32_t>(static_cast<int>(v * 255.0f)) & 0xFFu; };
+        auto c = [](float v) { return static_cast<uint32_t>(SaturatedInt(v * 255.0)) & 0xFFu; };
         return (c(A) << 24) | (c(R) << 16) | (c(G) << 8) | c(B);
     }
 };

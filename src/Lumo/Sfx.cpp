@@ -1,6 +1,7 @@
 #include "Lumo/Sfx.h"
 
 #include "Lumo/FilePath.h"
+#include "Lumo/Math.h"
 
 #include <SDL/SDL.h>
 #include <SDL/SDL_mixer.h>
@@ -66,7 +67,7 @@ void Sfx::Stop()
 void Sfx::ChangeVolume(float v)
 {
     if (!m_Sample) return;
-    volume = static_cast<int>(v * 128);
+    volume = SaturatedInt(v * 128.0);
     if (playing && OwnsChannel()) Mix_Volume(channel, volume);
 }
 

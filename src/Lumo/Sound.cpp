@@ -1,6 +1,8 @@
 #include "Lumo/Sound.h"
 
+#include "Lumo/Clock.h"
 #include "Lumo/Engine.h"
+#include "Lumo/Music.h"
 
 #include <SDL/SDL.h>
 #include <SDL/SDL_mixer.h>
@@ -47,12 +49,15 @@ void Sound::ResumeMusic() { if (!noSound) Mix_ResumeMusic(); }
 int Sound::TestPlayingMusic()
 {
     if (noSound) return 1;
+    if (Clock::IsVirtual()) return Music::Requested() ? 1 : 0;
     return Mix_PlayingMusic();
 }
 
 int Sound::TestMusicFadingOut()
 {
     if (noSound) return 0;
+    // A fade runs in real time; on the virtual clock it is over at once.
+    if (Clock::IsVirtual()) return 0;
     return static_cast<int>(Mix_FadingMusic());
 }
 

@@ -1,6 +1,7 @@
 #include "Lumo/SpriteAnimation.h"
 
 #include "Lumo/FilePath.h"
+#include "Lumo/FileReader.h"
 #include "Lumo/ResourceManager.h"
 #include "Lumo/Sprite.h"
 #include "Lumo/Texture.h"
@@ -8,7 +9,7 @@
 
 #include <cctype>
 #include <cstdio>
-#include <fstream>
+#include <sstream>
 
 namespace lumo {
 
@@ -63,11 +64,12 @@ void SpriteAnimation::DestroyFrames()
 bool SpriteAnimation::Load(std::string filename, ResourceManager* store)
 {
     if (!store) return false;
-    std::ifstream in(FilePath::Resolve(filename).c_str());
-    if (!in) {
-        std::printf("Failed to open file: '%s'\n", filename.c_str());
+    std::string description, why;
+    if (!ReadWholeFile(FilePath::Resolve(filename), description, &why)) {
+        std::printf("Failed to open file: '%s'\n\t%s\n", filename.c_str(), why.c_str());
         return false;
     }
+    std::istringstream in(description);
     DestroyFrames();
     m_SkippedFrames = 0;
     std::string line;

@@ -3,6 +3,7 @@
 #include "Lumo/Device/RenderDevice.h"
 #include "Lumo/Engine.h"
 #include "Lumo/FilePath.h"
+#include "Lumo/FileReader.h"
 #include "Lumo/Graphics.h"
 
 #include <FreeImage.h>
@@ -74,22 +75,96 @@ void OnDecoderMessage(FREE_IMAGE_FORMAT fif, const char* message)
     if (fif == FIF_JPEG && std::strncmp(message, "Warning", 7) != 0) g_Report->damaged = true;
 }
 
-// Decodes a picture, or null (with the reason on the console).
-FIBITMAP* Decode(const std::string& path, FREE_IMAGE_FORMAT& fif)
+// Pictures are refused from their header beyond these: a small file must not
+// make the decoder allocate gigabytes.
+const unsigned kMaxPictureSide = 16384;
+const unsigned long long kMaxPicturePixels = 256ull << 20;
+const size_t kMaxPictureFileBytes = size_t(256) << 20;
+
+// Memory that FreeImage reads a picture from.
+struct PictureMemory {
+    explicit PictureMemory(std::string& bytes)
+        : handle(FreeImage_OpenMemory(reinterpret_cast<BYTE*>(&bytes[0]), static_cast<DWORD>(bytes.size())))
+    {
+    }
+    ~PictureMemory()
+    {
+        if (handle) FreeImage_CloseMemory(handle);
+    }
+    FIMEMORY* handle;
+};
+
+// Decodes a picture, or null with the reason in `why`. The file is read here
+// and decoded from memory: the decoder never sees the path (it would quote
+// it into a fixed-size message buffer), and the size in the header is
+// checked before any pixels are allocated.
+FIBITMAP* Decode(const std::string& path, FREE_IMAGE_FORMAT& fif, std::string& why)
 {
-    fif = FreeImage_GetFileType(path.c_str(), 0);
-    if (fif == FIF_UNKNOWN) fif = FreeImage_GetFIFFromFilename(path.c_str());
-    if (fif == FIF_UNKNOWN || !FreeImage_FIFSupportsReading(fif)) return nullptr;
+    std::string bytes;
+    if (!ReadWholeFile(path, bytes, &why, kMaxPictureFileBytes)) return nullptr;
+    if (bytes.empty()) {
+        why = "the file is empty";
+        return nullptr;
+    }
+    PictureMemory memory(bytes);
+    if (!memory.handle) {
+        why = "out of memory";
+        return nullptr;
+    }
+    fif = FreeImage_GetFileTypeFromMemory(memory.handle, 0);
+    if (fif == FIF_UNKNOWN) {
+        // Formats without a signature (TGA) are known by their extension only.
+        size_t dot = path.rfind('.');
+        if (dot != std::string::npos && path.find('/', dot) == std::string::npos)
+            fif = FreeImage_GetFIFFromFilename(path.substr(dot).c_str());
+    }
+    if (fif == FIF_UNKNOWN || !FreeImage_FIFSupportsReading(fif)) {
+        why = "not a picture format that can be read";
+        return nullptr;
+    }
+    unsigned width = 0, height = 0;
+    if (fif == FIF_DDS) {
+        // The decoder cannot read a DDS header alone; its size is at a fixed place.
+        auto word = [&](size_t at) {
+            return at + 4 <= bytes.size() ? unsigned(uint8_t(bytes[at])) | unsigned(uint8_t(bytes[at + 1])) << 8 |
+                                                unsigned(uint8_t(bytes[at + 2])) << 16 | unsigned(uint8_t(bytes[at + 3])) << 24
+                                          : 0u;
+        };
+        height = word(12);
+        width = word(16);
+    } else if (FreeImage_FIFSupportsNoPixels(fif)) {
+        FIBITMAP* header = FreeImage_LoadFromMemory(fif, memory.handle, FIF_LOAD_NOPIXELS);
+        width = header ? FreeImage_GetWidth(header) : 0;
+        height = header ? FreeImage_GetHeight(header) : 0;
+        if (header) FreeImage_Unload(header);
+    } else {
+        why = "a format whose size cannot be read before decoding";
+        return nullptr;
+    }
+    if (width == 0 || height == 0) {
+        why = "damaged header";
+        return nullptr;
+    }
+    if (width > kMaxPictureSide || height > kMaxPictureSide ||
+        static_cast<unsigned long long>(width) * height > kMaxPicturePixels) {
+        why = std::to_string(width) + " x " + std::to_string(height) + " is larger than " +
+              std::to_string(kMaxPictureSide) + " on a side or " + std::to_string(kMaxPicturePixels >> 20) +
+              " Mpixel";
+        return nullptr;
+    }
+    FreeImage_SeekMemory(memory.handle, 0, SEEK_SET);
     DecodeReport report;
     g_Report = &report;
     FreeImage_SetOutputMessage(OnDecoderMessage);
-    FIBITMAP* dib = FreeImage_Load(fif, path.c_str(), fif == FIF_JPEG ? JPEG_ACCURATE : 0);
+    FIBITMAP* dib = FreeImage_LoadFromMemory(fif, memory.handle, fif == FIF_JPEG ? JPEG_ACCURATE : 0);
     g_Report = nullptr;
+    why = "damaged picture";
     if (dib && report.damaged) {
         FreeImage_Unload(dib);
         return nullptr;
     }
-    if (dib && (FreeImage_GetWidth(dib) == 0 || FreeImage_GetHeight(dib) == 0)) {
+    // The pixels must be the size the header promised.
+    if (dib && (FreeImage_GetWidth(dib) != width || FreeImage_GetHeight(dib) != height || !FreeImage_HasPixels(dib))) {
         FreeImage_Unload(dib);
         return nullptr;
     }
@@ -140,9 +215,10 @@ bool Texture::Load(std::string file, ResourceManager*)
 
     const std::string path = FilePath::Resolve(file);
     FREE_IMAGE_FORMAT fif = FIF_UNKNOWN;
-    FIBITMAP* dib = Decode(path, fif);
+    std::string why;
+    FIBITMAP* dib = Decode(path, fif, why);
     if (!dib) {
-        std::printf("Failed to load texture: '%s'\n", file.c_str());
+        std::printf("Failed to load texture: '%s': %s\n", file.c_str(), why.c_str());
         return false;
     }
     m_Width = static_cast<int>(FreeImage_GetWidth(dib));

@@ -4,6 +4,7 @@
 #include "Base/Logger.h"
 #include "Lumo/Engine.h"
 #include "Lumo/Input.h"
+#include "Lumo/Math.h"
 #include "Lumo/ResourceManager.h"
 #include "Lumo/Sprite.h"
 #include "Lumo/Texture.h"
@@ -138,8 +139,8 @@ bool Image::opaqueAt(float x, float y) const
     if (tw <= 0 || th <= 0) return false;
     // The bottom edge (inclusive y) and scaled items reach past the picture:
     // such points read the nearest cell of the map.
-    int px = std::min(std::max(static_cast<int>(x), 0), tw - 1);
-    int py = std::min(std::max(static_cast<int>(y), 0), th - 1);
+    int px = std::min(std::max(lumo::SaturatedInt(x), 0), tw - 1);
+    int py = std::min(std::max(lumo::SaturatedInt(y), 0), th - 1);
     return readAlpha(px, py) >= 0.5f;
 }
 

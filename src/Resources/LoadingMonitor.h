@@ -1,9 +1,11 @@
 #ifndef GLOAMERY_LOADINGMONITOR_H
 #define GLOAMERY_LOADINGMONITOR_H
 
+#include <cstdint>
+
 // What the resource registry tells the game while it loads, and asks of it:
-// the loading display counts every resource, and chapter streaming follows
-// the game's active chapter.
+// the loading display counts every resource, chapter streaming follows the
+// game's active chapter, and movies follow its draw passes.
 class LoadingMonitor {
 public:
     virtual ~LoadingMonitor() = default;
@@ -14,6 +16,9 @@ public:
     // A chapter image was registered for its first chapter (0 to 5).
     virtual void countForChapter(int chapter) = 0;
     virtual int activeChapter() const = 0;
+    // Movies advance once per drawn game frame, by the last frame's length.
+    virtual uint32_t drawFrame() const = 0;
+    virtual double frameLength() const = 0;
 };
 
 #endif

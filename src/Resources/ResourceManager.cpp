@@ -2,10 +2,13 @@
 
 #include "Resources/LoadingMonitor.h"
 #include "Base/Logger.h"
+#include "Base/WorldFile.h"
 #include "Lumo/Engine.h"
 #include "Lumo/FilePath.h"
 #include "Lumo/Input.h"
+#include "Lumo/StopSignal.h"
 #include "Resources/Animation.h"
+#include "Resources/Flash.h"
 #include "Resources/Font.h"
 #include "Resources/Image.h"
 #include "Resources/Music.h"
@@ -63,8 +66,11 @@ bool ResourceManager::read(TiXmlElement* element)
         }
         bool allRegistered = true;
         for (TiXmlElement* child = element->FirstChildElement(); child; child = child->NextSiblingElement()) {
+            // Asked to stop: the rest of the list is not loaded.
+            if (lumo::StopSignal()) return false;
             const std::string& kind = child->ValueStr();
-            if (kind != "image" && kind != "sound" && kind != "animation" && kind != "font" && kind != "music") {
+            if (kind != "image" && kind != "sound" && kind != "animation" && kind != "font" && kind != "music" &&
+                kind != "flash") {
                 logger.log(Logger::MessageWarning, "ResourceManager::read() : Unknown resource kind '",
                            kind.c_str(), "' skipped.");
                 continue;
@@ -83,6 +89,10 @@ bool ResourceManager::read(TiXmlElement* element)
             case Resource::ResAnimation: ok = loadAnimation(name, path, entry.playOnce); break;
             case Resource::ResFont: ok = loadFont(name, path); break;
             case Resource::ResMusic: ok = loadMusic(name, path); break;
+            case Resource::ResFlash:
+                ok = loadFlash(name, path, entry.defaultRes, entry.playOnce, entry.startInChapter,
+                               entry.endWithChapter);
+                break;
             default: break;
             }
             // One bad entry costs that entry only: the rest of the list still
@@ -104,8 +114,10 @@ bool ResourceManager::loadXML(const char* file)
 {
     try {
         if (!file) return false;
-        TiXmlDocument doc(lumo::FilePath::Resolve(file));
-        TiXmlElement* root = doc.LoadFile() ? doc.RootElement() : nullptr;
+        TiXmlDocument doc;
+        std::string error;
+        TiXmlElement* root = WorldFile::parse(lumo::FilePath::Resolve(file), doc, error) ? doc.RootElement() : nullptr;
+        if (!error.empty()) logger.log(Logger::MessageError, "ResourceManager::loadXML() : '", file, "' ", error);
         if (root && root->ValueStr() == "resources") return read(root);
         if (root && root->ValueStr() == "game") {
             bool ok = true;
@@ -195,6 +207,17 @@ bool ResourceManager::loadMusic(const char* name, const char* path)
     return registerNew<Music>(*this, name, path, true, 1, 1024, 0, false);
 }
 
+bool ResourceManager::loadFlash(const char* name, const char* path, bool defaultRes, bool playOnce,
+                                int startInChapter, int endWithChapter)
+{
+    if (monitor && startInChapter >= 0 && startInChapter <= 5) monitor->countForChapter(startInChapter);
+    // A default movie's progress is counted when it is read, not here.
+    if (monitor && defaultRes) --monitor->loadingProgress();
+    auto movie = std::make_unique<Flash>();
+    movie->monitor = monitor;
+    return load(std::move(movie), name, path, defaultRes, startInChapter, endWithChapter, 1, playOnce);
+}
+
 Resource* ResourceManager::getResource(const char* name) const
 {
     if (!name) return nullptr;
@@ -221,6 +244,8 @@ Animation* ResourceManager::getAnimation(const char* name) const
     return dynamic_cast<Animation*>(getResource(name));
 }
 
+Flash* ResourceManager::getFlash(const char* name) const { return dynamic_cast<Flash*>(getResource(name)); }
+
 Font* ResourceManager::getFont(const char* name) const { return dynamic_cast<Font*>(getResource(name)); }
 Music* ResourceManager::getMusic(const char* name) const { return dynamic_cast<Music*>(getResource(name)); }
 
@@ -237,10 +262,11 @@ void ResourceManager::loadMissingResources()
         monitor->drawLoadingProgress();
         const int chapter = monitor->activeChapter();
         LoadingMonitor* m = monitor;
-        forEach<Image>(resources, [chapter, m](Image& image) {
-            if (!image.loaded && image.startInChapter <= chapter && chapter <= image.endWithChapter)
-                image.loadTexture(m);
-        });
+        for (const auto& r : resources) {
+            if (r->loaded || r->startInChapter > chapter || chapter > r->endWithChapter) continue;
+            if (Image* image = dynamic_cast<Image*>(r.get())) image->loadTexture(m);
+            else if (Flash* movie = dynamic_cast<Flash*>(r.get())) movie->reload();
+        }
     } catch (const std::exception& e) {
         logger.log(Logger::MessageError, "ResourceManager::loadMissingResources() : ", e.what());
     }
@@ -278,6 +304,41 @@ void ResourceManager::loadFonts()
         });
     } catch (const std::exception& e) {
         logger.log(Logger::MessageError, "ResourceManager::loadFonts() : ", e.what());
+    }
+}
+
+void ResourceManager::loadDefaultFlashes()
+{
+    try {
+        auto it = resources.begin();
+        for (; it != resources.end(); ++it) {
+            Flash* movie = dynamic_cast<Flash*>(it->get());
+            if (!movie) break;
+            if (!movie->defaultRes || movie->player) continue;
+            movie->reload();
+            if (monitor) monitor->loadingProgress() += 49;
+        }
+        // The order rule leaves default movies listed after other kinds
+        // unread; the author learns it here.
+        for (; it != resources.end(); ++it)
+            if (Flash* movie = dynamic_cast<Flash*>(it->get()))
+                if (movie->defaultRes && !movie->player)
+                    logger.log(Logger::MessageWarning, "ResourceManager::loadDefaultFlashes() : ",
+                               movie->name.c_str(),
+                               " is listed after other kinds of resources and is not read at start-up; list default movies first.");
+    } catch (const std::exception& e) {
+        logger.log(Logger::MessageError, "ResourceManager::loadDefaultFlashes() : ", e.what());
+    }
+}
+
+void ResourceManager::rewindAllFlashes()
+{
+    try {
+        forEach<Flash>(resources, [](Flash& movie) {
+            if (movie.player) movie.rewind();
+        });
+    } catch (const std::exception& e) {
+        logger.log(Logger::MessageError, "ResourceManager::rewindAllFlashes() : ", e.what());
     }
 }
 

@@ -15,6 +15,7 @@ class Animation;
 class Font;
 class Music;
 class SoundEffect;
+class Flash;
 
 // The game's registry of named resources, read from `resources` elements of
 // the world description. Names and file paths are unique across the list;
@@ -44,6 +45,10 @@ public:
     bool loadAnimation(const char* name, const char* path, bool playOnce);
     bool loadFont(const char* name, const char* path);
     bool loadMusic(const char* name, const char* path);
+    // Registers a movie; its file is read later (loadDefaultFlashes, or when
+    // its chapter becomes active).
+    bool loadFlash(const char* name, const char* path, bool defaultRes, bool playOnce, int startInChapter,
+                   int endWithChapter);
 
     // First registered resource of that name / path, or null.
     Resource* getResource(const char* name) const;
@@ -55,14 +60,23 @@ public:
     Font* getFont(const char* name) const;
     Music* getMusic(const char* name) const;
     SoundEffect* getSound(const char* name) const;
+    Flash* getFlash(const char* name) const;
 
-    // Chapter streaming for the game's active chapter.
+    // Chapter streaming for the game's active chapter; movies are read but
+    // never dropped.
     void loadMissingResources();
     void clearResources();
 
     // Around a device reset.
     void releaseFonts();
     void loadFonts();
+
+    // Reads the default movies that stand at the head of the list, before
+    // any other kind (start-up); one listed later is reported.
+    void loadDefaultFlashes();
+    // Every movie that was read goes back to its first frame (after a
+    // saved game is restored).
+    void rewindAllFlashes();
 
     // Sound effects: volume 0 to 1; pause and resume with the window focus;
     // stop those playing in an endless loop.

@@ -3,6 +3,7 @@
 
 #include "Scripting/Action.h"
 #include "Scripting/ItemActions.h"
+#include "Scripting/SceneActions.h"
 #include "Base/KindTable.h"
 #include "Scripting/VariableActions.h"
 
@@ -32,6 +33,27 @@ const KindEntry<Action> actionTable[] = {
     entry<TakeSuperGlow>(),
     entry<SimulateClick>(),
     entry<SpecialAppearance>(),
+    entry<ChangeScene>(),
+    entry<ChangeCursor>(),
+    entry<ShowTitle>(),
+    entry<ShowErrorTitle>(),
+    entry<ChangeAttachedTitle>(),
+    entry<ChangeFrameBackground>(),
+    entry<ChangeGlobalLight>(),
+    entry<ShowPopup>(),
+    entry<ClosePopup>(),
+    entry<PlayMusic>(),
+    entry<StopMusic>(),
+    entry<PlaySoundEffect>(),
+    entry<LoopSoundEffect>(),
+    entry<StopSound>(),
+    entry<ChangeChapter>(),
+    entry<SaveOptions>(),
+    entry<ToggleFullscreen>(),
+    entry<ChangeMusicVolume>(),
+    entry<ChangeSoundVolume>(),
+    entry<Quit>(),
+    entry<QuitAndOpenSurvey>(),
 };
 
 } // namespace

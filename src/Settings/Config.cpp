@@ -4,6 +4,7 @@
 #include "Settings/MedalThresholds.h"
 #include "Settings/SettingsFile.h"
 #include "Base/Logger.h"
+#include "Base/WorldFile.h"
 
 #include <climits>
 #include <cstdlib>
@@ -196,8 +197,10 @@ bool Config::loadErrorMessages(const char* filename)
 {
     try {
         logger.log(Logger::MessageInfo, "Config::loadErrorMessages : Loading ", filename);
-        TiXmlDocument doc(filename);
-        if (!doc.LoadFile()) {
+        TiXmlDocument doc;
+        std::string error;
+        if (!WorldFile::parse(filename, doc, error)) {
+            logger.log(Logger::MessageError, "Config::loadErrorMessages() : '", filename, "' ", error);
             logger.log(Logger::MessageError, "Config::loadErrorMessages() : Failed to load ",
                        filename, "!");
             return false;
@@ -239,7 +242,7 @@ bool Config::readErrorMessages(TiXmlElement* e)
     return false;
 }
 
-const char* Config::getErrorMessage()
+const char* Config::getErrorMessage() const
 {
     try {
         if (errorMessagesCount <= 0 || errorMessages.empty()) return nullptr;

@@ -21,7 +21,7 @@ public:
     bool read(TiXmlElement* element) override;
     bool loadErrorMessages(const char* filename);
     bool readErrorMessages(TiXmlElement* element);
-    const char* getErrorMessage();
+    const char* getErrorMessage() const;
 
     float hintStartPercentage;
     float hintGrowPerSecond;

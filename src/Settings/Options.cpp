@@ -7,6 +7,7 @@
 #include "Base/Logger.h"
 #include "Lumo/Engine.h"
 #include "Lumo/FileWriter.h"
+#include "Lumo/Math.h"
 #include "Lumo/Sound.h"
 #include "Resources/ResourceManager.h"
 
@@ -93,6 +94,12 @@ bool Options::saveXML(const char* filename)
 {
     try {
         logger.log(Logger::MessageInfo, "Options::saveXML : Saving ", filename);
+        // The name comes from the world's configuration: the file must stay in the world's folder.
+        std::string refused;
+        if (!lumo::isWritableInside(".", filename, &refused)) {
+            logger.log(Logger::MessageError, "Options::saveXML() : ", refused);
+            return false;
+        }
         TiXmlDocument doc;
         doc.LinkEndChild(new TiXmlDeclaration("1.0", "", ""));
         TiXmlElement* element = new TiXmlElement("options");
@@ -117,7 +124,7 @@ void Options::changeMusicVolume(float relativeVolume)
 {
     lumo::Engine* engine = lumo::Engine::Instance();
     if (!engine->SoundDevice || engine->SoundDevice->noSound) return;
-    engine->SoundDevice->SetMusicVolume(static_cast<int>(musicVolume * 128 * relativeVolume));
+    engine->SoundDevice->SetMusicVolume(lumo::SaturatedInt(static_cast<double>(musicVolume) * 128 * relativeVolume));
 }
 
 void Options::changeSoundVolume()

@@ -2,10 +2,12 @@
 
 #include "Base/Logger.h"
 #include "Base/Notice.h"
+#include "Base/WorldFile.h"
 
 #include <stdexcept>
 #include <string>
 #include <tinyxml.h>
+#include <unistd.h>
 
 bool loadSettingsFile(const char* owner, const char* filename, Readable& reader, bool required,
                       const std::string& fallback)
@@ -13,15 +15,16 @@ bool loadSettingsFile(const char* owner, const char* filename, Readable& reader,
     std::string cls(owner);
     try {
         logger.log(Logger::MessageInfo, cls.c_str(), "::loadXML : Loading ", filename);
-        TiXmlDocument doc(filename);
-        if (doc.LoadFile()) {
+        TiXmlDocument doc;
+        std::string error;
+        if (WorldFile::parse(filename, doc, error)) {
             logger.log(Logger::MessageInfo, cls.c_str(), "::loadXML() : ", filename, " loaded.");
             return reader.read(doc.RootElement());
         }
+        logger.log(Logger::MessageError, cls.c_str(), "::loadXML() : '", filename, "' ", error);
         logger.log(Logger::MessageError, cls.c_str(), "::loadXML() : Failed to load ", filename, "!");
-        if (doc.ErrorId() != TiXmlBase::TIXML_ERROR_OPENING_FILE)
-            Notice::say(Notice::where(filename, doc.ErrorRow(), doc.ErrorCol()) + ": not well-formed XML (" +
-                        doc.ErrorDesc() + "); " + fallback);
+        if (::access(filename, F_OK) == 0)
+            Notice::say(Notice::fileProblem(filename, doc, error) + "; " + fallback);
         else if (required)
             Notice::say(std::string(filename) + " is missing; " + fallback);
     } catch (const std::exception& e) {

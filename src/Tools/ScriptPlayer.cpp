@@ -5,6 +5,7 @@
 #include "Game/Game.h"
 #include "Tools/StateDump.h"
 #include "Lumo/Engine.h"
+#include "Lumo/FileReader.h"
 #include "Lumo/Graphics.h"
 #include "Lumo/Input.h"
 #include "Lumo/Keys.h"
@@ -61,14 +62,12 @@ lumo::Keys::Key keyOf(char c)
 
 bool ScriptPlayer::load(const std::string& path)
 {
-    std::ifstream in(path.c_str(), std::ios::binary);
-    if (!in) {
-        error = "cannot read the script '" + path + "'";
+    std::string text, why;
+    if (!lumo::ReadWholeFile(path, text, &why)) {
+        error = "cannot read the script '" + path + "': " + why;
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return parse(text.str(), path);
+    return parse(text, path);
 }
 
 bool ScriptPlayer::parse(const std::string& text, const std::string& name)

@@ -1,9 +1,14 @@
 #include "Tools/StateDump.h"
 
+#include "Tools/MovieDump.h"
+
 #include "World/Frame.h"
 #include "Game/Game.h"
 #include "World/Item.h"
 #include "World/Scene.h"
+#include "World/Popup.h"
+#include "Scripting/SceneActions.h"
+#include "Settings/Options.h"
 #include "World/Variable.h"
 #include "Lumo/Clock.h"
 #include "Lumo/FileWriter.h"
@@ -53,6 +58,62 @@ nlohmann::ordered_json itemJson(const Item* item)
     return i;
 }
 
+nlohmann::ordered_json nameOrNull(const Frame* frame)
+{
+    return frame ? nlohmann::ordered_json(frame->name) : nlohmann::ordered_json();
+}
+
+const char* fadeState(const Fader& fader)
+{
+    if (fader.fadingIn) return "in";
+    if (fader.fadingOut) return "out";
+    return "none";
+}
+
+// Every scene's banner and every popup, in the frames' pre-order.
+void addTitlesAndPopups(nlohmann::ordered_json& scenes, nlohmann::ordered_json& popups, const Frame& frame)
+{
+    if (const Scene* scene = dynamic_cast<const Scene*>(&frame)) {
+        scenes.push_back({{"name", scene->name},
+                          {"chapter", scene->chapter},
+                          {"title", scene->title},
+                          {"titleVisible", scene->titleVisible},
+                          {"titleStandable", scene->titleStandable},
+                          {"titleAlpha", scene->titleAlpha()}});
+    } else if (const Popup* popup = dynamic_cast<const Popup*>(&frame)) {
+        popups.push_back({{"name", popup->name},
+                          {"open", popup->isOpen()},
+                          {"fade", fadeState(popup->fader)},
+                          {"alpha", popup->fader.alpha}});
+    }
+    for (const auto& child : frame.frames) addTitlesAndPopups(scenes, popups, *child);
+}
+
+void addScenes(nlohmann::ordered_json& j, const Game& g)
+{
+    using nlohmann::ordered_json;
+    const Session& s = g.session;
+    const Scene* active = s.activeScene;
+    j["nextScene"] = nameOrNull(s.nextScene);
+    j["transition"] = {{"fade", active ? fadeState(active->fader) : "none"},
+                       {"alpha", active ? active->fader.alpha : 1.0f},
+                       {"heldBack", sceneChangeHeldBack(g.context)},
+                       {"autosaves", s.autosaves},
+                       {"clickToContinue", s.clickToContinueNeeded}};
+    j["title"] = {{"text", active ? active->title : std::string()},
+                  {"visible", active && active->titleVisible}};
+    ordered_json scenes = ordered_json::array(), popups = ordered_json::array();
+    for (const auto& frame : g.world.frames) addTitlesAndPopups(scenes, popups, *frame);
+    j["scenes"] = scenes;
+    j["popups"] = popups;
+    j["penalty"] = s.clickPenaltyActive;
+    j["music"] = {{"song", s.songPlaying.empty() ? ordered_json() : ordered_json(s.songPlaying)},
+                  {"volume", s.musicVolume},
+                  {"restartSongAt", s.restartSongAt}};
+    if (g.options)
+        j["options"] = {{"musicVolume", g.options->musicVolume}, {"soundVolume", g.options->soundVolume}};
+}
+
 } // namespace
 
 nlohmann::ordered_json build(const Game& g)
@@ -74,6 +135,7 @@ nlohmann::ordered_json build(const Game& g)
     for (const Item* i : g.world.allItems) items.push_back(itemJson(i));
     j["items"] = items;
     j["cursor"] = g.session.cursor ? ordered_json(g.session.cursor->name) : ordered_json();
+    j["movies"] = movies(g.resourceManager.get());
 
     ordered_json achievements = ordered_json::array();
     for (bool a : g.progress.achievements) achievements.push_back(a);
@@ -93,12 +155,22 @@ nlohmann::ordered_json build(const Game& g)
     stats["minigameTimeLeft"] = array(g.progress.minigameTimeLeft);
     stats["timeSinceHoFinished"] = array(g.progress.timeSinceHoFinished);
     j["stats"] = stats;
+    addScenes(j, g);
     return j;
 }
 
 bool write(const Game& game, const std::string& path, std::string& error)
 {
-    return lumo::writeFileAtomically(path, build(game).dump(2) + "\n", &error);
+    std::string text;
+    try {
+        // Names come from world files, which need not be valid UTF-8: a bad
+        // sequence becomes U+FFFD instead of ending the program.
+        text = build(game).dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+    } catch (const std::exception& e) {
+        error = std::string("the state could not be dumped: ") + e.what();
+        return false;
+    }
+    return lumo::writeFileAtomically(path, text, &error);
 }
 
 } // namespace StateDump

@@ -83,10 +83,16 @@ bool Frame::read(TiXmlElement* element)
             out = static_cast<float>(value);
             return centre;
         };
-        if (coordinate("x", position.X)) centerX();
+        centredX = coordinate("x", position.X);
+        if (centredX) centerX();
         if (coordinate("y", position.Y)) centerY();
         attributes.readNotFalse("standardClose", standardClose);
         attributes.readInt("minigameAttached", minigameAttached);
+        if (minigameAttached < -1 || minigameAttached > 11) {
+            logger.log(Logger::MessageWarning, "Frame::read() : Frame '", name, "' has minigameAttached ",
+                       minigameAttached, ", not a mini-game from 0 to 11; it has none.");
+            minigameAttached = -1;
+        }
         attributes.readString("attachedTitle", attachedTitle);
         attributes.reportUnknown([this](const std::string& a) { return knowsAttribute(a); });
 
@@ -123,8 +129,15 @@ void Frame::readChildItems(TiXmlElement* element)
                        "' items are not available in this version; the element in frame '", name, "' is skipped.");
             continue;
         }
-        if (item->read(child)) addItem(std::move(item));
+        if (!item->read(child)) continue;
+        // A new item is only appended; the frame is sorted once below.
+        item->parentFrame = this;
+        items.push_back(item.get());
+        ownedItems.push_back(std::move(item));
     }
+    // The sort is stable: equal depths keep their reading order, exactly as
+    // when each item was sorted in on arrival, at a fraction of the cost.
+    sortItems();
 }
 
 bool Frame::update(lumo::Point2d relativePosition)
@@ -344,6 +357,16 @@ int Frame::getHeight() const
 void Frame::centerX()
 {
     for (const auto& child : frames) child->centerX();
+    if (parentFrame)
+        position.X = static_cast<float>(parentFrame->getWidth() / 2 - getWidth() / 2);
+    else
+        position.X = static_cast<float>(512 - getWidth() / 2);
+}
+
+void Frame::recenter()
+{
+    for (const auto& child : frames) child->recenter();
+    if (!centredX) return;
     if (parentFrame)
         position.X = static_cast<float>(parentFrame->getWidth() / 2 - getWidth() / 2);
     else

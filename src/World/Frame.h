@@ -64,6 +64,10 @@ public:
     int getHeight() const;
     void centerX();
     void centerY();
+    // Centres again, horizontally, every frame of the subtree that was read
+    // with x="c" (its size may have changed since, when its chapter's
+    // pictures were loaded); frames placed at an x stay where they are.
+    void recenter();
     bool isMouseOver() const;
     bool isClicked() const { return clicked; }
     bool isInit() const { return initialize; }
@@ -87,6 +91,8 @@ public:
     WorldContext& ctx() const;
 
     bool hidden = false;
+    // Read with x="c".
+    bool centredX = false;
     bool clicked = false;
     bool dead = false;
     bool initialize = true;

@@ -1,5 +1,8 @@
 #include "World/HoScene.h"
 
+#include "Lumo/Timer.h"
+#include "World/GameControl.h"
+#include "World/Session.h"
 #include "World/WorldContext.h"
 #include "World/HoItem.h"
 #include "Base/Logger.h"
@@ -40,13 +43,28 @@ bool HoScene::update(lumo::Point2d relativePosition)
 {
     try {
         if (!Scene::update(relativePosition)) return false;
-        uint32_t step = ctx().frameLength();
+        const WorldContext& c = ctx();
+        uint32_t step = c.frameLength();
         for (uint32_t& t : timeSinceFound) t += step;
+        if (clicked && tooManyClicks() && c.game) c.game->clickPenalty();
         return true;
     } catch (const std::exception& e) {
         logger.log(Logger::MessageError, "HoScene::update() : ", e.what());
         return true;
     }
+}
+
+bool HoScene::tooManyClicks()
+{
+    Session* session = ctx().session;
+    if (!session) return false;
+    uint32_t* times = session->hoClickTimes;
+    for (int i = 0; i < 4; ++i) times[i] = times[i + 1];
+    times[4] = lumo::Timer::GetGameClock();
+    // Only five real clicks count: early in a run the empty entries (0)
+    // would otherwise make the first click a penalty.
+    if (session->hoClicksRecorded < 5) ++session->hoClicksRecorded;
+    return session->hoClicksRecorded == 5 && times[4] - times[0] < 3000;
 }
 
 void HoScene::draw(lumo::Point2d relativePosition) { Scene::draw(relativePosition); }

@@ -20,6 +20,9 @@ public:
     void draw(lumo::Point2d relativePosition) override;
     bool update(lumo::Point2d relativePosition) override;
     Item* makeHint() override;
+    // A click on nothing: true when it is the fifth within three seconds, in
+    // any hidden-object scene of this run.
+    bool tooManyClicks();
     bool read(TiXmlElement* element) override;
     const char* kindName() const override { return "hoscene"; }
 

@@ -4,6 +4,7 @@
 #include "Base/Logger.h"
 #include "Base/Point2dOperations.h"
 #include "Lumo/Graphics.h"
+#include "Lumo/Math.h"
 #include "Lumo/Timer.h"
 #include "Resources/Image.h"
 #include "World/Frame.h"
@@ -385,8 +386,8 @@ int Item::measure(bool horizontal) const
     if (!image || !image->loaded) return 0;
     float frameScale = parentFrame ? parentFrame->scale : 1.0f;
     float size = horizontal ? image->itemWidth() : image->itemHeight();
-    if (image->scalesWithItem()) return static_cast<int>(size * scale * frameScale);
-    return static_cast<int>(size);
+    if (image->scalesWithItem()) return lumo::SaturatedInt(static_cast<double>(size) * scale * frameScale);
+    return lumo::SaturatedInt(size);
 }
 
 void Item::show()
@@ -489,8 +490,8 @@ void Item::reveal()
 void Item::moveWithMouse()
 {
     lumo::Point2d parent = parentFrame ? parentFrame->getAbsolutePosition() : lumo::Point2d(0, 0);
-    int x = static_cast<int>(ctx().mouseX() - parent.X - getWidth() / 2.0f);
-    int y = static_cast<int>(ctx().mouseY() - parent.Y - getHeight() / 2.0f);
+    int x = lumo::SaturatedInt(ctx().mouseX() - static_cast<double>(parent.X) - getWidth() / 2.0);
+    int y = lumo::SaturatedInt(ctx().mouseY() - static_cast<double>(parent.Y) - getHeight() / 2.0);
     float fx = std::min(std::max(static_cast<float>(x), minPosition.X), maxPosition.X);
     float fy = std::min(std::max(static_cast<float>(y), minPosition.Y), maxPosition.Y);
     position = lumo::Point2d(fx, fy);

@@ -4,19 +4,38 @@
 #include "Base/Fader.h"
 #include "World/Frame.h"
 
-// A frame opened over a scene. It reads with the frame's reader; its own
-// fader drives the opening and closing fade (separate from Frame::fader).
+// A frame opened over a scene: it fades in and out with its own fader
+// (separate from Frame::fader), dims what lies under it, freezes the scene's
+// items while open, and closes when the player clicks outside it (through
+// its close item, the item named after it with "Close").
 class Popup : public Frame {
 public:
     static constexpr const char* Tag = "popup";
 
     explicit Popup(WorldContext* context = nullptr);
 
+    using Frame::draw;
+    using Frame::update;
+    void draw(lumo::Point2d relativePosition) override;
+    bool update(lumo::Point2d relativePosition) override;
     const char* kindName() const override { return "popup"; }
+
+    void open();
+    void close();
+    // Open from open() until the fade-out after close() completes.
+    bool isOpen() const { return !hidden; }
 
     Fader fader;
     Item* closeItem = nullptr;
     bool hasCloseItem = true;
+
+private:
+    // A click outside closes the popup: armed when the mouse is off it, it
+    // is not fading and it has a close item (over a scene with an
+    // inventory, only above the bar).
+    bool outsideClickArmed() const;
+    // The options screen's two sliders set the volumes.
+    void updateOptionsSliders();
 };
 
 #endif

@@ -21,6 +21,18 @@ public:
     bool read(TiXmlElement* element) override;
     const char* kindName() const override { return "scene"; }
 
+    // The title banner: shown for the configured time (or, standable, until
+    // hideTitle), fading in over its first second and out over its last half.
+    void showTitle(const char* text, bool standable);
+    void hideTitle();
+    void stopTitle();
+    // One of the configured lines for a useless action, as a title.
+    void showErrorTitle();
+    // The banner's opacity now (0 when it is not shown).
+    float titleAlpha() const;
+    // Items still in flight go with the player to the next scene.
+    void tradeMovingItems(Scene* to);
+
     bool hasInventory = true;
     bool hoMode = false;
     int chapter = 0;
@@ -32,6 +44,8 @@ public:
 
 protected:
     bool knowsAttribute(const std::string& attribute) const override;
+    // The banner's time left in ms (negative once it has run out).
+    long long remainingTitleTime() const;
 };
 
 #endif

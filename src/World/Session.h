@@ -58,6 +58,10 @@ public:
     Resource* cursor = nullptr;
     bool cursorChanged = false;
 
+    // Game-clock times of the last five clicks on nothing in any
+    // hidden-object scene, oldest first.
+    uint32_t hoClickTimes[5] = {};
+    int hoClicksRecorded = 0;
     bool clickPenaltyActive = false;
     lumo::Point2d clickPenaltyPosition{0, 0};
     lumo::Timer clickPenaltyTimer;
@@ -67,6 +71,10 @@ public:
     float newMusicLevel = 1.0f;
     float musicVolume = 1.0f;
     uint32_t restartSongAt = 0;
+    // The music resource last started by the game or a script.
+    std::string songPlaying;
+    // Scene changes that asked for the autosave.
+    int autosaves = 0;
 
     // Loading display.
     bool loading = false;
@@ -75,6 +83,8 @@ public:
     int loadingProgress = 0;
     int itemsInChapter[6] = {};
     int itemsNeedsToBeLoaded = 0;
+    // The start-up estimate of the resources to load.
+    int resourceEstimate = 0;
     // The fade of the loading screen after start-up: when it last stepped.
     bool loadingFadeStarted = false;
     uint32_t lastTimeLoadingUpdated = 0;

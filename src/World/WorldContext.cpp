@@ -50,4 +50,6 @@ float WorldContext::itemMoveSpeed() const { return config ? config->itemMoveSpee
 
 float WorldContext::popupFadeSpeed() const { return config ? config->popupFadeSpeed : 0.05f; }
 
+Scene* WorldContext::activeScene() const { return session ? session->activeScene : nullptr; }
+
 int WorldContext::titleTime() const { return config ? config->titleTime : 0; }

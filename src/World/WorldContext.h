@@ -7,11 +7,14 @@
 class BindingManager;
 class Config;
 class DefaultResources;
+class GameControl;
 class Image;
+class Options;
 class Progress;
 class Reaction;
 class Resource;
 class ResourceManager;
+class Scene;
 class Session;
 class TiXmlElement;
 class World;
@@ -33,6 +36,9 @@ public:
     ResourceManager* resources = nullptr;
     DefaultResources* defaults = nullptr;
     BindingManager* bindings = nullptr;
+    Options* options = nullptr;
+    // The game above the world; absent in a world built on its own.
+    GameControl* game = nullptr;
     lumo::Graphics* video = nullptr;
     lumo::Input* input = nullptr;
     // Makes the action an element of an item describes; without it items
@@ -66,6 +72,8 @@ public:
     float itemFadeSpeed() const;
     float itemMoveSpeed() const;
     float popupFadeSpeed() const;
+    // The active scene, or null.
+    Scene* activeScene() const;
     int titleTime() const;
 };
 

@@ -85,9 +85,11 @@ protected:
         for (const char* tool : {"Xvfb", "xdotool", "xprop", "openbox"})
             if (!have(tool)) GTEST_SKIP() << tool << " is not installed (scripts/install-deps installs it)";
         ASSERT_TRUE(x.start(std::get<0>(GetParam()), dir)) << "no X server could be started";
-        // The demo's study, without the logos, so that it is ready in a few passes.
+        // The demo, started in its study and without the logos, so that it is
+        // ready in a few passes.
         std::string copy = "cp -r '" + std::string(DEMO_DIR) + "' '" + dir.file("world") + "' && sed -i " +
-                           "'s/skipLogo=\"false\"/skipLogo=\"true\"/' '" + dir.file("world/SETTINGS/config.xml") + "'";
+                           "'s/skipLogo=\"false\"/skipLogo=\"true\"/; s/mainMenuScene=\"mainMenu\"/mainMenuScene=\"study\"/' '" +
+                           dir.file("world/SETTINGS/config.xml") + "'";
         ASSERT_EQ(std::system(copy.c_str()), 0);
     }
     void TearDown() override

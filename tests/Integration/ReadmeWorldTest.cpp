@@ -21,7 +21,7 @@ TEST(ReadmeWorld, RunsAsItStands)
     std::string make = "cd '" + dir.path + "' && ln -s '" + std::string(DEMO_DIR) + "' demo && sh -e make-world.sh";
     ASSERT_EQ(std::system(make.c_str()), 0);
     dir.write("play.txt", "frames 90\nclick 713 400\ndump end.json\n");
-    RunResult r = runGame(dir, "--headless --data myworld --save-dir save --script play.txt", "", true);
+    RunResult r = runGame(dir, "--headless --data myworld --save-dir save --script play.txt", "", "", true);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
     EXPECT_NE(dir.read("end.json").find("\"name\": \"lampClicks\",\n      \"value\": 1"), std::string::npos)

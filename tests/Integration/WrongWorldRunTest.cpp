@@ -38,7 +38,7 @@ TEST(WrongWorld, EachProblemIsOneLineOnTheTerminal)
         {"an empty folder",
          [](const TempDir& d) { d.write("world/.keep", ""); },
          {"gloamery: SETTINGS/config.xml is missing; the game runs on its default settings\n",
-          "gloamery: SETTINGS/game.xml cannot be read (No such file or directory); there is no world to play\n",
+          "gloamery: SETTINGS/game.xml cannot be read: No such file or directory; there is no world to play\n",
           "gloamery: the world has no scene 'mainMenu' (mainMenuScene of SETTINGS/config.xml) to start in; the "
           "window stays black\n"}},
         {"no game.xml",
@@ -46,7 +46,7 @@ TEST(WrongWorld, EachProblemIsOneLineOnTheTerminal)
              copyDemo(d);
              std::remove(d.file("world/SETTINGS/game.xml").c_str());
          },
-         {"gloamery: SETTINGS/game.xml cannot be read (No such file or directory); there is no world to play\n",
+         {"gloamery: SETTINGS/game.xml cannot be read: No such file or directory; there is no world to play\n",
           "gloamery: the world has no scene 'mainMenu'"}},
         {"a truncated config.xml",
          [](const TempDir& d) {
@@ -60,14 +60,13 @@ TEST(WrongWorld, EachProblemIsOneLineOnTheTerminal)
              copyDemo(d);
              d.write("world/SETTINGS/study.xml", "<game>\n  <variable name=\"a\" value=\"1\">\n</game>\n");
          },
-         {"gloamery: SETTINGS/study.xml:", ": not well-formed XML (", "); it is skipped\n",
-          "gloamery: the world has no scene 'mainMenu'"}},
+         {"gloamery: SETTINGS/study.xml:3:1: not well-formed XML (", "); it is skipped\n"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir dir;
         c.make(dir);
-        RunResult r = runGame(dir, "--headless --data world --save-dir save --frames 5", "", true);
+        RunResult r = runGame(dir, "--headless --data world --save-dir save --frames 5", "", "", true);
         EXPECT_EQ(r.status, 0) << r.err;
         for (const std::string& line : c.lines) EXPECT_NE(r.err.find(line), std::string::npos) << line << "\n" << r.err;
         // Nothing but notices on the terminal; the traces are in the files.
@@ -87,7 +86,7 @@ TEST(WrongWorld, VerboseKeepsTheTracesOnTheTerminal)
 {
     TempDir dir;
     copyDemo(dir);
-    RunResult quiet = runGame(dir, "--headless --data world --save-dir save --frames 5", "", true);
+    RunResult quiet = runGame(dir, "--headless --data world --save-dir save --frames 5", "", "", true);
     ASSERT_EQ(quiet.status, 0) << quiet.err;
     EXPECT_EQ(quiet.out, "");
     EXPECT_EQ(quiet.err, "");
@@ -106,7 +105,7 @@ TEST(WrongWorld, AnUnreachableDisplayEndsTheProgram)
 {
     TempDir dir;
     copyDemo(dir);
-    RunResult r = runGame(dir, "--data world --save-dir save --frames 5", "SDL_VIDEODRIVER= DISPLAY=:4999", true);
+    RunResult r = runGame(dir, "--data world --save-dir save --frames 5", "SDL_VIDEODRIVER= DISPLAY=:4999", "", true);
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("gloamery: cannot open the display ':4999' (no X server answers there); the game needs a "
                          "window (--headless plays a script without one)\n"),
@@ -121,9 +120,15 @@ TEST(WrongWorld, AnEarlyScriptedClickIsWarnedOf)
 {
     TempDir dir;
     copyDemo(dir);
+    // Started in the study, whose curtain takes the later click.
+    std::string config = dir.read("world/SETTINGS/config.xml");
+    const std::string menu = "mainMenuScene=\"mainMenu\"";
+    config.replace(config.find(menu), menu.size(), "mainMenuScene=\"study\"");
+    dir.write("world/SETTINGS/config.xml", config);
     dir.write("script.txt", "click 200 250\nmove 10 10\nkey A\nframes 90\nclick 200 250\ndump end.json\n");
     RunResult r = runGame(dir, "--headless --data world --save-dir save --script script.txt");
     ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err.find("config.xml"), std::string::npos) << r.err;
     const std::string warning = ": warning: this click comes while the loading screen fades out";
     EXPECT_EQ(count(r.err, warning), 1u) << r.err;
     EXPECT_NE(r.err.find("script.txt:1" + warning), std::string::npos) << r.err;

@@ -2,6 +2,9 @@
 #include "Lumo/Math.h"
 #include "Lumo/PrimitiveTypes.h"
 
+#include <climits>
+#include <cmath>
+#include <limits>
 #include <gtest/gtest.h>
 
 using namespace lumo;
@@ -20,6 +23,23 @@ TEST(Math, RoundFloatTruncatesTowardZero)
     EXPECT_EQ(roundFloatToNearestInt(-2.7f), -2.0f);
     EXPECT_EQ(roundFloatToNearestInt(0.99f), 0.0f);
     EXPECT_EQ(roundFloatToNearestInt(-0.99f), 0.0f);
+}
+
+// Numbers from world and settings data of any size become ints without
+// undefined behaviour: saturated at the ends, NaN as 0.
+TEST(Math, SaturatedIntClampsWhatDoesNotFit)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        double in;
+        int out;
+    } cases[] = {{2.9, 2},          {-2.9, -2},        {1e38, INT_MAX},         {-1e38, INT_MIN}, {inf, INT_MAX},
+                 {-inf, INT_MIN},   {std::nan(""), 0}, {2147483647.0, INT_MAX}, {2147483646.5, 2147483646},
+                 {-2147483648.0, INT_MIN}, {-2147483648.9, INT_MIN}};
+    for (const auto& c : cases) EXPECT_EQ(lumo::SaturatedInt(c.in), c.out) << c.in;
+    EXPECT_EQ(lumo::roundFloatToNearestInt(3e38f), 2147483648.0f);
+    // Colour components far out of range saturate before their low 8 bits are kept.
+    EXPECT_EQ(lumo::Color(1e38f, -1e38f, std::nanf(""), 0.5f).ToARGB(), 0x7FFF0000u);
 }
 
 TEST(PrimitiveTypes, AlignmentOffsets)

@@ -4,6 +4,7 @@
 #include "Lumo/Texture.h"
 
 #include <fstream>
+#include <sys/stat.h>
 #include <vector>
 
 using namespace lumo;
@@ -234,5 +235,100 @@ TEST_F(TextureTest, JpegMetadataNotesAreNotDamage)
         EXPECT_TRUE(t.IsLoaded()) << out;
         EXPECT_EQ(t.Width(), 32);
         EXPECT_EQ(t.Height(), 16);
+    }
+}
+
+namespace {
+
+void putLittle(std::string& out, uint32_t v, int bytes)
+{
+    for (int i = 0; i < bytes; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
+// A 24-bit BMP of the given size; only `rows` rows of pixels follow the header.
+std::string bmp(uint32_t width, uint32_t height, uint32_t rows)
+{
+    const uint32_t stride = (width * 3 + 3) / 4 * 4;
+    std::string b = "BM";
+    putLittle(b, 54 + stride * height, 4);
+    putLittle(b, 0, 4);
+    putLittle(b, 54, 4);
+    putLittle(b, 40, 4);
+    putLittle(b, width, 4);
+    putLittle(b, height, 4);
+    putLittle(b, 1, 2);
+    putLittle(b, 24, 2);
+    for (int i = 0; i < 6; ++i) putLittle(b, 0, 4);
+    b += std::string(static_cast<size_t>(stride) * rows, '\x40');
+    return b;
+}
+
+uint32_t crc32(const std::string& bytes)
+{
+    uint32_t c = 0xFFFFFFFFu;
+    for (unsigned char byte : bytes) {
+        c ^= byte;
+        for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+    }
+    return ~c;
+}
+
+// A PNG of about 70 bytes declaring the size: its header, a few compressed
+// bytes and the end.
+std::string pngHeader(uint32_t width, uint32_t height)
+{
+    auto big = [](uint32_t v) {
+        return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+    };
+    auto chunk = [&](const std::string& type, const std::string& data) {
+        return big(static_cast<uint32_t>(data.size())) + type + data + big(crc32(type + data));
+    };
+    return std::string("\x89PNG\r\n\x1a\n", 8) +
+           chunk("IHDR", big(width) + big(height) + std::string("\x08\x06\x00\x00\x00", 5)) +
+           chunk("IDAT", std::string("\x78\x9c\x03\x00\x00\x00\x00\x01", 8)) + chunk("IEND", "");
+}
+
+} // namespace
+
+// Pictures too large are refused from the header, before any pixels are
+// allocated: a 100-byte file must not cost gigabytes.
+TEST_F(TextureTest, OversizedPicturesAreRefusedFromTheirHeader)
+{
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool loads;
+    } cases[] = {
+        {"bomb.png", pngHeader(60000, 60000), false},
+        {"bomb.bmp", bmp(60000, 60000, 0), false},
+        {"wide.bmp", bmp(16385, 1, 1), false},
+        {"tall.bmp", bmp(1, 16385, 16385), false},
+        {"widest.bmp", bmp(16384, 1, 1), true},
+    };
+    for (const auto& c : cases) {
+        writeBytes(file(c.name), c.bytes);
+        Texture t;
+        std::string out = consoleOf([&] { EXPECT_EQ(t.Load(file(c.name)), c.loads) << c.name; });
+        if (!c.loads) {
+            EXPECT_NE(out.find("is larger than 16384 on a side or 256 Mpixel"), std::string::npos) << c.name << out;
+        }
+    }
+}
+
+// A long path is never handed to the decoder, which quotes paths into a
+// fixed-size message buffer: missing or damaged, it fails with a message.
+TEST_F(TextureTest, LongPathsFailCleanly)
+{
+    std::string folder = file("");
+    while (folder.size() < 700) {
+        folder += std::string(60, 'd') + "/";
+        ::mkdir(folder.c_str(), 0700);
+    }
+    const std::string damaged = folder + std::string(200, 'p') + ".png";
+    writeBytes(damaged, "\x89PNG\r\n\x1a\n this is not the rest of a picture");
+    for (const std::string& path : {damaged, folder + "missing.png", folder + std::string(3000, 'q') + ".jpg"}) {
+        Texture t;
+        std::string out = consoleOf([&] { EXPECT_FALSE(t.Load(path)); });
+        EXPECT_NE(out.find("Failed to load texture: '" + path + "'"), std::string::npos) << out.substr(0, 300);
     }
 }

@@ -99,5 +99,5 @@ TEST_F(BrokenMediaRun, DamagedPicturesAnimationFontAndAMissingSoundAreLoggedAndT
     EXPECT_EQ(brokenEnd["variables"], cleanEnd["variables"]);
     EXPECT_EQ(brokenEnd["activeScene"], cleanEnd["activeScene"]);
     EXPECT_EQ(brokenEnd["pass"], cleanEnd["pass"]);
-    EXPECT_EQ(brokenStart["activeScene"], "mainMenu");
+    EXPECT_EQ(brokenStart["activeScene"], "study");
 }

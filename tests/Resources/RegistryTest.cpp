@@ -8,6 +8,7 @@
 #include "Lumo/Texture.h"
 #include "Resources/Animation.h"
 #include "Resources/Font.h"
+#include "Resources/Flash.h"
 #include "Resources/Image.h"
 #include "Resources/Music.h"
 #include "Resources/SoundEffect.h"
@@ -69,6 +70,8 @@ TEST_F(Registration, EachKindGetsItsChaptersFlagsAndBlendMode)
         {"m", Resource::ResMusic, true, 1, 1024, 0, false, true},
         {"anim", Resource::ResAnimation, true, 1, 1024, 1, true, true},
         {"f", Resource::ResFont, true, 1, 1024, 1, false, true},
+        // A movie registers without its file: it is read on demand.
+        {"movie", Resource::ResFlash, true, -1, -1, 1, false, false},
     };
     ASSERT_EQ(registry().resourceCount, static_cast<int>(rows.size()));
     ASSERT_EQ(registry().resources.size(), rows.size());
@@ -99,21 +102,23 @@ TEST_F(Registration, EachKindGetsItsChaptersFlagsAndBlendMode)
 
     // Look-ups are exact and typed.
     EXPECT_EQ(registry().getResource("A"), nullptr);
-    EXPECT_EQ(registry().getResource("movie"), nullptr);
+    EXPECT_EQ(registry().getImage("movie"), nullptr);
+    ASSERT_NE(registry().getFlash("movie"), nullptr);
+    EXPECT_EQ(registry().getFlash("movie")->player, nullptr);
     EXPECT_EQ(registry().getImage("s"), nullptr);
     EXPECT_EQ(registry().getSound("a"), nullptr);
     EXPECT_EQ(registry().getResourceByPath("c24.png")->name, "ch24");
     EXPECT_TRUE(registry().resourceExists("nobody", "anim.txt"));
     EXPECT_FALSE(registry().resourceExists("nobody", "nothing.png"));
 
-    // Every registration counts towards the loading bar; images also count
-    // for the chapter they start in.
+    // Every registration counts towards the loading bar (a default movie
+    // when it is read instead); images also count for the chapter they start in.
     EXPECT_EQ(game->session.loadingProgress, 9);
     EXPECT_EQ(game->session.itemsInChapter[3], 2);
     EXPECT_EQ(game->session.itemsInChapter[2], 1);
     EXPECT_EQ(game->session.itemsInChapter[0], 0);
 
-    EXPECT_TRUE(logged("ResourceManager::read() : Unknown resource kind 'flash' skipped. [WARNING]"));
+    EXPECT_FALSE(logged("ResourceManager::read() : Unknown resource kind 'flash' skipped. [WARNING]"));
     EXPECT_TRUE(logged("ResourceManager::read() : Unknown resource kind 'bogus' skipped. [WARNING]"));
     EXPECT_TRUE(logged("Resource::read() : 'name' or 'path' attribute missing! [ERROR]"));
     EXPECT_TRUE(logged("Resource::read() : Reading resource: ch24 [c24.png] [INFO]"));

@@ -326,7 +326,7 @@ TEST(Actions, ReadingSkipsWhatIsNotAnActionOrACondition)
     // Unknown tags, and tags of kinds not in the table, give no action and no log line.
     EXPECT_EQ(readActionText(world, "<actNoSuchThing item='own'/>"), nullptr);
     EXPECT_EQ(readActionText(world, "<acthide/>"), nullptr);
-    EXPECT_EQ(readActionText(world, "<actChangeScene scene='room'/>"), nullptr);
+    EXPECT_EQ(readActionText(world, "<actMoveToInv/>"), nullptr);
     EXPECT_EQ(world.log().size(), linesBefore);
 
     std::unique_ptr<Action> a =

@@ -6,6 +6,11 @@
 
 namespace {
 
+// From the main menu to the study: Play, the click that ends chapter 1's
+// loading screen, and the hall's study door, each with time for its fades.
+const char* const kWalkToStudy = "frames 90\nclick 512 548\nframes 40\nclick 500 500\nframes 60\n"
+                                 "click 175 405\nframes 60\n";
+
 // Plays a script on a copy of the demo world, so that its log and saves
 // stay out of the tree.
 class DemoStudy : public ::testing::Test {
@@ -46,7 +51,8 @@ TEST_F(DemoStudy, TheStudyScriptPlaysThrough)
     EXPECT_EQ(log.find("[WARNING]"), std::string::npos) << log;
 
     nlohmann::json start = dump("study-start.json");
-    EXPECT_EQ(start["activeScene"], "mainMenu");
+    EXPECT_EQ(start["activeScene"], "study");
+    EXPECT_EQ(start["activeChapter"], 1);
     auto before = items(start);
     EXPECT_FALSE(before["curtain"]["hidden"]);
     EXPECT_TRUE(before["lampGlow"]["hidden"]);
@@ -68,15 +74,16 @@ TEST_F(DemoStudy, TheStudyScriptPlaysThrough)
     EXPECT_FALSE(after["secretNote"]["hidden"]);
     EXPECT_EQ(variable(end, "catSpot"), 1);
     EXPECT_EQ(after["cat"]["position"], nlohmann::json::array({440.0, 66.0}));
-    // Dragged to the mouse, kept on the desk, lifted above the other desk items.
-    EXPECT_EQ(after["globe"]["position"], nlohmann::json::array({114.0, 56.0}));
+    // Dragged to the mouse (its centre at x 800), kept on the desk, lifted above
+    // the other desk items.
+    EXPECT_EQ(after["globe"]["position"], nlohmann::json::array({762.0, 56.0}));
     EXPECT_GT(after["globe"]["z"].get<int>(), 5);
     EXPECT_TRUE(dir.exists("study.png"));
 }
 
 TEST_F(DemoStudy, ClicksTogglePartsOfTheRoomBack)
 {
-    RunResult r = play("frames 90\n"
+    RunResult r = play(std::string(kWalkToStudy) +
                        "click 200 250\nframes 40\n"   // curtain away
                        "click 200 250\nframes 5\n"    // the pane behind brings it back
                        "click 713 400\nframes 2\nclick 713 400\nframes 2\n"  // lamp on and off
@@ -84,6 +91,7 @@ TEST_F(DemoStudy, ClicksTogglePartsOfTheRoomBack)
                        "click 435 230\nframes 10\ndump early.json\nframes 30\ndump late.json\n");
     ASSERT_EQ(r.status, 0) << r.err;
     nlohmann::json early = dump("early.json");
+    ASSERT_EQ(early["activeScene"], "study");
     auto e = items(early);
     EXPECT_FALSE(e["curtain"]["hidden"]);
     EXPECT_EQ(variable(early, "curtainOpen"), 0);

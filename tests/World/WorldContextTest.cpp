@@ -161,3 +161,26 @@ TEST(WorldContextTest, AWorldReadFromItsOwnContextTakesClicksThroughItsSession)
     WorldContext none;
     EXPECT_FALSE(none.clickTokenFree());
 }
+
+// A frame's items in drawing order after reading: by depth, equal depths in
+// reading order, however many there are.
+TEST(FrameReading, ItemsAreOrderedByDepthThenReadingOrder)
+{
+    std::string xml = "<frame name=\"many\">";
+    for (int i = 0; i < 3000; ++i)
+        xml += "<item name=\"i" + std::to_string(i) + "\" z=\"" + std::to_string((i * 7) % 5 - 1) + "\"/>";
+    xml += "</frame>";
+    WorldContext context;
+    std::unique_ptr<Frame> frame = readFrame(xml.c_str(), context);
+    ASSERT_NE(frame, nullptr);
+    ASSERT_EQ(frame->items.size(), 3000u);
+    int lastZ = -100, lastIndex = -1;
+    for (Item* item : frame->items) {
+        int index = std::stoi(item->name.substr(1));
+        EXPECT_EQ(item->parentFrame, frame.get());
+        if (item->z == lastZ) EXPECT_GT(index, lastIndex) << item->name;
+        else EXPECT_GT(item->z, lastZ) << item->name;
+        lastZ = item->z;
+        lastIndex = index;
+    }
+}

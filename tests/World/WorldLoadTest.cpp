@@ -178,11 +178,13 @@ TEST_F(WorldLoad, CentringWithC)
     EXPECT_EQ(w.frame("aPopup")->position, lumo::Point2d(312, 189));
     // A background that is not loaded yet counts as width 0.
     EXPECT_EQ(w.frame("later")->position.X, 512);
-    // A child has no parent while it is read, so it centres on the screen too...
+    // A child has no parent while it is read, so it centres on the screen then;
+    // start-up centres it again, in its parent.
     Frame* level1 = w.frame("level1");
     Frame* level2 = level1->getFrame("level2");
-    EXPECT_EQ(level2->position.X, 412);
-    // ...and in its parent once centred again; centerX recurses, centerY does not.
+    EXPECT_EQ(level2->position.X, 200);
+    level2->position.X = 0;
+    // centerX recurses, centerY does not.
     level1->centerX();
     EXPECT_EQ(level2->position.X, 200);
     EXPECT_EQ(level1->position.X, 212);
@@ -350,4 +352,24 @@ TEST(WorldLoadEstimate, ResourcesAreCountedWithDefaultMoviesWeighted)
     });
     // 3 entries, one movie with a `default` attribute (49 more), and the 150 of start-up.
     EXPECT_EQ(w.game->numberOfResources(), 3 + 49 + 150);
+}
+
+// Each file including the next twice would read 2^12 files; the world stops
+// at the include limit, says so once, and the rest of the main file loads.
+TEST(WorldIncludes, TheTotalNumberOfIncludesIsLimited)
+{
+    LoadedWorld w("world-load", [](const TempDir& d) {
+        d.write("world/SETTINGS/game.xml", "<game><include filePath=\"SETTINGS/f0.xml\"/><scene name=\"mainMenu\"/>"
+                                           "<variable name=\"after\" value=\"3\"/></game>");
+        for (int i = 0; i < 12; ++i) {
+            std::string next = "<include filePath=\"SETTINGS/f" + std::to_string(i + 1) + ".xml\"/>";
+            d.write("world/SETTINGS/f" + std::to_string(i) + ".xml",
+                    "<game>" + next + "<variable name=\"v" + std::to_string(i) + "\" value=\"1\"/>" + next + "</game>");
+        }
+        d.write("world/SETTINGS/f12.xml", "<game/>");
+    });
+    EXPECT_EQ(w.logCount("More than 1024 includes in the world;"), 1);
+    EXPECT_EQ(w.logCount("Game::read() : Including '"), 1024);
+    EXPECT_EQ(w.value("after"), 3);
+    ASSERT_NE(w.game->session.activeScene, nullptr);
 }

@@ -14,14 +14,17 @@ struct RunResult {
     std::string err;
 };
 
+// `wrapper` (a tool such as valgrind, with its options) runs the program.
 // Traces stay on the captured streams (--verbose) unless `quiet`, where they
 // go to the files of the save folder as in a player's run.
-inline RunResult runGame(const TempDir& dir, const std::string& args, const std::string& env = "", bool quiet = false)
+inline RunResult runGame(const TempDir& dir, const std::string& args, const std::string& env = "",
+                         const std::string& wrapper = "", bool quiet = false)
 {
     std::string out = dir.file("stdout.txt"), err = dir.file("stderr.txt");
     // A hung run fails its test instead of stalling the whole suite.
     std::string cmd = "cd '" + dir.path + "' && timeout 300 env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + env +
-                      " '" + GLOAMERY_EXE + "' " + (quiet ? "" : "--verbose ") + args + " >'" + out + "' 2>'" + err + "'";
+                      " " + wrapper + " '" + GLOAMERY_EXE + "' " + (quiet ? "" : "--verbose ") + args + " >'" + out +
+                      "' 2>'" + err + "'";
     int raw = std::system(cmd.c_str());
     RunResult r;
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
