@@ -73,7 +73,7 @@ struct Geometry {
     bool operator==(const Geometry& o) const { return x == o.x && y == o.y && width == o.width && height == o.height; }
 };
 
-class DesktopMouse : public testing::TestWithParam<std::tuple<bool, std::string>> {
+class DesktopMouse : public testing::TestWithParam<std::tuple<bool, std::string, std::string>> {
 protected:
     TempDir dir;
     XServer x;
@@ -103,7 +103,7 @@ protected:
         // that its process id is the game's.
         std::string cmd = "cd '" + dir.path + "' && exec env -u SDL_VIDEODRIVER DISPLAY=" + x.display +
                           " SDL_AUDIODRIVER=dummy '" + GLOAMERY_EXE +
-                          "' --renderer soft --verbose --data world --save-dir save --dump-at-exit end.json " + extra +
+                          "' --renderer " + std::get<2>(GetParam()) + " --verbose --data world --save-dir save --dump-at-exit end.json " + extra +
                           " >out.txt 2>err.txt & echo $!";
         game = static_cast<pid_t>(std::atoi(commandOutput(cmd).c_str()));
         ASSERT_TRUE(waitFor([&] { return dir.read("out.txt").find("clicks and keys count from pass") != std::string::npos; }))
@@ -198,8 +198,10 @@ TEST_P(DesktopMouse, ClicksReachTheirItemsAfterEverySwitch)
 
 INSTANTIATE_TEST_SUITE_P(Desktops, DesktopMouse,
                          testing::Combine(testing::Values(false, true),
-                                          testing::Values(std::string(), std::string("--window 800x450"))),
+                                          testing::Values(std::string(), std::string("--window 800x450")),
+                                          testing::Values(std::string("soft"), std::string("gl"))),
                          [](const testing::TestParamInfo<DesktopMouse::ParamType>& info) {
                              return std::string(std::get<0>(info.param) ? "WindowManager" : "Bare") +
-                                    (std::get<1>(info.param).empty() ? "" : "WideWindow");
+                                    (std::get<1>(info.param).empty() ? "" : "WideWindow") +
+                                    (std::get<2>(info.param) == "gl" ? "OpenGL" : "Software");
                          });
