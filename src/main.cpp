@@ -3,6 +3,8 @@
 #include "Game/Game.h"
 #include "Tools/ScriptPlayer.h"
 #include "Tools/StateDump.h"
+#include "Tools/WorldCheck.h"
+#include "Settings/Config.h"
 #include "Base/Logger.h"
 #include "Base/Notice.h"
 #include "Lumo/Clock.h"
@@ -102,12 +104,22 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "gloamery: %s\n", script.error.c_str());
         return 2;
     }
-    if (!launch.verbose) sendTracesToFiles();
+    // The checker's report is its output: it stays on the terminal.
+    if (!launch.verbose && !launch.check) sendTracesToFiles();
 
     if (!launch.dataDir.empty() && ::chdir(launch.dataDir.c_str()) != 0) {
         std::fprintf(stderr, "gloamery: cannot enter the game folder '%s': %s\n", launch.dataDir.c_str(),
                      std::strerror(errno));
         return 2;
+    }
+
+    if (launch.check) {
+        // The world as the game would read it, without a window.
+        Config config;
+        WorldCheck check;
+        check.run(config.gameFile, config.mainMenuScene);
+        std::fputs(check.report().c_str(), stdout);
+        return check.errors() > 0 ? 1 : 0;
     }
 
     if (launch.headless) lumo::Engine::UseHeadlessDrivers();

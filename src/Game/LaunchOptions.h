@@ -18,6 +18,7 @@ struct LaunchOptions {
     long long maxFrames = -1;     // -1: no limit
     std::string exitDumpFile;     // the state dump written when the game ends
     bool verbose = false;         // traces stay on the terminal
+    bool check = false;           // check the world and end, without a window
 };
 
 #endif
