@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell n=$$(nproc 2>/dev/null || echo 2); [ $$n -gt 8 ] && n=8; echo $$n)
 
-.PHONY: all deps build run test bench clean demo-media
+.PHONY: all deps build run test bench fuzz soak clean demo-media
 
 all: build
 
@@ -21,6 +21,19 @@ test: build
 
 bench: build
 	@scripts/run-bench $(BUILD)
+
+# make soak PASSES=50000 [SEED=N] plays the soak test that long under the sanitizer build.
+PASSES ?= 50000
+SEED ?= 1
+soak: deps
+	@cmake -S . -B $(BUILD)-san -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMO_SANITIZE=address,undefined >/dev/null
+	@cmake --build $(BUILD)-san -j $(JOBS) --target test_world
+	@cd $(BUILD)-san/tests && GLOAMERY_SOAK_PASSES=$(PASSES) GLOAMERY_SOAK_SEED=$(SEED) ./test_world --gtest_filter='Soak.*'
+
+# make fuzz SECONDS=600 runs every fuzz target that long (clang needed).
+SECONDS ?= 60
+fuzz: deps
+	@scripts/run-fuzz $(BUILD) $(SECONDS)
 
 clean:
 	rm -rf $(BUILD)

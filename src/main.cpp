@@ -9,6 +9,7 @@
 #include "Base/Notice.h"
 #include "Lumo/Clock.h"
 #include "Lumo/Engine.h"
+#include "Lumo/FileReader.h"
 #include "Lumo/Graphics.h"
 #include "Lumo/Input.h"
 #include "Lumo/StopSignal.h"
@@ -67,7 +68,10 @@ void sendTracesToFiles()
 
 void registerFlashCallbacks()
 {
-    flash::registerFileOpener([](const std::string& path) { return std::fopen(path.c_str(), "rb"); });
+    // Only regular files: opening a fifo would wait for a writer for ever.
+    flash::registerFileOpener([](const std::string& path) -> std::FILE* {
+        return lumo::IsRegularFile(path) ? std::fopen(path.c_str(), "rb") : nullptr;
+    });
     flash::registerCommandHandler([](const std::string&, const std::string&) {});
     if (flash::verboseParse()) {
         flash::registerLogHandler([](bool error, const std::string& text) {

@@ -156,7 +156,7 @@ public:
     // Includes read since the world started loading: a file may be included
     // any number of times, and a few files including each other twice each
     // would otherwise take exponential time.
-    static const int kMaxIncludes = 1024;
+    static constexpr int kMaxIncludes = 1024;
     int includesRead = 0;
 
 private:

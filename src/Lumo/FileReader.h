@@ -20,6 +20,11 @@ constexpr size_t kMaxTextFileBytes = size_t(64) << 20;
 bool ReadWholeFile(const std::string& path, std::string& text, std::string* error = nullptr,
                   size_t maxBytes = kMaxTextFileBytes);
 
+// Whether path names a regular file (after links). Libraries that open files
+// themselves (sound, music, font faces) get only those: opening a fifo waits
+// for a writer for ever, and a device never ends.
+bool IsRegularFile(const std::string& path);
+
 } // namespace lumo
 
 #endif

@@ -34,6 +34,9 @@ constexpr int kClipHeight = 200;
 constexpr int kPageSize = 512;
 // Size used when a description gives none.
 constexpr int kDefaultLogicalSize = 16;
+// Text taller than the logical screen is of no use, and each glyph of a huge
+// face costs its square in memory.
+constexpr int kMaxLogicalSize = 768;
 
 // One FreeType library serves every face and lives while any face does.
 FT_Library g_Library = nullptr;
@@ -181,7 +184,7 @@ struct Font::Face {
     bool Open(const std::string& path, int index) {
         if (!g_Library || path.empty()) return false;
         FT_Face opened = nullptr;
-        if (FT_New_Face(g_Library, path.c_str(), index, &opened) != 0) return false;
+        if (!IsRegularFile(path) || FT_New_Face(g_Library, path.c_str(), index, &opened) != 0) return false;
         if (face) FT_Done_Face(face);
         face = opened;
         file = path;
@@ -442,6 +445,11 @@ bool Font::Load(std::string filename, ResourceManager* resMan) {
     if (logicalSize <= 0) {
         std::printf("Font size missing in '%s'; using %d\n", filename.c_str(), kDefaultLogicalSize);
         logicalSize = kDefaultLogicalSize;
+    }
+    if (logicalSize > kMaxLogicalSize) {
+        std::printf("Font size in '%s' is larger than %d; using %d\n", filename.c_str(), kMaxLogicalSize,
+                    kMaxLogicalSize);
+        logicalSize = kMaxLogicalSize;
     }
     Graphics* video = VideoDevice();
     const float scale = video ? video->gameScaleHeight : 1.0f;

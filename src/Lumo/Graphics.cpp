@@ -5,6 +5,7 @@
 #include "Lumo/Clock.h"
 #include "Lumo/Desktop.h"
 #include "Lumo/Engine.h"
+#include "Lumo/FileReader.h"
 #include "Lumo/FileWriter.h"
 #include "Lumo/Input.h"
 #include "Lumo/Music.h"
@@ -375,7 +376,8 @@ Viewport Graphics::PictureViewport() const
 
 void Graphics::SetWindowIcon(const std::string& path)
 {
-    if (path.empty()) return;
+    // A fifo would make the picture loader wait for ever.
+    if (path.empty() || !IsRegularFile(path)) return;
     SDL_Surface* icon = IMG_Load(path.c_str());
     if (!icon) return;
     SDL_SetColorKey(icon, SDL_SRCCOLORKEY, SDL_MapRGB(icon->format, 255, 255, 255));

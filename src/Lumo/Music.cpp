@@ -1,6 +1,7 @@
 #include "Lumo/Music.h"
 
 #include "Lumo/FilePath.h"
+#include "Lumo/FileReader.h"
 
 #include <SDL/SDL_mixer.h>
 #include <cstdio>
@@ -24,7 +25,12 @@ bool Music::Load(std::string file)
 bool Music::TryLoad(const std::string& file)
 {
     m_Track.reset();
-    if (Mix_Music* music = Mix_LoadMUS(FilePath::Resolve(file).c_str()))
+    const std::string path = FilePath::Resolve(file);
+    if (!IsRegularFile(path)) {
+        Mix_SetError("'%s' is not a regular file", file.c_str());
+        return false;
+    }
+    if (Mix_Music* music = Mix_LoadMUS(path.c_str()))
         m_Track.reset(new Track{{music, Mix_FreeMusic}});
     return m_Track != nullptr;
 }

@@ -47,7 +47,9 @@ public:
 };
 
 namespace DrawingAlignment {
-enum Alignment {
+// A fixed underlying type: any int is a valid Alignment (unknown ones draw as
+// TopLeft), so a value from outside the list is no undefined conversion.
+enum Alignment : int {
     Center = 0,
     TopLeft = 1,
     TopRight = 2,

@@ -1,6 +1,7 @@
 #include "Lumo/Sfx.h"
 
 #include "Lumo/FilePath.h"
+#include "Lumo/FileReader.h"
 #include "Lumo/Math.h"
 
 #include <SDL/SDL.h>
@@ -28,7 +29,12 @@ bool Sfx::Load(std::string file)
         playing = false;
         channel = -1;
     }
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromFile(FilePath::Resolve(file).c_str(), "rb"), 1);
+    const std::string path = FilePath::Resolve(file);
+    if (!IsRegularFile(path)) {
+        std::printf("Failed to sound effect %s: not a regular file\n", file.c_str());
+        return false;
+    }
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromFile(path.c_str(), "rb"), 1);
     if (!chunk) {
         std::printf("Failed to sound effect %s: %s\n", file.c_str(), Mix_GetError());
         return false;

@@ -129,15 +129,19 @@ void Frame::readChildItems(TiXmlElement* element)
                        "' items are not available in this version; the element in frame '", name, "' is skipped.");
             continue;
         }
-        if (!item->read(child)) continue;
-        // A new item is only appended; the frame is sorted once below.
-        item->parentFrame = this;
-        items.push_back(item.get());
-        ownedItems.push_back(std::move(item));
+        if (item->read(child)) appendRead(std::move(item));
     }
     // The sort is stable: equal depths keep their reading order, exactly as
     // when each item was sorted in on arrival, at a fraction of the cost.
     sortItems();
+}
+
+void Frame::appendRead(std::unique_ptr<Item> item)
+{
+    // Only appended: the reader sorts the frame once it has read them all.
+    item->parentFrame = this;
+    items.push_back(item.get());
+    ownedItems.push_back(std::move(item));
 }
 
 bool Frame::update(lumo::Point2d relativePosition)

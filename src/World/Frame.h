@@ -120,6 +120,10 @@ protected:
     // The two passes over the children of a frame element: frames first, then items.
     void readChildFrames(TiXmlElement* element);
     void readChildItems(TiXmlElement* element);
+    // A freshly read item joins the frame without sorting; the reader calls
+    // sortItems() once at the end (the sort is stable, so the order is the
+    // one sorting each in on arrival would give).
+    void appendRead(std::unique_ptr<Item> item);
     // Child elements a subclass reads itself (HoScene's hoitem); not reported as unknown.
     virtual bool readsChildElement(const std::string& tag) const;
     // Attributes a subclass reads itself; not reported as unknown.

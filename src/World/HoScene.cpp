@@ -21,8 +21,13 @@ bool HoScene::read(TiXmlElement* element)
         for (TiXmlElement* child = element->FirstChildElement("hoitem"); child;
              child = child->NextSiblingElement("hoitem")) {
             auto item = std::make_unique<HoItem>(context);
-            if (item->read(child)) addHoItem(std::move(item));
+            if (!item->read(child)) continue;
+            hoItems.push_back(item.get());
+            appendRead(std::move(item));
         }
+        // Sorted once, stably, as adding them one by one would.
+        hoItems.sort([](HoItem* a, HoItem* b) { return itemCompare(a, b); });
+        sortItems();
     } catch (const std::exception& e) {
         logger.log(Logger::MessageError, "HoScene::read() : ", e.what());
     }

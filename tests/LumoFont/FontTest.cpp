@@ -30,6 +30,8 @@ TEST_F(FontFixture, LoadReadsTheDescriptionAndScalesTheSize) {
         {800, 600, "18px", 14},     // leading digits only
         {1024, 768, "24\r", 24},    // a description saved with CR LF
         {1280, 960, "20", 25},
+        {1024, 768, "180000000000000000000000000008", 768},   // no taller than the screen
+        {1280, 960, "5000", 960},
     };
     int n = 0;
     for (const auto& c : cases) {

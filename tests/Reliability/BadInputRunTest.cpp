@@ -3,6 +3,8 @@
 #include "support/RunProgram.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <string>
 
 namespace {
@@ -53,4 +55,33 @@ TEST_F(BadInputRun, HugeNumbersPlay)
                                   "keyup LeftAlt\nframes 2\n");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err.find("runtime error"), std::string::npos) << r.err;
+}
+
+// Files that are not regular files where the world names media: a fifo would
+// make the sound, music or font library wait for ever, a device never ends.
+// Each entry is refused and the run ends normally.
+TEST_F(BadInputRun, FifosAndDevicesAsMediaAreRefused)
+{
+    for (const char* name : {"SFX/fifo.ogg", "SFX/song.ogg", "FONTS/face.ttf", "FONTS/font.txt", "GRAPH/anim.txt",
+                             "GRAPH/picture.png", "SETTINGS/more.xml", "GRAPH/GAME/icon.bmp", "GRAPH/movie.swf"}) {
+        dir.write(std::string("world/") + name, "");
+        std::string path = dir.file(std::string("world/") + name);
+        ::unlink(path.c_str());
+        ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0) << path;
+    }
+    dir.write("world/FONTS/zero.txt", "FONTS/face.ttf\nDejaVu Sans\n20\n");
+    dir.write("world/SETTINGS/game.xml",
+              "<game><include filePath=\"SETTINGS/more.xml\"/><resources>"
+              "<sound name=\"s\" filePath=\"SFX/fifo.ogg\"/><music name=\"m\" filePath=\"SFX/song.ogg\"/>"
+              "<font name=\"f\" filePath=\"FONTS/font.txt\"/><font name=\"g\" filePath=\"FONTS/zero.txt\"/>"
+              "<font name=\"z\" filePath=\"/dev/zero\"/><animation name=\"a\" filePath=\"GRAPH/anim.txt\"/>"
+              "<animation name=\"b\" filePath=\"/dev/zero\"/><image name=\"p\" filePath=\"GRAPH/picture.png\" "
+              "default=\"true\"/><image name=\"q\" filePath=\"/dev/zero\" default=\"true\"/>"
+              "<flash name=\"mv\" filePath=\"GRAPH/movie.swf\" default=\"true\"/>"
+              "<flash name=\"mz\" filePath=\"/dev/zero\" default=\"true\"/>"
+              "</resources><scene name=\"mainMenu\"/></game>");
+    RunResult r = playScript(dir, "frames 2\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("Failed to open file: 'FONTS/font.txt'\n\tnot a regular file"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Failed to load texture: '/dev/zero': not a regular file"), std::string::npos);
 }

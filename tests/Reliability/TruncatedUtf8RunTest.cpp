@@ -9,6 +9,9 @@
 
 TEST(TruncatedUtf8Run, NoFileIsReadPastItsEnd)
 {
+#ifdef LUMO_SANITIZED
+    GTEST_SKIP() << "valgrind does not run programs built with sanitizers";
+#endif
     if (std::system("command -v valgrind >/dev/null 2>&1") != 0) GTEST_SKIP() << "valgrind is not installed";
     TempDir dir;
     copyFixture(dir, "skeleton");

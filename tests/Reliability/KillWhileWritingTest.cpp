@@ -1,0 +1,64 @@
+// Crash safety: a process writing its options over and over is killed with
+// SIGKILL at random moments, many times; the file is every time either the
+// old or the new one, whole, and reads back.
+#include "Base/Logger.h"
+#include "Settings/Options.h"
+#include "support/TempDir.h"
+
+#include <csignal>
+#include <gtest/gtest.h>
+#include <random>
+#include <sys/wait.h>
+#include <unistd.h>
+
+TEST(KillWhileWriting, OptionsAreAlwaysTheOldOrTheNewFile)
+{
+    TempDir dir;
+    dir.write("SETTINGS/keep.txt", "");
+    InDir in(dir.path);
+    logger.usingLog = false;
+    // The two documents the writer alternates between.
+    std::string versions[2];
+    for (int v = 0; v < 2; ++v) {
+        Options options(nullptr);
+        options.musicVolume = v ? 0.25f : 0.75f;
+        options.gameWidth = v ? 800 : 1024;
+        ASSERT_TRUE(options.saveXML("SETTINGS/options.xml"));
+        versions[v] = dir.read("SETTINGS/options.xml");
+    }
+    ASSERT_NE(versions[0], versions[1]);
+    std::mt19937 random(7);
+    int sawOld = 0, sawNew = 0;
+    for (int kill = 0; kill < 200; ++kill) {
+        pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            Options options(nullptr);
+            for (int i = 0;; ++i) {
+                options.musicVolume = i % 2 ? 0.25f : 0.75f;
+                options.gameWidth = i % 2 ? 800 : 1024;
+                if (!options.saveXML("SETTINGS/options.xml")) _exit(3);
+            }
+        }
+        ::usleep(200 + random() % 4000);
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself with " << status;
+        const std::string now = dir.read("SETTINGS/options.xml");
+        ASSERT_TRUE(now == versions[0] || now == versions[1]) << "after kill " << kill << ":\n" << now;
+        (now == versions[0] ? sawOld : sawNew)++;
+        Options back(nullptr);
+        ASSERT_TRUE(back.loadXML("SETTINGS/options.xml"));
+        EXPECT_EQ(back.gameWidth, now == versions[0] ? 1024 : 800);
+        // A kill may leave the writer's temporary file, never another name.
+        for (const std::string& name : dir.entries("SETTINGS"))
+            EXPECT_TRUE(name == "options.xml" || name == "keep.txt" ||
+                        (name.rfind("options.xml.", 0) == 0 && name.size() > 4 &&
+                         name.compare(name.size() - 4, 4, ".tmp") == 0))
+                << name;
+    }
+    // The kills landed in the middle of the writing, not only before it.
+    EXPECT_GT(sawOld, 0);
+    EXPECT_GT(sawNew, 0);
+}

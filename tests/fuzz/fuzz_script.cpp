@@ -1,0 +1,11 @@
+// The script parser on any text.
+#include "Tools/ScriptPlayer.h"
+
+#include <string>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    ScriptPlayer player;
+    if (player.parse(std::string(reinterpret_cast<const char*>(data), size), "fuzz.txt")) player.passes();
+    return 0;
+}
