@@ -3,6 +3,7 @@
 #include "Base/Notice.h"
 #include "Base/WorldFile.h"
 #include "Lumo/FilePath.h"
+#include "Resources/DefaultResources.h"
 #include "Resources/ResourceManager.h"
 #include "Scripting/Action.h"
 #include "Scripting/Condition.h"
@@ -84,6 +85,11 @@ void WorldCheck::run(const std::string& gameFile, const std::string& mainMenuSce
 {
     m_GameFile = gameFile;
     readFile(gameFile, "", 0);
+    // The interface's media by their fixed names: a world may leave them out.
+    for (const DefaultResources::Name& fixed : DefaultResources::fixedNames())
+        if (!contains(m_ResourceKinds, std::string(fixed.kind) + " " + fixed.name))
+            add(m_GameFile, 0, true,
+                "the interface's " + std::string(fixed.kind) + " '" + fixed.name + "' is not in the resource list");
     checkScenes(mainMenuScene);
 }
 
@@ -177,10 +183,12 @@ void WorldCheck::readResources(const std::string& file, TiXmlElement* list)
             add(file, r->Row(), false, "a resource needs both name and filePath");
             continue;
         }
-        if (contains(m_ResourceNames, name))
+        if (contains(m_ResourceNames, name)) {
             add(file, r->Row(), false, "the resource name '" + std::string(name) + "' is used twice");
-        else
+        } else {
             m_ResourceNames.push_back(name);
+            m_ResourceKinds.push_back(r->ValueStr() + " " + name);
+        }
         const std::string resolved = lumo::FilePath::Resolve(filePath);
         if (contains(m_ResourceFiles, identity(resolved)))
             add(file, r->Row(), false, "the file '" + std::string(filePath) + "' is listed twice");

@@ -41,6 +41,7 @@ private:
     std::vector<Problem> m_Problems;
     std::vector<std::string> m_Reading;   // the include chain
     std::vector<std::string> m_Variables, m_ResourceNames, m_ResourceFiles, m_Frames;
+    std::vector<std::string> m_ResourceKinds;  // "kind name"
     struct SceneUse {
         std::string scene;
         std::string from;   // the top-level frame holding the change, "" for none

@@ -42,6 +42,9 @@ TEST(WorldCheck, EveryProblemOfABrokenCopyOnItsLine)
     ASSERT_NE(game.find(library), std::string::npos);
     game.insert(game.find(library) + library.size(), "  <include filePath=\"SETTINGS/broken.xml\" />\n");
     dir.write("world/SETTINGS/game.xml", game);
+    std::string resources = dir.read("world/SETTINGS/resources.xml");
+    resources.replace(resources.find("name=\"cursorHand\""), 17, "name=\"cursorHnd\"");
+    dir.write("world/SETTINGS/resources.xml", resources);
 
     RunResult r = runGame(dir, "--check --data world", "", "", true);
     EXPECT_EQ(r.status, 1);
@@ -58,9 +61,10 @@ TEST(WorldCheck, EveryProblemOfABrokenCopyOnItsLine)
               "SETTINGS/broken.xml:13: unknown element 'conClicked' among the conditions of an action (did you "
               "mean condClicked?)\n"
               "SETTINGS/broken.xml:14: unknown element 'itme' in the scene 'attic' (did you mean item?)\n"
+              "SETTINGS/game.xml: warning: the interface's image 'cursorHand' is not in the resource list\n"
               "SETTINGS/broken.xml:15: the scene change names 'cellar', which is no scene\n"
               "SETTINGS/game.xml: warning: no scene change reaches the scene 'attic' from 'mainMenu'\n"
-              "12 errors, 1 warnings\n");
+              "12 errors, 2 warnings\n");
     // Nothing was drawn or written: no window, no traces, no save folder.
     EXPECT_FALSE(dir.exists("save"));
 }
