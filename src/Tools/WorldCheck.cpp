@@ -3,7 +3,9 @@
 #include "Base/Notice.h"
 #include "Base/WorldFile.h"
 #include "Lumo/FilePath.h"
+#include "Game/Game.h"
 #include "Resources/DefaultResources.h"
+#include "World/Popup.h"
 #include "Resources/ResourceManager.h"
 #include "Scripting/Action.h"
 #include "Scripting/Condition.h"
@@ -90,6 +92,17 @@ void WorldCheck::run(const std::string& gameFile, const std::string& mainMenuSce
         if (!contains(m_ResourceKinds, std::string(fixed.kind) + " " + fixed.name))
             add(m_GameFile, 0, true,
                 "the interface's " + std::string(fixed.kind) + " '" + fixed.name + "' is not in the resource list");
+    for (const SceneUse& popup : m_Popups)
+        if (!contains(m_Items, Popup::closeItemName(popup.scene)))
+            add(popup.file, popup.line, true,
+                "the popup '" + popup.scene + "' has no item '" + Popup::closeItemName(popup.scene) +
+                    "' to close by");
+    std::sort(m_Chapters.begin(), m_Chapters.end());
+    m_Chapters.erase(std::unique(m_Chapters.begin(), m_Chapters.end()), m_Chapters.end());
+    for (int chapter : m_Chapters)
+        if (!contains(m_ResourceKinds, "music " + Game::songName(chapter)))
+            add(m_GameFile, 0, true,
+                "chapter " + std::to_string(chapter) + " has no song: no music '" + Game::songName(chapter) + "'");
     checkScenes(mainMenuScene);
 }
 
@@ -209,6 +222,9 @@ void WorldCheck::readFrame(const std::string& file, TiXmlElement* frame, bool to
                 add(file, frame->Row(), false,
                     "the frame name '" + std::string(name) + "' is the game's own; choose another");
         if (top && (frame->ValueStr() == "scene" || frame->ValueStr() == "hoscene")) m_Scenes.push_back(name);
+        if (frame->ValueStr() == "popup") m_Popups.push_back(SceneUse{name, "", file, frame->Row()});
+        if (const char* chapter = frame->Attribute("chapter"))
+            if (std::atoi(chapter) > 0) m_Chapters.push_back(std::atoi(chapter));
     }
     const bool hidden = frame->ValueStr() == "hoscene";
     for (TiXmlElement* e = frame->FirstChildElement(); e; e = e->NextSiblingElement()) {
@@ -223,6 +239,7 @@ void WorldCheck::readFrame(const std::string& file, TiXmlElement* frame, bool to
 
 void WorldCheck::readItem(const std::string& file, TiXmlElement* item)
 {
+    if (const char* name = item->Attribute("name")) m_Items.push_back(name);
     const std::vector<std::string> actions = Action::tags();
     const std::vector<std::string> conditions = Condition::tags();
     for (TiXmlElement* a = item->FirstChildElement(); a; a = a->NextSiblingElement()) {

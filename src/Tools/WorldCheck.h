@@ -50,6 +50,9 @@ private:
     };
     std::vector<std::string> m_Scenes;
     std::vector<SceneUse> m_SceneChanges;
+    std::vector<SceneUse> m_Popups;   // the popup's name in `scene`
+    std::vector<std::string> m_Items;
+    std::vector<int> m_Chapters;
     std::string m_CurrentTop;
     std::string m_GameFile;
 };

@@ -35,6 +35,9 @@ TEST(WorldCheck, EveryProblemOfABrokenCopyOnItsLine)
               "    <itme name=\"x\" />\n"
               "    <item name=\"door\"><actChangeScene scene=\"cellar\" /></item>\n"
               "  </scene>\n"
+              "  <scene name=\"vault\" chapter=\"4\">\n"
+              "    <popup name=\"safe\" />\n"
+              "  </scene>\n"
               "</game>\n");
     dir.write("world/SETTINGS/truncated.xml", "<game>\n  <variable name=\"a\"");
     std::string game = dir.read("world/SETTINGS/game.xml");
@@ -62,9 +65,12 @@ TEST(WorldCheck, EveryProblemOfABrokenCopyOnItsLine)
               "mean condClicked?)\n"
               "SETTINGS/broken.xml:14: unknown element 'itme' in the scene 'attic' (did you mean item?)\n"
               "SETTINGS/game.xml: warning: the interface's image 'cursorHand' is not in the resource list\n"
+              "SETTINGS/broken.xml:18: warning: the popup 'safe' has no item 'safeClose' to close by\n"
+              "SETTINGS/game.xml: warning: chapter 4 has no song: no music 'song4'\n"
               "SETTINGS/broken.xml:15: the scene change names 'cellar', which is no scene\n"
               "SETTINGS/game.xml: warning: no scene change reaches the scene 'attic' from 'mainMenu'\n"
-              "12 errors, 2 warnings\n");
+              "SETTINGS/game.xml: warning: no scene change reaches the scene 'vault' from 'mainMenu'\n"
+              "12 errors, 5 warnings\n");
     // Nothing was drawn or written: no window, no traces, no save folder.
     EXPECT_FALSE(dir.exists("save"));
 }
