@@ -2,7 +2,11 @@
 #include "Game/CommandLine.h"
 #include "Game/Game.h"
 #include "Tools/ScriptPlayer.h"
+#include "Tools/StateDump.h"
+#include "Tools/WorldCheck.h"
+#include "Settings/Config.h"
 #include "Base/Logger.h"
+#include "Base/Notice.h"
 #include "Lumo/Clock.h"
 #include "Lumo/Engine.h"
 #include "Lumo/FileReader.h"
@@ -12,6 +16,7 @@
 #include "Resources/ResourceManager.h"
 
 #include <cerrno>
+#include <fcntl.h>
 #include <memory>
 #include <cstdio>
 #include <cstdlib>
@@ -34,6 +39,33 @@ std::string absoluteFrom(const std::string& base, const std::string& path)
     return base + "/" + path;
 }
 
+// The engine's traces (standard output and error) go to stdout.txt and
+// stderr.txt in the save folder, fresh each run; the terminal keeps only the
+// notices, the lines a person must act on. Without a writable folder the
+// traces stay on the terminal.
+void sendTracesToFiles()
+{
+    const std::string folder = Game::saveFolderPath();
+    if (!Game::makeSaveFolder(folder)) return;
+    const int out = ::open((folder + "stdout.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int err = ::open((folder + "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int terminal = ::fcntl(2, F_DUPFD_CLOEXEC, 3);
+    if (out < 0 || err < 0 || terminal < 0) {
+        Notice::say("cannot write the traces to " + folder + "stdout.txt and stderr.txt (" + std::strerror(errno) +
+                    "); they stay on the terminal");
+        for (int fd : {out, err, terminal})
+            if (fd >= 0) ::close(fd);
+        return;
+    }
+    std::fflush(stdout);
+    std::fflush(stderr);
+    ::dup2(out, 1);
+    ::dup2(err, 2);
+    ::close(out);
+    ::close(err);
+    Notice::setTerminal(terminal);
+}
+
 void registerFlashCallbacks()
 {
     // Only regular files: opening a fifo would wait for a writer for ever.
@@ -52,6 +84,9 @@ void registerFlashCallbacks()
 
 int main(int argc, char** argv)
 {
+    // Line by line, so that a trace is there when the program stops early
+    // and a watcher of the file sees it at once.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     CommandLine cli;
     if (!cli.parse(argc, argv)) {
         std::fprintf(stderr, "gloamery: %s\nTry 'gloamery --help'.\n", cli.error.c_str());
@@ -73,11 +108,22 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "gloamery: %s\n", script.error.c_str());
         return 2;
     }
+    // The checker's report is its output: it stays on the terminal.
+    if (!launch.verbose && !launch.check) sendTracesToFiles();
 
     if (!launch.dataDir.empty() && ::chdir(launch.dataDir.c_str()) != 0) {
         std::fprintf(stderr, "gloamery: cannot enter the game folder '%s': %s\n", launch.dataDir.c_str(),
                      std::strerror(errno));
         return 2;
+    }
+
+    if (launch.check) {
+        // The world as the game would read it, without a window.
+        Config config;
+        WorldCheck check;
+        check.run(config.gameFile, config.mainMenuScene);
+        std::fputs(check.report().c_str(), stdout);
+        return check.errors() > 0 ? 1 : 0;
     }
 
     if (launch.headless) lumo::Engine::UseHeadlessDrivers();
@@ -97,6 +143,10 @@ int main(int argc, char** argv)
     lumo::CatchStopSignals();
 
     std::unique_ptr<Game> game(Game::instance());
+    if (game->windowFailed) {
+        game.reset();
+        return 1;
+    }
     // In a scripted run only the script's input counts, not the desktop's.
     if (scripted && game->lumoEngineInstance && game->lumoEngineInstance->InputDevice)
         game->lumoEngineInstance->InputDevice->IgnoreWindowSystem();
@@ -114,7 +164,7 @@ int main(int argc, char** argv)
             break;
         }
         if (scripted && !script.beforePass(*game)) {
-            std::fprintf(stderr, "gloamery: %s\n", script.error.c_str());
+            Notice::say(script.error);
             status = 2;
             break;
         }
@@ -122,8 +172,8 @@ int main(int argc, char** argv)
             // As the window's close button: the game shuts down normally.
             lumo::Input* in = game->lumoEngineInstance ? game->lumoEngineInstance->InputDevice : nullptr;
             if (!in || !in->Inject(lumo::InputEvent::Quit())) {
-                std::fprintf(stderr, "gloamery: the closing of the window after %lld passes could not be delivered\n",
-                             passes);
+                Notice::say("the closing of the window after " + std::to_string(passes) +
+                            " passes could not be delivered");
                 status = 2;
                 break;
             }
@@ -136,6 +186,13 @@ int main(int argc, char** argv)
     }
 
     logger.log(Logger::MessageInfo, "main() : Ending the game loop.");
+    if (!launch.exitDumpFile.empty()) {
+        std::string why;
+        if (!StateDump::write(*game, absoluteFrom(startDir, launch.exitDumpFile), why)) {
+            Notice::say(why);
+            if (status == 0) status = 2;
+        }
+    }
     game.reset();
     logger.log(Logger::MessageInfo, "main() : Game End");
     return status;

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 // A table from element tags to the classes that implement them: the shape of
 // every factory of the world description (actions, conditions, frames,
@@ -28,6 +29,15 @@ const KindEntry<Base, Args...>* findKind(const KindEntry<Base, Args...> (&table)
     for (const KindEntry<Base, Args...>& e : table)
         if (tag == e.tag) return &e;
     return nullptr;
+}
+
+// Every tag of the table, in its order (for checkers and suggestions).
+template <class Base, class... Args, size_t N>
+std::vector<std::string> kindTags(const KindEntry<Base, Args...> (&table)[N])
+{
+    std::vector<std::string> tags;
+    for (const KindEntry<Base, Args...>& e : table) tags.push_back(e.tag);
+    return tags;
 }
 
 // A new object of the first entry whose tag equals `tag`, or null.

@@ -77,6 +77,9 @@ std::string CommandLine::usage()
            "  --seed N                   seed of the random choices\n"
            "  --script FILE              play the commands of FILE, then quit\n"
            "  --frames N                 quit after N passes\n"
+           "  --dump-at-exit FILE        write the game's state as JSON when it ends\n"
+           "  --check                    check the world's files, list each problem, and end\n"
+           "  --verbose                  engine traces on the terminal instead of stdout.txt and stderr.txt\n"
            "  --help                     this text\n"
            "  --version                  the program's version\n";
 }
@@ -173,6 +176,13 @@ bool CommandLine::parse(int argc, char** argv)
                 return false;
             }
             options.maxFrames = n;
+        } else if (arg == "--dump-at-exit") {
+            if (!needValue(options.exitDumpFile)) return false;
+            if (options.exitDumpFile.empty()) { error = "--dump-at-exit needs a file"; return false; }
+        } else if (arg == "--check") {
+            options.check = true;
+        } else if (arg == "--verbose") {
+            options.verbose = true;
         } else {
             error = "unknown option '" + arg + "'";
             return false;

@@ -10,7 +10,9 @@
 #include "World/Item.h"
 #include "World/Scene.h"
 #include "Base/Logger.h"
+#include "Base/Notice.h"
 #include "Lumo/Clock.h"
+#include "Lumo/Desktop.h"
 #include "Lumo/Device/RenderDevice.h"
 #include "Lumo/Engine.h"
 #include "Lumo/FileWriter.h"
@@ -101,6 +103,8 @@ Game* Game::instance()
         int screenWidth = 0, screenHeight = 0;
         lumo::Graphics::DesktopSize(screenWidth, screenHeight);
         g->setupEngine(screenWidth, screenHeight);
+        // Without a window there is nothing to play on.
+        if (g->windowFailed) return g;
         g->startWorld();
         g->progressStep();
         g->options->changeMusicVolume(1.0f);
@@ -117,7 +121,7 @@ Game* Game::instance()
     return g;
 }
 
-void Game::createSaveFolder()
+std::string Game::saveFolderPath()
 {
     const LaunchOptions& launch = launchOptions();
     std::string base;
@@ -136,16 +140,27 @@ void Game::createSaveFolder()
         if (base.back() != '/') base += '/';
         path = base + "Halvane/TheGloameryOfDrQuillon_survey/";
     }
+    return path;
+}
+
+bool Game::makeSaveFolder(const std::string& path)
+{
     // Create every missing level; an existing folder is not an error.
     for (size_t pos = 1; pos < path.size(); ++pos) {
         if (path[pos] != '/') continue;
         std::string level = path.substr(0, pos);
         if (::mkdir(level.c_str(), 0755) != 0 && errno != EEXIST) {
-            std::fprintf(stderr, "gloamery: cannot create the save folder '%s': %s\n", level.c_str(),
-                         std::strerror(errno));
-            break;
+            Notice::say("cannot create the save folder '" + level + "': " + std::strerror(errno));
+            return false;
         }
     }
+    return true;
+}
+
+void Game::createSaveFolder()
+{
+    std::string path = saveFolderPath();
+    makeSaveFolder(path);
     session.saveFolder = path;
     std::printf("Save folder:%s\n", session.saveFolder.c_str());
 
@@ -156,7 +171,7 @@ void Game::createSaveFolder()
     std::string why;
     if (::stat(users.c_str(), &st) != 0 && errno == ENOENT &&
         !lumo::writeFileAtomically(users, "<?xml version=\"1.0\" ?><users />", &why))
-        std::fprintf(stderr, "gloamery: %s\n", why.c_str());
+        Notice::say(why);
 }
 
 void Game::init()
@@ -228,11 +243,23 @@ void Game::setupEngine(int screenWidth, int screenHeight)
         lumo::Graphics* video = engine->VideoDevice;
         video->loadingMusicVolume = static_cast<unsigned int>(std::max(0, lumo::SaturatedInt(options->musicVolume * 128.0)));
 
+        std::string why;
+        if (!lumo::Graphics::StartVideo(&why)) {
+            const std::string display = lumo::DisplayName();
+            Notice::say("cannot open the display" + (display.empty() ? std::string() : " '" + display + "'") + " (" +
+                        why + "); the game needs a window (--headless plays a script without one)");
+            logger.log(Logger::MessageError, "Game::setupEngine() : The display cannot be opened: ", why);
+            windowFailed = true;
+            quit();
+            return;
+        }
         ModeChoice mode = chooseMode(video->TestResolution(1024, 768), video->TestResolution(800, 600),
                                      screenWidth, screenHeight, options->fullscreen);
         if (!mode.ok) {
             std::fprintf(stderr, "Resolution is not supported!\n");
             logger.log(Logger::MessageError, "Resolution is not supported!");
+            Notice::say("the display offers neither 1024 x 768 nor 800 x 600; the window cannot be opened");
+            windowFailed = true;
             quit();
             return;
         }
@@ -251,8 +278,9 @@ void Game::setupEngine(int screenWidth, int screenHeight)
 
         if (!video->Initialize(mode.width, mode.height, options->fullscreen, 0) ||
             !video->ShowWindow(kWindowTitle)) {
-            std::fprintf(stderr, "gloamery: the window could not be opened\n");
+            Notice::say("the window could not be opened");
             logger.log(Logger::MessageError, "Game::setupEngine() : The window could not be opened!");
+            windowFailed = true;
             quit();
             return;
         }
@@ -279,6 +307,12 @@ void Game::toggleFullscreen()
     } catch (const std::exception& e) {
         logger.log(Logger::MessageInfo, "Game::toggleFullscreen() : ", e.what());
     }
+}
+
+bool Game::takesInput() const
+{
+    const lumo::Graphics* video = lumoEngineInstance ? lumoEngineInstance->VideoDevice : nullptr;
+    return !(session.loadingFinished && video && video->loadFinished > 0 && !session.clickToContinueNeeded);
 }
 
 void Game::drawLoadingProgress()
@@ -400,8 +434,7 @@ bool Game::update()
 
         session.fader.update(session.animScale);
 
-        lumo::Graphics* video = lumoEngineInstance->VideoDevice;
-        if (session.loadingFinished && video->loadFinished > 0 && !session.clickToContinueNeeded)
+        if (!takesInput())
             result = in->UpdateMouseMove();
         else
             result = in->Update();
@@ -490,8 +523,11 @@ void Game::draw()
         video->ClearScreen();
         if (session.activeScene)
             session.activeScene->draw();
-        else
+        else if (!saidNoActiveFrame) {
+            // Once: the terminal has already been told why.
             std::printf("No active frame\n");
+            saidNoActiveFrame = true;
+        }
 
         if (session.clickPenaltyActive && defaultResources && defaultResources->penaltyRed) {
             video->SetColor(1, 1, 1, 1.0f - session.fader.alpha);
@@ -523,6 +559,9 @@ void Game::draw()
             video->loadFinished -= (now - session.lastTimeLoadingUpdated) / 750.0f;
             session.lastTimeLoadingUpdated = now;
             if (video->loadFinished < 0) video->loadFinished = 0;
+            if (video->loadFinished == 0)
+                std::printf("The loading screen is gone: clicks and keys count from pass %llu on\n",
+                            static_cast<unsigned long long>(session.passCount + 1));
             double divisor = session.itemsNeedsToBeLoaded / 256.0;
             if (divisor == 0.0) divisor = 1.0;
             video->DisplayLoadingScreen(static_cast<float>(session.loadingProgress / divisor), progress.activeChapter);

@@ -51,6 +51,10 @@ public:
 
     // What the command line asked for; set before the first instance().
     static LaunchOptions& launchOptions();
+    // The save folder the launch options give (ends with '/'), and its
+    // creation, level by level (false, said on the terminal, when it fails).
+    static std::string saveFolderPath();
+    static bool makeSaveFolder(const std::string& path);
 
     void draw() override;
     bool update() override;
@@ -59,6 +63,12 @@ public:
     void init();
     void setupEngine(int screenWidth, int screenHeight);
     void quit() override { session.gameOver = true; }
+    // Whether this pass's clicks and keys reach the game: not while the
+    // loading screen fades out (only the pointer moves then).
+    bool takesInput() const;
+    // The window could not be opened: the program ends with an error.
+    bool windowFailed = false;
+    bool saidNoActiveFrame = false;
     bool isInit() const { return session.initialize; }
     void giveInput() { session.giveInput(); }
     bool gotInput() const { return session.gotInput(); }

@@ -14,12 +14,15 @@
 #include "Base/WorldFile.h"
 #include "World/WorldKinds.h"
 #include "Base/Logger.h"
+#include "Base/Notice.h"
 #include "Lumo/FilePath.h"
 #include "Lumo/StopSignal.h"
 #include "Resources/DefaultResources.h"
 #include "Resources/ResourceManager.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -37,12 +40,15 @@ std::string fileIdentity(const std::string& resolved)
     return resolved;
 }
 
-// Parses a world file; false (with the reason logged under `where`) when it cannot be used.
-bool parseWorldFile(const std::string& path, const char* where, TiXmlDocument& document)
+// Parses a world file; false (with the reason logged under `where` and said
+// on the terminal with `ifBroken`, what the game does instead; nothing is said
+// when it is empty) when it cannot be used.
+bool parseWorldFile(const std::string& path, const char* where, TiXmlDocument& document, const std::string& ifBroken)
 {
     std::string error;
     if (WorldFile::parse(path, document, error)) return true;
     logger.log(Logger::MessageError, std::string(where) + " : '" + path + "' " + error);
+    if (!ifBroken.empty()) Notice::say(Notice::fileProblem(path, document, error) + "; " + ifBroken);
     return false;
 }
 
@@ -90,11 +96,15 @@ bool Game::loadXMLFragment(const char* file)
             return false;
         }
         TiXmlDocument document;
-        if (!parseWorldFile(path, "Game::loadXMLFragment()", document)) return false;
+        // The first file is the world itself; the others are included.
+        const std::string ifBroken = filesBeingRead.empty() ? "there is no world to play" : "it is skipped";
+        if (!parseWorldFile(path, "Game::loadXMLFragment()", document, ifBroken)) return false;
         TiXmlElement* root = document.RootElement();
         if (!root || root->ValueStr() != "game") {
             logger.log(Logger::MessageError, "Game::loadXMLFragment() : The root element of '" + std::string(file) +
                                                  "' is not 'game'.");
+            Notice::say(Notice::where(path, root ? root->Row() : 0, root ? root->Column() : 0) +
+                        ": the root element is not 'game'; " + ifBroken);
             return false;
         }
         filesBeingRead.push_back(identity);
@@ -183,7 +193,8 @@ int Game::numberOfResources()
     try {
         TiXmlDocument document;
         std::string path = lumo::FilePath::Resolve("SETTINGS/resources.xml");
-        if (parseWorldFile(path, "Game::numberOfResources()", document) && document.RootElement()) {
+        // Only counted here: its problems are said when the world includes it.
+        if (parseWorldFile(path, "Game::numberOfResources()", document, "") && document.RootElement()) {
             TiXmlElement* list = document.RootElement()->FirstChildElement();
             for (TiXmlElement* e = list ? list->FirstChildElement() : nullptr; e; e = e->NextSiblingElement()) {
                 ++real;
@@ -242,8 +253,11 @@ void Game::startWorld()
         if (!config) return;
         if (!loadXML(config->gameFile.c_str()))
             logger.log(Logger::MessageError, "Couldn't find '" + config->gameFile + "'!");
-        if (!activateScene(config->mainMenuScene.c_str()))
+        if (!activateScene(config->mainMenuScene.c_str())) {
             logger.log(Logger::MessageError, "Couldn;t find '" + config->mainMenuScene + "'!");
+            Notice::say("the world has no scene '" + config->mainMenuScene + "' (mainMenuScene of " +
+                        "SETTINGS/config.xml) to start in; the window stays black");
+        }
         // Fixed display modes offer no fullscreen switch; small displays get fewer effects.
         if (session.hideFullscreenButtons) {
             if (Item* on = getItem("menuOptionsFullscreenOn")) on->hide();

@@ -16,6 +16,9 @@ struct LaunchOptions {
     unsigned int seed = 0;
     std::string scriptFile;
     long long maxFrames = -1;     // -1: no limit
+    std::string exitDumpFile;     // the state dump written when the game ends
+    bool verbose = false;         // traces stay on the terminal
+    bool check = false;           // check the world and end, without a window
 };
 
 #endif

@@ -3,6 +3,7 @@
 #include "Lumo/Device/RenderDevice.h"
 #include "Lumo/Device/RenderDeviceFactory.h"
 #include "Lumo/Clock.h"
+#include "Lumo/Desktop.h"
 #include "Lumo/Engine.h"
 #include "Lumo/FileReader.h"
 #include "Lumo/FileWriter.h"
@@ -12,6 +13,8 @@
 #include "Lumo/Texture.h"
 
 #include <FreeImage.h>
+#include <algorithm>
+#include <cmath>
 #include <SDL/SDL_image.h>
 #include <cstdio>
 #include <cstdlib>
@@ -31,6 +34,44 @@ void UseAlphaBlending(RenderStates& s)
     s.alphaTest = false;
     s.colorOp = StageOp::Modulate;
     s.alphaOp = StageOp::Modulate;
+}
+
+// The system pointer is never hidden through SDL_ShowCursor: a hidden cursor
+// in full screen turns into relative mouse mode, where absolute pointers
+// (tablets, remote desktops, synthetic input) no longer move it and the
+// game's cursor freezes. An invisible cursor image keeps positions absolute.
+struct SystemCursor {
+    bool shown = true;
+    SDL_Cursor* standard = nullptr;
+    SDL_Cursor* blank = nullptr;
+
+    void apply()
+    {
+        if (!SDL_WasInit(SDL_INIT_VIDEO) || !SDL_GetVideoSurface()) return;
+        if (!standard) standard = SDL_GetCursor();
+        if (!blank) {
+            static const Uint8 none[4 * 16] = {};
+            blank = SDL_CreateCursor(const_cast<Uint8*>(none), const_cast<Uint8*>(none), 16, 16, 0, 0);
+        }
+        SDL_ShowCursor(SDL_ENABLE);
+        SDL_Cursor* wanted = shown ? standard : blank;
+        if (wanted && SDL_GetCursor() != wanted) SDL_SetCursor(wanted);
+    }
+    // Before the video layer goes: the cursors go with it.
+    void release()
+    {
+        if (SDL_WasInit(SDL_INIT_VIDEO)) {
+            if (standard && SDL_GetCursor() != standard) SDL_SetCursor(standard);
+            if (blank) SDL_FreeCursor(blank);
+        }
+        standard = blank = nullptr;
+    }
+};
+
+SystemCursor& systemCursor()
+{
+    static SystemCursor cursor;
+    return cursor;
 }
 
 } // namespace
@@ -56,20 +97,71 @@ Graphics::~Graphics()
     skipMinigameFull.reset();
     skipMinigameEmpty.reset();
     m_Device.reset();
+    systemCursor().release();
     if (m_VideoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 void Graphics::DesktopSize(int& width, int& height)
 {
-    if (!SDL_WasInit(SDL_INIT_VIDEO)) SDL_InitSubSystem(SDL_INIT_VIDEO);
-    const SDL_VideoInfo* info = SDL_GetVideoInfo();
-    width = info ? info->current_w : 1024;
-    height = info ? info->current_h : 768;
+    // Asked once: after the first mode the video layer reports the window's size.
+    static int desktopWidth = 0, desktopHeight = 0;
+    if (desktopWidth <= 0 || desktopHeight <= 0) {
+        if (!SDL_WasInit(SDL_INIT_VIDEO)) SDL_InitSubSystem(SDL_INIT_VIDEO);
+        const SDL_VideoInfo* info = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetVideoInfo() : nullptr;
+        if (!info || SDL_GetVideoSurface()) {
+            width = info ? info->current_w : 1024;
+            height = info ? info->current_h : 768;
+            return;
+        }
+        desktopWidth = info->current_w;
+        desktopHeight = info->current_h;
+    }
+    width = desktopWidth;
+    height = desktopHeight;
 }
+
+bool Graphics::StartVideo(std::string* why)
+{
+    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        if (why) *why = SDL_GetError();
+        return false;
+    }
+    if (headless) return true;
+    // The video layer falls back to a screen in memory when no display
+    // answers; that is no window, unless it was asked for by name.
+    char driver[32] = "";
+    SDL_VideoDriverName(driver, sizeof driver);
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    const bool standIn = std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
+    if (!standIn || (asked && *asked)) return true;
+    if (why) *why = DisplayName().empty() ? "DISPLAY is not set" : "no X server answers there";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return false;
+}
+
+void Graphics::PlaceMode(bool fullscreen, int& width, int& height, uint32_t& flags)
+{
+    if (!fullscreen || headless) return;
+    // Full screen is the desktop's own size, whatever the window's was, so
+    // that the picture fills the screen's width or height (letterboxed, drawn
+    // at the screen's resolution rather than magnified).
+    DesktopSize(width, height);
+    if (DesktopHasWindowManager()) return;
+    // Without a window manager nobody makes a window full screen: the window
+    // itself covers the desktop, without a frame.
+    flags = (flags & ~static_cast<uint32_t>(SDL_FULLSCREEN)) | SDL_NOFRAME;
+}
+
+void Graphics::CoverDesktop(uint32_t flags)
+{
+    if (flags & SDL_NOFRAME) MoveWindowToDesktopCorner();
+}
+
 
 void Graphics::ShowSystemCursor(bool shown)
 {
-    SDL_ShowCursor(shown ? 1 : 0);
+    systemCursor().shown = shown;
+    systemCursor().apply();
 }
 
 bool Graphics::Initialize(int Width, int Height, bool fullscreen, int Bpp)
@@ -123,21 +215,22 @@ bool Graphics::Initialize(int Width, int Height, bool fullscreen, int Bpp)
         }
     }
 
-    gameScaleWidth = Width / 1024.0f;
-    gameScaleHeight = Height / 768.0f;
-    if (Input* in = Engine::Instance()->InputDevice) {
-        in->gameScaleX = gameScaleWidth;
-        in->gameScaleY = gameScaleHeight;
-    }
+    m_Width = Width > 0 ? Width : m_Width;
+    m_Height = Height > 0 ? Height : m_Height;
+    UpdateScale();
     return true;
 }
 
 bool Graphics::OpenMode(bool firstTime)
 {
-    Uint32 flags = m_FullScreen ? SDL_FULLSCREEN : 0;
+    uint32_t flags = m_FullScreen ? SDL_FULLSCREEN : 0;
+    int width = m_Width, height = m_Height;
+    PlaceMode(m_FullScreen, width, height, flags);
     if (!firstTime) {
         // A later mode change keeps the device and everything created on it.
-        return SDL_SetVideoMode(m_Width, m_Height, m_Bpp, flags | RenderVideoModeFlags(m_Device->Name())) != nullptr;
+        if (!SDL_SetVideoMode(width, height, m_Bpp, flags | RenderVideoModeFlags(m_Device->Name()))) return false;
+        CoverDesktop(flags);
+        return true;
     }
     if (headless) {
         // Frames stay in memory; the dummy surface only keeps SDL's events running.
@@ -146,13 +239,14 @@ bool Graphics::OpenMode(bool firstTime)
         m_Device = CreateRenderDevice("soft", screen->w, screen->h, nullptr);
         return m_Device != nullptr;
     }
-    RenderWindow window = OpenRenderWindow(rendererChoice, m_Width, m_Height, m_Bpp, flags);
+    RenderWindow window = OpenRenderWindow(rendererChoice, width, height, m_Bpp, flags);
     if (!window.device && rendererChoice == "gl") {
         std::printf("OpenGL is not available here; drawing in software.\n");
-        window = OpenRenderWindow("soft", m_Width, m_Height, m_Bpp, flags);
+        window = OpenRenderWindow("soft", width, height, m_Bpp, flags);
     }
     if (!window.device) return false;
     m_Device = std::move(window.device);
+    CoverDesktop(flags);
     return true;
 }
 
@@ -169,12 +263,14 @@ bool Graphics::ShowWindow(std::string WindowTitle)
     m_Width = screen->w;
     m_Height = screen->h;
     SDL_WM_SetCaption(WindowTitle.c_str(), nullptr);
+    systemCursor().apply();
     if (firstTime) {
         std::printf("Render device: %s\n", m_Device->Name());
     } else {
         m_Device->Reset(m_Width, m_Height);
-        ApplyRenderStates();
     }
+    UpdateScale();
+    ApplyRenderStates();
     return true;
 }
 
@@ -182,24 +278,40 @@ bool Graphics::ShowWindow(std::string WindowTitle)
 bool Graphics::SetMode(int width, int height, bool fullscreen)
 {
     if (!m_Device) return false;
-    Uint32 flags = fullscreen ? SDL_FULLSCREEN : 0;
+    uint32_t flags = fullscreen ? SDL_FULLSCREEN : 0;
+    PlaceMode(fullscreen, width, height, flags);
     int bpp = headless ? 32 : m_Bpp;
     if (!headless) flags |= RenderVideoModeFlags(m_Device->Name());
     else flags |= SDL_SWSURFACE;
     SDL_Surface* surface = SDL_SetVideoMode(width, height, bpp, flags);
     if (!surface) return false;
+    CoverDesktop(flags);
+    systemCursor().apply();
     m_Device->Reset(surface->w, surface->h);
+    m_Width = surface->w;
+    m_Height = surface->h;
+    UpdateScale();
     ApplyRenderStates();
     return true;
 }
 
+// The logical screen keeps its shape in a window of any size: it fills the
+// window's width or its height and sits centred between black bars on the
+// other side; the pointer maps back through the same scale and origin.
 void Graphics::UpdateScale()
 {
-    gameScaleWidth = m_Width / 1024.0f;
-    gameScaleHeight = m_Height / 768.0f;
+    const float scale = std::max(std::min(m_Width / 1024.0f, m_Height / 768.0f), 1e-4f);
+    gameScaleWidth = gameScaleHeight = scale;
+    m_PictureWidth = std::min(m_Width, static_cast<int>(std::lround(1024 * scale)));
+    m_PictureHeight = std::min(m_Height, static_cast<int>(std::lround(768 * scale)));
+    m_OriginX = (m_Width - m_PictureWidth) / 2;
+    m_OriginY = (m_Height - m_PictureHeight) / 2;
+    if (m_Device) m_Device->SetOrigin(m_OriginX, m_OriginY);
     if (Input* in = Engine::Instance()->InputDevice) {
         in->gameScaleX = gameScaleWidth;
         in->gameScaleY = gameScaleHeight;
+        in->gameOriginX = m_OriginX;
+        in->gameOriginY = m_OriginY;
     }
 }
 
@@ -215,10 +327,7 @@ bool Graphics::ResizeWindow(int width, int height)
         }
         return false;
     }
-    m_Width = width;
-    m_Height = height;
-    // The logical screen follows the window, as it does when the window opens.
-    UpdateScale();
+    // The logical screen follows the window (SetMode), as it does when the window opens.
     return true;
 }
 
@@ -252,10 +361,17 @@ void Graphics::ApplyRenderStates()
     s.addressV = AddressMode::Mirror;
     s.magFilter = s.minFilter = m_LinearFiltering ? Filter::Linear : Filter::Point;
     m_Device->SetStates(s);
+    m_Device->SetViewport(PictureViewport());
+}
+
+Viewport Graphics::PictureViewport() const
+{
     Viewport vp;
-    vp.width = m_Width;
-    vp.height = m_Height;
-    m_Device->SetViewport(vp);
+    vp.x = m_OriginX;
+    vp.y = m_OriginY;
+    vp.width = m_PictureWidth > 0 ? m_PictureWidth : m_Width;
+    vp.height = m_PictureHeight > 0 ? m_PictureHeight : m_Height;
+    return vp;
 }
 
 void Graphics::SetWindowIcon(const std::string& path)
@@ -361,7 +477,13 @@ void Graphics::SetFiltering(bool linear)
 void Graphics::ClearScreen()
 {
     if (!m_Device) return;
+    // The bars too, then drawing keeps to the picture.
+    Viewport whole;
+    whole.width = m_Device->Width();
+    whole.height = m_Device->Height();
+    m_Device->SetViewport(whole);
     m_Device->Clear(0xFF000000u);
+    m_Device->SetViewport(PictureViewport());
     m_Device->BeginScene();
 }
 
@@ -369,7 +491,22 @@ void Graphics::SwapBuffers()
 {
     if (!m_Device) return;
     m_Device->EndScene();
+    PacePresent();
     m_Device->Present();
+}
+
+// A window on the real clock shows no more frames than a display refreshes
+// (about 60 a second): drawing more costs whole cores and shows nothing, and
+// vsync, which OpenGL is asked for, is not there on every system. Headless
+// and scripted runs (virtual clock) draw as fast as they can.
+void Graphics::PacePresent()
+{
+    if (headless || Clock::IsVirtual()) return;
+    const double frameMs = 1000.0 / 60.0;
+    const double now = SDL_GetTicks();
+    if (m_NextPresentMs > now + frameMs) m_NextPresentMs = now;  // the tick counter went back
+    if (now < m_NextPresentMs) SDL_Delay(static_cast<Uint32>(m_NextPresentMs - now));
+    m_NextPresentMs = std::max(now, m_NextPresentMs) + frameMs;
 }
 
 // Screen pictures blend by their colour's alpha whatever their file format,

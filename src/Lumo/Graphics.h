@@ -12,6 +12,7 @@
 namespace lumo {
 
 class RenderDevice;
+struct Viewport;
 class Texture;
 enum class CooperativeLevel;
 
@@ -34,6 +35,9 @@ public:
 
     // The desktop size, as the video layer reports it before the first mode.
     static void DesktopSize(int& width, int& height);
+    // Starts the video layer: false, with the reason, when the display cannot
+    // be opened.
+    static bool StartVideo(std::string* why);
     // The system's mouse pointer over the window; the game draws its own.
     static void ShowSystemCursor(bool shown);
 
@@ -92,6 +96,12 @@ public:
     int m_Height;
     int m_Bpp;
     bool m_FullScreen;
+    // The logical screen inside the window: its size and top-left corner in
+    // window pixels (bars around it when the window has another shape).
+    int m_PictureWidth = 0;
+    int m_PictureHeight = 0;
+    int m_OriginX = 0;
+    int m_OriginY = 0;
 
     // Pictures of the start-up and loading screens, loaded from the startup
     // media by Setup2dRendering; null when not named or not loaded.
@@ -106,7 +116,11 @@ public:
 private:
     bool OpenMode(bool firstTime);
     bool SetMode(int width, int height, bool fullscreen);
+    // The size and flags a mode of this window really asks for.
+    static void PlaceMode(bool fullscreen, int& width, int& height, uint32_t& flags);
+    static void CoverDesktop(uint32_t flags);
     void ApplyRenderStates();
+    Viewport PictureViewport() const;
     void UpdateScale();
     std::unique_ptr<Texture> LoadPicture(const std::string& path);
     void SetWindowIcon(const std::string& path);
@@ -117,6 +131,8 @@ private:
     void ShowLogo(Texture* texture);
     void SetFiltering(bool linear);
     void KeepWindowAlive(uint32_t waitMs);
+    void PacePresent();
+    double m_NextPresentMs = 0;
 
     std::unique_ptr<RenderDevice> m_Device;
     uint32_t m_VideoFlags;   // of the mode Initialize chose

@@ -1,5 +1,7 @@
 #include "Lumo/Input.h"
 
+#include "Lumo/Graphics.h"
+
 #include <SDL/SDL.h>
 #include <cmath>
 #include <cstdint>
@@ -12,10 +14,10 @@ namespace {
 const int kFocusEventCode = 0x464F4355;
 
 // The window's events in SDL's form, an injected one marked as the script's.
-SDL_Event ToSdlEvent(const InputEvent& in, float scaleX, float scaleY)
+SDL_Event ToSdlEvent(const InputEvent& in, const Input& to)
 {
-    auto windowX = [&](int x) { return static_cast<Uint16>(std::lround(x * scaleX)); };
-    auto windowY = [&](int y) { return static_cast<Uint16>(std::lround(y * scaleY)); };
+    auto windowX = [&](int x) { return static_cast<Uint16>(std::lround(x * to.gameScaleX) + to.gameOriginX); };
+    auto windowY = [&](int y) { return static_cast<Uint16>(std::lround(y * to.gameScaleY) + to.gameOriginY); };
     SDL_Event e{};
     switch (in.type) {
     case InputEvent::Type::KeyDown:
@@ -79,12 +81,12 @@ bool HandleFocus(const SDL_Event& event, bool scriptOnly, bool& hasFocus)
 {
     if (event.type == SDL_USEREVENT && event.user.code == kFocusEventCode) {
         hasFocus = event.user.data1 != nullptr;
-        SDL_ShowCursor(hasFocus ? 0 : 1);
+        Graphics::ShowSystemCursor(!hasFocus);
         return true;
     }
     if (event.type == SDL_ACTIVEEVENT) {
         if (!scriptOnly && (event.active.state & SDL_APPINPUTFOCUS)) hasFocus = event.active.gain != 0;
-        SDL_ShowCursor(event.active.gain ? 0 : 1);
+        Graphics::ShowSystemCursor(event.active.gain == 0);
         return true;
     }
     return false;
@@ -94,7 +96,7 @@ bool HandleFocus(const SDL_Event& event, bool scriptOnly, bool& hasFocus)
 
 bool Input::Inject(const InputEvent& event)
 {
-    SDL_Event e = ToSdlEvent(event, gameScaleX, gameScaleY);
+    SDL_Event e = ToSdlEvent(event, *this);
     return SDL_PushEvent(&e) == 0;
 }
 
@@ -125,8 +127,9 @@ ButtonState::State Input::GetKeyState(MouseButton::Button b) const
     return m_MouseButtons[i];
 }
 
-int Input::MouseX() const { return static_cast<int>(m_MouseX / gameScaleX); }
-int Input::MouseY() const { return static_cast<int>(m_MouseY / gameScaleY); }
+// A pointer over a bar is outside the logical screen: below 0 or past its size.
+int Input::MouseX() const { return static_cast<int>(std::floor((m_MouseX - gameOriginX) / gameScaleX)); }
+int Input::MouseY() const { return static_cast<int>(std::floor((m_MouseY - gameOriginY) / gameScaleY)); }
 
 bool Input::Update()
 {

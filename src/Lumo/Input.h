@@ -52,6 +52,9 @@ public:
 
     float gameScaleX;
     float gameScaleY;
+    // Where the logical screen's corner lies in the window (letterbox bars).
+    int gameOriginX = 0;
+    int gameOriginY = 0;
     KeyState::State m_Keystates[KeyCount];
     int m_MouseX;
     int m_MouseY;

@@ -67,72 +67,98 @@ DefaultResources::DefaultResources()
 {
 }
 
+namespace {
+
+// The fixed names, each with the handle it fills: the one list of what the
+// interface takes from a world (the world checker reads it too).
+template <class T> struct FixedName {
+    const char* name;
+    T* DefaultResources::*slot;
+};
+
+const FixedName<Image> kImages[] = {
+    {"cursorDefault", &DefaultResources::cursorDefault},
+    {"cursorHand", &DefaultResources::cursorHand},
+    {"invBackground", &DefaultResources::invBackground},
+    {"invScrollLeft", &DefaultResources::invLeftArrow},
+    {"invScrollLeft_h", &DefaultResources::invLeftArrow_h},
+    {"invScrollRight", &DefaultResources::invRightArrow},
+    {"invScrollRight_h", &DefaultResources::invRightArrow_h},
+    {"invMenuButton", &DefaultResources::invMenuButton},
+    {"invMenuButton_h", &DefaultResources::invMenuButton_h},
+    {"invSquareButton", &DefaultResources::invSquareButton},
+    {"invSquareButton_h", &DefaultResources::invSquareButton_h},
+    {"invSquareDisabledButton", &DefaultResources::invSquareDisabledButton},
+    {"invBookButton", &DefaultResources::invBookButton},
+    {"invBook", &DefaultResources::invBook},
+    {"invBookPreviousPage", &DefaultResources::invBookPreviousPage},
+    {"invBookPreviousPage_h", &DefaultResources::invBookPreviousPage_h},
+    {"invBookNextPage", &DefaultResources::invBookNextPage},
+    {"invBookNextPage_h", &DefaultResources::invBookNextPage_h},
+    {"achievements", &DefaultResources::invBookAchievements},
+    {"invBookButton_h", &DefaultResources::invBookButton_h},
+    {"invHintBar", &DefaultResources::invHintBar},
+    {"invHintBarFull", &DefaultResources::invHintBarFull},
+    {"invHintBarMask", &DefaultResources::invHintBarMask},
+    {"particle", &DefaultResources::particle},
+    {"particleAnti", &DefaultResources::particleAnti},
+    {"particleGlow", &DefaultResources::particleGlow},
+    {"particleDarken", &DefaultResources::particleDarken},
+    {"particleMagic", &DefaultResources::particleMagic},
+    {"blackSmall", &DefaultResources::blackBackgroundSmall},
+    {"blackLarge", &DefaultResources::blackBackgroundLarge},
+    {"penaltyRed", &DefaultResources::penaltyRed},
+    {"titleBackground", &DefaultResources::titleBackground},
+    {"invAchievementButton", &DefaultResources::invAchievementButton},
+    {"invAchievementButton_h", &DefaultResources::invAchievementButton_h},
+};
+
+const FixedName<Font> kFonts[] = {
+    {"smallFont", &DefaultResources::smallFont},
+    {"defaultFont", &DefaultResources::defaultFont},
+    {"helvetica", &DefaultResources::helvetica},
+};
+
+const FixedName<SoundEffect> kSounds[] = {
+    {"genHintFullSFX", &DefaultResources::sndHintFull},
+    {"genHintSparkleSFX", &DefaultResources::sndHintActivated},
+    {"genHoClickSFX", &DefaultResources::sndHoReveal},
+    {"genDialogPopupInSFX", &DefaultResources::sndPopupIn},
+    {"genDialogPopupOutSFX", &DefaultResources::sndPopupOut},
+    {"genDialogPopupMouseClickSFX", &DefaultResources::sndPopupClick},
+    {"genItemPickClickSFX", &DefaultResources::sndItemPick},
+    {"genAchivementPopupSFX", &DefaultResources::sndAchivement},
+    {"genBookEntryAddedSFX", &DefaultResources::sndAddToGuidebook},
+    {"genBookPageScroll1SFX", &DefaultResources::sndBookPageScroll1},
+    {"genBookPageScroll2SFX", &DefaultResources::sndBookPageScroll2},
+    {"genBookPageScroll3SFX", &DefaultResources::sndBookPageScroll3},
+    {"genBookPopupInSFX", &DefaultResources::sndBookPageIn},
+    {"genBookPopupOutSFX", &DefaultResources::sndBookPageOut},
+    {"genItemToInventorySFX", &DefaultResources::sndItemToInventory},
+    {"genHoSparkleSFX", &DefaultResources::sndHoSparkle},
+    {"genMouseClickSFX", &DefaultResources::sndMouseClick},
+    {"genItemUseRightSFX", &DefaultResources::sndItemUsedRight},
+};
+
+} // namespace
+
+std::vector<DefaultResources::Name> DefaultResources::fixedNames()
+{
+    std::vector<Name> names;
+    for (const auto& f : kImages) names.push_back({f.name, "image"});
+    for (const auto& f : kFonts) names.push_back({f.name, "font"});
+    for (const auto& f : kSounds) names.push_back({f.name, "sound"});
+    return names;
+}
+
 void DefaultResources::setDefaultResources(const ResourceManager& resources)
 {
     try {
-        const ResourceManager* registry = &resources;
         // A name of the wrong kind counts as undefined: the typed look-ups
         // answer null for it.
-        auto image = [registry](const char* name) { return registry->getImage(name); };
-        auto sound = [registry](const char* name) { return registry->getSound(name); };
-
-        cursorDefault = image("cursorDefault");
-        cursorHand = image("cursorHand");
-        invBackground = image("invBackground");
-        invLeftArrow = image("invScrollLeft");
-        invLeftArrow_h = image("invScrollLeft_h");
-        invRightArrow = image("invScrollRight");
-        invRightArrow_h = image("invScrollRight_h");
-        invMenuButton = image("invMenuButton");
-        invMenuButton_h = image("invMenuButton_h");
-        invSquareButton = image("invSquareButton");
-        invSquareButton_h = image("invSquareButton_h");
-        invSquareDisabledButton = image("invSquareDisabledButton");
-        invBookButton = image("invBookButton");
-        invBook = image("invBook");
-        invBookPreviousPage = image("invBookPreviousPage");
-        invBookPreviousPage_h = image("invBookPreviousPage_h");
-        invBookNextPage = image("invBookNextPage");
-        invBookNextPage_h = image("invBookNextPage_h");
-        invBookAchievements = image("achievements");
-        invBookButton_h = image("invBookButton_h");
-        invHintBar = image("invHintBar");
-        invHintBarFull = image("invHintBarFull");
-        invHintBarMask = image("invHintBarMask");
-
-        particle = image("particle");
-        particleAnti = image("particleAnti");
-        particleGlow = image("particleGlow");
-        particleDarken = image("particleDarken");
-        particleMagic = image("particleMagic");
-        smallFont = registry->getFont("smallFont");
-        defaultFont = registry->getFont("defaultFont");
-        helvetica = registry->getFont("helvetica");
-        blackBackgroundSmall = image("blackSmall");
-        blackBackgroundLarge = image("blackLarge");
-        penaltyRed = image("penaltyRed");
-        titleBackground = image("titleBackground");
-        sndHintFull = sound("genHintFullSFX");
-        sndHintActivated = sound("genHintSparkleSFX");
-        sndHoReveal = sound("genHoClickSFX");
-        sndPopupIn = sound("genDialogPopupInSFX");
-        sndPopupOut = sound("genDialogPopupOutSFX");
-        sndPopupClick = sound("genDialogPopupMouseClickSFX");
-        sndItemPick = sound("genItemPickClickSFX");
-        sndAchivement = sound("genAchivementPopupSFX");
-        sndAddToGuidebook = sound("genBookEntryAddedSFX");
-        sndBookPageScroll1 = sound("genBookPageScroll1SFX");
-        sndBookPageScroll2 = sound("genBookPageScroll2SFX");
-        sndBookPageScroll3 = sound("genBookPageScroll3SFX");
-        sndBookPageIn = sound("genBookPopupInSFX");
-        sndBookPageOut = sound("genBookPopupOutSFX");
-        sndItemToInventory = sound("genItemToInventorySFX");
-        sndHoSparkle = sound("genHoSparkleSFX");
-        sndMouseClick = sound("genMouseClickSFX");
-        sndItemUsedRight = sound("genItemUseRightSFX");
-
-        invAchievementButton = image("invAchievementButton");
-        invAchievementButton_h = image("invAchievementButton_h");
+        for (const auto& f : kImages) this->*f.slot = resources.getImage(f.name);
+        for (const auto& f : kFonts) this->*f.slot = resources.getFont(f.name);
+        for (const auto& f : kSounds) this->*f.slot = resources.getSound(f.name);
     } catch (const std::exception& e) {
         logger.log(Logger::MessageError, "DefaultResources::setDefaultResources() : ", e.what());
     }

@@ -1,6 +1,8 @@
 #ifndef GLOAMERY_DEFAULTRESOURCES_H
 #define GLOAMERY_DEFAULTRESOURCES_H
 
+#include <vector>
+
 class Image;
 class ResourceManager;
 class Font;
@@ -16,6 +18,14 @@ public:
 
     // Looks every name up again; called after each world file is read.
     void setDefaultResources(const ResourceManager& resources);
+
+    // Every fixed name with the resource kind it must be ("image", "font",
+    // "sound"), in the order they are looked up.
+    struct Name {
+        const char* name;
+        const char* kind;
+    };
+    static std::vector<Name> fixedNames();
 
     Image* invBackground;
     Image* invLeftArrow;

@@ -15,6 +15,7 @@
 #include "Resources/Resource.h"
 #include "Resources/SoundEffect.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <tinyxml.h>
@@ -57,6 +58,12 @@ ResourceManager::~ResourceManager()
     byPath.clear();
 }
 
+const std::vector<std::string>& ResourceManager::kinds()
+{
+    static const std::vector<std::string> elements = {"image", "sound", "animation", "font", "music", "flash"};
+    return elements;
+}
+
 bool ResourceManager::read(TiXmlElement* element)
 {
     try {
@@ -69,8 +76,8 @@ bool ResourceManager::read(TiXmlElement* element)
             // Asked to stop: the rest of the list is not loaded.
             if (lumo::StopSignal()) return false;
             const std::string& kind = child->ValueStr();
-            if (kind != "image" && kind != "sound" && kind != "animation" && kind != "font" && kind != "music" &&
-                kind != "flash") {
+            const std::vector<std::string>& known = kinds();
+            if (std::find(known.begin(), known.end(), kind) == known.end()) {
                 logger.log(Logger::MessageWarning, "ResourceManager::read() : Unknown resource kind '",
                            kind.c_str(), "' skipped.");
                 continue;

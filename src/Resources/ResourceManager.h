@@ -6,6 +6,7 @@
 #include <list>
 #include <memory>
 #include <string>
+#include <vector>
 #include <unordered_map>
 
 class LoadingMonitor;
@@ -32,6 +33,8 @@ public:
     // An entry that cannot be registered is logged and skipped; the result
     // is false when any entry failed.
     bool read(TiXmlElement* element) override;
+    // The element names of the resource kinds a resource list may hold.
+    static const std::vector<std::string>& kinds();
     // Reads a file whose root is `resources`, or a `game` root holding
     // `resources` elements.
     bool loadXML(const char* file);

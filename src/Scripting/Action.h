@@ -8,6 +8,7 @@
 #include <list>
 #include <memory>
 #include <string>
+#include <vector>
 
 class Condition;
 class Frame;
@@ -25,6 +26,8 @@ public:
     // Creates the kind named by the element's tag, made for `context`, and
     // lets it read the element. Null for a tag outside the action table or
     // when reading fails.
+    // The tags of every action kind the table knows.
+    static std::vector<std::string> tags();
     static std::unique_ptr<Action> readAction(TiXmlElement* element, WorldContext& context);
     // A new action of the kind the tag table maps the tag to, or null.
     static std::unique_ptr<Action> create(const std::string& tag);

@@ -75,3 +75,5 @@ const KindEntry<Action> actionTable[] = {
 } // namespace
 
 std::unique_ptr<Action> Action::create(const std::string& tag) { return createKind(actionTable, tag); }
+
+std::vector<std::string> Action::tags() { return kindTags(actionTable); }

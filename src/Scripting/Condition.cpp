@@ -50,6 +50,8 @@ Condition::~Condition() = default;
 
 std::unique_ptr<Condition> Condition::create(const std::string& tag) { return createKind(conditionTable, tag); }
 
+std::vector<std::string> Condition::tags() { return kindTags(conditionTable); }
+
 WorldContext& Condition::ctx() const { return context ? *context : WorldContext::none(); }
 
 bool Condition::read(TiXmlElement* element)

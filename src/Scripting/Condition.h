@@ -7,6 +7,7 @@
 #include <memory>
 
 #include <string>
+#include <vector>
 
 class Action;
 class Frame;
@@ -21,6 +22,8 @@ public:
     ~Condition() override;
 
     // The kind whose tag equals the argument, or null for any other tag.
+    // The tags of every condition kind the table knows.
+    static std::vector<std::string> tags();
     static std::unique_ptr<Condition> create(const std::string& tag);
 
     // The common part: the negative attribute.

@@ -112,7 +112,7 @@ void Config::init()
 
 bool Config::loadXML(const char* filename)
 {
-    return loadSettingsFile("Config", filename, *this);
+    return loadSettingsFile("Config", filename, *this, true, "the game runs on its default settings");
 }
 
 bool Config::read(TiXmlElement* e)

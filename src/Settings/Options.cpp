@@ -42,7 +42,7 @@ void Options::init()
 
 bool Options::loadXML(const char* filename)
 {
-    return loadSettingsFile("Options", filename, *this);
+    return loadSettingsFile("Options", filename, *this, false, "the default options are used");
 }
 
 bool Options::read(TiXmlElement* e)

@@ -1,13 +1,16 @@
 #include "Settings/SettingsFile.h"
 
 #include "Base/Logger.h"
+#include "Base/Notice.h"
 #include "Base/WorldFile.h"
 
 #include <stdexcept>
 #include <string>
 #include <tinyxml.h>
+#include <unistd.h>
 
-bool loadSettingsFile(const char* owner, const char* filename, Readable& reader)
+bool loadSettingsFile(const char* owner, const char* filename, Readable& reader, bool required,
+                      const std::string& fallback)
 {
     std::string cls(owner);
     try {
@@ -20,6 +23,10 @@ bool loadSettingsFile(const char* owner, const char* filename, Readable& reader)
         }
         logger.log(Logger::MessageError, cls.c_str(), "::loadXML() : '", filename, "' ", error);
         logger.log(Logger::MessageError, cls.c_str(), "::loadXML() : Failed to load ", filename, "!");
+        if (::access(filename, F_OK) == 0)
+            Notice::say(Notice::fileProblem(filename, doc, error) + "; " + fallback);
+        else if (required)
+            Notice::say(std::string(filename) + " is missing; " + fallback);
     } catch (const std::exception& e) {
         logger.log(Logger::MessageError, cls.c_str(), "::loadXML() : ", e.what());
     }

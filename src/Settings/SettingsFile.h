@@ -3,8 +3,13 @@
 
 #include "Base/Readable.h"
 
+#include <string>
+
 // Loads a small settings file and hands its root element to `reader`,
-// logging under the owner's class name ("Config", "Options").
-bool loadSettingsFile(const char* owner, const char* filename, Readable& reader);
+// logging under the owner's class name ("Config", "Options"). A broken file,
+// or a missing one that is `required`, is also said on the terminal, with
+// `fallback`: what the game does instead.
+bool loadSettingsFile(const char* owner, const char* filename, Readable& reader, bool required,
+                      const std::string& fallback);
 
 #endif

@@ -1,5 +1,7 @@
 #include "Tools/ScriptPlayer.h"
 
+#include "Base/Notice.h"
+
 #include "Game/Game.h"
 #include "Tools/StateDump.h"
 #include "Lumo/Engine.h"
@@ -204,6 +206,24 @@ long long ScriptPlayer::passes() const
     return n;
 }
 
+// While the loading screen fades out the game follows only the pointer: a
+// click or key of the script then is lost, which the script cannot see.
+void ScriptPlayer::warnIfDiscarded(const Game& game, const Step& step)
+{
+    if (game.takesInput() || step.line == m_WarnedLine) return;
+    const char* what = nullptr;
+    for (const lumo::InputEvent& e : step.events) {
+        using T = lumo::InputEvent::Type;
+        if (e.type == T::ButtonDown || e.type == T::ButtonUp) what = "click";
+        else if (!what && (e.type == T::KeyDown || e.type == T::KeyUp)) what = "key";
+    }
+    if (!what) return;
+    m_WarnedLine = step.line;
+    Notice::say(m_Name + ":" + std::to_string(step.line) + ": warning: this " + what +
+                " comes while the loading screen fades out, when the game ignores clicks and keys; it is lost "
+                "(let the game run first, e.g. 'frames 90')");
+}
+
 bool ScriptPlayer::beforePass(Game& game)
 {
     while (m_Next < m_Steps.size()) {
@@ -238,6 +258,7 @@ bool ScriptPlayer::beforePass(Game& game)
             if (!in) return fail("there is no input device");
             for (const lumo::InputEvent& e : s.events)
                 if (!in->Inject(e)) return fail("the input event could not be queued");
+            warnIfDiscarded(game, s);
             return true;
         }
         }

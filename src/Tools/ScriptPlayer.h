@@ -39,6 +39,8 @@ private:
     };
 
     bool parseLine(const std::string& line, int number);
+    void warnIfDiscarded(const Game& game, const Step& step);
+    int m_WarnedLine = 0;
     void addPass(int line, std::vector<lumo::InputEvent> events, long long count = 1);
     lumo::InputEvent button(int which, bool down) const;
 

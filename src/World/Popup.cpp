@@ -86,13 +86,15 @@ bool Popup::outsideClickArmed() const
     return !(scene && scene->hasInventory) || c.mouseY() <= 649;
 }
 
+std::string Popup::closeItemName(const std::string& popupName) { return popupName + "Close"; }
+
 bool Popup::update(lumo::Point2d relativePosition)
 {
     try {
         if (hidden) return true;
         const WorldContext& c = ctx();
         if (!closeItem && hasCloseItem) {
-            std::string closeName = name + "Close";
+            std::string closeName = closeItemName(name);
             closeItem = c.world ? c.world->getItem(closeName.c_str()) : nullptr;
             if (!closeItem) hasCloseItem = false;
         }

@@ -10,6 +10,9 @@
 // its close item, the item named after it with "Close").
 class Popup : public Frame {
 public:
+    // The item a popup closes by (its click, and a click outside): the popup's
+    // name followed by "Close".
+    static std::string closeItemName(const std::string& popupName);
     static constexpr const char* Tag = "popup";
 
     explicit Popup(WorldContext* context = nullptr);

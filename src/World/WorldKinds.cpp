@@ -42,6 +42,12 @@ bool isFrameTag(const std::string& tag) { return findKind(frameKinds, tag) != nu
 
 bool isItemTag(const std::string& tag) { return findKind(itemKinds, tag) != nullptr; }
 
+std::vector<std::string> frameTags() { return kindTags(frameKinds); }
+
+std::vector<std::string> itemTags() { return kindTags(itemKinds); }
+
+const char* hoItemTag() { return hoItemKind.tag; }
+
 std::unique_ptr<Frame> createFrame(const std::string& tag, WorldContext* context)
 {
     return createKind(frameKinds, tag, context);

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class Frame;
 class Item;
@@ -14,6 +15,11 @@ namespace WorldKinds {
 
 bool isFrameTag(const std::string& tag);
 bool isItemTag(const std::string& tag);
+// Every frame and item tag (those not available in this version included),
+// and the tag of the objects a hidden-object scene holds.
+std::vector<std::string> frameTags();
+std::vector<std::string> itemTags();
+const char* hoItemTag();
 // A new frame or item of the kind the tag names, made for `context`; null for
 // another tag or a kind that is not available in this version.
 std::unique_ptr<Frame> createFrame(const std::string& tag, WorldContext* context);

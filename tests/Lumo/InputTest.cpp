@@ -325,3 +325,39 @@ TEST_F(InputTest, InjectedInputSurvivesIgnoreWindowSystem)
     ASSERT_TRUE(in.Inject(InputEvent::Quit()));
     EXPECT_FALSE(in.Update());
 }
+
+// A window of another shape: the logical screen sits between bars, and the
+// pointer maps through the same scale and origin both ways.
+TEST_F(InputTest, PointerMapsThroughTheLetterbox)
+{
+    struct Case {
+        float scale;
+        int originX, originY;
+        int windowX, windowY;
+        int logicalX, logicalY;
+    };
+    const Case cases[] = {
+        {0.625f, 320, 0, 320, 0, 0, 0},        // 1280 x 480: bars left and right
+        {0.625f, 320, 0, 319, 479, -2, 766},   // over the left bar: outside the screen
+        {0.625f, 320, 0, 960, 240, 1024, 384}, // just past the right edge
+        {1.25f, 0, 32, 640, 512, 512, 384},    // 1280 x 1024: bars above and below
+        {1.25f, 0, 32, 0, 31, 0, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.windowX << "," << c.windowY);
+        Input in;
+        in.gameScaleX = in.gameScaleY = c.scale;
+        in.gameOriginX = c.originX;
+        in.gameOriginY = c.originY;
+        push(motionEvent(c.windowX, c.windowY));
+        ASSERT_TRUE(in.Update());
+        EXPECT_EQ(in.MouseX(), c.logicalX);
+        EXPECT_EQ(in.MouseY(), c.logicalY);
+        if (c.logicalX < 0 || c.logicalY < 0) continue;
+        // Injected logical positions land on the same window pixel.
+        ASSERT_TRUE(in.Inject(InputEvent::Motion(c.logicalX, c.logicalY)));
+        ASSERT_TRUE(in.Update());
+        EXPECT_EQ(in.MouseX(), c.logicalX);
+        EXPECT_EQ(in.MouseY(), c.logicalY);
+    }
+}

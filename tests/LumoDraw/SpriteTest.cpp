@@ -199,14 +199,21 @@ TEST_F(SpriteTest, DrawsScaleTo800x600)
     EXPECT_EQ(drawnBox(), coverage(100 * k, 100 * k, 150 * k, 130 * k));
 }
 
-// A window of another shape: each axis follows its own factor.
-TEST_F(SpriteTest, DrawsScaleEachAxisInAWideWindow)
+// A window of another shape keeps the picture's shape: one factor for both
+// axes, the picture centred between bars (here 320 pixels left and right).
+TEST_F(SpriteTest, DrawsLetterboxedInAWideWindow)
 {
     openWindow(1280, 480);
+    EXPECT_FLOAT_EQ(video()->gameScaleWidth, 0.625f);
+    EXPECT_FLOAT_EQ(video()->gameScaleHeight, 0.625f);
     video()->ClearScreen();
     Sprite* s = whiteSprite("white.png", 64, 64);
     s->Draw(Point2d(512.5f, 384.5f), DrawingAlignment::TopLeft);
-    EXPECT_EQ(drawnBox(), coverage(512 * 1.25, 384 * 0.625, 576 * 1.25, 448 * 0.625));
+    EXPECT_EQ(drawnBox(), coverage(320 + 512 * 0.625, 384 * 0.625, 320 + 576 * 0.625, 448 * 0.625));
+    // Nothing lands in the bars, even from a sprite that reaches past the screen.
+    s->Draw(Point2d(-32.5f, 100.5f), DrawingAlignment::TopLeft);
+    s->Draw(Point2d(1000.5f, 100.5f), DrawingAlignment::TopLeft);
+    EXPECT_EQ(drawnBox(), coverage(320, 100 * 0.625, 960, 448 * 0.625));
 }
 
 // Source texel (200, 100, 40, alpha 128) over destination (60, 120, 240):

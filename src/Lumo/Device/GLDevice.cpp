@@ -362,9 +362,11 @@ void GLDevice::ApplyStates() {
     }
 }
 
-void GLDevice::DrawQuad(const Vertex quad[4]) {
+void GLDevice::DrawQuad(const Vertex given[4]) {
     if (!Drawing())
         return;
+    Vertex quad[4];
+    Place(given, quad);
     ApplyStates();
     const Texture* tex = m_Shared->bound;
     const float su = tex ? static_cast<float>(tex->Width()) / tex->allocWidth : 1.0f;

@@ -96,8 +96,16 @@ public:
                                const uint32_t* pixels, int pitch) = 0;
     virtual void SetTexture(DeviceTexture* texture) = 0;
 
-    // One quad, drawn as a triangle fan of two triangles (v0 v1 v2, v0 v2 v3).
+    // One quad, drawn as a triangle fan of two triangles (v0 v1 v2, v0 v2 v3),
+    // moved by the origin.
     virtual void DrawQuad(const Vertex quad[4]) = 0;
+
+    // Where the picture's top-left corner lies in the back buffer (window
+    // pixels): a picture narrower or shorter than the window sits between
+    // bars. Every later quad is moved by it; Reset keeps it.
+    void SetOrigin(int x, int y) { m_OriginX = x; m_OriginY = y; }
+    int OriginX() const { return m_OriginX; }
+    int OriginY() const { return m_OriginY; }
 
     // Device loss: a backend reports what the window system did to it; tests
     // force a state with SimulateLoss to exercise the reset path.
@@ -113,7 +121,19 @@ public:
     virtual bool ReadFrame(std::vector<uint32_t>& pixels, int& width, int& height) = 0;
 
 protected:
+    // The quad as it lands in the back buffer.
+    void Place(const Vertex given[4], Vertex placed[4]) const
+    {
+        for (int i = 0; i < 4; ++i) {
+            placed[i] = given[i];
+            placed[i].x += static_cast<float>(m_OriginX);
+            placed[i].y += static_cast<float>(m_OriginY);
+        }
+    }
+
     RenderStates m_States;
+    int m_OriginX = 0;
+    int m_OriginY = 0;
     CooperativeLevel m_SimulatedLevel = CooperativeLevel::Ok;
 };
 

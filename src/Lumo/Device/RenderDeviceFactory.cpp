@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace lumo {
 
@@ -41,6 +42,8 @@ RenderWindow OpenGLWindow(int width, int height, int bpp, uint32_t flags) {
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    // Presents wait for the display's refresh.
+    SDL_GL_SetAttribute(SDL_GL_SWAP_CONTROL, 1);
     SDL_Surface* screen = SDL_SetVideoMode(width, height, bpp, WithoutGL(flags) | SDL_OPENGL);
     if (screen)
         window.device = GLDeviceOn(screen->w, screen->h, screen);
@@ -51,6 +54,10 @@ RenderWindow OpenGLWindow(int width, int height, int bpp, uint32_t flags) {
 
 RenderWindow OpenSoftwareWindow(int width, int height, int bpp, uint32_t flags) {
     RenderWindow window;
+    // The frame is already drawn: the video layer only copies it to the
+    // window, which needs no OpenGL of its own (a software OpenGL would spend
+    // several cores on it). A choice made in the environment stays.
+    ::setenv("SDL_RENDER_DRIVER", "software", 0);
     SDL_Surface* screen = SDL_SetVideoMode(width, height, bpp, WithoutGL(flags));
     if (screen) {
         window.screen = Opaque(screen);

@@ -267,9 +267,11 @@ void SoftwareDevice::SetTexture(DeviceTexture* texture) {
     *m_Bound = (tex && tex->BelongsTo(m_Bound)) ? tex : nullptr;
 }
 
-void SoftwareDevice::DrawQuad(const Vertex quad[4]) {
+void SoftwareDevice::DrawQuad(const Vertex given[4]) {
     if (!Drawing() || m_ClipX0 >= m_ClipX1 || m_ClipY0 >= m_ClipY1)
         return;
+    Vertex quad[4];
+    Place(given, quad);
     for (int i = 0; i < 4; ++i)
         if (!(std::fabs(quad[i].x) < kMaxCoordinate && std::fabs(quad[i].y) < kMaxCoordinate))
             return;

@@ -1,0 +1,45 @@
+#include "Base/Notice.h"
+
+#include <cstdio>
+#include <tinyxml.h>
+#include <unistd.h>
+
+namespace Notice {
+
+namespace {
+int terminalFd = -1;
+}
+
+void setTerminal(int fd) { terminalFd = fd; }
+
+void say(const std::string& text)
+{
+    const std::string line = "gloamery: " + text + "\n";
+    std::fflush(stderr);
+    if (terminalFd >= 0 && ::write(terminalFd, line.data(), line.size()) < 0) {}
+    std::fputs(line.c_str(), stderr);
+    std::fflush(stderr);
+}
+
+std::string where(const std::string& file, int line, int column)
+{
+    std::string at = file;
+    if (line > 0) at += ":" + std::to_string(line);
+    if (line > 0 && column > 0) at += ":" + std::to_string(column);
+    return at;
+}
+
+std::string fileProblem(const std::string& file, const TiXmlDocument& document, const std::string& error)
+{
+    if (document.Error())
+        return where(file, document.ErrorRow(), document.ErrorCol()) + ": not well-formed XML (" +
+               document.ErrorDesc() + ")";
+    std::string why = error;
+    const std::string notRead = "; the file is not read.";
+    if (why.size() >= notRead.size() && why.compare(why.size() - notRead.size(), notRead.size(), notRead) == 0)
+        why.erase(why.size() - notRead.size());
+    while (!why.empty() && why.back() == '.') why.pop_back();
+    return file + " " + why;
+}
+
+} // namespace Notice

@@ -1,0 +1,281 @@
+#include "Tools/WorldCheck.h"
+
+#include "Base/Notice.h"
+#include "Base/WorldFile.h"
+#include "Lumo/FilePath.h"
+#include "Game/Game.h"
+#include "Resources/DefaultResources.h"
+#include "World/Popup.h"
+#include "Resources/ResourceManager.h"
+#include "Scripting/Action.h"
+#include "Scripting/Condition.h"
+#include "World/WorldKinds.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <tinyxml.h>
+#include <unistd.h>
+
+namespace {
+
+// Frames the game itself keeps under these names: a world's frame of the same
+// name would be found instead of them.
+const char* const kReservedFrames[] = {"DEL", "MOTHER", "INV"};
+
+size_t distance(const std::string& a, const std::string& b)
+{
+    std::vector<size_t> row(b.size() + 1);
+    for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
+    for (size_t i = 1; i <= a.size(); ++i) {
+        size_t diagonal = row[0];
+        row[0] = i;
+        for (size_t j = 1; j <= b.size(); ++j) {
+            size_t above = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
+bool contains(const std::vector<std::string>& list, const std::string& name)
+{
+    return std::find(list.begin(), list.end(), name) != list.end();
+}
+
+std::string identity(const std::string& path)
+{
+    char buffer[PATH_MAX];
+    return ::realpath(path.c_str(), buffer) ? buffer : path;
+}
+
+std::vector<std::string> joined(std::vector<std::string> a, const std::vector<std::string>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+} // namespace
+
+void WorldCheck::add(const std::string& file, int line, bool warning, const std::string& message)
+{
+    m_Problems.push_back(Problem{file, line, warning, message});
+}
+
+int WorldCheck::errors() const
+{
+    return static_cast<int>(std::count_if(m_Problems.begin(), m_Problems.end(), [](const Problem& p) { return !p.warning; }));
+}
+
+int WorldCheck::warnings() const { return static_cast<int>(m_Problems.size()) - errors(); }
+
+std::string WorldCheck::report() const
+{
+    std::string out;
+    for (const Problem& p : m_Problems) {
+        if (!p.located.empty()) out += p.file + ":" + p.located + "\n";
+        else
+            out += p.file + (p.line > 0 ? ":" + std::to_string(p.line) : std::string()) + ": " +
+                   (p.warning ? "warning: " : "") + p.message + "\n";
+    }
+    out += std::to_string(errors()) + " errors, " + std::to_string(warnings()) + " warnings\n";
+    return out;
+}
+
+void WorldCheck::run(const std::string& gameFile, const std::string& mainMenuScene)
+{
+    m_GameFile = gameFile;
+    readFile(gameFile, "", 0);
+    // The interface's media by their fixed names: a world may leave them out.
+    for (const DefaultResources::Name& fixed : DefaultResources::fixedNames())
+        if (!contains(m_ResourceKinds, std::string(fixed.kind) + " " + fixed.name))
+            add(m_GameFile, 0, true,
+                "the interface's " + std::string(fixed.kind) + " '" + fixed.name + "' is not in the resource list");
+    for (const SceneUse& popup : m_Popups)
+        if (!contains(m_Items, Popup::closeItemName(popup.scene)))
+            add(popup.file, popup.line, true,
+                "the popup '" + popup.scene + "' has no item '" + Popup::closeItemName(popup.scene) +
+                    "' to close by");
+    std::sort(m_Chapters.begin(), m_Chapters.end());
+    m_Chapters.erase(std::unique(m_Chapters.begin(), m_Chapters.end()), m_Chapters.end());
+    for (int chapter : m_Chapters)
+        if (!contains(m_ResourceKinds, "music " + Game::songName(chapter)))
+            add(m_GameFile, 0, true,
+                "chapter " + std::to_string(chapter) + " has no song: no music '" + Game::songName(chapter) + "'");
+    checkScenes(mainMenuScene);
+}
+
+void WorldCheck::unknown(const std::string& file, TiXmlElement* e, const std::vector<std::string>& known,
+                         const char* where)
+{
+    std::string best;
+    size_t bestDistance = 3;  // suggestions only for near misses
+    for (const std::string& k : known) {
+        size_t d = distance(e->ValueStr(), k);
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = k;
+        }
+    }
+    add(file, e->Row(), false,
+        "unknown element '" + e->ValueStr() + "' " + where + (best.empty() ? "" : " (did you mean " + best + "?)"));
+}
+
+void WorldCheck::readFile(const std::string& file, const std::string& from, int fromLine)
+{
+    const std::string path = lumo::FilePath::Resolve(file.c_str());
+    if (::access(path.c_str(), R_OK) != 0) {
+        add(from.empty() ? file : from, fromLine, false,
+            from.empty() ? "the world file '" + file + "' is missing" : "the included file '" + file + "' is missing");
+        return;
+    }
+    const std::string id = identity(path);
+    if (contains(m_Reading, id)) {
+        add(from, fromLine, false, "'" + file + "' includes itself (an include cycle)");
+        return;
+    }
+    TiXmlDocument document;
+    std::string error;
+    if (!WorldFile::parse(path, document, error)) {
+        // "file:line:column: ..." or "file ...": the report puts the file first itself.
+        std::string problem = Notice::fileProblem(file, document, error).substr(file.size());
+        if (document.Error()) {
+            add(file, 0, false, "");
+            m_Problems.back().located = problem.substr(1);
+        } else {
+            add(file, 0, false, problem.substr(1));
+        }
+        return;
+    }
+    TiXmlElement* root = document.RootElement();
+    if (!root || root->ValueStr() != "game") {
+        add(file, root ? root->Row() : 0, false, "the root element is not 'game'");
+        return;
+    }
+    m_Reading.push_back(id);
+    for (TiXmlElement* e = root->FirstChildElement(); e; e = e->NextSiblingElement()) readGameChild(file, e);
+    m_Reading.pop_back();
+}
+
+void WorldCheck::readGameChild(const std::string& file, TiXmlElement* e)
+{
+    const std::string& tag = e->ValueStr();
+    if (tag == "include") {
+        const char* included = e->Attribute("filePath");
+        if (!included) add(file, e->Row(), false, "an include without filePath");
+        else readFile(included, file, e->Row());
+    } else if (tag == "resources") {
+        readResources(file, e);
+    } else if (tag == "variable") {
+        const char* name = e->Attribute("name");
+        if (!name || !e->Attribute("value")) {
+            add(file, e->Row(), false, "a variable needs both name and value");
+        } else if (contains(m_Variables, name)) {
+            add(file, e->Row(), false, "the variable '" + std::string(name) + "' is declared twice");
+        } else {
+            m_Variables.push_back(name);
+        }
+    } else if (WorldKinds::isFrameTag(tag)) {
+        readFrame(file, e, true);
+    } else {
+        unknown(file, e, joined({"include", "resources", "variable"}, WorldKinds::frameTags()), "in 'game'");
+    }
+}
+
+void WorldCheck::readResources(const std::string& file, TiXmlElement* list)
+{
+    for (TiXmlElement* r = list->FirstChildElement(); r; r = r->NextSiblingElement()) {
+        if (!contains(ResourceManager::kinds(), r->ValueStr())) {
+            unknown(file, r, ResourceManager::kinds(), "in 'resources'");
+            continue;
+        }
+        const char* name = r->Attribute("name");
+        const char* filePath = r->Attribute("filePath");
+        if (!name || !filePath) {
+            add(file, r->Row(), false, "a resource needs both name and filePath");
+            continue;
+        }
+        if (contains(m_ResourceNames, name)) {
+            add(file, r->Row(), false, "the resource name '" + std::string(name) + "' is used twice");
+        } else {
+            m_ResourceNames.push_back(name);
+            m_ResourceKinds.push_back(r->ValueStr() + " " + name);
+        }
+        const std::string resolved = lumo::FilePath::Resolve(filePath);
+        if (contains(m_ResourceFiles, identity(resolved)))
+            add(file, r->Row(), false, "the file '" + std::string(filePath) + "' is listed twice");
+        else
+            m_ResourceFiles.push_back(identity(resolved));
+        if (::access(resolved.c_str(), R_OK) != 0)
+            add(file, r->Row(), false, "the " + r->ValueStr() + " '" + name + "' has no file '" + filePath + "'");
+    }
+}
+
+void WorldCheck::readFrame(const std::string& file, TiXmlElement* frame, bool top)
+{
+    const char* name = frame->Attribute("name");
+    if (top) m_CurrentTop = name ? name : "";
+    if (name) {
+        for (const char* reserved : kReservedFrames)
+            if (std::string(name) == reserved)
+                add(file, frame->Row(), false,
+                    "the frame name '" + std::string(name) + "' is the game's own; choose another");
+        if (top && (frame->ValueStr() == "scene" || frame->ValueStr() == "hoscene")) m_Scenes.push_back(name);
+        if (frame->ValueStr() == "popup") m_Popups.push_back(SceneUse{name, "", file, frame->Row()});
+        if (const char* chapter = frame->Attribute("chapter"))
+            if (std::atoi(chapter) > 0) m_Chapters.push_back(std::atoi(chapter));
+    }
+    const bool hidden = frame->ValueStr() == "hoscene";
+    for (TiXmlElement* e = frame->FirstChildElement(); e; e = e->NextSiblingElement()) {
+        const std::string& tag = e->ValueStr();
+        if (WorldKinds::isFrameTag(tag)) readFrame(file, e, false);
+        else if (WorldKinds::isItemTag(tag) || (hidden && tag == WorldKinds::hoItemTag())) readItem(file, e);
+        else
+            unknown(file, e, joined(WorldKinds::frameTags(), joined(WorldKinds::itemTags(), {WorldKinds::hoItemTag()})),
+                    ("in the " + frame->ValueStr() + " '" + (name ? name : "") + "'").c_str());
+    }
+}
+
+void WorldCheck::readItem(const std::string& file, TiXmlElement* item)
+{
+    if (const char* name = item->Attribute("name")) m_Items.push_back(name);
+    const std::vector<std::string> actions = Action::tags();
+    const std::vector<std::string> conditions = Condition::tags();
+    for (TiXmlElement* a = item->FirstChildElement(); a; a = a->NextSiblingElement()) {
+        if (!contains(actions, a->ValueStr())) {
+            unknown(file, a, actions, "among the actions of an item");
+            continue;
+        }
+        // The scene changes: to a scene, or to a chapter's start scene.
+        const char* scene = a->ValueStr() == "actChangeScene"     ? a->Attribute("scene")
+                            : a->ValueStr() == "actChangeChapter" ? a->Attribute("startSceneName")
+                                                                  : nullptr;
+        if (scene) m_SceneChanges.push_back(SceneUse{scene, m_CurrentTop, file, a->Row()});
+        for (TiXmlElement* c = a->FirstChildElement(); c; c = c->NextSiblingElement())
+            if (!contains(conditions, c->ValueStr())) unknown(file, c, conditions, "among the conditions of an action");
+    }
+}
+
+// Scenes no scene change leads to from the main menu (through the scenes it
+// reaches, and the popups and frames they hold) can never be visited.
+void WorldCheck::checkScenes(const std::string& mainMenuScene)
+{
+    const std::string& file = m_GameFile;
+    if (!contains(m_Scenes, mainMenuScene)) {
+        add("SETTINGS/config.xml", 0, true, "the world has no scene '" + mainMenuScene + "' to start in");
+        return;
+    }
+    for (const SceneUse& use : m_SceneChanges)
+        if (!contains(m_Scenes, use.scene))
+            add(use.file, use.line, false, "the scene change names '" + use.scene + "', which is no scene");
+    std::vector<std::string> reached = {mainMenuScene};
+    for (size_t i = 0; i < reached.size(); ++i)
+        for (const SceneUse& use : m_SceneChanges)
+            // A change held by a frame outside every scene may come from anywhere.
+            if ((use.from == reached[i] || !contains(m_Scenes, use.from)) && !contains(reached, use.scene))
+                reached.push_back(use.scene);
+    for (const std::string& scene : m_Scenes)
+        if (!contains(reached, scene))
+            add(file, 0, true, "no scene change reaches the scene '" + scene + "' from '" + mainMenuScene + "'");
+}

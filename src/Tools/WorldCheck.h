@@ -1,0 +1,60 @@
+#ifndef GLOAMERY_WORLDCHECK_H
+#define GLOAMERY_WORLDCHECK_H
+
+#include <string>
+#include <vector>
+
+// Reads a world's files as the game would, without a window, and lists what
+// is wrong, each problem as "file:line: message". The element names it knows
+// come from the game's own tables (frames, items, actions, conditions,
+// resource kinds), so a kind added there is checked from the day it exists.
+class WorldCheck {
+public:
+    struct Problem {
+        std::string file;
+        int line = 0;
+        bool warning = false;  // a feature left out; errors stop a clean result
+        std::string message;
+        std::string located;   // "line:column: message" of a parse error
+    };
+
+    // Checks the world in the working directory, starting at `gameFile`.
+    void run(const std::string& gameFile, const std::string& mainMenuScene);
+
+    const std::vector<Problem>& problems() const { return m_Problems; }
+    int errors() const;
+    int warnings() const;
+    // Every problem a line, then the summary line.
+    std::string report() const;
+
+private:
+    void readFile(const std::string& file, const std::string& from, int fromLine);
+    void readGameChild(const std::string& file, class TiXmlElement* e);
+    void readResources(const std::string& file, class TiXmlElement* list);
+    void readFrame(const std::string& file, class TiXmlElement* frame, bool top);
+    void readItem(const std::string& file, class TiXmlElement* item);
+    void unknown(const std::string& file, class TiXmlElement* e, const std::vector<std::string>& known,
+                 const char* where);
+    void add(const std::string& file, int line, bool warning, const std::string& message);
+    void checkScenes(const std::string& mainMenuScene);
+
+    std::vector<Problem> m_Problems;
+    std::vector<std::string> m_Reading;   // the include chain
+    std::vector<std::string> m_Variables, m_ResourceNames, m_ResourceFiles, m_Frames;
+    std::vector<std::string> m_ResourceKinds;  // "kind name"
+    struct SceneUse {
+        std::string scene;
+        std::string from;   // the top-level frame holding the change, "" for none
+        std::string file;
+        int line;
+    };
+    std::vector<std::string> m_Scenes;
+    std::vector<SceneUse> m_SceneChanges;
+    std::vector<SceneUse> m_Popups;   // the popup's name in `scene`
+    std::vector<std::string> m_Items;
+    std::vector<int> m_Chapters;
+    std::string m_CurrentTop;
+    std::string m_GameFile;
+};
+
+#endif

@@ -1,0 +1,140 @@
+#include "support/RunProgram.h"
+
+#include <cstdio>
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+// What a world author sees on the terminal when the world is wrong: one line
+// per problem, naming the file (with line and column for broken XML) and what
+// the game does instead; the engine's traces go to the save folder's files.
+
+namespace {
+
+size_t count(const std::string& text, const std::string& what)
+{
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+void copyDemo(const TempDir& dir)
+{
+    std::string cmd = "cp -r '" + std::string(DEMO_DIR) + "' '" + dir.file("world") + "'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+}
+
+} // namespace
+
+TEST(WrongWorld, EachProblemIsOneLineOnTheTerminal)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const TempDir&)> make;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"an empty folder",
+         [](const TempDir& d) { d.write("world/.keep", ""); },
+         {"gloamery: SETTINGS/config.xml is missing; the game runs on its default settings\n",
+          "gloamery: SETTINGS/game.xml cannot be read: No such file or directory; there is no world to play\n",
+          "gloamery: the world has no scene 'mainMenu' (mainMenuScene of SETTINGS/config.xml) to start in; the "
+          "window stays black\n"}},
+        {"no game.xml",
+         [](const TempDir& d) {
+             copyDemo(d);
+             std::remove(d.file("world/SETTINGS/game.xml").c_str());
+         },
+         {"gloamery: SETTINGS/game.xml cannot be read: No such file or directory; there is no world to play\n",
+          "gloamery: the world has no scene 'mainMenu'"}},
+        {"a truncated config.xml",
+         [](const TempDir& d) {
+             copyDemo(d);
+             d.write("world/SETTINGS/config.xml", "<?xml version=\"1.0\" ?>\n<config usingLog=\"true\" skipLo");
+         },
+         {"gloamery: SETTINGS/config.xml:2:25: not well-formed XML (Error reading Attributes.); the game runs on its "
+          "default settings\n"}},
+        {"a broken included file",
+         [](const TempDir& d) {
+             copyDemo(d);
+             d.write("world/SETTINGS/study.xml", "<game>\n  <variable name=\"a\" value=\"1\">\n</game>\n");
+         },
+         {"gloamery: SETTINGS/study.xml:3:1: not well-formed XML (", "); it is skipped\n"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        c.make(dir);
+        RunResult r = runGame(dir, "--headless --data world --save-dir save --frames 5", "", "", true);
+        EXPECT_EQ(r.status, 0) << r.err;
+        for (const std::string& line : c.lines) EXPECT_NE(r.err.find(line), std::string::npos) << line << "\n" << r.err;
+        // Nothing but notices on the terminal; the traces are in the files.
+        EXPECT_EQ(r.out, "");
+        for (size_t at = 0; at < r.err.size(); at = r.err.find('\n', at) + 1)
+            EXPECT_EQ(r.err.compare(at, 10, "gloamery: "), 0) << r.err.substr(at, r.err.find('\n', at) - at);
+        std::string traces = dir.read("save/stdout.txt");
+        EXPECT_NE(traces.find("Save folder:"), std::string::npos);
+        EXPECT_LE(count(traces, "No active frame"), 1u);
+        // The error file holds the notices too.
+        EXPECT_NE(dir.read("save/stderr.txt").find(c.lines[0].substr(0, 30)), std::string::npos);
+    }
+}
+
+// --verbose keeps the traces on the terminal, and no trace files are written.
+TEST(WrongWorld, VerboseKeepsTheTracesOnTheTerminal)
+{
+    TempDir dir;
+    copyDemo(dir);
+    RunResult quiet = runGame(dir, "--headless --data world --save-dir save --frames 5", "", "", true);
+    ASSERT_EQ(quiet.status, 0) << quiet.err;
+    EXPECT_EQ(quiet.out, "");
+    EXPECT_EQ(quiet.err, "");
+    EXPECT_NE(dir.read("save/stdout.txt").find("Loaded Texture: '"), std::string::npos);
+    TempDir dir2;
+    copyDemo(dir2);
+    RunResult loud = runGame(dir2, "--headless --data world --save-dir save --frames 5");
+    ASSERT_EQ(loud.status, 0) << loud.err;
+    EXPECT_NE(loud.out.find("Loaded Texture: '"), std::string::npos);
+    EXPECT_FALSE(dir2.exists("save/stdout.txt"));
+}
+
+// A display that is named but does not answer: said with its name, and the
+// program ends with status 1 before reading the world.
+TEST(WrongWorld, AnUnreachableDisplayEndsTheProgram)
+{
+    TempDir dir;
+    copyDemo(dir);
+    RunResult r = runGame(dir, "--data world --save-dir save --frames 5", "SDL_VIDEODRIVER= DISPLAY=:4999", "", true);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("gloamery: cannot open the display ':4999' (no X server answers there); the game needs a "
+                         "window (--headless plays a script without one)\n"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(dir.read("save/stdout.txt").find("Failed to load texture"), std::string::npos);
+}
+
+// A script's clicks and keys during the loading screen's fade are lost; the
+// script player says so, naming each such line once, and nothing for later ones.
+TEST(WrongWorld, AnEarlyScriptedClickIsWarnedOf)
+{
+    TempDir dir;
+    copyDemo(dir);
+    // Started in the study, whose curtain takes the later click.
+    std::string config = dir.read("world/SETTINGS/config.xml");
+    const std::string menu = "mainMenuScene=\"mainMenu\"";
+    config.replace(config.find(menu), menu.size(), "mainMenuScene=\"study\"");
+    dir.write("world/SETTINGS/config.xml", config);
+    dir.write("script.txt", "click 200 250\nmove 10 10\nkey A\nframes 90\nclick 200 250\ndump end.json\n");
+    RunResult r = runGame(dir, "--headless --data world --save-dir save --script script.txt");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err.find("config.xml"), std::string::npos) << r.err;
+    const std::string warning = ": warning: this click comes while the loading screen fades out";
+    EXPECT_EQ(count(r.err, warning), 1u) << r.err;
+    EXPECT_NE(r.err.find("script.txt:1" + warning), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("script.txt:3: warning: this key comes while"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("script.txt:2:"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("script.txt:5:"), std::string::npos) << r.err;
+    // The later click did reach the curtain.
+    EXPECT_NE(dir.read("end.json").find("\"name\": \"curtainOpen\",\n      \"value\": 1"), std::string::npos);
+}
