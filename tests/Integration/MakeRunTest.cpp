@@ -10,7 +10,11 @@
 TEST(MakeRun, PlaysACopyAndLeavesTheSourcesAlone)
 {
     const std::string root = std::string(DEMO_DIR) + "/..";
-    const std::string status = "git -C '" + root + "' status --porcelain --ignored --untracked-files=all -- demo 2>&1";
+    // Other tests play demo/ in place and may write its (ignored) log while
+    // this one runs; the log of this run is checked in the copy below.
+    const std::string status = "git -C '" + root +
+                               "' status --porcelain --ignored --untracked-files=all -- demo 2>&1 | "
+                               "grep -v '^!! demo/SETTINGS/halvane.log$'";
     if (std::system(("git -C '" + root + "' rev-parse >/dev/null 2>&1").c_str()) != 0)
         GTEST_SKIP() << "the sources are not a git checkout";
     const std::string before = commandOutput(status);
