@@ -578,6 +578,41 @@ Picture lanternGlow()
     return p;
 }
 
+// ---------------------------------------------------------------------------
+// The guidebook's pages: ink on the book's paper, a heading, a small drawing
+// and a few lines of notes, drawn where the open book shows a page.
+
+Picture guidePage(const std::string& heading, int drawing)
+{
+    Picture p(320, 440);
+    letter(p, heading, 160, 24, 20, kInk, 0);
+    p.fill(box(40, 58, 280, 61), solid(rgb(0x1e1226, 0.6f)));
+    const Colour ink = rgb(0x2a1a30, 0.85f);
+    if (drawing == 0) {
+        // The letter: a folded sheet with a few lines.
+        p.fill(box(90, 100, 230, 270, 3), solid(rgb(0x1e1226, 0.7f)));
+        p.fill(box(94, 104, 226, 266, 2), solid(kParchment));
+        for (int l = 0; l < 6; ++l) p.fill(box(106, 124 + l * 22, 214 - (l % 3) * 18, 127 + l * 22), solid(ink));
+    } else if (drawing == 1) {
+        // The fountain: a basin and a jet.
+        p.fill(ellipse(160, 240, 100, 26), solid(ink));
+        p.fill(ellipse(160, 236, 92, 20), solid(kParchment));
+        p.fill(box(154, 130, 166, 236, 4), solid(ink));
+        for (int d = -1; d <= 1; d += 2) p.fill(ellipse(160 + d * 34, 150, 30, 8), solid(ink));
+    } else {
+        // The observatory: a tower under a dome, and a star.
+        p.fill(box(120, 160, 200, 290), solid(ink));
+        p.fill(ellipse(160, 160, 44, 40), solid(ink));
+        p.fill(box(150, 200, 170, 240, 2), solid(kParchment));
+        p.fill(ellipse(240, 110, 6, 6), solid(kBrass));
+    }
+    const char* notes[3][2] = {{"THE STARS TONIGHT", "FROM THE GARDEN"},
+                               {"THE FOUNTAIN", "WHISPERS AT NIGHT"},
+                               {"THE OBSERVATORY", "BARRED FROM INSIDE"}};
+    for (int l = 0; l < 2; ++l) letter(p, notes[drawing][l], 160, 330 + l * 30, 13, kInk, 0);
+    return p;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -625,6 +660,9 @@ int main(int argc, char** argv)
     save(garden(), "GARDEN/garden.jpg");
     save(lantern(), "GARDEN/lantern.png");
     save(lanternGlow(), "GARDEN/lanternGlow.png");
+    save(guidePage("A LETTER", 0), "INTERFACE/guidePage1.png");
+    save(guidePage("THE FOUNTAIN", 1), "INTERFACE/guidePage2.png");
+    save(guidePage("THE OBSERVATORY", 2), "INTERFACE/guidePage3.png");
     FreeImage_DeInitialise();
     return ok ? 0 : 1;
 }

@@ -58,6 +58,7 @@ protected:
         ADD_FAILURE() << "no popup " << name;
         return false;
     }
+    static nlohmann::json bar(const nlohmann::json& d) { return d.at("inventory"); }
     static std::string title(const nlohmann::json& d)
     {
         return d.at("title").at("visible").get<bool>() ? d.at("title").at("text").get<std::string>() : "";
@@ -102,9 +103,13 @@ TEST_F(DemoTour, EveryPlaceIsReachedInOrderWithoutAWarning)
     } places[] = {
         {"menu", "mainMenu", 0, false},          {"continue", "hall", 1, true},
         {"hall", "hall", 1, false},              {"study", "study", 1, false},
-        {"library", "library", 1, false},        {"penalty", "library", 1, false},
-        {"drawer-open", "study", 1, false},      {"hall-open", "hall", 1, false},
+        {"library", "library", 1, false},        {"library-hint", "library", 1, false},
+        {"library-flying", "library", 1, false}, {"penalty", "library", 1, false},
+        {"hall-bar", "hall", 1, false},          {"wrong-use", "hall", 1, false},
+        {"drawer-open", "study", 1, false},      {"study-bar", "study", 1, false},
+        {"hall-open", "hall", 1, false},
         {"chapter2", "garden", 2, true},         {"garden", "garden", 2, false},
+        {"guidebook", "garden", 2, false},       {"medals", "garden", 2, false},
         {"back-in-hall", "hall", 2, false},      {"end", "mainMenu", 2, false},
     };
     int lastPass = -1;
@@ -175,7 +180,8 @@ TEST_F(DemoTour, TheLibrarysObjectsAreFoundAndMissClicksBringThePenalty)
     for (const char* o : kObjects) EXPECT_TRUE(item(found, o).at("hidden").get<bool>()) << o;
     EXPECT_EQ(variable(found, "libFound"), 6);
     EXPECT_EQ(variable(found, "hasKey"), 1);
-    EXPECT_EQ(title(found), "Everything is found. The little brass key must open something in the study.");
+    // The scene says so as the last of them flies off.
+    EXPECT_EQ(title(dump("library-flying")), "Everything is found. The little brass key must open something in the study.");
 
     nlohmann::json penalty = dump("penalty");
     EXPECT_TRUE(penalty.at("penalty").get<bool>());
@@ -186,15 +192,31 @@ TEST_F(DemoTour, TheLibrarysObjectsAreFoundAndMissClicksBringThePenalty)
 
 TEST_F(DemoTour, TheKeysOpenTheDrawerAndTheGardenOfChapterTwo)
 {
+    // The brass key, used from the bar on the drawer's front, opens it and is gone.
+    nlohmann::json unlocked = dump("drawer-unlocked");
+    EXPECT_EQ(variable(unlocked, "drawerOpen"), 1);
+    EXPECT_EQ(title(unlocked), "The little brass key turns, and the drawer slides open.");
+    EXPECT_EQ(bar(unlocked).at("items"), nlohmann::json::array());
+    EXPECT_TRUE(bar(unlocked).at("selected").is_null());
+
     nlohmann::json open = dump("drawer-open");
     EXPECT_EQ(variable(open, "drawerOpen"), 1);
-    EXPECT_EQ(variable(open, "gardenKey"), 1);
     EXPECT_TRUE(item(open, "drawerFront").at("hidden").get<bool>());
-    EXPECT_TRUE(item(open, "drawerGardenKey").at("hidden").get<bool>());
+    EXPECT_EQ(title(open), "An iron key with a leaf on its bow: the key of the garden doors.");
     // With the front gone, the letter beside the key can be read.
     EXPECT_EQ(title(dump("drawer-letter")), "A letter in the doctor's hand: \"The stars tonight, from the garden.\"");
+    // The garden key is in the bar, the doors still locked.
+    nlohmann::json taken = dump("study-bar");
+    EXPECT_EQ(bar(taken).at("items"), nlohmann::json::array({"drawerGardenKey"}));
+    EXPECT_TRUE(item(taken, "drawerGardenKey").at("inInventory").get<bool>());
+    EXPECT_EQ(variable(taken, "gardenKey"), 0);
 
-    EXPECT_FALSE(item(dump("hall-open"), "hallGardenDoorsOpen").at("hidden").get<bool>());
+    // Used on the garden doors, it opens them and leaves the bar.
+    nlohmann::json hallOpen = dump("hall-open");
+    EXPECT_EQ(variable(hallOpen, "gardenKey"), 1);
+    EXPECT_EQ(title(hallOpen), "The garden key turns, and the doors swing open onto the night.");
+    EXPECT_EQ(bar(hallOpen).at("items"), nlohmann::json::array());
+    EXPECT_FALSE(item(hallOpen, "hallGardenDoorsOpen").at("hidden").get<bool>());
     EXPECT_TRUE(item(dump("hall-locked"), "hallGardenDoorsOpen").at("hidden").get<bool>());
 
     // Chapter 2's song follows four seconds after the change; the lantern is lit.
@@ -207,4 +229,95 @@ TEST_F(DemoTour, TheKeysOpenTheDrawerAndTheGardenOfChapterTwo)
     // The way back leads into the hall, still in chapter 2; Escape to the menu.
     EXPECT_EQ(dump("back-in-hall").at("nextScene"), "hall");
     EXPECT_EQ(dump("end").at("nextScene"), "mainMenu");
+}
+
+// The bar is on in every scene of the game but the main menu.
+TEST_F(DemoTour, TheBarShowsInTheGamesScenesAndNotOnTheMenu)
+{
+    RGBQUAD menu = pixel("menu", 600, 740), hall = pixel("hall", 600, 740);
+    EXPECT_NE(menu.rgbRed * 65536 + menu.rgbGreen * 256 + menu.rgbBlue,
+              hall.rgbRed * 65536 + hall.rgbGreen * 256 + hall.rgbBlue);
+    const std::string game = dir->read("world/SETTINGS/menu.xml");
+    EXPECT_NE(game.find("hasInventory=\"false\""), std::string::npos);
+    for (const char* place : {"hall", "study", "library", "garden"}) {
+        const std::string text = dir->read(std::string("world/SETTINGS/") + place + ".xml");
+        EXPECT_EQ(text.find("hasInventory=\"false\""), std::string::npos) << place;
+        EXPECT_NE(text.find("hasInventory=\"true\""), std::string::npos) << place;
+    }
+}
+
+// The hint button, used once in the library: the bar empties and recharges,
+// and the objects that fly to it refill it.
+TEST_F(DemoTour, TheHintIsUsedOnceAndTheFindsRefillIt)
+{
+    nlohmann::json before = dump("library");
+    EXPECT_FLOAT_EQ(bar(before).at("hintPercentage").get<float>(), 100.0f);
+    EXPECT_TRUE(bar(before).at("hintButtonShown").get<bool>());
+
+    nlohmann::json hint = dump("library-hint");
+    EXPECT_FLOAT_EQ(bar(hint).at("hintPercentage").get<float>(), 0.0f);
+    EXPECT_TRUE(bar(hint).at("hintActive").get<bool>());
+    EXPECT_GT(bar(hint).at("hintTimeLeft").get<float>(), 0.0f);
+    EXPECT_FALSE(bar(hint).at("hintButtonShown").get<bool>());
+    EXPECT_GT(hint.at("particleSystems").at("count").get<int>(), 0);
+
+    // Five objects fly to the hint button, ten percent each.
+    nlohmann::json flying = dump("library-flying");
+    EXPECT_TRUE(flying.at("hoItemIsGoingDown").get<bool>());
+    EXPECT_GT(flying.at("particleSystems").at("count").get<int>(), hint.at("particleSystems").at("count").get<int>());
+    nlohmann::json found = dump("library-found");
+    EXPECT_FALSE(found.at("hoItemIsGoingDown").get<bool>());
+    EXPECT_FLOAT_EQ(bar(found).at("hintPercentage").get<float>(), 50.0f);
+    EXPECT_FALSE(bar(found).at("hintActive").get<bool>());
+}
+
+// The brass key flies from the library into the bar; held over the garden
+// doors it is the wrong key: an error title, and it goes back to the bar.
+TEST_F(DemoTour, TheBrassKeyFliesIntoTheBarAndAWrongUseGivesAnErrorTitle)
+{
+    nlohmann::json key = dump("library-key");
+    EXPECT_EQ(variable(key, "hasKey"), 1);
+    EXPECT_EQ(bar(key).at("items"), nlohmann::json::array());
+    nlohmann::json found = dump("library-found");
+    EXPECT_EQ(bar(found).at("items"), nlohmann::json::array({"libKey"}));
+    EXPECT_TRUE(item(found, "libKey").at("inInventory").get<bool>());
+
+    nlohmann::json hall = dump("hall-bar");
+    EXPECT_EQ(bar(hall).at("items"), nlohmann::json::array({"libKey"}));
+    EXPECT_TRUE(bar(hall).at("selected").is_null());
+    EXPECT_EQ(dump("key-held").at("inventory").at("selected"), "libKey");
+
+    nlohmann::json wrong = dump("wrong-use");
+    EXPECT_TRUE(bar(wrong).at("selected").is_null());
+    EXPECT_EQ(bar(wrong).at("items"), nlohmann::json::array({"libKey"}));
+    EXPECT_EQ(variable(wrong, "gardenKey"), 0);
+    const std::string messages = dir->read("world/SETTINGS/errorMessages.xml");
+    const std::string shown = title(wrong);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_NE(messages.find("value=\"" + shown + "\""), std::string::npos) << shown;
+}
+
+// Three guidebook pages are collected (the letter, the fountain, the
+// observatory); the book opens on the newest spread and turns back; the
+// medal book opens and closes.
+TEST_F(DemoTour, GuidebookPagesAreCollectedAndTurnedAndTheMedalBookOpens)
+{
+    EXPECT_EQ(bar(dump("drawer-open")).at("guidePages"), 0);
+    EXPECT_EQ(bar(dump("drawer-letter")).at("guidePages"), 1);
+    EXPECT_EQ(bar(dump("garden-song")).at("guidePages"), 2);
+
+    nlohmann::json book = dump("guidebook");
+    EXPECT_EQ(bar(book).at("book"), "guide");
+    EXPECT_EQ(bar(book).at("guidePages"), 3);
+    EXPECT_EQ(bar(book).at("guidebookPage"), 2);
+    nlohmann::json turned = dump("guidebook-turned");
+    EXPECT_EQ(bar(turned).at("book"), "guide");
+    EXPECT_EQ(bar(turned).at("guidebookPage"), 0);
+    EXPECT_TRUE(bar(dump("guidebook-closed")).at("book").is_null());
+    // The open book covers the garden.
+    RGBQUAD garden = pixel("garden", 300, 300), page = pixel("guidebook-turned", 300, 300);
+    EXPECT_GT(page.rgbRed + page.rgbGreen + page.rgbBlue, garden.rgbRed + garden.rgbGreen + garden.rgbBlue + 200);
+
+    EXPECT_EQ(bar(dump("medals")).at("book"), "medals");
+    EXPECT_TRUE(bar(dump("medals-closed")).at("book").is_null());
 }
