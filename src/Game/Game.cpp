@@ -31,10 +31,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <fstream>
 #include <stdexcept>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 const char* const kWindowTitle = "The Gloamery of Dr. Quillon";

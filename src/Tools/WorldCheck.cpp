@@ -60,7 +60,7 @@ std::vector<std::string> joined(std::vector<std::string> a, const std::vector<st
 
 void WorldCheck::add(const std::string& file, int line, bool warning, const std::string& message)
 {
-    m_Problems.push_back(Problem{file, line, warning, message});
+    m_Problems.push_back(Problem{file, line, warning, message, std::string()});
 }
 
 int WorldCheck::errors() const
