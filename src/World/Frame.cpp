@@ -160,21 +160,25 @@ bool Frame::update(lumo::Point2d relativePosition)
 
         bool childVisible = false;
         for (const auto& child : frames) {
+            if (child->hidden) takeFlightsFrom(*child, child->position);
             if (!child->hidden) childVisible = true;
             if (!child->update(origin)) return false;
         }
 
+        const WorldContext& c = ctx();
+        // An item's actions may re-sort `items` (a dragged item lifts itself
+        // to the top), which would make a walk over the list itself skip or
+        // repeat items; so the pass walks the order it began with. Nothing
+        // destroys an item during a pass. While a child frame shows, the
+        // frame's own items rest, except those flying to the bar or the hint
+        // button: a flight always goes on to land.
+        std::vector<Item*> pass(items.rbegin(), items.rend());
+        for (Item* item : pass) {
+            if (childVisible && !item->inFlight()) continue;
+            if (!item->update(origin)) return false;
+            if (c.session && c.session->skipItemUpdate) break;
+        }
         if (!childVisible) {
-            const WorldContext& c = ctx();
-            // An item's actions may re-sort `items` (a dragged item lifts itself
-            // to the top), which would make a walk over the list itself skip or
-            // repeat items; so the pass walks the order it began with. Nothing
-            // destroys an item during a pass.
-            std::vector<Item*> pass(items.rbegin(), items.rend());
-            for (Item* item : pass) {
-                if (!item->update(origin)) return false;
-                if (c.session && c.session->skipItemUpdate) break;
-            }
             if (name != kInventoryName && c.clickTokenFree() && c.leftReleased() && isMouseOver() &&
                 !fader.inProgress()) {
                 c.takeClickToken();
@@ -189,6 +193,23 @@ bool Frame::update(lumo::Point2d relativePosition)
         logError("Frame::update() : ", e);
         return true;
     }
+}
+
+void Frame::takeFlightsFrom(Frame& hiddenFrame, lumo::Point2d offset)
+{
+    std::vector<Item*> flying;
+    for (Item* item : hiddenFrame.items)
+        if (item->inFlight()) flying.push_back(item);
+    for (Item* item : flying) {
+        // Dropped at once: a hidden frame under a hidden frame never updates
+        // to carry out a pending removal.
+        hiddenFrame.items.remove(item);
+        hiddenFrame.delItems.remove(item);
+        item->shiftFlight(offset);
+        addItem(item);
+    }
+    for (const auto& child : hiddenFrame.frames)
+        takeFlightsFrom(*child, lumo::Point2d(offset.X + child->position.X, offset.Y + child->position.Y));
 }
 
 void Frame::draw(lumo::Point2d relativePosition)
@@ -218,8 +239,11 @@ void Frame::drawAboveInventory()
 {
     try {
         if (hidden) return;
+        // At the frame's own place: for a scene that is the screen's origin,
+        // and an item flying out of a popup is drawn once, where it is.
+        lumo::Point2d origin = getAbsolutePosition();
         for (Item* item : items)
-            if (item->aboveInventory) item->draw(lumo::Point2d(0, 0));
+            if (item->aboveInventory) item->draw(origin);
         for (const auto& child : frames) child->drawAboveInventory();
     } catch (const std::exception& e) {
         logError("Frame::drawAboveInventory() : ", e);
@@ -441,7 +465,7 @@ void Frame::makeInactiveItemsExcept(Frame* keep)
     for (const auto& child : frames)
         if (child.get() != keep) child->makeInactiveItemsExcept(keep);
     for (Item* item : items)
-        if (!item->collected) item->inactive = true;
+        if (!item->collected && !item->inFlight()) item->inactive = true;
 }
 
 void Frame::reactivateItems()

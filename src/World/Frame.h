@@ -136,6 +136,10 @@ protected:
 private:
     // Gives up ownership of an item this frame owns (null when it owns none).
     std::unique_ptr<Item> releaseItem(Item* item);
+    // Takes over the flights to the bar and to the hint button from a hidden
+    // child subtree (a popup closed while something flew out of it), which
+    // updates nothing any more; offset is that frame's place in this one.
+    void takeFlightsFrom(Frame& hiddenFrame, lumo::Point2d offset);
 
     std::list<std::unique_ptr<Item>> ownedItems;
 };

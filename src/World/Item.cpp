@@ -546,6 +546,15 @@ void Item::moveToInv()
     }
 }
 
+void Item::shiftFlight(lumo::Point2d offset)
+{
+    position = p_add(position, offset);
+    P0 = p_add(P0, offset);
+    P1 = p_add(P1, offset);
+    P2 = p_add(P2, offset);
+    movingTo = p_add(movingTo, offset);
+}
+
 void Item::moveToHint()
 {
     try {
@@ -598,8 +607,11 @@ void Item::arrive()
         if (inventory) {
             inventory->addInvItem(this);
             // Flown in without being collected: the bar takes it over, so
-            // that it is drawn in its slot and counted as held.
+            // that it is drawn in its slot and counted as held, and it is
+            // collected now, so that a click on it in the bar selects it
+            // instead of running its actions in the world again.
             if (parentFrame != inventory) inventory->addItem(this);
+            collected = true;
         }
     }
     if (movingToHint) {

@@ -73,6 +73,10 @@ public:
     // Curved flights: into the inventory bar's first slot, or to the hint
     // button; each pulses in place for a second first, trailing sparkles.
     void moveToInv();
+    // Flying along its curve to the bar or to the hint button.
+    bool inFlight() const { return moving && (movingToInv || movingToHint); }
+    // Moves the item and its flight by offset (it changes frames mid-flight).
+    void shiftFlight(lumo::Point2d offset);
     void moveToHint();
     // Joins the inventory frame and flies into the bar.
     void collect();

@@ -186,6 +186,64 @@ TEST_F(InventoryRun, FlightsToTheHintAndIntoTheBarLandAndHoldTheSceneChangeBack)
     EXPECT_EQ(nothing.at("title").at("text"), "There's nothing you can do here. Try somewhere else...");
 }
 
+// An item flying out of an open popup leaves it at once and lands in the bar,
+// whether the popup stays open or closes on the way; nothing is left moving
+// in the hidden popup to hold a later scene change back.
+TEST_F(InventoryRun, AFlightOutOfAPopupLandsInTheBar)
+{
+    const std::string cupboard = "325 125", charm = "425 275", study = "825 275", close = "575 225",
+                      toRoomAgain = "125 125";
+    for (bool closeAtOnce : {false, true}) {
+        SCOPED_TRACE(closeAtOnce ? "popup closed during the flight" : "popup left open");
+        play("click " + study + "\nframes 60\nclick " + cupboard + "\nframes 40\nclick " + charm +
+             "\nframes 20\ndump leaving.json\nscreenshot leaving.png\n" + (closeAtOnce ? "click " + close + "\nframes 40\n" : "") +
+             "frames 200\ndump landed.json\n" + (closeAtOnce ? "" : "click " + close + "\nframes 40\n") +
+             "click " + toRoomAgain + "\nframes 60\ndump back.json\n");
+        json leaving = dump("leaving.json");
+        EXPECT_TRUE(item(leaving, "charm").at("moving").get<bool>());
+        // Drawn once, in the popup (the scene behind it is dimmed); not a
+        // second time at its popup-relative place taken as screen
+        // coordinates (100, 50).
+        FIBITMAP* shot = FreeImage_Load(FIF_PNG, dir.file("leaving.png").c_str(), 0);
+        ASSERT_NE(shot, nullptr);
+        RGBQUAD inPopup, ghost;
+        FreeImage_GetPixelColor(shot, 405, 767 - 255, &inPopup);
+        FreeImage_GetPixelColor(shot, 125, 767 - 75, &ghost);
+        FreeImage_Unload(shot);
+        EXPECT_EQ(inPopup.rgbBlue, 255);
+        EXPECT_EQ(inPopup.rgbRed, 0);
+        EXPECT_FALSE(ghost.rgbBlue > 200 && ghost.rgbRed < 60) << "a second charm drawn at (100, 50)";
+        json landed = dump("landed.json");
+        EXPECT_EQ(row(landed), std::vector<std::string>{"charm"});
+        EXPECT_EQ(item(landed, "charm").at("frame"), "INV");
+        EXPECT_FALSE(item(landed, "charm").at("moving").get<bool>());
+        EXPECT_FALSE(item(landed, "charm").at("hidden").get<bool>());
+        json back = dump("back.json");
+        EXPECT_EQ(back.at("activeScene"), "room");
+    }
+}
+
+// A flight in the room goes on while a popup opens over it (the room's other
+// things rest meanwhile) and lands with the popup still open; once in the
+// bar, the item is held like a collected one.
+TEST_F(InventoryRun, AFlightGoesOnWhileAPopupOpens)
+{
+    play("click " + kToStudy + "\nframes 60\nclick 725 125\nframes 2\nclick 325 125\nframes 200\ndump open.json\n" +
+         "click 575 225\nframes 40\nclick " + slot(0) + "\nframes 2\ndump picked.json\n");
+    json open = dump("open.json");
+    EXPECT_EQ(row(open), std::vector<std::string>{"quill"});
+    EXPECT_EQ(item(open, "quill").at("frame"), "INV");
+    EXPECT_FALSE(item(open, "quill").at("moving").get<bool>());
+    bool popupOpen = false;
+    for (const auto& f : open.at("frames"))
+        if (f.at("name") == "cupboardPopup") popupOpen = !f.at("hidden").get<bool>();
+    EXPECT_TRUE(popupOpen);
+    // In the bar it is picked up like any collected thing; it does not fly again.
+    json picked = dump("picked.json");
+    EXPECT_EQ(inv(picked).at("selected"), "quill");
+    EXPECT_FALSE(item(picked, "quill").at("moving").get<bool>());
+}
+
 TEST_F(InventoryRun, AHiddenObjectSceneListsItsObjectsInTheBar)
 {
     play("dump search.json\nscreenshot list.png\nclick 125 125\nframes 200\ndump found.json\nscreenshot found.png\n",
