@@ -179,6 +179,10 @@ public:
                                   });
     }
 
+    // Premultiplied colour of a pixel.
+    const Colour& at(int x, int y) const { return pixels[size_t(y) * width + x]; }
+    Colour& at(int x, int y) { return pixels[size_t(y) * width + x]; }
+
     int width, height;
 
 private:
@@ -191,6 +195,34 @@ private:
 
     std::vector<Colour> pixels;
 };
+
+// The picture made to fit a w x h box, centred, its shape kept: shrunk by
+// averaging the pixels each new pixel covers, never enlarged.
+inline Picture fitted(const Picture& source, int w, int h)
+{
+    Picture p(w, h);
+    float k = std::min({1.0f, float(w) / source.width, float(h) / source.height});
+    float ox = (w - source.width * k) / 2, oy = (h - source.height * k) / 2;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            // The source rectangle under this pixel, in source pixels.
+            float x0 = (x - ox) / k, x1 = (x + 1 - ox) / k, y0 = (y - oy) / k, y1 = (y + 1 - oy) / k;
+            Colour sum{0, 0, 0, 0};
+            float area = 0;
+            for (int sy = std::max(0, int(std::floor(y0))); sy < std::min(source.height, int(std::ceil(y1))); ++sy)
+                for (int sx = std::max(0, int(std::floor(x0))); sx < std::min(source.width, int(std::ceil(x1))); ++sx) {
+                    float a = (std::min(x1, sx + 1.0f) - std::max(x0, float(sx))) *
+                              (std::min(y1, sy + 1.0f) - std::max(y0, float(sy)));
+                    if (a <= 0) continue;
+                    const Colour& c = source.at(sx, sy);
+                    sum = {sum.r + c.r * a, sum.g + c.g * a, sum.b + c.b * a, sum.a + c.a * a};
+                    area += a;
+                }
+            float whole = (x1 - x0) * (y1 - y0);
+            if (area > 0) p.at(x, y) = {sum.r / whole, sum.g / whole, sum.b / whole, sum.a / whole};
+        }
+    return p;
+}
 
 // A pool of light of the given colour, `size` square, whose opacity falls off
 // from the centre; the world adds it to what lies below (blend type 3).

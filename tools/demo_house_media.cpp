@@ -643,6 +643,9 @@ int main(int argc, char** argv)
     save(gardenDoorsOpen(), "HALL/gardenDoorsOpen.png");
     save(library(), "LIBRARY/library.jpg");
     save(brassKey(), "LIBRARY/key.png");
+    // The bar's pictures of the keys: the size of a slot, 80 x 64.
+    save(fitted(brassKey(), 80, 64), "LIBRARY/keyInBar.png");
+    save(fitted(gardenKey(), 80, 64), "STUDY/gardenKeyInBar.png");
     save(magnifier(), "LIBRARY/lens.png");
     save(pocketWatch(), "LIBRARY/watch.png");
     save(candle(), "LIBRARY/candle.png");

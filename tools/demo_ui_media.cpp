@@ -146,10 +146,11 @@ Colour inventoryBar(double x, double y)
     Colour c = outlined(kClear, shape, lerp(grain, kWood, 0.55), 3);
     // A gilded rim along the top edge.
     c = over(c, kGold, 0.8 * cover(std::fabs(y - 12) - 1.2) * cover(shape + 6));
-    // Seven item slots between the scroll arrows.
+    // Seven item slots between the scroll arrows, where the bar lays its
+    // items out: 80 x 64 from (170 + 88 k, 51).
     for (int i = 0; i < 7; ++i) {
-        double x0 = 196 + i * 84;
-        double slot = roundedBox(x, y, x0, 30, x0 + 76, 112, 10);
+        double x0 = 170 + i * 88;
+        double slot = roundedBox(x, y, x0 - 2, 46, x0 + 82, 120, 10);
         c = over(c, Colour{0.08, 0.04, 0.08, 0.55}, cover(slot));
     }
     return c;
@@ -337,6 +338,7 @@ int main(int argc, char** argv)
         {"particle.png", 32, 32, std::bind(softDot, _1, _2, 32, Colour{1, 0.9, 0.6, 1}, 2.0)},
         {"particleAnti.png", 32, 32, std::bind(softDot, _1, _2, 32, Colour{0.6, 0.8, 1, 1}, 2.0)},
         {"particleGlow.png", 64, 64, std::bind(softDot, _1, _2, 64, Colour{1, 0.95, 0.7, 0.9}, 1.5)},
+        {"particle2.png", 64, 64, std::bind(softDot, _1, _2, 64, Colour{1, 0.85, 0.45, 1.0}, 1.2)},
         {"particleDarken.png", 64, 64, std::bind(softDot, _1, _2, 64, Colour{0, 0, 0, 0.8}, 1.2)},
         {"particleMagic.png", 32, 32, magicStar},
         {"blackSmall.png", 1024, 644, std::bind(flat, Colour{0, 0, 0, 1})},

@@ -130,7 +130,7 @@ void Game::highlightHintFull()
 void Game::highlightSuperGlow(lumo::Point2d position, int length, int targetSystem)
 {
     try {
-        Image* picture = resourceManager ? resourceManager->getImage("particle2") : nullptr;
+        Image* picture = resourceManager ? resourceManager->getImage(DefaultResources::SuperGlowParticleName) : nullptr;
         ParticleSystem* system = addParticleSystem(picture);
         system->createSuperGlowRain(position, length);
         if (targetSystem == 1) firstHintableItemSystem = system;

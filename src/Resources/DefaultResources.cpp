@@ -148,6 +148,8 @@ std::vector<DefaultResources::Name> DefaultResources::fixedNames()
     for (const auto& f : kImages) names.push_back({f.name, "image"});
     for (const auto& f : kFonts) names.push_back({f.name, "font"});
     for (const auto& f : kSounds) names.push_back({f.name, "sound"});
+    names.push_back({SuperGlowParticleName, "image"});
+    names.push_back({CloseCursorName, "image"});
     return names;
 }
 

@@ -27,6 +27,10 @@ public:
     };
     static std::vector<Name> fixedNames();
 
+    // Fixed names looked up in the registry where they are used, not here.
+    static constexpr const char* SuperGlowParticleName = "particle2";
+    static constexpr const char* CloseCursorName = "cursorClose";
+
     Image* invBackground;
     Image* invLeftArrow;
     Image* invLeftArrow_h;

@@ -28,7 +28,8 @@ bool HoItem::read(TiXmlElement* element)
                 logger.log(Logger::MessageWarning, "HoItem::read() : Item '" + name + "': no image named " +
                                                        AttributeReader::quote(v) + " for 'itemNameImage'.");
         }
-        if (image && image->type == Resource::ResImage) invImage = static_cast<Image*>(image);
+        // The bar shows the object's own picture unless the world gave it another.
+        if (!invImage && image && image->type == Resource::ResImage) invImage = static_cast<Image*>(image);
         origin = position;
     } catch (const std::exception& e) {
         logger.log(Logger::MessageError, "HoItem::read() : ", e.what());

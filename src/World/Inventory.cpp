@@ -502,7 +502,7 @@ void Inventory::updateBook(bool open, bool beside, Item* button, void (Inventory
     const WorldContext& c = ctx();
     bool closedBeside = false;
     if (open && beside) {
-        if (c.session) c.session->setCurstor(c.findResource("cursorClose"));
+        if (c.session) c.session->setCurstor(c.findResource(DefaultResources::CloseCursorName));
         if (c.leftReleased()) {
             (this->*closeIt)();
             closedBeside = true;

@@ -99,7 +99,7 @@ bool Popup::update(lumo::Point2d relativePosition)
             if (!closeItem) hasCloseItem = false;
         }
         const bool armed = outsideClickArmed();
-        if (armed && c.session && c.resources) c.session->setCurstor(c.resources->getResource("cursorClose"));
+        if (armed && c.session && c.resources) c.session->setCurstor(c.resources->getResource(DefaultResources::CloseCursorName));
 
         if (!Frame::update(relativePosition)) return false;
 

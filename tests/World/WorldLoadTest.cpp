@@ -133,7 +133,10 @@ TEST_F(WorldLoad, ScenesHoScenesAndPopupsKeepTheirAttributes)
     EXPECT_EQ(key->parentFrame, search);
     EXPECT_EQ(key->origin, lumo::Point2d(5, 6));
     EXPECT_NE(key->itemNameImage, nullptr);
+    // The bar shows an object's own picture unless the world names another.
     EXPECT_EQ(static_cast<Resource*>(key->invImage), key->image);
+    ASSERT_NE(w.item("coin")->invImage, nullptr);
+    EXPECT_EQ(w.item("coin")->invImage->name, "green");
     // Its own hint rule: the first hintable object not yet found.
     EXPECT_EQ(search->makeHint(), w.item("coin"));
     w.item("coin")->hintable = false;
