@@ -1,6 +1,9 @@
 #include "Base/AttributeReader.h"
 
+#include "Base/Diagnostics.h"
 #include "Base/Logger.h"
+
+#include <tinyxml.h>
 
 #include <cctype>
 #include <cerrno>
@@ -105,13 +108,36 @@ std::string AttributeReader::quote(const char* t)
     return "'" + s + "'";
 }
 
+std::string AttributeReader::elementText() const
+{
+    if (!element) return "the element";
+    const char* name = element->Attribute("name");
+    return "'" + element->ValueStr() + "'" + (name ? " " + quote(name) : std::string());
+}
+
 void AttributeReader::reportOne(const char* name) const
 {
     logger.log(Logger::MessageWarning, where + " : Unknown attribute " + quote(name) + " ignored.");
+    if (!Diagnostics::active()) return;
+    const std::string best = Diagnostics::nearest(name, std::vector<std::string>(known.begin(), known.end()));
+    Diagnostics::report(element ? element->Row() : 0, false,
+                        "unknown attribute " + quote(name) + " of " + elementText() +
+                            (best.empty() ? "" : " (did you mean " + best + "?)"));
 }
 
 void AttributeReader::reportBadNumber(const char* name, const char* value, const std::string& readAs) const
 {
+    reportBadNumber(element, where, name, value, readAs);
+}
+
+void AttributeReader::reportBadNumber(TiXmlElement* element, const std::string& where, const char* name,
+                                      const char* value, const std::string& readAs)
+{
     logger.log(Logger::MessageWarning, where + " : Attribute '" + std::string(name) + "' is not a number: " +
                                            quote(value) + ", read as " + readAs + ".");
+    if (!Diagnostics::active()) return;
+    AttributeReader owner(element, where.c_str());
+    Diagnostics::report(element ? element->Row() : 0, false,
+                        "the attribute '" + std::string(name) + "' of " + owner.elementText() +
+                            " is not a number: " + quote(value) + " (read as " + readAs + ")");
 }

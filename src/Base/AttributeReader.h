@@ -31,6 +31,10 @@ public:
     // Every attribute of the element that was never asked for, except those
     // the filter accepts, as one warning each.
     template <class Filter> void reportUnknown(Filter accepts) const;
+    void reportUnknown() const
+    {
+        reportUnknown([](const std::string&) { return false; });
+    }
 
     // The value as atoi reads it, saturated to int; ok false when the text is
     // not entirely a decimal integer.
@@ -39,9 +43,15 @@ public:
     static float parseFloat(const char* text, bool& ok);
     // Text for a log line: long values are cut.
     static std::string quote(const char* text);
+    // Says that an attribute's value is not the number it should be (also
+    // for readers that do not go through an AttributeReader).
+    static void reportBadNumber(TiXmlElement* element, const std::string& where, const char* name, const char* value,
+                                const std::string& readAs);
 
 private:
     void reportOne(const char* name) const;
+    // "'item' 'key'": the element's tag and name, for a checker's line.
+    std::string elementText() const;
     void reportBadNumber(const char* name, const char* value, const std::string& readAs) const;
 
     TiXmlElement* element;

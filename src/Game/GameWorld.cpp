@@ -165,7 +165,7 @@ bool Game::read(TiXmlElement* element)
                 }
                 int number = 0;
                 attributes.readInt("value", number);
-                attributes.reportUnknown([](const std::string&) { return false; });
+                attributes.reportUnknown();
                 if (getVariable(variableName))
                     logger.log(Logger::MessageWarning, "Game::read() : Variable '" + std::string(variableName) +
                                                            "' is declared again; look-ups find the first one.");

@@ -1,5 +1,7 @@
 #include "Resources/Resource.h"
 
+#include "Base/AttributeReader.h"
+
 #include "Base/Logger.h"
 #include "Lumo/Engine.h"
 #include "Lumo/ResourceManager.h"
@@ -29,8 +31,9 @@ bool Resource::read(TiXmlElement* element)
             logger.log(Logger::MessageError, "Resource::read() : Invalid XML element");
             return false;
         }
-        const char* n = element->Attribute("name");
-        const char* p = element->Attribute("filePath");
+        AttributeReader attributes(element, "Resource::read()");
+        const char* n = attributes.text("name");
+        const char* p = attributes.text("filePath");
         if (!n || !p) {
             logger.log(Logger::MessageError, "Resource::read() : 'name' or 'path' attribute missing!");
             return false;
@@ -39,21 +42,22 @@ bool Resource::read(TiXmlElement* element)
         filePath = p;
         logger.log(Logger::MessageInfo, "Resource::read() : Reading resource: ", n, " [", p, "]");
 
-        const char* d = element->Attribute("default");
-        defaultRes = d && std::string(d) == "true";
+        defaultRes = false;
+        attributes.readTrue("default", defaultRes);
         std::printf("%s %d\n", n, defaultRes ? 1 : 0);
 
-        const char* start = element->Attribute("startInChapter");
-        startInChapter = start ? std::atoi(start) : -1;
-        const char* end = element->Attribute("endWithChapter");
-        endWithChapter = end ? std::atoi(end) : startInChapter;
+        startInChapter = -1;
+        attributes.readInt("startInChapter", startInChapter);
+        endWithChapter = startInChapter;
+        attributes.readInt("endWithChapter", endWithChapter);
         if (endWithChapter < startInChapter) endWithChapter = startInChapter;
-        const char* blend = element->Attribute("blendType");
-        blendType = blend ? std::atoi(blend) : 1;
-        const char* once = element->Attribute("playOnce");
-        playOnce = once && std::string(once) == "true";
-        const char* scene = element->Attribute("useInScene");
-        useInScene = scene ? scene : "";
+        blendType = 1;
+        attributes.readInt("blendType", blendType);
+        playOnce = false;
+        attributes.readTrue("playOnce", playOnce);
+        useInScene.clear();
+        attributes.readString("useInScene", useInScene);
+        attributes.reportUnknown();
 
         const std::string& kind = element->ValueStr();
         if (kind == "animation") type = ResAnimation;

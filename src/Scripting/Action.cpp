@@ -1,4 +1,5 @@
 #include "Scripting/Action.h"
+#include "Scripting/ScriptText.h"
 
 #include "Scripting/Condition.h"
 #include "World/Frame.h"
@@ -23,6 +24,7 @@ std::unique_ptr<Action> Action::readAction(TiXmlElement* element, WorldContext& 
         std::unique_ptr<Action> action = create(element->ValueStr());
         if (!action) return nullptr;
         action->context = &context;
+        ScriptText::AttributeLedger ledger(element, "Action::read()");
         if (!action->read(element)) return nullptr;
         return action;
     } catch (const std::exception& e) {
@@ -41,7 +43,7 @@ bool Action::read(TiXmlElement* element)
             return false;
         }
         logger.log(Logger::MessageInfo, "Action::read() : Reading '" + element->ValueStr() + "'.");
-        if (const char* owner = element->Attribute("parentItem")) {
+        if (const char* owner = ScriptText::text(element, "parentItem")) {
             if (BindingManager* bindings = ctx().bindings) bindings->addBinding(&parentItem, owner, BindKind::Item, this);
         }
         for (TiXmlElement* child = element->FirstChildElement(); child; child = child->NextSiblingElement()) {
@@ -49,6 +51,7 @@ bool Action::read(TiXmlElement* element)
             if (!condition) continue;
             condition->parentAction = this;
             condition->context = context;
+            ScriptText::AttributeLedger ledger(child, "Condition::read()");
             if (condition->read(child)) addCondition(std::move(condition));
         }
         return true;

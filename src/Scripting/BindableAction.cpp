@@ -1,4 +1,5 @@
 #include "Scripting/BindableAction.h"
+#include "Scripting/ScriptText.h"
 
 #include "World/WorldContext.h"
 #include "World/Item.h"
@@ -14,7 +15,7 @@ bool BindableAction::read(TiXmlElement* element)
 {
     try {
         if (!Action::read(element)) return false;
-        if (const char* name = element->Attribute(attributeName.c_str())) {
+        if (const char* name = ScriptText::text(element, attributeName.c_str())) {
             if (BindingManager* bindings = ctx().bindings) bindings->addBinding(&bindable, name, bindKind, this);
         }
         return true;

@@ -1,4 +1,5 @@
 #include "Scripting/Condition.h"
+#include "Scripting/ScriptText.h"
 
 #include "Scripting/Action.h"
 #include "Base/KindTable.h"
@@ -62,7 +63,7 @@ bool Condition::read(TiXmlElement* element)
             return false;
         }
         logger.log(Logger::MessageInfo, "Condition::read() : Reading '" + element->ValueStr() + "'.");
-        if (const char* text = element->Attribute("negative")) negative = std::string(text) == "true";
+        if (const char* text = ScriptText::text(element, "negative")) negative = std::string(text) == "true";
         return true;
     } catch (const std::exception& e) {
         logger.log(Logger::MessageError, "Condition::read() : ", e.what());

@@ -87,7 +87,7 @@ bool ItemSlotCondition::read(TiXmlElement* element)
     try {
         if (!Condition::read(element)) return false;
         if (traceReading) logger.log(Logger::MessageInfo, "Reading condition.");
-        if (const char* name = element->Attribute("item"))
+        if (const char* name = ScriptText::text(element, "item"))
             if (BindingManager* m = ctx().bindings) m->addBinding(&item, name, expected, this);
         return true;
     } catch (const std::exception& e) {
@@ -168,7 +168,7 @@ bool VariableEquals::read(TiXmlElement* element)
 {
     return guarded("VariableEquals::read() : ", false, [&] {
         if (!Condition::read(element)) return false;
-        if (const char* name = element->Attribute("variable")) bindVariable(*this, &variable, name, this);
+        if (const char* name = ScriptText::text(element, "variable")) bindVariable(*this, &variable, name, this);
         ScriptText::readInt(element, "value", value);
         return true;
     });
@@ -180,8 +180,8 @@ bool VariablesEqual::read(TiXmlElement* element)
 {
     return guarded("VariablesEqual::read() : ", false, [&] {
         if (!Condition::read(element)) return false;
-        const char* first = element->Attribute("variable1");
-        const char* second = element->Attribute("variable2");
+        const char* first = ScriptText::text(element, "variable1");
+        const char* second = ScriptText::text(element, "variable2");
         // A comparison needs both sides: with one missing nothing is bound.
         if (first && second) {
             bindVariable(*this, &variable1, first, this);

@@ -1,4 +1,5 @@
 #include "Scripting/ResourceAction.h"
+#include "Scripting/ScriptText.h"
 
 #include "World/WorldContext.h"
 #include "Base/Logger.h"
@@ -13,7 +14,7 @@ bool ResourceAction::read(TiXmlElement* element)
 {
     try {
         if (!Action::read(element)) return false;
-        if (const char* name = element->Attribute(attributeName.c_str())) {
+        if (const char* name = ScriptText::text(element, attributeName.c_str())) {
             // Resources are registered before the world is read, so they are
             // looked up at once; an unknown name leaves the action without one.
             resource = ctx().findResource(name);

@@ -9,6 +9,8 @@
 #include <string>
 #include <tinyxml.h>
 
+#include "Base/AttributeReader.h"
+#include "Base/Diagnostics.h"
 #include "Base/Logger.h"
 
 // Lenient attribute reading shared by actions and conditions: numbers as
@@ -16,34 +18,75 @@
 // attribute leaves the value untouched and answers false.
 namespace ScriptText {
 
+// While an element is read, the reader that notes which of its attributes
+// were asked for (kept in the element's user data by AttributeLedger).
+inline AttributeReader* ledgerOf(TiXmlElement* element)
+{
+    return element ? static_cast<AttributeReader*>(element->GetUserData()) : nullptr;
+}
+
+// The attribute's text, or null when absent; the name counts as known.
+inline const char* text(TiXmlElement* element, const char* name)
+{
+    if (!element) return nullptr;
+    if (AttributeReader* ledger = ledgerOf(element)) ledger->markKnown(name);
+    return element->Attribute(name);
+}
+
 inline bool readInt(TiXmlElement* element, const char* name, int& out)
 {
-    const char* text = element ? element->Attribute(name) : nullptr;
-    if (!text) return false;
+    const char* value = text(element, name);
+    if (!value) return false;
     // atoi's reading, but saturated: atoi itself is undefined past int's range.
-    long long v = std::strtoll(text, nullptr, 10);
-    if (v > INT_MAX) v = INT_MAX;
-    if (v < INT_MIN) v = INT_MIN;
-    out = static_cast<int>(v);
+    bool ok = true;
+    out = AttributeReader::parseInt(value, ok);
+    if (!ok) AttributeReader::reportBadNumber(element, element->ValueStr(), name, value, std::to_string(out));
     return true;
 }
 
 inline bool readFloat(TiXmlElement* element, const char* name, float& out)
 {
-    const char* text = element ? element->Attribute(name) : nullptr;
-    if (!text) return false;
-    double v = std::atof(text);
-    out = std::isfinite(v) && std::fabs(v) <= FLT_MAX ? static_cast<float>(v) : 0.0f;
+    const char* value = text(element, name);
+    if (!value) return false;
+    bool ok = true;
+    out = AttributeReader::parseFloat(value, ok);
+    if (!ok) AttributeReader::reportBadNumber(element, element->ValueStr(), name, value, std::to_string(out));
     return true;
 }
 
 inline bool readString(TiXmlElement* element, const char* name, std::string& out)
 {
-    const char* text = element ? element->Attribute(name) : nullptr;
-    if (!text) return false;
-    out = text;
+    const char* value = text(element, name);
+    if (!value) return false;
+    out = value;
     return true;
 }
+
+// For the time an action or condition reads its element: notes the
+// attributes it asks for and then reports, under `where`, those it never
+// asked for. The line of the element is where the checker places the
+// names it binds.
+class AttributeLedger {
+public:
+    AttributeLedger(TiXmlElement* element, const char* where)
+        : element(element), reader(element, where), line(element ? element->Row() : 0)
+    {
+        if (element) element->SetUserData(&reader);
+    }
+    ~AttributeLedger()
+    {
+        if (!element) return;
+        element->SetUserData(nullptr);
+        reader.reportUnknown();
+    }
+    AttributeLedger(const AttributeLedger&) = delete;
+    AttributeLedger& operator=(const AttributeLedger&) = delete;
+
+private:
+    TiXmlElement* element;
+    AttributeReader reader;
+    Diagnostics::LineScope line;
+};
 
 } // namespace ScriptText
 

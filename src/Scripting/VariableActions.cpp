@@ -147,8 +147,8 @@ bool AssignVariable::read(TiXmlElement* element)
 {
     try {
         if (!Action::read(element)) return false;
-        if (const char* name = element->Attribute("variable1")) bindVariable(*this, &var1, name);
-        if (const char* name = element->Attribute("variable2")) bindVariable(*this, &var2, name);
+        if (const char* name = ScriptText::text(element, "variable1")) bindVariable(*this, &var1, name);
+        if (const char* name = ScriptText::text(element, "variable2")) bindVariable(*this, &var2, name);
         return true;
     } catch (const std::exception& e) {
         logger.log(Logger::MessageError, "AssignVariable::read() : ", e.what());

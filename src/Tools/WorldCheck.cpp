@@ -1,5 +1,6 @@
 #include "Tools/WorldCheck.h"
 
+#include "Base/Diagnostics.h"
 #include "Base/Notice.h"
 #include "Base/WorldFile.h"
 #include "Lumo/FilePath.h"
@@ -22,22 +23,6 @@ namespace {
 // Frames the game itself keeps under these names: a world's frame of the same
 // name would be found instead of them.
 const char* const kReservedFrames[] = {"DEL", "MOTHER", "INV"};
-
-size_t distance(const std::string& a, const std::string& b)
-{
-    std::vector<size_t> row(b.size() + 1);
-    for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
-    for (size_t i = 1; i <= a.size(); ++i) {
-        size_t diagonal = row[0];
-        row[0] = i;
-        for (size_t j = 1; j <= b.size(); ++j) {
-            size_t above = row[j];
-            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
-            diagonal = above;
-        }
-    }
-    return row[b.size()];
-}
 
 bool contains(const std::vector<std::string>& list, const std::string& name)
 {
@@ -109,15 +94,7 @@ void WorldCheck::run(const std::string& gameFile, const std::string& mainMenuSce
 void WorldCheck::unknown(const std::string& file, TiXmlElement* e, const std::vector<std::string>& known,
                          const char* where)
 {
-    std::string best;
-    size_t bestDistance = 3;  // suggestions only for near misses
-    for (const std::string& k : known) {
-        size_t d = distance(e->ValueStr(), k);
-        if (d < bestDistance) {
-            bestDistance = d;
-            best = k;
-        }
-    }
+    const std::string best = Diagnostics::nearest(e->ValueStr(), known);
     add(file, e->Row(), false,
         "unknown element '" + e->ValueStr() + "' " + where + (best.empty() ? "" : " (did you mean " + best + "?)"));
 }

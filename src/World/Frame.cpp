@@ -52,7 +52,7 @@ void Frame::draw() { draw(lumo::Point2d(0, 0)); }
 
 bool Frame::update() { return update(lumo::Point2d(0, 0)); }
 
-bool Frame::knowsAttribute(const std::string&) const { return false; }
+void Frame::markOwnAttributes(AttributeReader&) const {}
 
 bool Frame::readsChildElement(const std::string&) const { return false; }
 
@@ -94,7 +94,8 @@ bool Frame::read(TiXmlElement* element)
             minigameAttached = -1;
         }
         attributes.readString("attachedTitle", attachedTitle);
-        attributes.reportUnknown([this](const std::string& a) { return knowsAttribute(a); });
+        markOwnAttributes(attributes);
+        attributes.reportUnknown();
 
         readChildFrames(element);
         readChildItems(element);

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+class AttributeReader;
 class Image;
 class Item;
 class TiXmlElement;
@@ -127,7 +128,7 @@ protected:
     // Child elements a subclass reads itself (HoScene's hoitem); not reported as unknown.
     virtual bool readsChildElement(const std::string& tag) const;
     // Attributes a subclass reads itself; not reported as unknown.
-    virtual bool knowsAttribute(const std::string& attribute) const;
+    virtual void markOwnAttributes(AttributeReader& attributes) const;
     // The last child frame that is not hidden (the top-most open popup), or null.
     Frame* topOpenChild() const;
 

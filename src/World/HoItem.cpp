@@ -11,7 +11,7 @@
 
 HoItem::HoItem(WorldContext* context) : Item(context) { type = KindHoItem; }
 
-bool HoItem::knowsAttribute(const std::string& attribute) const { return attribute == "itemNameImage"; }
+void HoItem::markOwnAttributes(AttributeReader& attributes) const { attributes.markKnown("itemNameImage"); }
 
 bool HoItem::read(TiXmlElement* element)
 {

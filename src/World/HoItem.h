@@ -23,7 +23,7 @@ public:
     Image* itemNameImage = nullptr;
 
 protected:
-    bool knowsAttribute(const std::string& attribute) const override;
+    void markOwnAttributes(AttributeReader& attributes) const override;
 };
 
 #endif

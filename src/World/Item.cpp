@@ -92,7 +92,7 @@ void Item::draw() { draw(lumo::Point2d(0, 0)); }
 
 bool Item::update() { return update(lumo::Point2d(0, 0)); }
 
-bool Item::knowsAttribute(const std::string&) const { return false; }
+void Item::markOwnAttributes(AttributeReader&) const {}
 
 bool Item::readsChildElement(const std::string&) const { return false; }
 
@@ -159,7 +159,8 @@ bool Item::readItem(TiXmlElement* element)
                                                    "' needs all of colorR, colorG and colorB; it stays uncoloured.");
         }
         attributes.readTrue("hasSuperGlow", hasSuperGlow);
-        attributes.reportUnknown([this](const std::string& a) { return knowsAttribute(a); });
+        markOwnAttributes(attributes);
+        attributes.reportUnknown();
 
         for (TiXmlElement* child = element->FirstChildElement(); child; child = child->NextSiblingElement()) {
             if (readsChildElement(child->ValueStr())) continue;

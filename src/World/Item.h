@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+class AttributeReader;
 class Frame;
 class Image;
 class Reaction;
@@ -159,7 +160,7 @@ protected:
     // The attribute and action-child part of reading, shared with the kinds.
     bool readItem(TiXmlElement* element);
     // Attributes a kind reads itself; not reported as unknown.
-    virtual bool knowsAttribute(const std::string& attribute) const;
+    virtual void markOwnAttributes(AttributeReader& attributes) const;
     // Child elements a kind reads itself; not reported as unknown.
     virtual bool readsChildElement(const std::string& tag) const;
     // The picture's size on one axis, as getWidth/getHeight use it.

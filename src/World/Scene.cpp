@@ -22,9 +22,9 @@ Scene::Scene(WorldContext* context) : Frame(context)
     titleTimer.Stop();
 }
 
-bool Scene::knowsAttribute(const std::string& attribute) const
+void Scene::markOwnAttributes(AttributeReader& attributes) const
 {
-    return attribute == "hasInventory" || attribute == "chapter" || attribute == "musicVolume";
+    for (const char* own : {"hasInventory", "chapter", "musicVolume"}) attributes.markKnown(own);
 }
 
 bool Scene::read(TiXmlElement* element)

@@ -43,7 +43,7 @@ public:
     bool titleStandable = false;
 
 protected:
-    bool knowsAttribute(const std::string& attribute) const override;
+    void markOwnAttributes(AttributeReader& attributes) const override;
     // The banner's time left in ms (negative once it has run out).
     long long remainingTitleTime() const;
 };

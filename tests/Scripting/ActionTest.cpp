@@ -54,10 +54,11 @@ TEST(Actions, VariableKinds)
         const char* action;
         int before;
         int after;
+        unsigned warnings = 0;  // a value that is not a number is said
     } cases[] = {
         {"<actIncVariable variable='v'/>", 5, 6},
         {"<actIncVariable variable='v' increment='0'/>", 5, 6},
-        {"<actIncVariable variable='v' increment='zero'/>", 5, 6},
+        {"<actIncVariable variable='v' increment='zero'/>", 5, 6, 1},
         {"<actIncVariable variable='v' increment='-2'/>", 5, 3},
         {"<actIncVariable variable='v'/>", INT_MAX, INT_MIN},
         {"<actShiftAndIncVariable variable='v' increment='7'/>", 123456, 234567},
@@ -82,7 +83,9 @@ TEST(Actions, VariableKinds)
         world.game.getVariable("w")->value = 9;
         world.item("own")->executeActions();
         EXPECT_EQ(world.value("v"), c.after) << c.action << " from " << c.before;
-        EXPECT_EQ(world.logCount("[WARNING]"), 0u) << c.action << "\n" << world.log();
+        EXPECT_EQ(world.logCount("[WARNING]"), c.warnings) << c.action << "\n" << world.log();
+        if (c.warnings)
+            EXPECT_EQ(world.logCount("actIncVariable : Attribute 'increment' is not a number: 'zero', read as 0."), 1u);
     }
 }
 

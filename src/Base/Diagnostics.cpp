@@ -1,0 +1,85 @@
+#include "Base/Diagnostics.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace Diagnostics {
+namespace {
+
+Sink& sink()
+{
+    static Sink installed;
+    return installed;
+}
+
+std::string& file()
+{
+    static std::string current;
+    return current;
+}
+
+int& line()
+{
+    static int current = 0;
+    return current;
+}
+
+size_t editDistance(const std::string& a, const std::string& b)
+{
+    std::vector<size_t> row(b.size() + 1);
+    for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
+    for (size_t i = 1; i <= a.size(); ++i) {
+        size_t diagonal = row[0];
+        row[0] = i;
+        for (size_t j = 1; j <= b.size(); ++j) {
+            size_t above = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
+} // namespace
+
+void install(Sink s) { sink() = std::move(s); }
+
+bool active() { return static_cast<bool>(sink()); }
+
+void report(int at, bool warning, const std::string& message) { reportAt(file(), at, warning, message); }
+
+void reportAt(const std::string& where, int at, bool warning, const std::string& message)
+{
+    if (!active()) return;
+    Report r;
+    r.file = where;
+    r.line = at;
+    r.warning = warning;
+    r.message = message;
+    sink()(r);
+}
+
+FileScope::FileScope(const std::string& f) : previous(file()) { file() = f; }
+FileScope::~FileScope() { file() = previous; }
+
+LineScope::LineScope(int l) : previous(line()) { line() = l; }
+LineScope::~LineScope() { line() = previous; }
+
+const std::string& currentFile() { return file(); }
+int currentLine() { return line(); }
+
+std::string nearest(const std::string& name, const std::vector<std::string>& known)
+{
+    std::string best;
+    size_t bestDistance = 3;  // near misses only
+    for (const std::string& k : known) {
+        size_t d = editDistance(name, k);
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = k;
+        }
+    }
+    return best;
+}
+
+} // namespace Diagnostics
