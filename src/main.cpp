@@ -122,6 +122,7 @@ int main(int argc, char** argv)
         Config config;
         WorldCheck check;
         check.run(config.gameFile, config.mainMenuScene);
+        check.readAsTheGameDoes();
         std::fputs(check.report().c_str(), stdout);
         return check.errors() > 0 ? 1 : 0;
     }

@@ -181,7 +181,8 @@ void Game::init()
         session.itemsInChapter[0] = numberOfResources();
         session.itemsNeedsToBeLoaded = session.itemsInChapter[0];
         session.resourceEstimate = session.itemsInChapter[0];
-        logger.usingLog = config->usingLog;
+        // A check of the world writes nothing into it, not even the log.
+        logger.usingLog = config->usingLog && !launchOptions().check;
         options = std::make_unique<Options>(config.get());
         bindingManager = std::make_unique<BindingManager>(&world);
         resourceManager = std::make_unique<ResourceManager>();

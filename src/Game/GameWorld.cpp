@@ -6,6 +6,7 @@
 #include "Settings/Config.h"
 #include "Settings/Options.h"
 #include "Base/AttributeReader.h"
+#include "Base/Diagnostics.h"
 #include "World/Frame.h"
 #include "World/Inventory.h"
 #include "World/Item.h"
@@ -108,6 +109,7 @@ bool Game::loadXMLFragment(const char* file)
             return false;
         }
         filesBeingRead.push_back(identity);
+        Diagnostics::FileScope where(file);
         bool result = read(root);
         filesBeingRead.pop_back();
         if (defaultResources && resourceManager) defaultResources->setDefaultResources(*resourceManager);

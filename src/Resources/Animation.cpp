@@ -36,6 +36,18 @@ bool Animation::load(const char* n, const char* path)
     return false;
 }
 
+std::string Animation::problem()
+{
+    if (!spriteAnimation) return "the animation '" + name + "' cannot read its description '" + filePath + "'";
+    const int skipped = spriteAnimation->SkippedFrames();
+    const int listed = skipped + spriteAnimation->FrameCount();
+    if (listed == 0) return "the animation '" + name + "' lists no frames in '" + filePath + "'";
+    if (skipped)
+        return "the animation '" + name + "' misses the pictures of " + std::to_string(skipped) + " of its " +
+               std::to_string(listed) + " frames";
+    return "";
+}
+
 void Animation::draw(lumo::Point2d pos)
 {
     draw(pos, lumo::DrawingAlignment::TopLeft);

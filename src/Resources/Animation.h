@@ -12,6 +12,7 @@ public:
     Animation();
 
     bool load(const char* name, const char* path) override;
+    std::string problem() override;
     using Resource::draw;
     void draw(lumo::Point2d pos) override;
     // An animation is measured at the item's scale but drawn at its own size.

@@ -2,6 +2,7 @@
 
 #include "Base/Logger.h"
 #include "Lumo/Engine.h"
+#include "Lumo/FilePath.h"
 #include "Lumo/Font.h"
 #include "Lumo/Graphics.h"
 #include "Resources/StoreMedium.h"
@@ -28,6 +29,16 @@ bool Font::load(const char* n, const char* path)
         logger.log(Logger::MessageError, "Font::load() : ", e.what());
     }
     return false;
+}
+
+std::string Font::problem()
+{
+    if (!font) return "the font '" + name + "' cannot read its description '" + filePath + "'";
+    const std::string wanted = lumo::FilePath::Resolve(font->m_Filename.c_str());
+    if (font->FaceFile() != wanted)
+        return "the font '" + name + "' names the font file '" + font->m_Filename +
+               "', which is missing or no font (a substitute face is drawn)";
+    return "";
 }
 
 bool Font::reload()

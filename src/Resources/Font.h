@@ -14,6 +14,7 @@ public:
     Font();
 
     bool load(const char* name, const char* path) override;
+    std::string problem() override;
     // Creates the device font again after it was released for a device reset.
     bool reload();
     // Releases the device font before a device reset; true when it held one.

@@ -45,6 +45,14 @@ bool Image::load(const char* n, const char* path)
     return false;
 }
 
+std::string Image::problem()
+{
+    if (!loaded) loadTexture(nullptr);
+    lumo::Texture* texture = getTexture();
+    if (texture && texture->IsLoaded()) return "";
+    return "the picture '" + filePath + "' of the image '" + name + "' cannot be decoded";
+}
+
 void Image::loadTexture(LoadingMonitor* monitor)
 {
     try {

@@ -22,6 +22,7 @@ public:
     ~Image() override;
 
     bool load(const char* name, const char* path) override;
+    std::string problem() override;
 
     // Chapter streaming: fill (counting loading progress), refill, empty.
     void loadTexture(LoadingMonitor* monitor = nullptr);

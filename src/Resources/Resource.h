@@ -41,6 +41,11 @@ public:
     virtual float getWidth() const { return 0.0f; }
     virtual float getHeight() const { return 0.0f; }
 
+    // What keeps the medium from showing as the world means it ("" when
+    // nothing does), for the world checker: it may read a picture that is
+    // only needed in a later chapter.
+    virtual std::string problem() { return ""; }
+
     // Whether sound can be played at all (false without an audio device).
     static bool soundAvailable();
 
@@ -54,6 +59,9 @@ public:
     int startInChapter;
     int endWithChapter;
     std::string useInScene;
+    // Where the resource list names it, kept only while a checker listens.
+    std::string sourceFile;
+    int sourceLine = 0;
 
 protected:
     // The steps every kind's load shares: take the name, path and kind; find

@@ -1,10 +1,12 @@
 #include "Resources/ResourceManager.h"
 
 #include "Resources/LoadingMonitor.h"
+#include "Base/Diagnostics.h"
 #include "Base/Logger.h"
 #include "Base/WorldFile.h"
 #include "Lumo/Engine.h"
 #include "Lumo/FilePath.h"
+#include "Lumo/FileReader.h"
 #include "Lumo/Input.h"
 #include "Lumo/StopSignal.h"
 #include "Resources/Animation.h"
@@ -82,6 +84,7 @@ bool ResourceManager::read(TiXmlElement* element)
                            kind.c_str(), "' skipped.");
                 continue;
             }
+            Diagnostics::LineScope line(child->Row());
             Resource entry;
             if (!entry.read(child)) continue;
             const char* name = entry.name.c_str();
@@ -106,6 +109,13 @@ bool ResourceManager::read(TiXmlElement* element)
             // registers, so a single missing file does not empty the game.
             if (!ok) {
                 logger.log(Logger::MessageError, "ResourceManager::read() : Resource loading failed!");
+                // Missing files and names or files listed twice the checker
+                // names itself; this is a file that is there and would not load.
+                if (Diagnostics::active() && lumo::IsRegularFile(lumo::FilePath::Resolve(path)) &&
+                    !resourceExists(name, path))
+                    Diagnostics::report(child->Row(), false,
+                                        "the " + kind + " '" + entry.name + "' cannot be read from '" +
+                                            entry.filePath + "'");
                 allRegistered = false;
             }
         }
@@ -162,6 +172,10 @@ bool ResourceManager::load(std::unique_ptr<Resource> r, const char* name, const 
         r->blendType = blendType;
         r->playOnce = playOnce;
         r->loaded = true;
+        if (Diagnostics::active()) {
+            r->sourceFile = Diagnostics::currentFile();
+            r->sourceLine = Diagnostics::currentLine();
+        }
 
         if (monitor) {
             int progress = ++monitor->loadingProgress();

@@ -3,10 +3,14 @@
 #include "Base/Diagnostics.h"
 #include "Base/Notice.h"
 #include "Base/WorldFile.h"
+#include "Lumo/Clock.h"
+#include "Lumo/Engine.h"
 #include "Lumo/FilePath.h"
+#include "Lumo/Graphics.h"
 #include "Game/Game.h"
 #include "Resources/DefaultResources.h"
 #include "World/Popup.h"
+#include "Resources/Resource.h"
 #include "Resources/ResourceManager.h"
 #include "Scripting/Action.h"
 #include "Scripting/Condition.h"
@@ -16,6 +20,9 @@
 #include <climits>
 #include <cstdlib>
 #include <tinyxml.h>
+#include <cstdio>
+#include <fcntl.h>
+#include <memory>
 #include <unistd.h>
 
 namespace {
@@ -89,6 +96,92 @@ void WorldCheck::run(const std::string& gameFile, const std::string& mainMenuSce
             add(m_GameFile, 0, true,
                 "chapter " + std::to_string(chapter) + " has no song: no music '" + Game::songName(chapter) + "'");
     checkScenes(mainMenuScene);
+}
+
+namespace {
+
+// Sends standard output and error to /dev/null for its lifetime: the
+// loader's traces are not the checker's report.
+class QuietTraces {
+public:
+    QuietTraces()
+    {
+        std::fflush(stdout);
+        std::fflush(stderr);
+        savedOut = ::dup(1);
+        savedErr = ::dup(2);
+        int sink = ::open("/dev/null", O_WRONLY);
+        if (sink >= 0) {
+            ::dup2(sink, 1);
+            ::dup2(sink, 2);
+            ::close(sink);
+        }
+    }
+    ~QuietTraces()
+    {
+        std::fflush(stdout);
+        std::fflush(stderr);
+        if (savedOut >= 0) ::dup2(savedOut, 1), ::close(savedOut);
+        if (savedErr >= 0) ::dup2(savedErr, 2), ::close(savedErr);
+    }
+    QuietTraces(const QuietTraces&) = delete;
+    QuietTraces& operator=(const QuietTraces&) = delete;
+
+private:
+    int savedOut = -1, savedErr = -1;
+};
+
+} // namespace
+
+void WorldCheck::readAsTheGameDoes()
+{
+    // Profiles the start-up may create go to a folder of their own, removed after.
+    char folder[] = "/tmp/gloamery-check-XXXXXX";
+    if (!::mkdtemp(folder)) {
+        add(m_GameFile, 0, true, "the world could not be read as the game does (no temporary folder)");
+        return;
+    }
+    LaunchOptions& launch = Game::launchOptions();
+    const LaunchOptions kept = launch;
+    launch.headless = true;
+    launch.check = true;
+    launch.saveDir = std::string(folder) + "/";
+    lumo::Engine::UseHeadlessDrivers();
+    lumo::Clock::UseVirtual(launch.stepMs);
+    lumo::Graphics::rendererChoice = "soft";
+    lumo::Graphics::headless = true;
+
+    std::vector<Problem> found;
+    Diagnostics::install([&found](const Diagnostics::Report& r) {
+        Problem p;
+        p.file = r.file;
+        p.line = r.line;
+        p.warning = r.warning;
+        p.message = r.message;
+        found.push_back(p);
+    });
+    {
+        QuietTraces quiet;
+        std::unique_ptr<Game> game(Game::instance());
+        if (game && !game->windowFailed && game->resourceManager) {
+            for (const auto& resource : game->resourceManager->resources) {
+                // A missing file is said by the first pass already.
+                if (::access(lumo::FilePath::Resolve(resource->filePath.c_str()).c_str(), R_OK) != 0) continue;
+                const std::string problem = resource->problem();
+                if (!problem.empty())
+                    found.push_back(Problem{resource->sourceFile, resource->sourceLine, false, problem, ""});
+            }
+        }
+        game.reset();
+    }
+    Diagnostics::install(nullptr);
+    launch = kept;
+    const std::string removal = std::string("rm -rf '") + folder + "'";
+    if (std::system(removal.c_str()) != 0) {}
+    for (Problem& p : found) {
+        if (p.file.empty()) p.file = m_GameFile;
+        add(p.file, p.line, p.warning, p.message);
+    }
 }
 
 void WorldCheck::unknown(const std::string& file, TiXmlElement* e, const std::vector<std::string>& known,
@@ -199,7 +292,7 @@ void WorldCheck::readFrame(const std::string& file, TiXmlElement* frame, bool to
                 add(file, frame->Row(), false,
                     "the frame name '" + std::string(name) + "' is the game's own; choose another");
         if (top && (frame->ValueStr() == "scene" || frame->ValueStr() == "hoscene")) m_Scenes.push_back(name);
-        if (frame->ValueStr() == "popup") m_Popups.push_back(SceneUse{name, "", file, frame->Row()});
+        if (frame->ValueStr() == "popup") m_Popups.push_back(SceneUse{name, "", false, file, frame->Row()});
         if (const char* chapter = frame->Attribute("chapter"))
             if (std::atoi(chapter) > 0) m_Chapters.push_back(std::atoi(chapter));
     }
@@ -228,7 +321,7 @@ void WorldCheck::readItem(const std::string& file, TiXmlElement* item)
         const char* scene = a->ValueStr() == "actChangeScene"     ? a->Attribute("scene")
                             : a->ValueStr() == "actChangeChapter" ? a->Attribute("startSceneName")
                                                                   : nullptr;
-        if (scene) m_SceneChanges.push_back(SceneUse{scene, m_CurrentTop, file, a->Row()});
+        if (scene) m_SceneChanges.push_back(SceneUse{scene, m_CurrentTop, a->ValueStr() == "actChangeScene", file, a->Row()});
         for (TiXmlElement* c = a->FirstChildElement(); c; c = c->NextSiblingElement())
             if (!contains(conditions, c->ValueStr())) unknown(file, c, conditions, "among the conditions of an action");
     }
@@ -244,7 +337,7 @@ void WorldCheck::checkScenes(const std::string& mainMenuScene)
         return;
     }
     for (const SceneUse& use : m_SceneChanges)
-        if (!contains(m_Scenes, use.scene))
+        if (!use.bound && !contains(m_Scenes, use.scene))
             add(use.file, use.line, false, "the scene change names '" + use.scene + "', which is no scene");
     std::vector<std::string> reached = {mainMenuScene};
     for (size_t i = 0; i < reached.size(); ++i)

@@ -20,6 +20,12 @@ public:
 
     // Checks the world in the working directory, starting at `gameFile`.
     void run(const std::string& gameFile, const std::string& mainMenuScene);
+    // Then reads it with the game's own loader, headless, and adds what the
+    // loader finds: unknown attributes, values that are not numbers, names
+    // that bind to nothing or to the wrong kind, pictures that cannot be
+    // decoded, animations without their frames, fonts without their face.
+    // Its traces go nowhere; nothing is written into the world.
+    void readAsTheGameDoes();
 
     const std::vector<Problem>& problems() const { return m_Problems; }
     int errors() const;
@@ -45,6 +51,7 @@ private:
     struct SceneUse {
         std::string scene;
         std::string from;   // the top-level frame holding the change, "" for none
+        bool bound = false; // a name the loader binds, and reports itself when it names nothing
         std::string file;
         int line;
     };

@@ -33,6 +33,9 @@ public:
     // Who holds the slot (may be null): named in warnings, and its pending
     // bindings are dropped if it is destroyed before the binding pass.
     BindingOwner* owner = nullptr;
+    // Where the name was written, kept only while a checker listens.
+    std::string file;
+    int line = 0;
 };
 
 #endif

@@ -4,6 +4,7 @@
 #include "World/World.h"
 #include "World/Item.h"
 #include "World/Variable.h"
+#include "Base/Diagnostics.h"
 #include "Base/Logger.h"
 
 #include <algorithm>
@@ -175,6 +176,10 @@ bool BindingManager::add(void* slot, Binding::SlotType type, const char* name, B
         b->expected = expected;
         b->name = name;
         b->owner = owner;
+        if (Diagnostics::active()) {
+            b->file = Diagnostics::currentFile();
+            b->line = Diagnostics::currentLine();
+        }
         bindings.push_back(std::move(b));
         if (owner) owner->pending.push_back({this, std::prev(bindings.end())});
         return true;
@@ -232,19 +237,25 @@ void BindingManager::bindAll()
             } else if (variable) {
                 what = "' to a variable.";
             }
-            if ((frame || item || variable) && !accepts(b->expected, frame, item, variable)) {
+            const bool wrongKind = (frame || item || variable) && !accepts(b->expected, frame, item, variable);
+            const std::string owner = b->owner ? b->owner->bindingOwnerName() : std::string("a slot");
+            if (wrongKind) {
                 const char* found = "a variable";
                 if (frame) found = "a frame";
                 else if (item) found = isItemKind(b->expected) ? "an item of another kind" : "an item";
-                std::string owner = b->owner ? b->owner->bindingOwnerName() : std::string("a slot");
                 logger.log(Logger::MessageWarning, "BindingManager::bindAll() : " + owner + " needs " +
                                                        kindText(b->expected) + ", but '" + b->name + "' is " +
                                                        found + "; left empty.");
+                Diagnostics::reportAt(b->file, b->line, false,
+                                      owner + " needs " + kindText(b->expected) + ", but '" + b->name + "' is " + found);
                 frame = nullptr;
                 item = nullptr;
                 variable = nullptr;
                 what = "' to nothing.";
             }
+            if (!frame && !item && !variable && !wrongKind)
+                Diagnostics::reportAt(b->file, b->line, false,
+                                      owner + " needs " + kindText(b->expected) + ", but '" + b->name + "' names nothing");
             store(*b, frame, item, variable);
             logger.log(Logger::MessageInfo, "BindingManager::bindAll() : Bound '" + b->name + what);
         }

@@ -38,7 +38,26 @@ TEST(WorldCheck, EveryProblemOfABrokenCopyOnItsLine)
               "  <scene name=\"vault\" chapter=\"4\">\n"
               "    <popup name=\"safe\" />\n"
               "  </scene>\n"
+              // What only reading the world as the game does finds:
+              "  <resources>\n"
+              "    <image name=\"cracked\" filePath=\"GRAPH/cracked.png\" default=\"true\" />\n"
+              "    <image name=\"later\" filePath=\"GRAPH/later.png\" startInChapter=\"3\" defualt=\"true\" />\n"
+              "    <animation name=\"flicker\" filePath=\"GRAPH/flicker.txt\" />\n"
+              "    <font name=\"scrawl\" filePath=\"FONTS/scrawl.txt\" />\n"
+              "  </resources>\n"
+              "  <scene name=\"crypt\" hiden=\"true\">\n"
+              "    <item name=\"crate\" x=\"ten\" y=\"12\">\n"
+              "      <actSetVariable variable=\"curtainOpen\" valeu=\"1\"><condClicked negtive=\"true\" /></actSetVariable>\n"
+              "      <actShowPopup popup=\"crate\"><condClicked /></actShowPopup>\n"
+              "      <actIncVariable variable=\"curtainOpen\" increment=\"2x\" />\n"
+              "      <actShowPopup popup=\"cupboard\" />\n"
+              "    </item>\n"
+              "  </scene>\n"
               "</game>\n");
+    dir.write("world/GRAPH/cracked.png", "\x89PNG\r\n\x1a\nnot a picture at all");
+    dir.write("world/GRAPH/later.png", "GIF89a but no more");
+    dir.write("world/GRAPH/flicker.txt", "100\n2\nGRAPH/STUDY/lamp.png\n0\n0\n10\n10\nGRAPH/gone.png\n0\n0\n10\n10\n");
+    dir.write("world/FONTS/scrawl.txt", "FONTS/scrawl.ttf\nScrawl\n20\n");
     dir.write("world/SETTINGS/truncated.xml", "<game>\n  <variable name=\"a\"");
     std::string game = dir.read("world/SETTINGS/game.xml");
     const std::string library = "  <include filePath=\"SETTINGS/library.xml\" />\n";
@@ -67,10 +86,26 @@ TEST(WorldCheck, EveryProblemOfABrokenCopyOnItsLine)
               "SETTINGS/game.xml: warning: the interface's image 'cursorHand' is not in the resource list\n"
               "SETTINGS/broken.xml:18: warning: the popup 'safe' has no item 'safeClose' to close by\n"
               "SETTINGS/game.xml: warning: chapter 4 has no song: no music 'song4'\n"
-              "SETTINGS/broken.xml:15: the scene change names 'cellar', which is no scene\n"
               "SETTINGS/game.xml: warning: no scene change reaches the scene 'attic' from 'mainMenu'\n"
               "SETTINGS/game.xml: warning: no scene change reaches the scene 'vault' from 'mainMenu'\n"
-              "12 errors, 5 warnings\n");
+              "SETTINGS/game.xml: warning: no scene change reaches the scene 'crypt' from 'mainMenu'\n"
+              // Found by the game's own loader:
+              "SETTINGS/broken.xml:21: the image 'cracked' cannot be read from 'GRAPH/cracked.png'\n"
+              "SETTINGS/broken.xml:22: unknown attribute 'defualt' of 'image' 'later' (did you mean default?)\n"
+              "SETTINGS/broken.xml:26: unknown attribute 'hiden' of 'scene' 'crypt' (did you mean hidden?)\n"
+              "SETTINGS/broken.xml:27: the attribute 'x' of 'item' 'crate' is not a number: 'ten' (read as 0)\n"
+              "SETTINGS/broken.xml:28: unknown attribute 'negtive' of 'condClicked' (did you mean negative?)\n"
+              "SETTINGS/broken.xml:28: unknown attribute 'valeu' of 'actSetVariable' (did you mean value?)\n"
+              "SETTINGS/broken.xml:30: the attribute 'increment' of 'actIncVariable' is not a number: '2x' (read as "
+              "2)\n"
+              "SETTINGS/broken.xml:15: actChangeScene of item 'door' needs a scene, but 'cellar' names nothing\n"
+              "SETTINGS/broken.xml:29: actShowPopup of item 'crate' needs a popup, but 'crate' is an item\n"
+              "SETTINGS/broken.xml:31: actShowPopup of item 'crate' needs a popup, but 'cupboard' names nothing\n"
+              "SETTINGS/broken.xml:22: the picture 'GRAPH/later.png' of the image 'later' cannot be decoded\n"
+              "SETTINGS/broken.xml:23: the animation 'flicker' misses the pictures of 1 of its 2 frames\n"
+              "SETTINGS/broken.xml:24: the font 'scrawl' names the font file 'FONTS/scrawl.ttf', which is missing or "
+              "no font (a substitute face is drawn)\n"
+              "24 errors, 6 warnings\n");
     // Nothing was drawn or written: no window, no traces, no save folder.
     EXPECT_FALSE(dir.exists("save"));
 }
