@@ -71,7 +71,8 @@ std::string WorldCheck::report() const
             out += p.file + (p.line > 0 ? ":" + std::to_string(p.line) : std::string()) + ": " +
                    (p.warning ? "warning: " : "") + p.message + "\n";
     }
-    out += std::to_string(errors()) + " errors, " + std::to_string(warnings()) + " warnings\n";
+    auto count = [](int n, const char* what) { return std::to_string(n) + " " + what + (n == 1 ? "" : "s"); };
+    out += count(errors(), "error") + ", " + count(warnings(), "warning") + "\n";
     return out;
 }
 
@@ -79,11 +80,16 @@ void WorldCheck::run(const std::string& gameFile, const std::string& mainMenuSce
 {
     m_GameFile = gameFile;
     readFile(gameFile, "", 0);
+    // Without the world file there is nothing more to say about the world.
+    if (::access(lumo::FilePath::Resolve(gameFile.c_str()).c_str(), R_OK) != 0) return;
     // The interface's media by their fixed names: a world may leave them out.
+    // One line for all, since a small world leaves out most of them.
+    std::string absent;
     for (const DefaultResources::Name& fixed : DefaultResources::fixedNames())
         if (!contains(m_ResourceKinds, std::string(fixed.kind) + " " + fixed.name))
-            add(m_GameFile, 0, true,
-                "the interface's " + std::string(fixed.kind) + " '" + fixed.name + "' is not in the resource list");
+            absent += (absent.empty() ? "" : ", ") + std::string(fixed.kind) + " '" + fixed.name + "'";
+    if (!absent.empty())
+        add(m_GameFile, 0, true, "the resource list leaves out the interface's " + absent);
     for (const SceneUse& popup : m_Popups)
         if (!contains(m_Items, Popup::closeItemName(popup.scene)))
             add(popup.file, popup.line, true,

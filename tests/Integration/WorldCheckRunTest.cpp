@@ -14,6 +14,17 @@ TEST(WorldCheck, TheDemoIsClean)
     EXPECT_EQ(r.out, "0 errors, 0 warnings\n");
 }
 
+// A folder without a world: that one error, not a list of everything it lacks.
+TEST(WorldCheck, AFolderWithoutAWorldSaysSoOnce)
+{
+    TempDir dir;
+    ASSERT_EQ(std::system(("mkdir -p '" + dir.file("empty") + "'").c_str()), 0);
+    RunResult r = runGame(dir, "--check --data empty", "", "", true);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "SETTINGS/game.xml: the world file 'SETTINGS/game.xml' is missing\n1 error, 0 warnings\n");
+    EXPECT_FALSE(dir.exists("empty/SETTINGS"));
+}
+
 TEST(WorldCheck, EveryProblemOfABrokenCopyOnItsLine)
 {
     TempDir dir;
@@ -83,7 +94,7 @@ TEST(WorldCheck, EveryProblemOfABrokenCopyOnItsLine)
               "SETTINGS/broken.xml:13: unknown element 'conClicked' among the conditions of an action (did you "
               "mean condClicked?)\n"
               "SETTINGS/broken.xml:14: unknown element 'itme' in the scene 'attic' (did you mean item?)\n"
-              "SETTINGS/game.xml: warning: the interface's image 'cursorHand' is not in the resource list\n"
+              "SETTINGS/game.xml: warning: the resource list leaves out the interface's image 'cursorHand'\n"
               "SETTINGS/broken.xml:18: warning: the popup 'safe' has no item 'safeClose' to close by\n"
               "SETTINGS/game.xml: warning: chapter 4 has no song: no music 'song4'\n"
               "SETTINGS/game.xml: warning: no scene change reaches the scene 'attic' from 'mainMenu'\n"
