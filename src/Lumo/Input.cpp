@@ -159,9 +159,14 @@ bool Input::Update()
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
-            if (event.button.button >= 1 && event.button.button <= 3)
+            if (event.button.button >= 1 && event.button.button <= 3) {
                 m_MouseButtons[event.button.button - 1] =
                     event.type == SDL_MOUSEBUTTONDOWN ? ButtonState::Pressed : ButtonState::Released;
+                // A click acts where the button came up: moves reported after
+                // it wait for the next pass, or a quick flick of the mouse
+                // after a click would carry the click onto whatever it ends on.
+                if (event.type == SDL_MOUSEBUTTONUP) return true;
+            }
             break;
         case SDL_QUIT:
             std::printf("Quit requested\n");

@@ -14,8 +14,9 @@ public:
     explicit HoItem(WorldContext* context = nullptr);
 
     bool read(TiXmlElement* element) override;
-    // A found object has flown to the hint button and hidden itself.
-    bool isFound() const { return hidden; }
+    // Found: gone from the scene, to the hint button (hidden) or into the bar
+    // (where it shows again once the bar lays out its slots in another scene).
+    bool isFound() const { return hidden || inInventory; }
     // Puts the object back where it was read, to be found again.
     void reset();
 

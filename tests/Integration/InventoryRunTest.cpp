@@ -271,6 +271,30 @@ TEST_F(InventoryRun, AHiddenObjectSceneListsItsObjectsInTheBar)
     EXPECT_EQ(pixel("found.png", 275, 710), 0x00FF00);
 }
 
+// An object found by taking it into the bar leaves the list, also when the
+// player comes back to the scene after the bar showed it in another.
+TEST_F(InventoryRun, AnObjectTakenIntoTheBarStaysOffTheList)
+{
+    play("screenshot list.png\nclick 725 125\nframes 200\nscreenshot taken.png\nkey Escape\nframes 90\nclick " +
+             kToRoom + "\nframes 90\nkey Escape\nframes 90\nclick " + kToSearch + "\nframes 90\ndump back.json\n" +
+             "screenshot back.png\n",
+         kToSearch);
+    auto green = [this](const std::string& shot) {
+        FIBITMAP* bitmap = FreeImage_Load(FIF_PNG, dir.file(shot).c_str(), 0);
+        RGBQUAD c{};
+        if (bitmap) FreeImage_GetPixelColor(bitmap, 485, FreeImage_GetHeight(bitmap) - 1 - 710, &c);
+        if (bitmap) FreeImage_Unload(bitmap);
+        return c.rgbRed == 0 && c.rgbGreen == 255 && c.rgbBlue == 0;
+    };
+    // The fourth cell, (470, 693).
+    EXPECT_TRUE(green("list.png"));
+    EXPECT_FALSE(green("taken.png"));
+    json back = dump("back.json");
+    ASSERT_EQ(back.at("activeScene"), "search");
+    EXPECT_EQ(row(back), std::vector<std::string>{"token"});
+    EXPECT_FALSE(green("back.png"));
+}
+
 // The bar with items, the hovered item's label and the hint meter, against
 // the reference picture: at most 1% of the pixels may differ, each channel
 // by at most 24 (the sparkles' randomness is seeded; filtering may vary).

@@ -80,6 +80,33 @@ TEST_F(InputTest, PressAndReleaseInOnePassIsOnlyReleased)
     EXPECT_EQ(in.GetKeyState(Keys::Space), KeyState::Up);
 }
 
+// A release ends the pass's events: the pointer's later moves (and anything
+// else after it) wait for the next pass, so the click is where it came up.
+TEST_F(InputTest, AClickActsWhereTheButtonCameUp)
+{
+    Input in;
+    push(motionEvent(100, 200));
+    push(buttonEvent(1, true));
+    push(buttonEvent(1, false));
+    push(motionEvent(700, 50));
+    push(keyEvent(Keys::A, true));
+    ASSERT_TRUE(in.Update());
+    EXPECT_TRUE(in.WasMouseButtonReleased(MouseButton::Left));
+    EXPECT_EQ(in.MouseX(), 100);
+    EXPECT_EQ(in.MouseY(), 200);
+    EXPECT_FALSE(in.WasKeyPressed(Keys::A));
+    ASSERT_TRUE(in.Update());
+    EXPECT_EQ(in.GetKeyState(MouseButton::Left), ButtonState::Up);
+    EXPECT_EQ(in.MouseX(), 700);
+    EXPECT_EQ(in.MouseY(), 50);
+    EXPECT_TRUE(in.WasKeyPressed(Keys::A));
+    // The wheel's buttons end nothing.
+    push(buttonEvent(4, false));
+    push(motionEvent(10, 20));
+    ASSERT_TRUE(in.Update());
+    EXPECT_EQ(in.MouseX(), 10);
+}
+
 TEST_F(InputTest, MouseButtonsAndUnknownButtons)
 {
     Input in;
