@@ -98,7 +98,8 @@ bool Popup::update(lumo::Point2d relativePosition)
             closeItem = c.world ? c.world->getItem(closeName.c_str()) : nullptr;
             if (!closeItem) hasCloseItem = false;
         }
-        const bool armed = outsideClickArmed();
+        if (c.leftPressed()) pressedOnPopup = isMouseOver();
+        const bool armed = outsideClickArmed() && !pressedOnPopup;
         if (armed && c.session && c.resources) c.session->setCurstor(c.resources->getResource(DefaultResources::CloseCursorName));
 
         if (!Frame::update(relativePosition)) return false;
@@ -107,6 +108,7 @@ bool Popup::update(lumo::Point2d relativePosition)
             closeItem->clicked = true;
             closeItem->executeActions();
         }
+        if (c.leftReleased()) pressedOnPopup = false;
         fader.update(c.animScale());
         if (fader.fadedOut()) hide();
 

@@ -37,6 +37,9 @@ private:
     // is not fading and it has a close item (over a scene with an
     // inventory, only above the bar).
     bool outsideClickArmed() const;
+    // Where the left button last went down: a drag that began on the popup
+    // (a slider pulled past its edge) is no click outside it.
+    bool pressedOnPopup = false;
     // The options screen's two sliders set the volumes.
     void updateOptionsSliders();
 };

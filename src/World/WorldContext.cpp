@@ -19,6 +19,7 @@ int WorldContext::mouseY() const { return input ? input->MouseY() : 0; }
 
 bool WorldContext::leftReleased() const { return input && input->WasMouseButtonReleased(lumo::MouseButton::Left); }
 
+bool WorldContext::leftPressed() const { return input && input->WasMouseButtonPressed(lumo::MouseButton::Left); }
 bool WorldContext::leftHeld() const { return input && input->IsMouseButtonHeld(lumo::MouseButton::Left); }
 
 double WorldContext::animScale() const { return session ? session->animScale : 0.0; }

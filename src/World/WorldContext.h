@@ -55,6 +55,7 @@ public:
     int mouseX() const;
     int mouseY() const;
     bool leftReleased() const;
+    bool leftPressed() const;
     bool leftHeld() const;
     // animScale of this pass (1.0 at 60 passes per second), 0 without a session.
     double animScale() const;

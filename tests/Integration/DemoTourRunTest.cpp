@@ -321,3 +321,28 @@ TEST_F(DemoTour, GuidebookPagesAreCollectedAndTurnedAndTheMedalBookOpens)
     EXPECT_EQ(bar(dump("medals")).at("book"), "medals");
     EXPECT_TRUE(bar(dump("medals-closed")).at("book").is_null());
 }
+
+// A slider pulled past the options popup's edge and let go out there stops
+// at its end; the popup stays open, since the drag began on it. A click that
+// both begins and ends outside still closes it.
+TEST(DemoOptions, ADragPastThePopupsEdgeDoesNotCloseIt)
+{
+    TempDir dir;
+    ASSERT_EQ(std::system(("cp -r '" + std::string(DEMO_DIR) + "' '" + dir.file("world") + "'").c_str()), 0);
+    dir.write("drag.txt", "frames 90\nclick 512 616\nframes 30\nmove 611 335\npress left\nframes 2\nmove 100 335\n"
+                          "frames 2\nrelease left\nframes 30\ndump dragged.json\nclick 100 300\nframes 30\n"
+                          "dump clicked.json\n");
+    RunResult r = runGame(dir, "--headless --data world --save-dir save --script drag.txt");
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto open = [&dir](const std::string& file) {
+        const nlohmann::json d = nlohmann::json::parse(dir.read(file));
+        for (const auto& p : d.at("popups"))
+            if (p.at("name") == "menuOptionsPopup") return p.at("open").get<bool>();
+        ADD_FAILURE() << "no options popup in " << file;
+        return false;
+    };
+    nlohmann::json dragged = nlohmann::json::parse(dir.read("dragged.json"));
+    EXPECT_TRUE(open("dragged.json"));
+    EXPECT_FLOAT_EQ(dragged.at("options").at("soundVolume").get<float>(), 0.0f);
+    EXPECT_FALSE(open("clicked.json"));
+}
