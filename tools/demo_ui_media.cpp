@@ -173,15 +173,16 @@ Colour menuButton(double x, double y, bool hover)
     return c;
 }
 
-// The hint button: a lantern in a rounded square, 90 x 70.
+// The hint button: a small lantern on a plate, 90 x 30. The bar places it
+// at (904, 92), at the foot of the screen, where 30 pixels of it show.
 Colour hintButton(double x, double y, int state)  // 0 disabled, 1 normal, 2 hover
 {
     Colour plate = state == 0 ? Colour{0.32, 0.30, 0.32, 1} : state == 2 ? kWoodLight : kWood;
-    Colour c = outlined(kClear, roundedBox(x, y, 3, 3, 87, 67, 14), plate, 2.5);
+    Colour c = outlined(kClear, roundedBox(x, y, 3, 2, 87, 29, 9), plate, 2.5);
     Colour glass = state == 0 ? Colour{0.5, 0.5, 0.5, 1} : state == 2 ? kPaleGold : kGold;
-    c = outlined(c, roundedBox(x, y, 33, 20, 57, 52, 8), glass);
-    c = outlined(c, roundedBox(x, y, 38, 13, 52, 20, 2), plate);
-    if (state != 0) c = over(c, Colour{1, 1, 0.85, 0.8}, cover(circle(x, y, 45, 36, 5)));
+    c = outlined(c, roundedBox(x, y, 37, 9, 53, 26, 5), glass);
+    c = outlined(c, roundedBox(x, y, 40, 5, 50, 9, 1.5), plate);
+    if (state != 0) c = over(c, Colour{1, 1, 0.85, 0.8}, cover(circle(x, y, 45, 17.5, 3.5)));
     return c;
 }
 
@@ -319,9 +320,9 @@ int main(int argc, char** argv)
         {"invScrollRight_h.png", 40, 40, std::bind(arrowButton, _1, _2, true, true)},
         {"invMenuButton.png", 110, 32, std::bind(menuButton, _1, _2, false)},
         {"invMenuButton_h.png", 110, 32, std::bind(menuButton, _1, _2, true)},
-        {"invSquareDisabledButton.png", 90, 70, std::bind(hintButton, _1, _2, 0)},
-        {"invSquareButton.png", 90, 70, std::bind(hintButton, _1, _2, 1)},
-        {"invSquareButton_h.png", 90, 70, std::bind(hintButton, _1, _2, 2)},
+        {"invSquareDisabledButton.png", 90, 30, std::bind(hintButton, _1, _2, 0)},
+        {"invSquareButton.png", 90, 30, std::bind(hintButton, _1, _2, 1)},
+        {"invSquareButton_h.png", 90, 30, std::bind(hintButton, _1, _2, 2)},
         {"invBookButton.png", 100, 56, std::bind(bookButton, _1, _2, false)},
         {"invBookButton_h.png", 100, 56, std::bind(bookButton, _1, _2, true)},
         {"invBook.png", 1024, 768, guidebook},

@@ -75,12 +75,13 @@ Picture study()
     p.fill(box(948, 520, 972, 650), wood(rgb(0x41240f), 1.0f));
     p.fill(ellipse(820, 655, 190, 14), solid(rgb(0x000000, 0.25f)));
     // The rug, with a border.
-    p.fill(ellipse(360, 690, 250, 58), solid(rgb(0x000000, 0.3f)));
-    p.fill(ellipse(360, 684, 246, 54), [](float x, float y) {
+    // Above the inventory bar (y 644 on), where the cat can be seen on it.
+    p.fill(ellipse(360, 610, 250, 58), solid(rgb(0x000000, 0.3f)));
+    p.fill(ellipse(360, 604, 246, 54), [](float x, float y) {
         float pattern = 0.5f + 0.5f * std::sin(x * 0.12f) * std::cos(y * 0.3f);
         return lerp(rgb(0x6d1a1f), rgb(0x8e2a26), pattern * 0.6f + 0.4f * fbm(x * 0.1f, y * 0.1f));
     });
-    p.fill(cut(ellipse(360, 684, 246, 54), ellipse(360, 684, 226, 44)), solid(rgb(0xc59a4a, 0.8f)));
+    p.fill(cut(ellipse(360, 604, 246, 54), ellipse(360, 604, 226, 44)), solid(rgb(0xc59a4a, 0.8f)));
     p.vignette(0.55f);
     return p;
 }

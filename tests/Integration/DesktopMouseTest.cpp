@@ -82,7 +82,7 @@ protected:
 
     void SetUp() override
     {
-        for (const char* tool : {"Xvfb", "xdotool", "xprop", "openbox"})
+        for (const char* tool : {"Xvfb", "xdotool", "xprop", "xwininfo", "openbox"})
             if (!have(tool)) GTEST_SKIP() << tool << " is not installed (scripts/install-deps installs it)";
         ASSERT_TRUE(x.start(std::get<0>(GetParam()), dir)) << "no X server could be started";
         // The demo, started in its study and without the logos, so that it is
@@ -115,15 +115,17 @@ protected:
     bool running() const { return game > 0 && ::kill(game, 0) == 0 && commandOutput("ps -o stat= -p " + std::to_string(game)).find('Z') == std::string::npos; }
     Geometry geometry() const
     {
+        // xwininfo's absolute place of the window's inside: xdotool's own
+        // geometry is off by the frame under some window managers.
         Geometry g;
-        std::istringstream in(x.run("xdotool getwindowgeometry --shell " + window));
+        std::istringstream in(x.run("xwininfo -id " + window));
         std::string line;
+        auto value = [&line]() { return std::atoi(line.substr(line.find(':') + 1).c_str()); };
         while (std::getline(in, line)) {
-            int v = std::atoi(line.substr(line.find('=') + 1).c_str());
-            if (line.rfind("X=", 0) == 0) g.x = v;
-            if (line.rfind("Y=", 0) == 0) g.y = v;
-            if (line.rfind("WIDTH=", 0) == 0) g.width = v;
-            if (line.rfind("HEIGHT=", 0) == 0) g.height = v;
+            if (line.find("Absolute upper-left X:") != std::string::npos) g.x = value();
+            if (line.find("Absolute upper-left Y:") != std::string::npos) g.y = value();
+            if (line.find("  Width:") != std::string::npos) g.width = value();
+            if (line.find("  Height:") != std::string::npos) g.height = value();
         }
         return g;
     }
@@ -185,7 +187,7 @@ TEST_P(DesktopMouse, ClicksReachTheirItemsAfterEverySwitch)
         Geometry g = settled();
         return g.width == windowed.width && g.height == windowed.height;
     });
-    clickAt(300, 680);
+    clickAt(300, 605);
     chord("F4", [&] { return !running(); });
     ASSERT_TRUE(waitFor([&] { return !running(); }, 60)) << "the game did not end";
     game = 0;

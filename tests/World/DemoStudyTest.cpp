@@ -73,7 +73,7 @@ TEST_F(DemoStudy, TheStudyScriptPlaysThrough)
     for (const char* b : {"bookRed", "bookGreen", "bookBlue"}) EXPECT_TRUE(after[b]["hidden"]) << b;
     EXPECT_FALSE(after["secretNote"]["hidden"]);
     EXPECT_EQ(variable(end, "catSpot"), 1);
-    EXPECT_EQ(after["cat"]["position"], nlohmann::json::array({440.0, 66.0}));
+    EXPECT_EQ(after["cat"]["position"], nlohmann::json::array({440.0, 46.0}));
     // Dragged to the mouse (its centre at x 800), kept on the desk, lifted above
     // the other desk items.
     EXPECT_EQ(after["globe"]["position"], nlohmann::json::array({762.0, 56.0}));
@@ -87,7 +87,7 @@ TEST_F(DemoStudy, ClicksTogglePartsOfTheRoomBack)
                        "click 200 250\nframes 40\n"   // curtain away
                        "click 200 250\nframes 5\n"    // the pane behind brings it back
                        "click 713 400\nframes 2\nclick 713 400\nframes 2\n"  // lamp on and off
-                       "click 300 680\nframes 45\nclick 500 680\nframes 45\n"  // the cat hops and back
+                       "click 300 605\nframes 45\nclick 500 605\nframes 45\n"  // the cat hops and back
                        "click 435 230\nframes 10\ndump early.json\nframes 30\ndump late.json\n");
     ASSERT_EQ(r.status, 0) << r.err;
     nlohmann::json early = dump("early.json");
@@ -98,7 +98,7 @@ TEST_F(DemoStudy, ClicksTogglePartsOfTheRoomBack)
     EXPECT_EQ(variable(early, "lampOn"), 0);
     EXPECT_TRUE(e["lampGlow"]["hidden"]);
     EXPECT_EQ(variable(early, "catSpot"), 0);
-    EXPECT_EQ(e["cat"]["position"], nlohmann::json::array({230.0, 70.0}));
+    EXPECT_EQ(e["cat"]["position"], nlohmann::json::array({230.0, 50.0}));
     // A book vanishes half a second after its click, not at once.
     EXPECT_FALSE(e["bookRed"]["hidden"]);
     EXPECT_TRUE(items(dump("late.json"))["bookRed"]["hidden"]);
