@@ -72,6 +72,8 @@ void Game::switchScene(Scene* newScene)
             inventory->bookPreviousPage->hidden = inventory->bookNextPage->hidden = true;
             if (old) old->reactivateItems();
         }
+        // A held item is not carried into a scene without the bar (the main menu).
+        if (inventory && !newScene->hasInventory) inventory->putBackHeldItem();
         // Leaving the main menu never saves; every other scene change does.
         if (session.activeScene != session.mainMenu) autosave();
         if (old) {

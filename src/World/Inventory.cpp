@@ -212,6 +212,13 @@ void Inventory::cancelItem()
     }
 }
 
+void Inventory::putBackHeldItem()
+{
+    if (!selectedInvItem) return;
+    selectedInvItem->transparency = 1.0f;
+    selectedInvItem = nullptr;
+}
+
 void Inventory::incHint(float increment)
 {
     try {

@@ -43,6 +43,9 @@ public:
     Item* getSelectedInvItem() const { return selectedInvItem; }
     // The held item flies back to its slot as a ghost picture.
     void cancelItem();
+    // The held item is back in its slot at once (leaving for a scene without
+    // the bar, where nothing could be done with it).
+    void putBackHeldItem();
     void incHint(float increment);
     // Position in the row, counting from 0 (0 when absent).
     int getItemIndex(const Item* item) const;

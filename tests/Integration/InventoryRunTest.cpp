@@ -144,6 +144,23 @@ TEST_F(InventoryRun, AnItemIsSelectedDeselectedAndUsedRightOrWrong)
 // A flight to the hint button lands even though its item fades out on the
 // way: the meter grows and nothing stays in flight. A flight into the bar
 // without a collect joins the bar. While either flies a scene change waits.
+// A held item is put back when the player leaves for the main menu: it does
+// not follow the pointer over the menu, nor come back held.
+TEST_F(InventoryRun, AHeldItemIsPutBackOnTheWayToTheMenu)
+{
+    play("click " + thing(1) + "\nframes 200\nclick " + slot(0) + "\nframes 2\ndump held.json\nkey Escape\n" +
+         "frames 90\ndump menu.json\nclick " + kToRoom + "\nframes 60\ndump again.json\n");
+    EXPECT_EQ(inv(dump("held.json")).at("selected"), "thing1");
+    json menu = dump("menu.json");
+    EXPECT_EQ(menu.at("activeScene"), "mainMenu");
+    EXPECT_TRUE(inv(menu).at("selected").is_null());
+    json again = dump("again.json");
+    EXPECT_EQ(again.at("activeScene"), "room");
+    EXPECT_TRUE(inv(again).at("selected").is_null());
+    EXPECT_EQ(row(again), std::vector<std::string>{"thing1"});
+    EXPECT_EQ(item(again, "thing1").at("transparency"), 1.0);
+}
+
 TEST_F(InventoryRun, FlightsToTheHintAndIntoTheBarLandAndHoldTheSceneChangeBack)
 {
     play("click " + kHintSpot + "\nframes 2\ndump hinted.json\nclick " + kSpark + "\nframes 5\nclick " + kToStudy +
