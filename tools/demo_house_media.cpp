@@ -446,7 +446,11 @@ Picture teacup()
 Picture nameLabel(const std::string& name)
 {
     Picture p(100, 28);
-    float size = std::min(16.0f, 92 / float(stroketext::width(name, 1)));
+    // On a plate of its own: the list's cells (105 apart) do not follow the
+    // bar's slots, so a bare name would straddle their edges.
+    p.fill(box(1, 1, 99, 27, 7), solid(rgb(0x1c1014, 0.92f)));
+    p.fill(cut(box(1, 1, 99, 27, 7), box(2.5f, 2.5f, 97.5f, 25.5f, 6)), solid(shade(kPaleGold, 0.6f)));
+    float size = std::min(16.0f, 88 / float(stroketext::width(name, 1)));
     letter(p, name, 50, (28 - size) / 2, size, kPaleGold, 0.7f);
     return p;
 }

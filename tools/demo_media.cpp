@@ -267,7 +267,9 @@ bool loadingPicture(const std::string& path, const Palette& p, int chapter)
         title(c, "THE GLOAMERY", 512, 60, 40, gold);
         title(c, std::string("CHAPTER ") + roman(chapter), 512, 130, 56, {0.9, 0.86, 0.76, 1});
     }
-    title(c, "LOADING", 512, 660, 18, {0.85, 0.78, 0.62, 1}, 0.14);
+    // A chapter's screen ends on "Click anywhere to continue...", drawn where
+    // this label would stand: only the start-up screen has it.
+    if (chapter == 0) title(c, "LOADING", 512, 660, 18, {0.85, 0.78, 0.62, 1}, 0.14);
     barTrough(c);
     return saveCanvas(path, c);
 }
