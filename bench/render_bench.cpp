@@ -2,7 +2,9 @@
 // 64 x 64 sprites, 2000 additive 16 x 16 particles and 10 rotated, scaled
 // 256 x 256 sprites, and five lines of text in an 18-pixel face. Drawn by the software device, by pixman as a yardstick
 // for a well-tuned CPU compositor, and by the OpenGL device when a display is
-// there. Each layer is also timed alone.
+// there. Each layer is also timed alone. The software device is also timed
+// showing the same frame again (what a still scene costs it) and a frame that
+// differs from the last only in its last sprite.
 
 #include "Lumo/Device/GLDevice.h"
 #include "Lumo/Device/RenderDeviceFactory.h"
@@ -204,9 +206,16 @@ void Blend(RenderStates& st, BlendFactor src, BlendFactor dest) {
     st.destBlend = dest;
 }
 
-void DrawDeviceFrame(RenderDevice& d, const DeviceTextures& tex, const Scene& s, int layer) {
+// How a frame differs from the one before it.
+struct Variation {
+    uint32_t clear = 0xFF000000u;
+    float lastSpriteShift = 0;  // moves the last rotated sprite
+};
+
+void DrawDeviceFrame(RenderDevice& d, const DeviceTextures& tex, const Scene& s, int layer,
+                     const Variation& variation = Variation()) {
     d.BeginScene();
-    d.Clear(0xFF000000u);
+    d.Clear(variation.clear);
     RenderStates& st = d.MutableStates();
     st.magFilter = st.minFilter = Filter::Linear;
     st.addressU = st.addressV = AddressMode::Mirror;
@@ -232,7 +241,8 @@ void DrawDeviceFrame(RenderDevice& d, const DeviceTextures& tex, const Scene& s,
         Blend(st, BlendFactor::SrcAlpha, BlendFactor::InvSrcAlpha);
         d.SetTexture(tex.big.get());
         for (const Placement& p : s.rotated)
-            DrawTurned(d, p.x, p.y, 256 * p.scale, 256 * p.scale, p.angle, p.color);
+            DrawTurned(d, p.x + (&p == &s.rotated.back() ? variation.lastSpriteShift : 0.0f), p.y, 256 * p.scale,
+                       256 * p.scale, p.angle, p.color);
     }
     if (layer == kAll || layer == kText) {
         if (Font* font = TheFont())
@@ -243,7 +253,24 @@ void DrawDeviceFrame(RenderDevice& d, const DeviceTextures& tex, const Scene& s,
     d.Present();
 }
 
+// Every frame differs from the last (the clear colour alternates), so the
+// device draws each in full.
 void BM_Software(benchmark::State& state) {
+    const Scene& scene = TheScene();
+    SoftwareDevice device(kW, kH);
+    DeviceTextures tex(device, scene);
+    uint32_t frame = 0;
+    for (auto _ : state) {
+        Variation v;
+        v.clear |= ++frame & 1;
+        DrawDeviceFrame(device, tex, scene, static_cast<int>(state.range(0)), v);
+        benchmark::DoNotOptimize(device.BackBuffer());
+    }
+    state.SetLabel(kLayerNames[state.range(0)]);
+}
+
+// The same frame again and again: after the first, the device only compares.
+void BM_SoftwareStill(benchmark::State& state) {
     const Scene& scene = TheScene();
     SoftwareDevice device(kW, kH);
     DeviceTextures tex(device, scene);
@@ -251,7 +278,26 @@ void BM_Software(benchmark::State& state) {
         DrawDeviceFrame(device, tex, scene, static_cast<int>(state.range(0)));
         benchmark::DoNotOptimize(device.BackBuffer());
     }
-    state.SetLabel(kLayerNames[state.range(0)]);
+    state.counters["reused"] = benchmark::Counter(static_cast<double>(device.FramesReused()),
+                                                  benchmark::Counter::kAvgIterations);
+    state.SetLabel(std::string(kLayerNames[state.range(0)]) + ", the same frame again");
+}
+
+// Frames the same as the last up to their last rotated sprite: everything
+// before it waits, then is drawn. The cost over BM_Software/0 is that of
+// waiting.
+void BM_SoftwareLastSpriteMoved(benchmark::State& state) {
+    const Scene& scene = TheScene();
+    SoftwareDevice device(kW, kH);
+    DeviceTextures tex(device, scene);
+    uint32_t frame = 0;
+    for (auto _ : state) {
+        Variation v;
+        v.lastSpriteShift = static_cast<float>(++frame & 1);
+        DrawDeviceFrame(device, tex, scene, kAll, v);
+        benchmark::DoNotOptimize(device.BackBuffer());
+    }
+    state.SetLabel("frame, its last sprite moved");
 }
 
 // ---- pixman ----
@@ -460,7 +506,11 @@ void BM_ParticleBatch(benchmark::State& state) {
         return;
     }
     Graphics* video = Engine::Instance()->VideoDevice;
+    const float firstX = batch.particles[0].pos.X;
+    uint32_t frame = 0;
     for (auto _ : state) {
+        // The first particle moves a pixel to and fro: each frame is drawn.
+        batch.particles[0].pos.X = firstX + static_cast<float>(++frame & 1);
         video->ClearScreen();
         batch.sprite->DrawBatch(batch.particles.data(), batch.particles.size(), DrawingAlignment::TopLeft);
         video->SwapBuffers();
@@ -503,6 +553,8 @@ void BM_OpenGL(benchmark::State& state) {
 }
 
 BENCHMARK(BM_Software)->DenseRange(kAll, kLayerCount - 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SoftwareStill)->Arg(kAll)->Arg(kText)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SoftwareLastSpriteMoved)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Pixman)->DenseRange(kAll, kLayerCount - 1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenGL)->Arg(kAll)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParticleBatch)->Unit(benchmark::kMillisecond);

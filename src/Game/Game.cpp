@@ -471,6 +471,8 @@ void Game::draw()
                 session.gameHasFocus = false;
             }
             session.gameLostFocus = true;
+            // Nothing is drawn, but the passes keep the frame rate.
+            video->PacePresent();
             return;
         }
         if (session.gameLostFocus && !session.gameHasFocus) {

@@ -491,6 +491,8 @@ void Graphics::SwapBuffers()
 {
     if (!m_Device) return;
     m_Device->EndScene();
+    Input* in = Engine::Instance()->InputDevice;
+    if (in && in->TakeRepaintRequest()) m_Device->RepaintNextFrame();
     PacePresent();
     m_Device->Present();
 }

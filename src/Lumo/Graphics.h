@@ -54,6 +54,9 @@ public:
     void Setup2dRendering();
     void ClearScreen();
     void SwapBuffers();
+    // Waits, in a window on the real clock, until the next frame is due;
+    // SwapBuffers does. A pass that draws nothing calls it so as not to spin.
+    void PacePresent();
     void SetColor(float r, float g, float b, float a) { activeColor = Color(r, g, b, a); }
     // chapter: 0 loading picture, 1..5 that chapter's, 100 publisher logo,
     // 101 studio logo, other values chapter 1. The progress bar (progress 0
@@ -131,7 +134,6 @@ private:
     void ShowLogo(Texture* texture);
     void SetFiltering(bool linear);
     void KeepWindowAlive(uint32_t waitMs);
-    void PacePresent();
     double m_NextPresentMs = 0;
 
     std::unique_ptr<RenderDevice> m_Device;

@@ -92,6 +92,13 @@ bool HandleFocus(const SDL_Event& event, bool scriptOnly, bool& hasFocus)
     return false;
 }
 
+// Whether the window system has wiped the window's picture.
+bool WantsRepaint(const SDL_Event& event)
+{
+    return event.type == SDL_VIDEOEXPOSE ||
+           (event.type == SDL_ACTIVEEVENT && (event.active.state & SDL_APPACTIVE) && event.active.gain);
+}
+
 } // namespace
 
 bool Input::Inject(const InputEvent& event)
@@ -144,6 +151,7 @@ bool Input::Update()
 
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
+        m_RepaintWanted |= WantsRepaint(event);
         if (HandleFocus(event, m_ScriptOnly, m_HasFocus) || Ignored(event, m_ScriptOnly)) continue;
         switch (event.type) {
         case SDL_KEYDOWN:
@@ -182,6 +190,7 @@ bool Input::UpdateMouseMove()
 {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
+        m_RepaintWanted |= WantsRepaint(event);
         if (HandleFocus(event, m_ScriptOnly, m_HasFocus) || Ignored(event, m_ScriptOnly)) continue;
         if (event.type == SDL_MOUSEMOTION) {
             m_MouseX = event.motion.x;

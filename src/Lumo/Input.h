@@ -34,6 +34,14 @@ public:
 
     // Whether the window has the keyboard focus, as the last focus event said.
     bool HasFocus() const { return m_HasFocus; }
+    // Whether the window has had to be painted again (uncovered, restored)
+    // since the last call.
+    bool TakeRepaintRequest()
+    {
+        const bool wanted = m_RepaintWanted;
+        m_RepaintWanted = false;
+        return wanted;
+    }
 
     // Queues an event behind those the window has already reported; it
     // takes effect at the next Update (or UpdateMouseMove), in order with
@@ -63,6 +71,7 @@ public:
 private:
     bool m_HasFocus;
     bool m_ScriptOnly = false;
+    bool m_RepaintWanted = false;
 };
 
 } // namespace lumo

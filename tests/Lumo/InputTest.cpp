@@ -3,6 +3,7 @@
 #include <SDL/SDL.h>
 #include <functional>
 #include <gtest/gtest.h>
+#include <string>
 
 using namespace lumo;
 
@@ -386,5 +387,45 @@ TEST_F(InputTest, PointerMapsThroughTheLetterbox)
         ASSERT_TRUE(in.Update());
         EXPECT_EQ(in.MouseX(), c.logicalX);
         EXPECT_EQ(in.MouseY(), c.logicalY);
+    }
+}
+
+// The window system wiping the window's picture (an expose, the window
+// restored) asks for the next frame to be shown again, whichever update
+// reads the event; other events do not.
+TEST_F(InputTest, ExposedOrRestoredWindowAsksForARepaintOnce)
+{
+    auto active = [](Uint8 state, Uint8 gain) {
+        SDL_Event e{};
+        e.type = SDL_ACTIVEEVENT;
+        e.active.state = state;
+        e.active.gain = gain;
+        return e;
+    };
+    SDL_Event expose{};
+    expose.type = SDL_VIDEOEXPOSE;
+    const struct {
+        const char* what;
+        SDL_Event event;
+        bool repaint;
+    } cases[] = {
+        {"expose", expose, true},
+        {"restored", active(SDL_APPACTIVE, 1), true},
+        {"restored with the focus", active(SDL_APPACTIVE | SDL_APPINPUTFOCUS, 1), true},
+        {"minimised", active(SDL_APPACTIVE, 0), false},
+        {"focus gained", active(SDL_APPINPUTFOCUS, 1), false},
+        {"pointer came in", active(SDL_APPMOUSEFOCUS, 1), false},
+        {"motion", motionEvent(3, 4), false},
+        {"key", keyEvent(SDLK_a, true), false},
+    };
+    for (bool mouseOnly : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (mouseOnly ? ", mouse-only update" : ""));
+            Input in;
+            push(c.event);
+            ASSERT_TRUE(mouseOnly ? in.UpdateMouseMove() : in.Update());
+            EXPECT_EQ(in.TakeRepaintRequest(), c.repaint);
+            EXPECT_FALSE(in.TakeRepaintRequest()) << "taken once";
+        }
     }
 }

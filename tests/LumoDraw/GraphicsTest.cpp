@@ -5,6 +5,8 @@
 #include "Lumo/Sound.h"
 #include "Lumo/Texture.h"
 
+#include <SDL/SDL.h>
+
 #include <functional>
 
 using namespace lumo;
@@ -273,6 +275,56 @@ TEST_F(LoadingScreenTest, ScreenshotsInPngAndJpeg)
     std::string error;
     EXPECT_FALSE(video()->MakeScreenshot(file("no/such/folder/x.png").c_str(), &error));
     EXPECT_FALSE(error.empty());
+    video()->ClearScreen();
+}
+
+// A screen that does not change is drawn and presented once; screenshots
+// taken meanwhile show it, and the window's own repaints, a new picture or a
+// new size show it again.
+TEST_F(LoadingScreenTest, AStillScreenIsPresentedOnceAndScreenshotsStayRight)
+{
+    startUp();
+    SoftwareDevice* device = softDevice();
+    ASSERT_NE(device, nullptr);
+    auto frame = [](int chapter) {
+        video()->ClearScreen();
+        video()->DisplayLoadingScreen(300, chapter);
+        video()->SwapBuffers();
+    };
+    auto shot = [&](int x, int y) {
+        std::string error;
+        EXPECT_TRUE(video()->MakeScreenshot(file("still.png").c_str(), &error)) << error;
+        FIBITMAP* picture = FreeImage_Load(FIF_PNG, file("still.png").c_str());
+        if (!picture) return 0u;
+        RGBQUAD c{};
+        FreeImage_GetPixelColor(picture, x, FreeImage_GetHeight(picture) - 1 - y, &c);
+        FreeImage_Unload(picture);
+        return uint32_t(c.rgbRed) << 16 | uint32_t(c.rgbGreen) << 8 | c.rgbBlue;
+    };
+    frame(2);
+    uint64_t presented = device->FramesPresented();
+    frame(2);
+    frame(2);
+    EXPECT_EQ(device->FramesPresented(), presented);
+    EXPECT_TRUE(near(shot(100, 100), kChapter[1], 3));
+
+    frame(3);
+    EXPECT_EQ(device->FramesPresented(), ++presented);
+    EXPECT_TRUE(near(shot(100, 100), kChapter[2], 3));
+
+    SDL_Event expose{};
+    expose.type = SDL_VIDEOEXPOSE;
+    ASSERT_EQ(SDL_PushEvent(&expose), 0);
+    ASSERT_TRUE(Engine::Instance()->InputDevice->Update());
+    frame(3);
+    EXPECT_EQ(device->FramesPresented(), ++presented) << "the window was exposed";
+    frame(3);
+    EXPECT_EQ(device->FramesPresented(), presented);
+
+    ASSERT_TRUE(video()->ResizeWindow(640, 480));
+    frame(3);
+    EXPECT_EQ(device->FramesPresented(), ++presented) << "a new size";
+    EXPECT_TRUE(near(shot(639, 479), kChapter[2], 3));
     video()->ClearScreen();
 }
 

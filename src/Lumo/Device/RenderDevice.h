@@ -77,6 +77,10 @@ public:
     virtual bool BeginScene() = 0;
     virtual void EndScene() = 0;
     virtual void Present() = 0;
+    // The window lost its picture (uncovered, restored): the next Present
+    // shows its frame even if it is the one shown already. For a backend that
+    // may leave out a frame equal to the last.
+    virtual void RepaintNextFrame() {}
 
     virtual void SetStates(const RenderStates& states) { m_States = states; }
     const RenderStates& States() const { return m_States; }

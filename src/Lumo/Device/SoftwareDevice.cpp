@@ -13,31 +13,40 @@ namespace lumo {
 using soft::SpanSampler;
 using soft::StageColor;
 
+// A texture's pixels. Commands of a frame whose drawing waits hold on to the
+// pixels they saw: a change or the texture's end makes it a copy of its own.
+struct SoftwareDevice::Texels {
+    int width, height;
+    std::vector<uint32_t> pixels;
+};
+
 class SoftwareDevice::Texture : public DeviceTexture {
 public:
-    Texture(std::weak_ptr<const Texture*> bound, int width, int height, const uint32_t* pixels)
-        : m_Bound(std::move(bound)), m_TexWidth(width), m_TexHeight(height),
-          texels(pixels, pixels + static_cast<size_t>(width) * height) {}
+    Texture(std::weak_ptr<const Texture*> bound, int width, int height, const uint32_t* pixels, uint64_t serial)
+        : m_Bound(std::move(bound)),
+          texels(std::make_shared<Texels>(
+              Texels{width, height, std::vector<uint32_t>(pixels, pixels + static_cast<size_t>(width) * height)})),
+          serial(serial) {}
     ~Texture() override {
         if (auto slot = m_Bound.lock())
             if (*slot == this)
                 *slot = nullptr;
     }
-    int Width() const override { return m_TexWidth; }
-    int Height() const override { return m_TexHeight; }
+    int Width() const override { return texels->width; }
+    int Height() const override { return texels->height; }
     bool BelongsTo(const std::shared_ptr<const Texture*>& slot) const { return m_Bound.lock() == slot; }
 
 private:
     std::weak_ptr<const Texture*> m_Bound;
-    int m_TexWidth, m_TexHeight;
 
 public:
-    std::vector<uint32_t> texels;
+    std::shared_ptr<Texels> texels;
+    uint64_t serial;  // of the content: no other texture or content of the device has it
 };
 
 // What one quad needs, chosen before any pixel is touched.
 struct SoftwareDevice::Pipeline {
-    const Texture* texture = nullptr;
+    const Texels* texture = nullptr;
     soft::BlendSpanFn blend = nullptr;
     uint32_t alphaRef = 0;
     uint32_t flatColor = 0;      // when all four vertex colours agree
@@ -45,9 +54,29 @@ struct SoftwareDevice::Pipeline {
     StageColor stage{};          // flat vertex colour applied to texels
     bool stageIdentity = false;
     RenderStates states;
+    int clipX0 = 0, clipY0 = 0, clipX1 = 0, clipY1 = 0;  // exclusive ends
 };
 
+// One clear or quad with everything its pixels depend on; two commands draw
+// the same pixels over the same back buffer when their bytes are equal.
+struct SoftwareDevice::Command {
+    uint64_t texture = 0;     // the content serial of the texture, 0 for none
+    Vertex quad[4] = {};      // placed in the back buffer
+    int32_t clip[4] = {};     // x0, y0, x1, y1, exclusive ends
+    uint32_t clearColor = 0;
+    RenderStates states;
+    uint32_t kind = 0;        // kClear or kQuad
+    uint32_t unused = 0;      // keeps the bytes free of padding
+
+    bool operator==(const Command& other) const { return std::memcmp(this, &other, sizeof(Command)) == 0; }
+};
+static_assert(sizeof(RenderStates) == 12, "render states are 12 one-byte fields");
+
 namespace {
+
+constexpr uint32_t kClear = 1, kQuad = 2;
+// A frame of more commands is not kept for comparison; it is always drawn.
+constexpr size_t kMaxKeptCommands = 1u << 16;
 
 constexpr int kSubBits = 8;             // vertex positions snap to 1/256 pixel
 constexpr int64_t kSub = 1 << kSubBits;
@@ -109,6 +138,8 @@ SoftwareDevice::SoftwareDevice(int width, int height, SDL_Surface* screen, bool 
     : m_DestAlpha(destinationAlpha), m_Screen(screen),
       m_FollowVideoSurface(screen != nullptr && screen == SDL_GetVideoSurface()),
       m_Bound(std::make_shared<const Texture*>(nullptr)) {
+    static_assert(sizeof(Command) == 8 + 4 * sizeof(Vertex) + 16 + 4 + 12 + 8,
+                  "a command has no padding, so that equal commands have equal bytes");
     Reset(std::max(width, 1), std::max(height, 1));
 }
 
@@ -125,6 +156,12 @@ bool SoftwareDevice::Reset(int width, int height) {
     m_Scratch.assign(static_cast<size_t>(width), 0);
     m_HasFrame = false;
     m_InScene = false;
+    m_Frame.clear();
+    m_Shown.clear();
+    m_WaitingTexels.clear();
+    m_Reusable = false;
+    m_Waiting = true;
+    m_Repaint = true;
     m_States = RenderStates();
     *m_Bound = nullptr;
     SetViewport(Viewport{0, 0, width, height});
@@ -143,12 +180,68 @@ void SoftwareDevice::SetViewport(const Viewport& viewport) {
 }
 
 void SoftwareDevice::Clear(uint32_t argb) {
-    if (!Drawing())
+    if (!Drawing() || m_ClipX0 >= m_ClipX1 || m_ClipY0 >= m_ClipY1)
         return;
-    for (int y = m_ClipY0; y < m_ClipY1; ++y) {
-        uint32_t* row = m_Back.data() + static_cast<size_t>(y) * m_Width;
-        std::fill(row + m_ClipX0, row + m_ClipX1, argb);
+    Command c;
+    c.kind = kClear;
+    c.clip[0] = m_ClipX0;
+    c.clip[1] = m_ClipY0;
+    c.clip[2] = m_ClipX1;
+    c.clip[3] = m_ClipY1;
+    c.clearColor = argb;
+    Record(c, nullptr);
+}
+
+bool SoftwareDevice::ClipsWholeBuffer() const {
+    return m_ClipX0 == 0 && m_ClipY0 == 0 && m_ClipX1 == m_Width && m_ClipY1 == m_Height;
+}
+
+// While the frame repeats the presented one, commands wait; the first one
+// that differs (or the first of a frame after one that was not kept) ends the
+// wait. A clear of the whole back buffer starts the frame's list afresh:
+// nothing drawn before it shows.
+void SoftwareDevice::Record(const Command& c, const TexelsRef& texels) {
+    const bool restart = c.kind == kClear && ClipsWholeBuffer();
+    if (restart) {
+        m_Frame.clear();
+        m_WaitingTexels.clear();
+        m_Reusable = true;
     }
+    if (m_Waiting) {
+        const size_t i = m_Frame.size();
+        if (i < m_Shown.size() && m_Shown[i] == c) {
+            m_Frame.push_back(c);
+            m_WaitingTexels.push_back(texels);
+            return;
+        }
+        DrawWaiting();
+        m_Waiting = false;
+        m_Reusable = restart || !m_Frame.empty();
+    }
+    if (m_Reusable) {
+        if (m_Frame.size() < kMaxKeptCommands) {
+            m_Frame.push_back(c);
+        } else {
+            m_Frame.clear();
+            m_Reusable = false;
+        }
+    }
+    Rasterise(c, texels.get());
+}
+
+void SoftwareDevice::DrawWaiting() {
+    if (!m_Waiting)
+        return;
+    for (size_t i = 0; i < m_WaitingTexels.size(); ++i)
+        Rasterise(m_Frame[i], m_WaitingTexels[i].get());
+    if (!m_WaitingTexels.empty())
+        m_Waiting = false;
+    m_WaitingTexels.clear();
+}
+
+const uint32_t* SoftwareDevice::BackBuffer() {
+    DrawWaiting();
+    return m_Back.data();
 }
 
 bool SoftwareDevice::BeginScene() {
@@ -199,9 +292,38 @@ bool CopyFrame(uint32_t* frame, int w, int h, SDL_Surface* surface, bool toSurfa
 void SoftwareDevice::Present() {
     if (!Drawing())
         return;
+    SDL_Surface* target = m_FollowVideoSurface ? SDL_GetVideoSurface() : m_Screen;
+    const bool sameScreen =
+        !m_Repaint && target == m_ShownOn && (!target || (target->w == m_ShownOnWidth && target->h == m_ShownOnHeight));
+    // Waiting all along with every command matched: the picture is the one shown.
+    const bool samePicture = m_Waiting && m_Frame.size() == m_Shown.size();
+    if (samePicture) {
+        // The back buffer holds this picture already.
+        m_WaitingTexels.clear();
+        if (sameScreen) {
+            m_Frame.clear();
+            m_Reusable = false;
+            ++m_FramesReused;
+            return;
+        }
+    } else {
+        DrawWaiting();
+        if (m_Reusable)
+            m_Shown.swap(m_Frame);
+        else
+            m_Shown.clear();
+    }
+    m_Frame.clear();
+    m_Reusable = false;
+    m_Waiting = true;
+    m_Repaint = false;
+    m_ShownOn = target;
+    m_ShownOnWidth = target ? target->w : 0;
+    m_ShownOnHeight = target ? target->h : 0;
+    ++m_FramesPresented;
+
     m_HasFrame = true;
     m_FrameSurface = nullptr;
-    SDL_Surface* target = m_FollowVideoSurface ? SDL_GetVideoSurface() : m_Screen;
     if (target) {
         const bool whole = target->w >= m_Width && target->h >= m_Height;
         const int w = std::min(m_Width, target->w), h = std::min(m_Height, target->h);
@@ -247,18 +369,33 @@ bool SoftwareDevice::ReadFrame(std::vector<uint32_t>& pixels, int& width, int& h
 std::unique_ptr<DeviceTexture> SoftwareDevice::CreateTexture(int width, int height, const uint32_t* pixels) {
     if (width <= 0 || height <= 0 || !pixels)
         return nullptr;
-    return std::make_unique<Texture>(m_Bound, width, height, pixels);
+    return std::make_unique<Texture>(m_Bound, width, height, pixels, ++m_LastSerial);
 }
 
+// Pixels that do not change keep the content's serial, so that a movie
+// showing the same picture again does not make the frame differ.
 bool SoftwareDevice::UpdateTexture(DeviceTexture* texture, int x, int y, int width, int height,
                                    const uint32_t* pixels, int pitch) {
     auto* tex = dynamic_cast<Texture*>(texture);
     if (!tex || !tex->BelongsTo(m_Bound) || !pixels || x < 0 || y < 0 || width < 0 || height < 0 ||
         x + width > tex->Width() || y + height > tex->Height() || pitch < width)
         return false;
-    for (int row = 0; row < height; ++row)
-        std::memcpy(tex->texels.data() + static_cast<size_t>(y + row) * tex->Width() + x,
-                    pixels + static_cast<size_t>(row) * pitch, static_cast<size_t>(width) * 4);
+    const size_t rowBytes = static_cast<size_t>(width) * 4;
+    bool changed = false;
+    for (int row = 0; row < height; ++row) {
+        const uint32_t* from = pixels + static_cast<size_t>(row) * pitch;
+        const size_t at = static_cast<size_t>(y + row) * tex->Width() + x;
+        if (std::memcmp(tex->texels->pixels.data() + at, from, rowBytes) == 0)
+            continue;
+        if (!changed) {
+            // A waiting command still needs the old pixels.
+            if (tex->texels.use_count() > 1)
+                tex->texels = std::make_shared<Texels>(*tex->texels);
+            tex->serial = ++m_LastSerial;
+            changed = true;
+        }
+        std::memcpy(tex->texels->pixels.data() + at, from, rowBytes);
+    }
     return true;
 }
 
@@ -270,16 +407,40 @@ void SoftwareDevice::SetTexture(DeviceTexture* texture) {
 void SoftwareDevice::DrawQuad(const Vertex given[4]) {
     if (!Drawing() || m_ClipX0 >= m_ClipX1 || m_ClipY0 >= m_ClipY1)
         return;
-    Vertex quad[4];
-    Place(given, quad);
+    Command c;
+    c.kind = kQuad;
+    Place(given, c.quad);
     for (int i = 0; i < 4; ++i)
-        if (!(std::fabs(quad[i].x) < kMaxCoordinate && std::fabs(quad[i].y) < kMaxCoordinate))
+        if (!(std::fabs(c.quad[i].x) < kMaxCoordinate && std::fabs(c.quad[i].y) < kMaxCoordinate))
             return;
+    c.clip[0] = m_ClipX0;
+    c.clip[1] = m_ClipY0;
+    c.clip[2] = m_ClipX1;
+    c.clip[3] = m_ClipY1;
+    c.states = m_States;
+    const Texture* tex = *m_Bound;
+    static const TexelsRef none;
+    c.texture = tex ? tex->serial : 0;
+    Record(c, tex ? tex->texels : none);
+}
 
+void SoftwareDevice::Rasterise(const Command& c, const Texels* texels) {
     Pipeline pipe;
-    pipe.states = m_States;
+    pipe.clipX0 = c.clip[0];
+    pipe.clipY0 = c.clip[1];
+    pipe.clipX1 = c.clip[2];
+    pipe.clipY1 = c.clip[3];
+    if (c.kind == kClear) {
+        for (int y = pipe.clipY0; y < pipe.clipY1; ++y) {
+            uint32_t* row = m_Back.data() + static_cast<size_t>(y) * m_Width;
+            std::fill(row + pipe.clipX0, row + pipe.clipX1, c.clearColor);
+        }
+        return;
+    }
+    const Vertex* quad = c.quad;
+    pipe.states = c.states;
     const RenderStates& st = pipe.states;
-    pipe.texture = *m_Bound;
+    pipe.texture = texels;
     const bool alphaTest = st.alphaTest && st.alphaRef > 0;  // a reference of 0 passes everything
     pipe.blend = st.alphaBlend ? soft::SelectBlendSpan(st.srcBlend, st.destBlend, alphaTest, m_DestAlpha)
                                : soft::SelectBlendSpan(BlendFactor::One, BlendFactor::Zero, alphaTest, m_DestAlpha);
@@ -308,10 +469,10 @@ void SoftwareDevice::DrawRect(const Vertex q[4], const Pipeline& pipe) {
     if (X0 == X1 || Y0 == Y1)
         return;
     // Left and top edges include centres lying on them, right and bottom do not.
-    const int px0 = static_cast<int>(std::max<int64_t>(CeilDiv(std::min(X0, X1), kSub), m_ClipX0));
-    const int px1 = static_cast<int>(std::min<int64_t>(CeilDiv(std::max(X0, X1), kSub), m_ClipX1));
-    const int py0 = static_cast<int>(std::max<int64_t>(CeilDiv(std::min(Y0, Y1), kSub), m_ClipY0));
-    const int py1 = static_cast<int>(std::min<int64_t>(CeilDiv(std::max(Y0, Y1), kSub), m_ClipY1));
+    const int px0 = static_cast<int>(std::max<int64_t>(CeilDiv(std::min(X0, X1), kSub), pipe.clipX0));
+    const int px1 = static_cast<int>(std::min<int64_t>(CeilDiv(std::max(X0, X1), kSub), pipe.clipX1));
+    const int py0 = static_cast<int>(std::max<int64_t>(CeilDiv(std::min(Y0, Y1), kSub), pipe.clipY0));
+    const int py1 = static_cast<int>(std::min<int64_t>(CeilDiv(std::max(Y0, Y1), kSub), pipe.clipY1));
     if (px0 >= px1 || py0 >= py1)
         return;
     const int n = px1 - px0;
@@ -325,8 +486,8 @@ void SoftwareDevice::DrawRect(const Vertex q[4], const Pipeline& pipe) {
         return;
     }
 
-    const Texture& tex = *pipe.texture;
-    const int tw = tex.Width(), th = tex.Height();
+    const Texels& tex = *pipe.texture;
+    const int tw = tex.width, th = tex.height;
     const RenderStates& st = pipe.states;
     const double fx0 = static_cast<double>(X0) / kSub, fx1 = static_cast<double>(X1) / kSub;
     const double fy0 = static_cast<double>(Y0) / kSub, fy1 = static_cast<double>(Y1) / kSub;
@@ -361,7 +522,7 @@ void SoftwareDevice::DrawRect(const Vertex q[4], const Pipeline& pipe) {
         const int64_t fixed = ToFixed(t);
         const int64_t whole = fixed >> 32;
         const uint32_t wy = filter == Filter::Linear ? static_cast<uint32_t>((fixed >> 24) & 0xFF) : 0;
-        const uint32_t* r0 = tex.texels.data() + static_cast<size_t>(soft::AddressTexel(whole, th, st.addressV)) * tw;
+        const uint32_t* r0 = tex.pixels.data() + static_cast<size_t>(soft::AddressTexel(whole, th, st.addressV)) * tw;
         const uint32_t* src = scratch;
         if (!weighted && wy == 0) {
             if (contiguous) {
@@ -372,7 +533,7 @@ void SoftwareDevice::DrawRect(const Vertex q[4], const Pipeline& pipe) {
             }
         } else {
             const uint32_t* r1 =
-                tex.texels.data() + static_cast<size_t>(soft::AddressTexel(whole + 1, th, st.addressV)) * tw;
+                tex.pixels.data() + static_cast<size_t>(soft::AddressTexel(whole + 1, th, st.addressV)) * tw;
             for (int i = 0; i < n; ++i)
                 scratch[i] = soft::Bilinear(r0[m_Col0[i]], r0[m_Col1[i]], r1[m_Col0[i]], r1[m_Col1[i]],
                                             m_ColWeight[i], wy);
@@ -419,8 +580,8 @@ void SoftwareDevice::DrawTriangle(const Vertex& a, const Vertex& b, const Vertex
     }
 
     const int64_t minY = std::min({Y[0], Y[1], Y[2]}), maxY = std::max({Y[0], Y[1], Y[2]});
-    const int rowFirst = static_cast<int>(std::max<int64_t>(CeilDiv(minY, kSub), m_ClipY0));
-    const int rowEnd = static_cast<int>(std::min<int64_t>(FloorDiv(maxY, kSub) + 1, m_ClipY1));
+    const int rowFirst = static_cast<int>(std::max<int64_t>(CeilDiv(minY, kSub), pipe.clipY0));
+    const int rowEnd = static_cast<int>(std::min<int64_t>(FloorDiv(maxY, kSub) + 1, pipe.clipY1));
     if (rowFirst >= rowEnd)
         return;
 
@@ -431,13 +592,13 @@ void SoftwareDevice::DrawTriangle(const Vertex& a, const Vertex& b, const Vertex
     }
     const double fArea = static_cast<double>(area) / (kSub * kSub);
 
-    const Texture* tex = pipe.texture;
+    const Texels* tex = pipe.texture;
     Plane sPlane{}, tPlane{};
     Filter filter = Filter::Point;
     soft::FetchSpanFn fetchAny = nullptr, fetchInRange = nullptr;
     int64_t ds = 0, dt = 0;
     if (tex) {
-        const double tw = tex->Width(), th = tex->Height();
+        const double tw = tex->width, th = tex->height;
         sPlane = MakePlane(x, y, fArea, v[0].u * tw, v[1].u * tw, v[2].u * tw);
         tPlane = MakePlane(x, y, fArea, v[0].v * th, v[1].v * th, v[2].v * th);
         filter = ChooseFilter(st, sPlane.dx, tPlane.dx, sPlane.dy, tPlane.dy);
@@ -472,7 +633,7 @@ void SoftwareDevice::DrawTriangle(const Vertex& a, const Vertex& b, const Vertex
 
     for (int py = rowFirst; py < rowEnd; ++py) {
         const int64_t Py = static_cast<int64_t>(py) * kSub;
-        int64_t left = m_ClipX0, right = m_ClipX1 - 1;  // inclusive
+        int64_t left = pipe.clipX0, right = pipe.clipX1 - 1;  // inclusive
         for (const Edge& e : edges) {
             const int64_t k = e.b * Py + e.c;
             if (e.a > 0)
@@ -489,7 +650,7 @@ void SoftwareDevice::DrawTriangle(const Vertex& a, const Vertex& b, const Vertex
         uint32_t* dst = m_Back.data() + static_cast<size_t>(py) * m_Width + px;
 
         if (tex) {
-            SpanSampler sp{tex->texels.data(), tex->Width(), tex->Height(), ToFixed(sPlane.At(px, py)),
+            SpanSampler sp{tex->pixels.data(), tex->width, tex->height, ToFixed(sPlane.At(px, py)),
                            ToFixed(tPlane.At(px, py)), ds, dt};
             const int64_t s1 = sp.s + ds * (n - 1), t1 = sp.t + dt * (n - 1);
             const bool inRange = std::min(sp.s, s1) >= 0 && std::min(sp.t, t1) >= 0 &&

@@ -23,6 +23,13 @@ namespace lumo {
 // format when it differs) and flips it, and ReadFrame reads it back from
 // there; without one Present copies the frame aside in memory. Either way the
 // back buffer keeps the frame just presented.
+//
+// A frame that begins by clearing the whole back buffer is kept as its list of
+// commands (states, viewport, quads, the content of each texture). While a new
+// frame repeats the presented one command for command, its drawing waits; a
+// frame that turns out the same is neither drawn nor presented again, since
+// the back buffer and the screen already hold its picture. The first command
+// that differs draws what waited and the rest of the frame as it comes.
 class SoftwareDevice : public RenderDevice {
 public:
     // screen: the surface frames are presented to, or null. When it is SDL's
@@ -53,15 +60,29 @@ public:
 
     bool Reset(int width, int height) override;
     bool ReadFrame(std::vector<uint32_t>& pixels, int& width, int& height) override;
+    void RepaintNextFrame() override { m_Repaint = true; }
 
-    // The frame being drawn, width * height pixels, top row first.
-    const uint32_t* BackBuffer() const { return m_Back.data(); }
+    // The frame being drawn, width * height pixels, top row first; drawing
+    // that waited is done first.
+    const uint32_t* BackBuffer();
+
+    // Frames presented and those found the same as the one before (not
+    // drawn or presented again), since the device was made.
+    uint64_t FramesPresented() const { return m_FramesPresented; }
+    uint64_t FramesReused() const { return m_FramesReused; }
 
 private:
     class Texture;
+    struct Texels;
     struct Pipeline;
+    struct Command;
+    using TexelsRef = std::shared_ptr<const Texels>;
 
     bool Drawing() const { return m_SimulatedLevel == CooperativeLevel::Ok; }
+    bool ClipsWholeBuffer() const;
+    void Record(const Command& command, const TexelsRef& texels);
+    void DrawWaiting();
+    void Rasterise(const Command& command, const Texels* texels);
     void DrawRect(const Vertex quad[4], const Pipeline& pipe);
     void DrawTriangle(const Vertex& a, const Vertex& b, const Vertex& c, const Pipeline& pipe);
 
@@ -78,6 +99,21 @@ private:
 
     // The texture set on stage 0; a texture destroyed while set clears it.
     std::shared_ptr<const Texture*> m_Bound;
+    uint64_t m_LastSerial = 0;  // of texture contents: each new content takes the next
+
+    // This frame's commands since it last cleared the whole back buffer, kept
+    // while m_Reusable; those of the presented frame when it was reusable.
+    std::vector<Command> m_Frame, m_Shown;
+    bool m_Reusable = false;
+    // Nothing of this frame is in the back buffer yet (it still holds the
+    // presented frame); m_WaitingTexels has those of each command of m_Frame.
+    bool m_Waiting = true;
+    std::vector<TexelsRef> m_WaitingTexels;
+    // The screen has lost the presented picture; the surface it went to.
+    bool m_Repaint = true;
+    SDL_Surface* m_ShownOn = nullptr;
+    int m_ShownOnWidth = 0, m_ShownOnHeight = 0;
+    uint64_t m_FramesPresented = 0, m_FramesReused = 0;
 
     // Per-span scratch and the column tables of axis-aligned quads.
     std::vector<uint32_t> m_Scratch;
