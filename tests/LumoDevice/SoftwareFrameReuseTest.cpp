@@ -272,8 +272,9 @@ TEST(SoftwareFrameReuse, FramesDrawnOverTheLastAreAlwaysDrawn) {
             const int red = ChannelOf(pixels[1], 2);
             EXPECT_GT(red, previous) << "frame " << i;
             previous = red;
-            if (partClear)
+            if (partClear) {
                 EXPECT_NEAR(ChannelOf(pixels[0], 2), 128, 1) << "cleared, then drawn over once";
+            }
         }
         EXPECT_EQ(device.FramesReused(), 0u);
     }
@@ -297,8 +298,9 @@ TEST(SoftwareFrameReuse, ReadingTheBackBufferDrawsWhatWaits) {
     auto frame = [&](bool look) {
         device.Clear(0xFF000000u);
         Draw(device, Rect(-0.5f, -0.5f, 0.5f, 0.5f, 0xFF00FF00u));
-        if (look)
+        if (look) {
             EXPECT_EQ(device.BackBuffer()[0], 0xFF00FF00u);
+        }
         device.Present();
     };
     frame(false);
