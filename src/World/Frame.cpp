@@ -173,9 +173,11 @@ bool Frame::update(lumo::Point2d relativePosition)
         // destroys an item during a pass. While a child frame shows, the
         // frame's own items rest, except those flying to the bar or the hint
         // button: a flight always goes on to land.
-        std::vector<Item*> pass(items.rbegin(), items.rend());
+        std::vector<Item*> pass;
+        pass.reserve(childVisible ? 0 : items.size());
+        for (auto it = items.rbegin(); it != items.rend(); ++it)
+            if (!childVisible || (*it)->inFlight()) pass.push_back(*it);
         for (Item* item : pass) {
-            if (childVisible && !item->inFlight()) continue;
             if (!item->update(origin)) return false;
             if (c.session && c.session->skipItemUpdate) break;
         }
