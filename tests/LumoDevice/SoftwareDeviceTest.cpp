@@ -83,10 +83,8 @@ TEST(SoftwareFrames, PresentCopiesToTheSurfaceInItsFormat) {
 }
 
 TEST(SoftwareFrames, PresentsToTheVideoSurfaceOfTheDummyDriver) {
-    const char* saved = std::getenv("SDL_VIDEODRIVER");
-    const std::string savedDriver = saved ? saved : "";
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    test::DummyVideo video;
+    ASSERT_TRUE(video.ok) << video.error;
     RenderWindow window = OpenRenderWindow("auto", 16, 8, 32, 0);
     ASSERT_NE(window.device, nullptr) << SDL_GetError();
     EXPECT_STREQ(window.device->Name(), "soft") << "the dummy driver has no OpenGL";
@@ -109,11 +107,6 @@ TEST(SoftwareFrames, PresentsToTheVideoSurfaceOfTheDummyDriver) {
     SDL_UnlockSurface(screen);
     EXPECT_EQ((r << 16) | (g << 8) | b, 0x0000FF);
     window.device.reset();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    if (saved)
-        setenv("SDL_VIDEODRIVER", savedDriver.c_str(), 1);
-    else
-        unsetenv("SDL_VIDEODRIVER");
 }
 
 TEST(SoftwareDeviceLoss, LostDeviceDrawsNothingAndResetsOnlyWhenAllowed) {
@@ -213,10 +206,8 @@ TEST(DeviceFactory, NamesAndFlags) {
 // Every backend of the table can be found by its name, and its create opens
 // a window drawing with that backend, or (OpenGL on the dummy driver) none.
 TEST(DeviceFactory, EveryBackendOfTheTableOpensItsOwnWindow) {
-    const char* saved = std::getenv("SDL_VIDEODRIVER");
-    const std::string savedDriver = saved ? saved : "";
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    test::DummyVideo video;
+    ASSERT_TRUE(video.ok) << video.error;
     struct Case {
         const char* name;
         const char* device;  // what the dummy driver gives; null: nothing
@@ -245,11 +236,6 @@ TEST(DeviceFactory, EveryBackendOfTheTableOpensItsOwnWindow) {
     RenderWindow none = OpenRenderWindow("vulkan", 16, 8, 32, 0);
     EXPECT_EQ(none.device, nullptr);
     EXPECT_EQ(none.screen, nullptr);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    if (saved)
-        setenv("SDL_VIDEODRIVER", savedDriver.c_str(), 1);
-    else
-        unsetenv("SDL_VIDEODRIVER");
 }
 
 } // namespace

@@ -329,10 +329,8 @@ TEST(SoftwareFrameReuse, AFrameAfterLossAndResetIsPresented) {
 
 // A video surface replaced by a new mode is another screen: the frame goes to it.
 TEST(SoftwareFrameReuse, ANewVideoSurfaceGetsTheFrame) {
-    const char* saved = std::getenv("SDL_VIDEODRIVER");
-    const std::string savedDriver = saved ? saved : "";
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    test::DummyVideo video;
+    ASSERT_TRUE(video.ok) << video.error;
     ASSERT_NE(SDL_SetVideoMode(kW, kH, 32, SDL_SWSURFACE), nullptr);
     {
         SoftwareDevice device(kW, kH, SDL_GetVideoSurface());
@@ -349,11 +347,6 @@ TEST(SoftwareFrameReuse, ANewVideoSurfaceGetsTheFrame) {
         EXPECT_TRUE(device.ReadFrame(pixels, w, h));
         EXPECT_EQ(pixels, Reference(scene));
     }
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    if (saved)
-        setenv("SDL_VIDEODRIVER", savedDriver.c_str(), 1);
-    else
-        unsetenv("SDL_VIDEODRIVER");
 }
 
 } // namespace
