@@ -108,7 +108,7 @@ std::string AttributeReader::quote(const char* t)
     return "'" + s + "'";
 }
 
-std::string AttributeReader::elementText() const
+std::string AttributeReader::elementText(const TiXmlElement* element)
 {
     if (!element) return "the element";
     const char* name = element->Attribute("name");
@@ -121,7 +121,7 @@ void AttributeReader::reportOne(const char* name) const
     if (!Diagnostics::active()) return;
     const std::string best = Diagnostics::nearest(name, std::vector<std::string>(known.begin(), known.end()));
     Diagnostics::report(element ? element->Row() : 0, false,
-                        "unknown attribute " + quote(name) + " of " + elementText() +
+                        "unknown attribute " + quote(name) + " of " + elementText(element) +
                             (best.empty() ? "" : " (did you mean " + best + "?)"));
 }
 
@@ -136,8 +136,7 @@ void AttributeReader::reportBadNumber(TiXmlElement* element, const std::string& 
     logger.log(Logger::MessageWarning, where + " : Attribute '" + std::string(name) + "' is not a number: " +
                                            quote(value) + ", read as " + readAs + ".");
     if (!Diagnostics::active()) return;
-    AttributeReader owner(element, where.c_str());
     Diagnostics::report(element ? element->Row() : 0, false,
-                        "the attribute '" + std::string(name) + "' of " + owner.elementText() +
+                        "the attribute '" + std::string(name) + "' of " + elementText(element) +
                             " is not a number: " + quote(value) + " (read as " + readAs + ")");
 }

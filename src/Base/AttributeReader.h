@@ -51,7 +51,7 @@ public:
 private:
     void reportOne(const char* name) const;
     // "'item' 'key'": the element's tag and name, for a checker's line.
-    std::string elementText() const;
+    static std::string elementText(const TiXmlElement* element);
     void reportBadNumber(const char* name, const char* value, const std::string& readAs) const;
 
     TiXmlElement* element;
