@@ -16,7 +16,6 @@
 #include "World/Scene.h"
 
 #include <cstdio>
-#include <stdexcept>
 
 namespace {
 
@@ -42,68 +41,44 @@ ParticleSystem* Game::addParticleSystem(Image* picture)
 
 void Game::highlight(lumo::Point2d position)
 {
-    try {
-        addParticleSystem(defaultPicture(defaultResources.get(), &DefaultResources::particle))
-            ->createDefaultRain(position, 20, lumo::Point2d(0.04f, 0.03f), 0.005f);
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageInfo, "Game::highlight() : ", e.what());
-    }
+    addParticleSystem(defaultPicture(defaultResources.get(), &DefaultResources::particle))
+        ->createDefaultRain(position, 20, lumo::Point2d(0.04f, 0.03f), 0.005f);
 }
 
 void Game::constantHighlight(lumo::Point2d position, int type)
 {
-    try {
-        Image* DefaultResources::*picture = type == 1 || type == 2 ? &DefaultResources::particleAnti
-                                                                  : &DefaultResources::particle;
-        ParticleSystem* system = addParticleSystem(defaultPicture(defaultResources.get(), picture));
-        if (type == 1)
-            system->createDustRain(position);
-        else
-            system->createConstantRain(position);
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageInfo, "Game::constantHighlight() : ", e.what());
-    }
+    Image* DefaultResources::*picture = type == 1 || type == 2 ? &DefaultResources::particleAnti
+                                                              : &DefaultResources::particle;
+    ParticleSystem* system = addParticleSystem(defaultPicture(defaultResources.get(), picture));
+    if (type == 1)
+        system->createDustRain(position);
+    else
+        system->createConstantRain(position);
 }
 
 void Game::highlightHint(lumo::Point2d position, lumo::Color minColor, lumo::Color maxColor)
 {
-    try {
-        addParticleSystem(defaultPicture(defaultResources.get(), &DefaultResources::particleGlow))
-            ->createMovableRain(position, minColor, maxColor);
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageInfo, "Game::highlight() : ", e.what());
-    }
+    addParticleSystem(defaultPicture(defaultResources.get(), &DefaultResources::particleGlow))
+        ->createMovableRain(position, minColor, maxColor);
 }
 
 void Game::highlightExplode(lumo::Point2d position, float speed, float startRadius, int numberOfParticles,
                             int particlesApart)
 {
-    try {
-        addParticleSystem(defaultPicture(defaultResources.get(), &DefaultResources::particleGlow))
-            ->createExplosionRain(position, speed, startRadius, numberOfParticles, particlesApart);
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageInfo, "Game::highlight() : ", e.what());
-    }
+    addParticleSystem(defaultPicture(defaultResources.get(), &DefaultResources::particleGlow))
+        ->createExplosionRain(position, speed, startRadius, numberOfParticles, particlesApart);
 }
 
 void Game::highlightMagic(lumo::Point2d position)
 {
-    try {
-        addParticleSystem(defaultPicture(defaultResources.get(), &DefaultResources::particleMagic))
-            ->createMagicRain(position);
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageInfo, "Game::highlight() : ", e.what());
-    }
+    addParticleSystem(defaultPicture(defaultResources.get(), &DefaultResources::particleMagic))
+        ->createMagicRain(position);
 }
 
 void Game::highlightFollow(Item* followingItem, int type)
 {
-    try {
-        addParticleSystem(defaultPicture(defaultResources.get(), &DefaultResources::particleGlow))
-            ->createFollowingRain(followingItem, type);
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageInfo, "Game::highlight() : ", e.what());
-    }
+    addParticleSystem(defaultPicture(defaultResources.get(), &DefaultResources::particleGlow))
+        ->createFollowingRain(followingItem, type);
 }
 
 void Game::stopFollowingHighlight(Item* followingItem)
@@ -117,27 +92,19 @@ void Game::stopFollowingHighlight(Item* followingItem)
 
 void Game::highlightHintFull()
 {
-    try {
-        addParticleSystem(defaultPicture(defaultResources.get(), &DefaultResources::particleDarken))
-            ->createHintFullRain();
-        addParticleSystem(defaultPicture(defaultResources.get(), &DefaultResources::particleGlow))
-            ->createHintFullRain();
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageInfo, "Game::highlight() : ", e.what());
-    }
+    addParticleSystem(defaultPicture(defaultResources.get(), &DefaultResources::particleDarken))
+        ->createHintFullRain();
+    addParticleSystem(defaultPicture(defaultResources.get(), &DefaultResources::particleGlow))
+        ->createHintFullRain();
 }
 
 void Game::highlightSuperGlow(lumo::Point2d position, int length, int targetSystem)
 {
-    try {
-        Image* picture = resourceManager ? resourceManager->getImage(DefaultResources::SuperGlowParticleName) : nullptr;
-        ParticleSystem* system = addParticleSystem(picture);
-        system->createSuperGlowRain(position, length);
-        if (targetSystem == 1) firstHintableItemSystem = system;
-        if (targetSystem == 2) superGlowItemSystem = system;
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageInfo, "Game::highlight() : ", e.what());
-    }
+    Image* picture = resourceManager ? resourceManager->getImage(DefaultResources::SuperGlowParticleName) : nullptr;
+    ParticleSystem* system = addParticleSystem(picture);
+    system->createSuperGlowRain(position, length);
+    if (targetSystem == 1) firstHintableItemSystem = system;
+    if (targetSystem == 2) superGlowItemSystem = system;
 }
 
 void Game::trackGlow(Item* target, Item*& tracked, ParticleSystem*& system, int length, int targetSystem)
@@ -203,24 +170,16 @@ void Game::dumpParticleSystems()
 
 void Game::hookToMouse(Item* item)
 {
-    try {
-        if (!item) return;
-        session.mouseHooked = item;
-        item->hide();
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageInfo, "Game::hookToMouse() : ", e.what());
-    }
+    if (!item) return;
+    session.mouseHooked = item;
+    item->hide();
 }
 
 void Game::unhookMouse()
 {
-    try {
-        if (!session.mouseHooked) return;
-        session.mouseHooked->show();
-        session.mouseHooked = nullptr;
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageInfo, "Game::unhookMouse() : ", e.what());
-    }
+    if (!session.mouseHooked) return;
+    session.mouseHooked->show();
+    session.mouseHooked = nullptr;
 }
 
 void Game::drawHookedItem()

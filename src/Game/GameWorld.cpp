@@ -14,6 +14,7 @@
 #include "World/Variable.h"
 #include "Base/WorldFile.h"
 #include "World/WorldKinds.h"
+#include "Base/Guarded.h"
 #include "Base/Logger.h"
 #include "Base/Notice.h"
 #include "Lumo/FilePath.h"
@@ -27,7 +28,6 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <stdexcept>
 #include <tinyxml.h>
 
 namespace {
@@ -57,21 +57,16 @@ bool parseWorldFile(const std::string& path, const char* where, TiXmlDocument& d
 
 bool Game::loadXML(const char* file)
 {
-    try {
-        includesRead = 0;
-        if (!loadXMLFragment(file)) return false;
-        if (bindingManager) {
-            bindingManager->bindAll();
-            bindingManager->dump();
-        }
-        Frame* menu = getFrame("mainMenu");
-        session.mainMenu = dynamic_cast<Scene*>(menu);
-        if (menu) prepareOptionsControls();
-        return true;
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageError, "Game::loadXML() : ", e.what());
-        return false;
+    includesRead = 0;
+    if (!loadXMLFragment(file)) return false;
+    if (bindingManager) {
+        bindingManager->bindAll();
+        bindingManager->dump();
     }
+    Frame* menu = getFrame("mainMenu");
+    session.mainMenu = dynamic_cast<Scene*>(menu);
+    if (menu) prepareOptionsControls();
+    return true;
 }
 
 void Game::prepareOptionsControls()
@@ -86,9 +81,8 @@ void Game::prepareOptionsControls()
 bool Game::loadXMLFragment(const char* file)
 {
     if (!file || lumo::StopSignal()) return false;
-    // The files of the including chain stay listed whatever happens here.
     const size_t chainLength = filesBeingRead.size();
-    try {
+    const bool result = guarded("Game::loadXMLFragment", false, [&] {
         std::string path = lumo::FilePath::Resolve(file);
         std::string identity = fileIdentity(path);
         if (std::find(filesBeingRead.begin(), filesBeingRead.end(), identity) != filesBeingRead.end()) {
@@ -110,81 +104,75 @@ bool Game::loadXMLFragment(const char* file)
         }
         filesBeingRead.push_back(identity);
         Diagnostics::FileScope where(file);
-        bool result = read(root);
+        bool ok = read(root);
         filesBeingRead.pop_back();
         if (defaultResources && resourceManager) defaultResources->setDefaultResources(*resourceManager);
         if (defaultResources && inventory) inventory->takeInterfacePictures(*defaultResources);
-        return result;
-    } catch (const std::exception& e) {
-        filesBeingRead.resize(chainLength);
-        logger.log(Logger::MessageError, "Game::loadXMLFragment() : ", e.what());
-        return false;
-    }
+        return ok;
+    });
+    // A failure part-way leaves the files it was reading listed no longer.
+    filesBeingRead.resize(chainLength);
+    return result;
 }
 
 bool Game::read(TiXmlElement* element)
 {
     if (!element) return false;
-    try {
-        for (TiXmlElement* child = element->FirstChildElement(); child; child = child->NextSiblingElement()) {
-            const std::string& tag = child->ValueStr();
-            if (tag == "include") {
-                const char* path = child->Attribute("filePath");
-                if (!path) {
-                    logger.log(Logger::MessageWarning, "Game::read() : An include without 'filePath' is ignored.");
-                    continue;
-                }
-                if (includesRead >= kMaxIncludes) {
-                    // Reported once; the includes after it are skipped silently.
-                    if (includesRead == kMaxIncludes) {
-                        ++includesRead;
-                        logger.log(Logger::MessageError, "Game::read() : More than ", kMaxIncludes,
-                                   " includes in the world; '", path, "' and every later include are skipped.");
-                    }
-                    continue;
-                }
-                ++includesRead;
-                logger.log(Logger::MessageInfo, "Game::read() : Including '" + std::string(path) + "'.");
-                std::string identity = fileIdentity(lumo::FilePath::Resolve(path));
-                if (std::find(filesBeingRead.begin(), filesBeingRead.end(), identity) != filesBeingRead.end()) {
-                    // Reported here once; reading the file again would never end.
-                    logger.log(Logger::MessageError, "Game::read() : Including '" + std::string(path) +
-                                                         "' would read it inside itself (an include cycle); "
-                                                         "skipped.");
-                    continue;
-                }
-                if (!loadXMLFragment(path)) logger.log(Logger::MessageError, "Game::read() : Including failed!");
-            } else if (tag == "resources") {
-                if (resourceManager) resourceManager->read(child);
-            } else if (tag == "variable") {
-                AttributeReader attributes(child, "Game::read()");
-                const char* variableName = attributes.text("name");
-                const char* value = attributes.text("value");
-                if (!variableName || !value) {
-                    logger.log(Logger::MessageWarning,
-                               "Game::read() : A variable needs both 'name' and 'value'; the element is ignored.");
-                    continue;
-                }
-                int number = 0;
-                attributes.readInt("value", number);
-                attributes.reportUnknown();
-                if (getVariable(variableName))
-                    logger.log(Logger::MessageWarning, "Game::read() : Variable '" + std::string(variableName) +
-                                                           "' is declared again; look-ups find the first one.");
-                addVariable(variableName, number);
-            } else if (WorldKinds::isFrameTag(tag)) {
-                std::unique_ptr<Frame> frame = WorldKinds::createFrame(tag, &context);
-                if (frame && frame->read(child)) addFrame(std::move(frame));
-            } else {
-                logger.log(Logger::MessageWarning, "Game::read() : Unknown element " +
-                                                       AttributeReader::quote(tag.c_str()) + " ignored.");
+    for (TiXmlElement* child = element->FirstChildElement(); child; child = child->NextSiblingElement()) {
+        const std::string& tag = child->ValueStr();
+        if (tag == "include") {
+            const char* path = child->Attribute("filePath");
+            if (!path) {
+                logger.log(Logger::MessageWarning, "Game::read() : An include without 'filePath' is ignored.");
+                continue;
             }
+            if (includesRead >= kMaxIncludes) {
+                // Reported once; the includes after it are skipped silently.
+                if (includesRead == kMaxIncludes) {
+                    ++includesRead;
+                    logger.log(Logger::MessageError, "Game::read() : More than ", kMaxIncludes,
+                               " includes in the world; '", path, "' and every later include are skipped.");
+                }
+                continue;
+            }
+            ++includesRead;
+            logger.log(Logger::MessageInfo, "Game::read() : Including '" + std::string(path) + "'.");
+            std::string identity = fileIdentity(lumo::FilePath::Resolve(path));
+            if (std::find(filesBeingRead.begin(), filesBeingRead.end(), identity) != filesBeingRead.end()) {
+                // Reported here once; reading the file again would never end.
+                logger.log(Logger::MessageError, "Game::read() : Including '" + std::string(path) +
+                                                     "' would read it inside itself (an include cycle); "
+                                                     "skipped.");
+                continue;
+            }
+            if (!loadXMLFragment(path)) logger.log(Logger::MessageError, "Game::read() : Including failed!");
+        } else if (tag == "resources") {
+            if (resourceManager) resourceManager->read(child);
+        } else if (tag == "variable") {
+            AttributeReader attributes(child, "Game::read()");
+            const char* variableName = attributes.text("name");
+            const char* value = attributes.text("value");
+            if (!variableName || !value) {
+                logger.log(Logger::MessageWarning,
+                           "Game::read() : A variable needs both 'name' and 'value'; the element is ignored.");
+                continue;
+            }
+            int number = 0;
+            attributes.readInt("value", number);
+            attributes.reportUnknown();
+            if (getVariable(variableName))
+                logger.log(Logger::MessageWarning, "Game::read() : Variable '" + std::string(variableName) +
+                                                       "' is declared again; look-ups find the first one.");
+            addVariable(variableName, number);
+        } else if (WorldKinds::isFrameTag(tag)) {
+            std::unique_ptr<Frame> frame = WorldKinds::createFrame(tag, &context);
+            if (frame && frame->read(child)) addFrame(std::move(frame));
+        } else {
+            logger.log(Logger::MessageWarning, "Game::read() : Unknown element " +
+                                                   AttributeReader::quote(tag.c_str()) + " ignored.");
         }
-        return true;
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageError, "Game::read() : ", e.what());
-        return false;
     }
+    return true;
 }
 
 bool Game::addFrame(std::unique_ptr<Frame> frame) { return world.addFrame(std::move(frame)); }
@@ -192,20 +180,16 @@ bool Game::addFrame(std::unique_ptr<Frame> frame) { return world.addFrame(std::m
 int Game::numberOfResources()
 {
     int count = 0, real = 0;
-    try {
-        TiXmlDocument document;
-        std::string path = lumo::FilePath::Resolve("SETTINGS/resources.xml");
-        // Only counted here: its problems are said when the world includes it.
-        if (parseWorldFile(path, "Game::numberOfResources()", document, "") && document.RootElement()) {
-            TiXmlElement* list = document.RootElement()->FirstChildElement();
-            for (TiXmlElement* e = list ? list->FirstChildElement() : nullptr; e; e = e->NextSiblingElement()) {
-                ++real;
-                // A default movie is loaded with 49 extra progress units.
-                if (e->ValueStr() == "flash" && e->Attribute("default")) count += 49;
-            }
+    TiXmlDocument document;
+    std::string path = lumo::FilePath::Resolve("SETTINGS/resources.xml");
+    // Only counted here: its problems are said when the world includes it.
+    if (parseWorldFile(path, "Game::numberOfResources()", document, "") && document.RootElement()) {
+        TiXmlElement* list = document.RootElement()->FirstChildElement();
+        for (TiXmlElement* e = list ? list->FirstChildElement() : nullptr; e; e = e->NextSiblingElement()) {
+            ++real;
+            // A default movie is loaded with 49 extra progress units.
+            if (e->ValueStr() == "flash" && e->Attribute("default")) count += 49;
         }
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageError, "Game::numberOfResources() : ", e.what());
     }
     // The three steps of 50 that start-up reports itself.
     int total = count + real + 150;
@@ -216,60 +200,47 @@ int Game::numberOfResources()
 
 bool Game::activateScene(const char* sceneName)
 {
-    try {
-        Frame* frame = getFrame(sceneName);
-        Scene* scene = dynamic_cast<Scene*>(frame);
-        if (!scene) {
-            if (frame)
-                logger.log(Logger::MessageWarning, "Game::activateScene() : '" + std::string(sceneName) +
-                                                       "' is a frame, not a scene.");
-            return false;
-        }
-        session.activeScene = scene;
-        return true;
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageError, "Game::activateScene() : ", e.what());
+    Frame* frame = getFrame(sceneName);
+    Scene* scene = dynamic_cast<Scene*>(frame);
+    if (!scene) {
+        if (frame)
+            logger.log(Logger::MessageWarning, "Game::activateScene() : '" + std::string(sceneName) +
+                                                   "' is a frame, not a scene.");
         return false;
     }
+    session.activeScene = scene;
+    return true;
 }
 
 void Game::dumpWorld()
 {
-    try {
-        session.mouseDragged = nullptr;
-        session.mouseHooked = nullptr;
-        // Trails and glows name items: they go before the world does.
-        deleteParticleSystems();
-        session.activeScene = nullptr;
-        session.nextScene = nullptr;
-        session.mainMenu = nullptr;
-        world.clear();
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageError, "Game::dump() : ", e.what());
-    }
+    session.mouseDragged = nullptr;
+    session.mouseHooked = nullptr;
+    // Trails and glows name items: they go before the world does.
+    deleteParticleSystems();
+    session.activeScene = nullptr;
+    session.nextScene = nullptr;
+    session.mainMenu = nullptr;
+    world.clear();
 }
 
 void Game::startWorld()
 {
-    try {
-        if (!config) return;
-        if (!loadXML(config->gameFile.c_str()))
-            logger.log(Logger::MessageError, "Couldn't find '" + config->gameFile + "'!");
-        if (!activateScene(config->mainMenuScene.c_str())) {
-            logger.log(Logger::MessageError, "Couldn;t find '" + config->mainMenuScene + "'!");
-            Notice::say("the world has no scene '" + config->mainMenuScene + "' (mainMenuScene of " +
-                        "SETTINGS/config.xml) to start in; the window stays black");
-        }
-        // Fixed display modes offer no fullscreen switch; small displays get fewer effects.
-        if (session.hideFullscreenButtons) {
-            if (Item* on = getItem("menuOptionsFullscreenOn")) on->hide();
-            if (Item* off = getItem("menuOptionsFullscreenOff")) off->hide();
-        }
-        if (session.oldPC) {
-            for (const char* fog : {"menuFog2", "menuFog3", "menuFog4"})
-                if (Item* item = getItem(fog)) item->hide();
-        }
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageInfo, "Game::instance() : ", e.what());
+    if (!config) return;
+    if (!loadXML(config->gameFile.c_str()))
+        logger.log(Logger::MessageError, "Couldn't find '" + config->gameFile + "'!");
+    if (!activateScene(config->mainMenuScene.c_str())) {
+        logger.log(Logger::MessageError, "Couldn;t find '" + config->mainMenuScene + "'!");
+        Notice::say("the world has no scene '" + config->mainMenuScene + "' (mainMenuScene of " +
+                    "SETTINGS/config.xml) to start in; the window stays black");
+    }
+    // Fixed display modes offer no fullscreen switch; small displays get fewer effects.
+    if (session.hideFullscreenButtons) {
+        if (Item* on = getItem("menuOptionsFullscreenOn")) on->hide();
+        if (Item* off = getItem("menuOptionsFullscreenOff")) off->hide();
+    }
+    if (session.oldPC) {
+        for (const char* fog : {"menuFog2", "menuFog3", "menuFog4"})
+            if (Item* item = getItem(fog)) item->hide();
     }
 }

@@ -1,5 +1,6 @@
 #include "Resources/ResourceManager.h"
 
+#include "Base/Guarded.h"
 #include "Resources/LoadingMonitor.h"
 #include "Base/Diagnostics.h"
 #include "Base/Logger.h"
@@ -18,7 +19,6 @@
 #include "Resources/SoundEffect.h"
 
 #include <algorithm>
-#include <stdexcept>
 #include <string>
 #include <tinyxml.h>
 
@@ -68,68 +68,63 @@ const std::vector<std::string>& ResourceManager::kinds()
 
 bool ResourceManager::read(TiXmlElement* element)
 {
-    try {
-        if (!element) {
-            logger.log(Logger::MessageError, "ResourceManager::read() : Ivalid XML element");
-            return false;
-        }
-        bool allRegistered = true;
-        for (TiXmlElement* child = element->FirstChildElement(); child; child = child->NextSiblingElement()) {
-            // Asked to stop: the rest of the list is not loaded.
-            if (lumo::StopSignal()) return false;
-            const std::string& kind = child->ValueStr();
-            const std::vector<std::string>& known = kinds();
-            if (std::find(known.begin(), known.end(), kind) == known.end()) {
-                logger.log(Logger::MessageWarning, "ResourceManager::read() : Unknown resource kind '",
-                           kind.c_str(), "' skipped.");
-                continue;
-            }
-            Diagnostics::LineScope line(child->Row());
-            Resource entry;
-            if (!entry.read(child)) continue;
-            const char* name = entry.name.c_str();
-            const char* path = entry.filePath.c_str();
-            bool ok = false;
-            switch (entry.type) {
-            case Resource::ResImage:
-                ok = loadImage(name, path, entry.defaultRes, entry.startInChapter, entry.endWithChapter,
-                               entry.blendType);
-                break;
-            case Resource::ResSound: ok = loadSound(name, path); break;
-            case Resource::ResAnimation: ok = loadAnimation(name, path, entry.playOnce); break;
-            case Resource::ResFont: ok = loadFont(name, path); break;
-            case Resource::ResMusic: ok = loadMusic(name, path); break;
-            case Resource::ResFlash:
-                ok = loadFlash(name, path, entry.defaultRes, entry.playOnce, entry.startInChapter,
-                               entry.endWithChapter);
-                break;
-            default: break;
-            }
-            // One bad entry costs that entry only: the rest of the list still
-            // registers, so a single missing file does not empty the game.
-            if (!ok) {
-                logger.log(Logger::MessageError, "ResourceManager::read() : Resource loading failed!");
-                // Missing files and names or files listed twice the checker
-                // names itself; this is a file that is there and would not load.
-                if (Diagnostics::active() && lumo::IsRegularFile(lumo::FilePath::Resolve(path)) &&
-                    !resourceExists(name, path))
-                    Diagnostics::report(child->Row(), false,
-                                        "the " + kind + " '" + entry.name + "' cannot be read from '" +
-                                            entry.filePath + "'");
-                allRegistered = false;
-            }
-        }
-        pollInput();
-        return allRegistered;
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageError, "ResourceManager::read() : ", e.what());
+    if (!element) {
+        logger.log(Logger::MessageError, "ResourceManager::read() : Ivalid XML element");
+        return false;
     }
-    return false;
+    bool allRegistered = true;
+    for (TiXmlElement* child = element->FirstChildElement(); child; child = child->NextSiblingElement()) {
+        // Asked to stop: the rest of the list is not loaded.
+        if (lumo::StopSignal()) return false;
+        const std::string& kind = child->ValueStr();
+        const std::vector<std::string>& known = kinds();
+        if (std::find(known.begin(), known.end(), kind) == known.end()) {
+            logger.log(Logger::MessageWarning, "ResourceManager::read() : Unknown resource kind '",
+                       kind.c_str(), "' skipped.");
+            continue;
+        }
+        Diagnostics::LineScope line(child->Row());
+        Resource entry;
+        if (!entry.read(child)) continue;
+        const char* name = entry.name.c_str();
+        const char* path = entry.filePath.c_str();
+        bool ok = false;
+        switch (entry.type) {
+        case Resource::ResImage:
+            ok = loadImage(name, path, entry.defaultRes, entry.startInChapter, entry.endWithChapter,
+                           entry.blendType);
+            break;
+        case Resource::ResSound: ok = loadSound(name, path); break;
+        case Resource::ResAnimation: ok = loadAnimation(name, path, entry.playOnce); break;
+        case Resource::ResFont: ok = loadFont(name, path); break;
+        case Resource::ResMusic: ok = loadMusic(name, path); break;
+        case Resource::ResFlash:
+            ok = loadFlash(name, path, entry.defaultRes, entry.playOnce, entry.startInChapter,
+                           entry.endWithChapter);
+            break;
+        default: break;
+        }
+        // One bad entry costs that entry only: the rest of the list still
+        // registers, so a single missing file does not empty the game.
+        if (!ok) {
+            logger.log(Logger::MessageError, "ResourceManager::read() : Resource loading failed!");
+            // Missing files and names or files listed twice the checker
+            // names itself; this is a file that is there and would not load.
+            if (Diagnostics::active() && lumo::IsRegularFile(lumo::FilePath::Resolve(path)) &&
+                !resourceExists(name, path))
+                Diagnostics::report(child->Row(), false,
+                                    "the " + kind + " '" + entry.name + "' cannot be read from '" +
+                                        entry.filePath + "'");
+            allRegistered = false;
+        }
+    }
+    pollInput();
+    return allRegistered;
 }
 
 bool ResourceManager::loadXML(const char* file)
 {
-    try {
+    return guarded("ResourceManager::loadXML", false, [&] {
         if (!file) return false;
         TiXmlDocument doc;
         std::string error;
@@ -144,16 +139,14 @@ bool ResourceManager::loadXML(const char* file)
         }
         logger.log(Logger::MessageError, "ResourceManager::loadXML() : Couldn't read resources from '", file,
                    "'!");
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageError, "ResourceManager::loadXML() : ", e.what());
-    }
-    return false;
+        return false;
+    });
 }
 
 bool ResourceManager::load(std::unique_ptr<Resource> r, const char* name, const char* path, bool defaultRes, int startInChapter,
                            int endWithChapter, int blendType, bool playOnce)
 {
-    try {
+    return guarded("ResourceManager::load", false, [&] {
         if (!name) name = "";
         if (!path) path = "";
         logger.log(Logger::MessageInfo, "ResourceManager::load() : Loading resource: ", name, " [", path, "]");
@@ -188,10 +181,7 @@ bool ResourceManager::load(std::unique_ptr<Resource> r, const char* name, const 
         resources.push_back(std::move(r));
         ++resourceCount;
         return true;
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageError, "ResourceManager::load() : ", e.what());
-    }
-    return false;
+    });
 }
 
 void ResourceManager::index(Resource* r)
@@ -277,129 +267,89 @@ SoundEffect* ResourceManager::getSound(const char* name) const
 
 void ResourceManager::loadMissingResources()
 {
-    try {
-        if (!monitor) return;
-        monitor->loadingProgress() = 0;
-        monitor->drawLoadingProgress();
-        const int chapter = monitor->activeChapter();
-        LoadingMonitor* m = monitor;
-        for (const auto& r : resources) {
-            if (r->loaded || r->startInChapter > chapter || chapter > r->endWithChapter) continue;
-            if (Image* image = dynamic_cast<Image*>(r.get())) image->loadTexture(m);
-            else if (Flash* movie = dynamic_cast<Flash*>(r.get())) movie->reload();
-        }
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageError, "ResourceManager::loadMissingResources() : ", e.what());
+    if (!monitor) return;
+    monitor->loadingProgress() = 0;
+    monitor->drawLoadingProgress();
+    const int chapter = monitor->activeChapter();
+    LoadingMonitor* m = monitor;
+    for (const auto& r : resources) {
+        if (r->loaded || r->startInChapter > chapter || chapter > r->endWithChapter) continue;
+        if (Image* image = dynamic_cast<Image*>(r.get())) image->loadTexture(m);
+        else if (Flash* movie = dynamic_cast<Flash*>(r.get())) movie->reload();
     }
 }
 
 void ResourceManager::clearResources()
 {
-    try {
-        if (!monitor) return;
-        const int chapter = monitor->activeChapter();
-        forEach<Image>(resources, [chapter](Image& image) {
-            if (image.loaded && !image.defaultRes &&
-                (image.startInChapter > chapter || image.endWithChapter < chapter))
-                image.deleteTexture();
-        });
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageError, "ResourceManager::clearResources() : ", e.what());
-    }
+    if (!monitor) return;
+    const int chapter = monitor->activeChapter();
+    forEach<Image>(resources, [chapter](Image& image) {
+        if (image.loaded && !image.defaultRes &&
+            (image.startInChapter > chapter || image.endWithChapter < chapter))
+            image.deleteTexture();
+    });
 }
 
 void ResourceManager::releaseFonts()
 {
-    try {
-        forEach<Font>(resources, [](Font& font) { font.release(); });
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageError, "ResourceManager::releaseFonts() : ", e.what());
-    }
+    forEach<Font>(resources, [](Font& font) { font.release(); });
 }
 
 void ResourceManager::loadFonts()
 {
-    try {
-        forEach<Font>(resources, [](Font& font) {
-            if (font.loaded) font.reload();
-        });
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageError, "ResourceManager::loadFonts() : ", e.what());
-    }
+    forEach<Font>(resources, [](Font& font) {
+        if (font.loaded) font.reload();
+    });
 }
 
 void ResourceManager::loadDefaultFlashes()
 {
-    try {
-        auto it = resources.begin();
-        for (; it != resources.end(); ++it) {
-            Flash* movie = dynamic_cast<Flash*>(it->get());
-            if (!movie) break;
-            if (!movie->defaultRes || movie->player) continue;
-            movie->reload();
-            if (monitor) monitor->loadingProgress() += 49;
-        }
-        // The order rule leaves default movies listed after other kinds
-        // unread; the author learns it here.
-        for (; it != resources.end(); ++it)
-            if (Flash* movie = dynamic_cast<Flash*>(it->get()))
-                if (movie->defaultRes && !movie->player)
-                    logger.log(Logger::MessageWarning, "ResourceManager::loadDefaultFlashes() : ",
-                               movie->name.c_str(),
-                               " is listed after other kinds of resources and is not read at start-up; list default movies first.");
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageError, "ResourceManager::loadDefaultFlashes() : ", e.what());
+    auto it = resources.begin();
+    for (; it != resources.end(); ++it) {
+        Flash* movie = dynamic_cast<Flash*>(it->get());
+        if (!movie) break;
+        if (!movie->defaultRes || movie->player) continue;
+        movie->reload();
+        if (monitor) monitor->loadingProgress() += 49;
     }
+    // The order rule leaves default movies listed after other kinds
+    // unread; the author learns it here.
+    for (; it != resources.end(); ++it)
+        if (Flash* movie = dynamic_cast<Flash*>(it->get()))
+            if (movie->defaultRes && !movie->player)
+                logger.log(Logger::MessageWarning, "ResourceManager::loadDefaultFlashes() : ",
+                           movie->name.c_str(),
+                           " is listed after other kinds of resources and is not read at start-up; list default movies first.");
 }
 
 void ResourceManager::rewindAllFlashes()
 {
-    try {
-        forEach<Flash>(resources, [](Flash& movie) {
-            if (movie.player) movie.rewind();
-        });
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageError, "ResourceManager::rewindAllFlashes() : ", e.what());
-    }
+    forEach<Flash>(resources, [](Flash& movie) {
+        if (movie.player) movie.rewind();
+    });
 }
 
 void ResourceManager::changeSoundsVolume(float volume)
 {
-    try {
-        if (!Resource::soundAvailable()) return;
-        forEach<SoundEffect>(resources, [volume](SoundEffect& s) { s.changeVolume(volume); });
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageError, "ResourceManager::changeSoundsVolume() : ", e.what());
-    }
+    if (!Resource::soundAvailable()) return;
+    forEach<SoundEffect>(resources, [volume](SoundEffect& s) { s.changeVolume(volume); });
 }
 
 void ResourceManager::pauseSounds()
 {
-    try {
-        if (!Resource::soundAvailable()) return;
-        forEach<SoundEffect>(resources, [](SoundEffect& s) { s.pause(); });
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageError, "ResourceManager::pauseSounds() : ", e.what());
-    }
+    if (!Resource::soundAvailable()) return;
+    forEach<SoundEffect>(resources, [](SoundEffect& s) { s.pause(); });
 }
 
 void ResourceManager::resumeSounds()
 {
-    try {
-        if (!Resource::soundAvailable()) return;
-        forEach<SoundEffect>(resources, [](SoundEffect& s) { s.resume(); });
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageError, "ResourceManager::resumeSounds() : ", e.what());
-    }
+    if (!Resource::soundAvailable()) return;
+    forEach<SoundEffect>(resources, [](SoundEffect& s) { s.resume(); });
 }
 
 void ResourceManager::stopLoopingSounds()
 {
-    try {
-        forEach<SoundEffect>(resources, [](SoundEffect& s) {
-            if (s.numberOfLoops < 0) s.stop();
-        });
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageError, "ResourceManager::stopLoopingSounds() : ", e.what());
-    }
+    forEach<SoundEffect>(resources, [](SoundEffect& s) {
+        if (s.numberOfLoops < 0) s.stop();
+    });
 }

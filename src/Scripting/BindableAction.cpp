@@ -6,35 +6,24 @@
 #include "World/Variable.h"
 #include "Base/Logger.h"
 
-#include <stdexcept>
 #include <tinyxml.h>
 
 BindableAction::BindableAction() : bindable(nullptr), attributeName("object"), bindKind(BindKind::Any) {}
 
 bool BindableAction::read(TiXmlElement* element)
 {
-    try {
-        if (!Action::read(element)) return false;
-        if (const char* name = ScriptText::text(element, attributeName.c_str())) {
-            if (BindingManager* bindings = ctx().bindings) bindings->addBinding(&bindable, name, bindKind, this);
-        }
-        return true;
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageError, "BindableAction::read() : ", e.what());
-        return false;
+    if (!Action::read(element)) return false;
+    if (const char* name = ScriptText::text(element, attributeName.c_str())) {
+        if (BindingManager* bindings = ctx().bindings) bindings->addBinding(&bindable, name, bindKind, this);
     }
+    return true;
 }
 
 bool BindableAction::write(TiXmlElement* element)
 {
-    try {
-        if (!Action::write(element)) return false;
-        if (bindable) element->SetAttribute(attributeName, bindable->name);
-        return true;
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageError, "BindableAction::write() : ", e.what());
-        return false;
-    }
+    if (!Action::write(element)) return false;
+    if (bindable) element->SetAttribute(attributeName, bindable->name);
+    return true;
 }
 
 Item* BindableAction::boundItem() const

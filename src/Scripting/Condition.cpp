@@ -8,7 +8,6 @@
 #include "World/WorldContext.h"
 #include "Base/Logger.h"
 
-#include <stdexcept>
 #include <tinyxml.h>
 
 namespace {
@@ -57,31 +56,21 @@ WorldContext& Condition::ctx() const { return context ? *context : WorldContext:
 
 bool Condition::read(TiXmlElement* element)
 {
-    try {
-        if (!element) {
-            logger.log(Logger::MessageError, "Condition::read() : Ivalid XML element!");
-            return false;
-        }
-        logger.log(Logger::MessageInfo, "Condition::read() : Reading '" + element->ValueStr() + "'.");
-        if (const char* text = ScriptText::text(element, "negative")) negative = std::string(text) == "true";
-        return true;
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageError, "Condition::read() : ", e.what());
+    if (!element) {
+        logger.log(Logger::MessageError, "Condition::read() : Ivalid XML element!");
         return false;
     }
+    logger.log(Logger::MessageInfo, "Condition::read() : Reading '" + element->ValueStr() + "'.");
+    if (const char* text = ScriptText::text(element, "negative")) negative = std::string(text) == "true";
+    return true;
 }
 
 bool Condition::getBool() { return true; }
 
 bool Condition::isFulfilled()
 {
-    try {
-        bool result = getBool();
-        return negative ? !result : result;
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageError, "Condition::isFulfilled() : ", e.what());
-        return false;
-    }
+    bool result = getBool();
+    return negative ? !result : result;
 }
 
 Item* Condition::getItem()
@@ -99,4 +88,10 @@ std::string Condition::bindingOwnerName() const
 {
     if (parentAction) return tagName + " in " + parentAction->bindingOwnerName();
     return tagName;
+}
+
+const char* Condition::kindName() const
+{
+    // The class is the tag without its family's prefix ("condClicked" is Clicked).
+    return tagName.size() > 4 ? tagName.c_str() + 4 : tagName.c_str();
 }

@@ -38,6 +38,8 @@ public:
     Frame* getFrame();
 
     std::string bindingOwnerName() const override;
+    // The kind's class name, for the messages of its failures.
+    const char* kindName() const;
 
     // What the condition reaches beyond its action (never null).
     WorldContext& ctx() const;

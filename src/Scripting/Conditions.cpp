@@ -1,6 +1,5 @@
 #include "Scripting/Conditions.h"
 
-#include "Base/Guarded.h"
 #include "Scripting/ScriptText.h"
 #include "World/Progress.h"
 #include "World/Session.h"
@@ -12,7 +11,6 @@
 #include "Base/Logger.h"
 
 #include <cmath>
-#include <stdexcept>
 #include <tinyxml.h>
 
 namespace {
@@ -84,16 +82,11 @@ ItemSlotCondition::ItemSlotCondition(const char* tag, BindKind kind, bool trace)
 
 bool ItemSlotCondition::read(TiXmlElement* element)
 {
-    try {
-        if (!Condition::read(element)) return false;
-        if (traceReading) logger.log(Logger::MessageInfo, "Reading condition.");
-        if (const char* name = ScriptText::text(element, "item"))
-            if (BindingManager* m = ctx().bindings) m->addBinding(&item, name, expected, this);
-        return true;
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageError, tagName.substr(4) + "::read() : " + e.what());
-        return false;
-    }
+    if (!Condition::read(element)) return false;
+    if (traceReading) logger.log(Logger::MessageInfo, "Reading condition.");
+    if (const char* name = ScriptText::text(element, "item"))
+        if (BindingManager* m = ctx().bindings) m->addBinding(&item, name, expected, this);
+    return true;
 }
 
 bool ItemExists::getBool() { return item && !item->hidden; }
@@ -116,12 +109,10 @@ bool ItemHintable::getBool() { return item && item->hintable && !item->hidden; }
 
 bool ItemNear::read(TiXmlElement* element)
 {
-    return guarded("ItemNear::read() : ", false, [&] {
-        if (!ItemSlotCondition::read(element)) return false;
-        ScriptText::readInt(element, "deltaX", deltaX);
-        ScriptText::readInt(element, "deltaY", deltaY);
-        return true;
-    });
+    if (!ItemSlotCondition::read(element)) return false;
+    ScriptText::readInt(element, "deltaX", deltaX);
+    ScriptText::readInt(element, "deltaY", deltaY);
+    return true;
 }
 
 bool ItemNear::getBool()
@@ -138,11 +129,9 @@ bool ItemNear::getBool()
 
 bool AngleNear::read(TiXmlElement* element)
 {
-    return guarded("AngleNear::read() : ", false, [&] {
-        if (!ItemSlotCondition::read(element)) return false;
-        ScriptText::readFloat(element, "angle", specifiedAngle);
-        return true;
-    });
+    if (!ItemSlotCondition::read(element)) return false;
+    ScriptText::readFloat(element, "angle", specifiedAngle);
+    return true;
 }
 
 bool AngleNear::getBool()
@@ -166,43 +155,37 @@ bool RotatingItemClicked::getBool() { return item && item->clicked; }
 
 bool VariableEquals::read(TiXmlElement* element)
 {
-    return guarded("VariableEquals::read() : ", false, [&] {
-        if (!Condition::read(element)) return false;
-        if (const char* name = ScriptText::text(element, "variable")) bindVariable(*this, &variable, name, this);
-        ScriptText::readInt(element, "value", value);
-        return true;
-    });
+    if (!Condition::read(element)) return false;
+    if (const char* name = ScriptText::text(element, "variable")) bindVariable(*this, &variable, name, this);
+    ScriptText::readInt(element, "value", value);
+    return true;
 }
 
 bool VariableEquals::getBool() { return variable && variable->value == value; }
 
 bool VariablesEqual::read(TiXmlElement* element)
 {
-    return guarded("VariablesEqual::read() : ", false, [&] {
-        if (!Condition::read(element)) return false;
-        const char* first = ScriptText::text(element, "variable1");
-        const char* second = ScriptText::text(element, "variable2");
-        // A comparison needs both sides: with one missing nothing is bound.
-        if (first && second) {
-            bindVariable(*this, &variable1, first, this);
-            bindVariable(*this, &variable2, second, this);
-        }
-        return true;
-    });
+    if (!Condition::read(element)) return false;
+    const char* first = ScriptText::text(element, "variable1");
+    const char* second = ScriptText::text(element, "variable2");
+    // A comparison needs both sides: with one missing nothing is bound.
+    if (first && second) {
+        bindVariable(*this, &variable1, first, this);
+        bindVariable(*this, &variable2, second, this);
+    }
+    return true;
 }
 
 bool VariablesEqual::getBool() { return variable1 && variable2 && variable1->value == variable2->value; }
 
 bool ItemNearPosition::read(TiXmlElement* element)
 {
-    return guarded("ItemNearPosition::read() : ", false, [&] {
-        if (!Condition::read(element)) return false;
-        int value = 0;
-        if (ScriptText::readInt(element, "x", value)) position.X = static_cast<float>(value);
-        if (ScriptText::readInt(element, "y", value)) position.Y = static_cast<float>(value);
-        ScriptText::readInt(element, "distance", distance);
-        return true;
-    });
+    if (!Condition::read(element)) return false;
+    int value = 0;
+    if (ScriptText::readInt(element, "x", value)) position.X = static_cast<float>(value);
+    if (ScriptText::readInt(element, "y", value)) position.Y = static_cast<float>(value);
+    ScriptText::readInt(element, "distance", distance);
+    return true;
 }
 
 bool ItemNearPosition::getBool()
@@ -216,11 +199,9 @@ bool ItemNearPosition::getBool()
 
 bool MinigameSkipTimeFinished::read(TiXmlElement* element)
 {
-    return guarded("MinigameSkipTimeFinished::read() : ", false, [&] {
-        if (!Condition::read(element)) return false;
-        ScriptText::readInt(element, "minigameNumber", minigameNumber);
-        return true;
-    });
+    if (!Condition::read(element)) return false;
+    ScriptText::readInt(element, "minigameNumber", minigameNumber);
+    return true;
 }
 
 bool MinigameSkipTimeFinished::getBool()
@@ -232,12 +213,10 @@ bool MinigameSkipTimeFinished::getBool()
 
 bool SceneTimeReached::read(TiXmlElement* element)
 {
-    return guarded("SceneTimeReached::read() : ", false, [&] {
-        if (!Condition::read(element)) return false;
-        int value = 0;
-        if (ScriptText::readInt(element, "time", value)) time = static_cast<uint32_t>(value);
-        return true;
-    });
+    if (!Condition::read(element)) return false;
+    int value = 0;
+    if (ScriptText::readInt(element, "time", value)) time = static_cast<uint32_t>(value);
+    return true;
 }
 
 bool SceneTimeReached::getBool()

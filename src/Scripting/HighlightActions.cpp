@@ -1,6 +1,5 @@
 #include "Scripting/HighlightActions.h"
 
-#include "Base/Guarded.h"
 #include "Resources/DefaultResources.h"
 #include "Resources/Resource.h"
 #include "Resources/SoundEffect.h"
@@ -23,26 +22,22 @@ ConstantHighlight::ConstantHighlight() { tagName = Tag; }
 
 bool ConstantHighlight::read(TiXmlElement* element)
 {
-    return guarded("ConstantHighlight::read() : ", false, [&] {
-        if (!Action::read(element)) return false;
-        int value = 0;
-        if (ScriptText::readInt(element, "x", value)) position.X = static_cast<float>(value);
-        if (ScriptText::readInt(element, "y", value)) position.Y = static_cast<float>(value);
-        ScriptText::readInt(element, "type", type);
-        return true;
-    });
+    if (!Action::read(element)) return false;
+    int value = 0;
+    if (ScriptText::readInt(element, "x", value)) position.X = static_cast<float>(value);
+    if (ScriptText::readInt(element, "y", value)) position.Y = static_cast<float>(value);
+    ScriptText::readInt(element, "type", type);
+    return true;
 }
 
 void ConstantHighlight::execute()
 {
-    guarded("ConstantHighlight::execute() : ", [&] {
-        const WorldContext& c = ctx();
-        if (c.game) {
-            c.game->constantHighlight(position, type);
-            c.game->constantHighlight(position, 1);
-        }
-        playOnce(c, &DefaultResources::sndHoSparkle, -1);
-    });
+    const WorldContext& c = ctx();
+    if (c.game) {
+        c.game->constantHighlight(position, type);
+        c.game->constantHighlight(position, 1);
+    }
+    playOnce(c, &DefaultResources::sndHoSparkle, -1);
 }
 
 HookToMouse::HookToMouse() : ItemSwitchAction(Tag, "HookToMouse::execute() : Item doesn't exist!", true) {}
@@ -64,19 +59,17 @@ PickUpSpecial::PickUpSpecial() { tagName = Tag; }
 
 void PickUpSpecial::execute()
 {
-    guarded("PickUpSpecial::execute() : ", [&] {
-        Item* item = parentItem;
-        if (!item) return;
-        const WorldContext& c = ctx();
-        if (c.progress) ++c.progress->eyesFound;
-        item->fadeAway();
-        item->moving = true;
-        item->movingTo = item->position;
-        item->startSpecialAppearance(item->position, 1.0f, 1.5f, 2.0f, 0.04f);
-        lumo::Point2d centre(item->position.X + item->getWidth() / 2.0f, item->position.Y + item->getHeight() / 2.0f);
-        if (c.game) c.game->highlightExplode(centre, 0.3f, 20.0f, 50, 25);
-        if (item->image)
-            if (Resource* shown = c.findResource((item->image->name + "Shown").c_str())) item->image = shown;
-        playOnce(c, &DefaultResources::sndItemUsedRight);
-    });
+    Item* item = parentItem;
+    if (!item) return;
+    const WorldContext& c = ctx();
+    if (c.progress) ++c.progress->eyesFound;
+    item->fadeAway();
+    item->moving = true;
+    item->movingTo = item->position;
+    item->startSpecialAppearance(item->position, 1.0f, 1.5f, 2.0f, 0.04f);
+    lumo::Point2d centre(item->position.X + item->getWidth() / 2.0f, item->position.Y + item->getHeight() / 2.0f);
+    if (c.game) c.game->highlightExplode(centre, 0.3f, 20.0f, 50, 25);
+    if (item->image)
+        if (Resource* shown = c.findResource((item->image->name + "Shown").c_str())) item->image = shown;
+    playOnce(c, &DefaultResources::sndItemUsedRight);
 }

@@ -1,6 +1,5 @@
 #include "Scripting/InventoryActions.h"
 
-#include "Base/Guarded.h"
 #include "Base/Logger.h"
 #include "Resources/DefaultResources.h"
 #include "Resources/SoundEffect.h"
@@ -38,13 +37,11 @@ OwnItemAction::OwnItemAction(const char* tag, const char* warning) : missingWarn
 
 void OwnItemAction::execute()
 {
-    guarded((tagName.substr(3) + "::execute() : ").c_str(), [&] {
-        if (!parentItem) {
-            logger.log(Logger::MessageWarning, missingWarning);
-            return;
-        }
-        apply(*parentItem);
-    });
+    if (!parentItem) {
+        logger.log(Logger::MessageWarning, missingWarning);
+        return;
+    }
+    apply(*parentItem);
 }
 
 MoveToHint::MoveToHint() : OwnItemAction(Tag, "MoveToHint::execute() : Parent item doesn't exist!") {}
@@ -91,14 +88,12 @@ ChangeImage::ChangeImage()
 
 void ChangeImage::execute()
 {
-    guarded("ChangeImage::execute() : ", [&] {
-        if (!parentItem || !resource) {
-            logger.log(Logger::MessageWarning, "ChangeImage::execute() : Parent item or resource is invalid!");
-            return;
-        }
-        parentItem->image = resource;
-        parentItem->applyChangeEffect();
-    });
+    if (!parentItem || !resource) {
+        logger.log(Logger::MessageWarning, "ChangeImage::execute() : Parent item or resource is invalid!");
+        return;
+    }
+    parentItem->image = resource;
+    parentItem->applyChangeEffect();
 }
 
 AddToGuidebook::AddToGuidebook()
@@ -109,49 +104,43 @@ AddToGuidebook::AddToGuidebook()
 
 bool AddToGuidebook::read(TiXmlElement* element)
 {
-    return guarded("AddToGuidebook::read() : ", false, [&] {
-        if (!ResourceAction::read(element)) return false;
-        ScriptText::readInt(element, "whichGuideBook", whichGuideBook);
-        return true;
-    });
+    if (!ResourceAction::read(element)) return false;
+    ScriptText::readInt(element, "whichGuideBook", whichGuideBook);
+    return true;
 }
 
 void AddToGuidebook::execute()
 {
-    guarded("AddToGuidebook::execute() : ", [&] {
-        const WorldContext& c = ctx();
-        const int n = whichGuideBook;
-        if (n < 0 || n >= Pages) {
-            logger.log(Logger::MessageWarning, "AddToGuidebook::execute() : Page ", n, " is not one of 0 to ",
-                       Pages - 1, "; nothing added.");
-            return;
-        }
-        Inventory* inventory = c.inventory;
-        if (!inventory || !c.session || c.session->guidebookHasPage[n]) return;
-        auto page = std::make_unique<BookPagesItem>(context);
-        page->name = "guideBook" + std::to_string(n);
-        page->image = page->originalImage = c.findResource(page->name.c_str());
-        if (!page->image)
-            logger.log(Logger::MessageWarning, "AddToGuidebook::execute() : No picture named '", page->name,
-                       "'; the page stays blank.");
-        page->text = std::to_string(n);
-        inventory->guides.push_back(std::move(page));
-        if (c.game) c.game->highlightMagic(lumo::Point2d(845, 690));
-        playOnce(c, &DefaultResources::sndAddToGuidebook);
-        c.session->guidebookHasPage[n] = true;
-        c.session->guidebookPage = static_cast<int>(inventory->guides.size()) - 1;
-    });
+    const WorldContext& c = ctx();
+    const int n = whichGuideBook;
+    if (n < 0 || n >= Pages) {
+        logger.log(Logger::MessageWarning, "AddToGuidebook::execute() : Page ", n, " is not one of 0 to ",
+                   Pages - 1, "; nothing added.");
+        return;
+    }
+    Inventory* inventory = c.inventory;
+    if (!inventory || !c.session || c.session->guidebookHasPage[n]) return;
+    auto page = std::make_unique<BookPagesItem>(context);
+    page->name = "guideBook" + std::to_string(n);
+    page->image = page->originalImage = c.findResource(page->name.c_str());
+    if (!page->image)
+        logger.log(Logger::MessageWarning, "AddToGuidebook::execute() : No picture named '", page->name,
+                   "'; the page stays blank.");
+    page->text = std::to_string(n);
+    inventory->guides.push_back(std::move(page));
+    if (c.game) c.game->highlightMagic(lumo::Point2d(845, 690));
+    playOnce(c, &DefaultResources::sndAddToGuidebook);
+    c.session->guidebookHasPage[n] = true;
+    c.session->guidebookPage = static_cast<int>(inventory->guides.size()) - 1;
 }
 
 RemoveFromInv::RemoveFromInv() { bindItemSlot(*this, Tag); }
 
 void RemoveFromInv::execute()
 {
-    guarded("RemoveFromInv::execute() : ", [&] {
-        Inventory* inventory = ctx().inventory;
-        if (Item* item = boundItem())
-            if (inventory) inventory->removeInvItem(item);
-    });
+    Inventory* inventory = ctx().inventory;
+    if (Item* item = boundItem())
+        if (inventory) inventory->removeInvItem(item);
 }
 
 CancelItem::CancelItem() { tagName = Tag; }
@@ -165,36 +154,32 @@ ConsumeItem::ConsumeItem() { bindItemSlot(*this, Tag); }
 
 void ConsumeItem::execute()
 {
-    guarded("ConsumeItem::execute() : ", [&] {
-        Inventory* inventory = ctx().inventory;
-        Item* item = boundItem();
-        if (!item && inventory) item = inventory->getSelectedInvItem();
-        if (!item || !inventory) {
-            logger.log(Logger::MessageWarning, "ConsumeItem::execute() : Item doesn't exist!");
-            return;
-        }
-        inventory->consumedItem = item;
-        playOnce(ctx(), &DefaultResources::sndItemUsedRight);
-    });
+    Inventory* inventory = ctx().inventory;
+    Item* item = boundItem();
+    if (!item && inventory) item = inventory->getSelectedInvItem();
+    if (!item || !inventory) {
+        logger.log(Logger::MessageWarning, "ConsumeItem::execute() : Item doesn't exist!");
+        return;
+    }
+    inventory->consumedItem = item;
+    playOnce(ctx(), &DefaultResources::sndItemUsedRight);
 }
 
 GiveItem::GiveItem() { bindItemSlot(*this, Tag); }
 
 void GiveItem::execute()
 {
-    guarded("GiveItem::execute() : ", [&] {
-        Item* given = boundItem();
-        if (!given) {
-            logger.log(Logger::MessageWarning, "GiveItem::execute() : Item is invalid!");
-            return;
-        }
-        if (parentItem) parentItem->inactive = false;
-        if (given->inInventory) return;
-        given->show();
-        given->fader.reset();
-        given->fader.alpha = 0.0f;
-        given->fader.fadeIn();
-        given->shakeCollect();
-        playOnce(ctx(), &DefaultResources::sndItemPick);
-    });
+    Item* given = boundItem();
+    if (!given) {
+        logger.log(Logger::MessageWarning, "GiveItem::execute() : Item is invalid!");
+        return;
+    }
+    if (parentItem) parentItem->inactive = false;
+    if (given->inInventory) return;
+    given->show();
+    given->fader.reset();
+    given->fader.alpha = 0.0f;
+    given->fader.fadeIn();
+    given->shakeCollect();
+    playOnce(ctx(), &DefaultResources::sndItemPick);
 }

@@ -1,5 +1,6 @@
 #include "Settings/Config.h"
 
+#include "Base/Guarded.h"
 #include "Base/AttributeReader.h"
 #include "Settings/MedalThresholds.h"
 #include "Settings/SettingsFile.h"
@@ -8,7 +9,6 @@
 
 #include <climits>
 #include <cstdlib>
-#include <stdexcept>
 #include <tinyxml.h>
 
 namespace {
@@ -69,45 +69,37 @@ void readThreshold(TiXmlElement* e, const char* name, int& field, int factor)
 Config::Config(const std::string& folder, MedalThresholds* medals, std::string* startScene)
     : saveFolder(folder), thresholds(medals), activeSceneName(startScene)
 {
-    try {
-        init();
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageError, "Config::Config() : ", e.what());
-    }
+    init();
 }
 
 void Config::init()
 {
-    try {
-        hintStartPercentage = 100.0f;
-        hintGrowPerSecond = 1.0f;
-        hintGrowPerCollect = 10.0f;
-        sceneFadeSpeed = 0.05f;
-        popupFadeSpeed = 0.05f;
-        itemFadeSpeed = 0.05f;
-        titleTime = 3000;
-        sceneBorder = 32;
-        itemMoveSpeed = 30.0f;
-        particleGrowSpeed = 0.05f;
-        mainMenuScene = "mainMenu";
-        gameFile = "SETTINGS/game.xml";
-        optionsFile = "SETTINGS/options.xml";
-        logFile = "SETTINGS/halvane.log";
-        usingLog = false;
-        usersFile = saveFolder + "users.xml";
-        errorMessagesFile = "SETTINGS/errorMessages.xml";
-        numberOfResources = 0;
-        pauseUntilItemReachesInventory = true;
-        fullscreenAlwaysOnStartup = true;
-        enableHintPreview = false;
-        skipLogo = false;
-        surveyURL = "";
-        errorMessages.clear();
-        errorMessagesCount = 0;
-        loadXML("SETTINGS/config.xml");
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageError, "Config::init() : ", e.what());
-    }
+    hintStartPercentage = 100.0f;
+    hintGrowPerSecond = 1.0f;
+    hintGrowPerCollect = 10.0f;
+    sceneFadeSpeed = 0.05f;
+    popupFadeSpeed = 0.05f;
+    itemFadeSpeed = 0.05f;
+    titleTime = 3000;
+    sceneBorder = 32;
+    itemMoveSpeed = 30.0f;
+    particleGrowSpeed = 0.05f;
+    mainMenuScene = "mainMenu";
+    gameFile = "SETTINGS/game.xml";
+    optionsFile = "SETTINGS/options.xml";
+    logFile = "SETTINGS/halvane.log";
+    usingLog = false;
+    usersFile = saveFolder + "users.xml";
+    errorMessagesFile = "SETTINGS/errorMessages.xml";
+    numberOfResources = 0;
+    pauseUntilItemReachesInventory = true;
+    fullscreenAlwaysOnStartup = true;
+    enableHintPreview = false;
+    skipLogo = false;
+    surveyURL = "";
+    errorMessages.clear();
+    errorMessagesCount = 0;
+    loadXML("SETTINGS/config.xml");
 }
 
 bool Config::loadXML(const char* filename)
@@ -117,85 +109,80 @@ bool Config::loadXML(const char* filename)
 
 bool Config::read(TiXmlElement* e)
 {
-    try {
-        if (!e || e->ValueStr() != "config") {
-            logger.log(Logger::MessageError, "Config::read() : Couldn't find the config element!");
-            return false;
-        }
-        if (thresholds) {
-            MedalThresholds* g = thresholds;
-            const struct { const char* name; int* field; int factor; } thresholds[] = {
-                {"finishedMinigames1", &g->finishedMinigames1, 1},
-                {"finishedMinigames2", &g->finishedMinigames2, 1},
-                {"finishedMinigames3", &g->finishedMinigames3, 1},
-                {"hoItemsFoundNumber1", &g->hoItemsFoundNumber1, 1},
-                {"hoItemsFoundNumber2", &g->hoItemsFoundNumber2, 1},
-                {"hoItemsFoundNumber3", &g->hoItemsFoundNumber3, 1},
-                {"hoItemsFoundTime1", &g->hoItemsFoundTime1, 1000},
-                {"hoItemsFoundTime2", &g->hoItemsFoundTime2, 1000},
-                {"hoItemsFoundTime3", &g->hoItemsFoundTime3, 1000},
-                {"chapterHintUsage1", &g->chapterHintUsage1, 1},
-                {"chapterHintUsage2", &g->chapterHintUsage2, 1},
-                {"chapterHintUsage3", &g->chapterHintUsage3, 1},
-                {"hoSceneHintsUsed1", &g->hoSceneHintsUsed1, 1},
-                {"hoSceneHintsUsed2", &g->hoSceneHintsUsed2, 1},
-                {"hoSceneHintsUsed3", &g->hoSceneHintsUsed3, 1},
-                {"chapterTimeSpent1", &g->chapterTimeSpent1, 1000},
-                {"chapterTimeSpent2", &g->chapterTimeSpent2, 1000},
-                {"chapterTimeSpent3", &g->chapterTimeSpent3, 1000},
-                {"hoScenesInRowNumber1", &g->hoScenesInRowNumber1, 1},
-                {"hoScenesInRowNumber2", &g->hoScenesInRowNumber2, 1},
-                {"hoScenesInRowNumber3", &g->hoScenesInRowNumber3, 1},
-                {"hoScenesInRowTime1", &g->hoScenesInRowTime1, 1000},
-                {"hoScenesInRowTime2", &g->hoScenesInRowTime2, 1000},
-                {"hoScenesInRowTime3", &g->hoScenesInRowTime3, 1000},
-                {"hoSceneFinishedIn1", &g->hoSceneFinishedIn1, 1000},
-                {"hoSceneFinishedIn2", &g->hoSceneFinishedIn2, 1000},
-                {"hoSceneFinishedIn3", &g->hoSceneFinishedIn3, 1000},
-            };
-            for (const auto& t : thresholds) readThreshold(e, t.name, *t.field, t.factor);
-        }
-
-        readFloat(e, "hintStartPercentage", hintStartPercentage);
-        readFloat(e, "hintGrowPerSecond", hintGrowPerSecond);
-        readFloat(e, "hintGrowPerCollect", hintGrowPerCollect);
-        readFloat(e, "sceneFadeSpeed", sceneFadeSpeed);
-        readFloat(e, "popupFadeSpeed", popupFadeSpeed);
-        readFloat(e, "itemFadeSpeed", itemFadeSpeed);
-        readInt(e, "titleTime", titleTime);
-        readInt(e, "sceneBorder", sceneBorder);
-        readFloat(e, "itemMoveSpeed", itemMoveSpeed);
-        readFloat(e, "particleGrowSpeed", particleGrowSpeed);
-        readString(e, "mainMenuScene", mainMenuScene);
-        readString(e, "gameFile", gameFile);
-        readString(e, "logFile", logFile);
-        readString(e, "optionsFile", optionsFile);
-        // Whatever the attribute says, profiles live in the save folder.
-        if (!e->Attribute("usersFile")) warnMissing("usersFile");
-        usersFile = saveFolder + "users.xml";
-        const char* log = e->Attribute("usingLog");
-        usingLog = log && std::string(log) == "true";
-        readString(e, "errorMessagesFile", errorMessagesFile);
-        if (activeSceneName) readString(e, "activeSceneName", *activeSceneName);
-        else if (!e->Attribute("activeSceneName")) warnMissing("activeSceneName");
-        readInt(e, "numberOfResources", numberOfResources);
-        readBool(e, "pauseUntilItemReachesInventory", pauseUntilItemReachesInventory);
-        readBool(e, "fullscreenAlwaysOnStartup", fullscreenAlwaysOnStartup);
-        readBool(e, "enableHintPreview", enableHintPreview);
-        readBool(e, "skipLogo", skipLogo);
-        readString(e, "surveyURL", surveyURL);
-
-        loadErrorMessages(errorMessagesFile.c_str());
-        return true;
-    } catch (const std::exception& ex) {
-        logger.log(Logger::MessageError, "Config::read() : ", ex.what());
+    if (!e || e->ValueStr() != "config") {
+        logger.log(Logger::MessageError, "Config::read() : Couldn't find the config element!");
+        return false;
     }
-    return false;
+    if (thresholds) {
+        MedalThresholds* g = thresholds;
+        const struct { const char* name; int* field; int factor; } thresholds[] = {
+            {"finishedMinigames1", &g->finishedMinigames1, 1},
+            {"finishedMinigames2", &g->finishedMinigames2, 1},
+            {"finishedMinigames3", &g->finishedMinigames3, 1},
+            {"hoItemsFoundNumber1", &g->hoItemsFoundNumber1, 1},
+            {"hoItemsFoundNumber2", &g->hoItemsFoundNumber2, 1},
+            {"hoItemsFoundNumber3", &g->hoItemsFoundNumber3, 1},
+            {"hoItemsFoundTime1", &g->hoItemsFoundTime1, 1000},
+            {"hoItemsFoundTime2", &g->hoItemsFoundTime2, 1000},
+            {"hoItemsFoundTime3", &g->hoItemsFoundTime3, 1000},
+            {"chapterHintUsage1", &g->chapterHintUsage1, 1},
+            {"chapterHintUsage2", &g->chapterHintUsage2, 1},
+            {"chapterHintUsage3", &g->chapterHintUsage3, 1},
+            {"hoSceneHintsUsed1", &g->hoSceneHintsUsed1, 1},
+            {"hoSceneHintsUsed2", &g->hoSceneHintsUsed2, 1},
+            {"hoSceneHintsUsed3", &g->hoSceneHintsUsed3, 1},
+            {"chapterTimeSpent1", &g->chapterTimeSpent1, 1000},
+            {"chapterTimeSpent2", &g->chapterTimeSpent2, 1000},
+            {"chapterTimeSpent3", &g->chapterTimeSpent3, 1000},
+            {"hoScenesInRowNumber1", &g->hoScenesInRowNumber1, 1},
+            {"hoScenesInRowNumber2", &g->hoScenesInRowNumber2, 1},
+            {"hoScenesInRowNumber3", &g->hoScenesInRowNumber3, 1},
+            {"hoScenesInRowTime1", &g->hoScenesInRowTime1, 1000},
+            {"hoScenesInRowTime2", &g->hoScenesInRowTime2, 1000},
+            {"hoScenesInRowTime3", &g->hoScenesInRowTime3, 1000},
+            {"hoSceneFinishedIn1", &g->hoSceneFinishedIn1, 1000},
+            {"hoSceneFinishedIn2", &g->hoSceneFinishedIn2, 1000},
+            {"hoSceneFinishedIn3", &g->hoSceneFinishedIn3, 1000},
+        };
+        for (const auto& t : thresholds) readThreshold(e, t.name, *t.field, t.factor);
+    }
+
+    readFloat(e, "hintStartPercentage", hintStartPercentage);
+    readFloat(e, "hintGrowPerSecond", hintGrowPerSecond);
+    readFloat(e, "hintGrowPerCollect", hintGrowPerCollect);
+    readFloat(e, "sceneFadeSpeed", sceneFadeSpeed);
+    readFloat(e, "popupFadeSpeed", popupFadeSpeed);
+    readFloat(e, "itemFadeSpeed", itemFadeSpeed);
+    readInt(e, "titleTime", titleTime);
+    readInt(e, "sceneBorder", sceneBorder);
+    readFloat(e, "itemMoveSpeed", itemMoveSpeed);
+    readFloat(e, "particleGrowSpeed", particleGrowSpeed);
+    readString(e, "mainMenuScene", mainMenuScene);
+    readString(e, "gameFile", gameFile);
+    readString(e, "logFile", logFile);
+    readString(e, "optionsFile", optionsFile);
+    // Whatever the attribute says, profiles live in the save folder.
+    if (!e->Attribute("usersFile")) warnMissing("usersFile");
+    usersFile = saveFolder + "users.xml";
+    const char* log = e->Attribute("usingLog");
+    usingLog = log && std::string(log) == "true";
+    readString(e, "errorMessagesFile", errorMessagesFile);
+    if (activeSceneName) readString(e, "activeSceneName", *activeSceneName);
+    else if (!e->Attribute("activeSceneName")) warnMissing("activeSceneName");
+    readInt(e, "numberOfResources", numberOfResources);
+    readBool(e, "pauseUntilItemReachesInventory", pauseUntilItemReachesInventory);
+    readBool(e, "fullscreenAlwaysOnStartup", fullscreenAlwaysOnStartup);
+    readBool(e, "enableHintPreview", enableHintPreview);
+    readBool(e, "skipLogo", skipLogo);
+    readString(e, "surveyURL", surveyURL);
+
+    loadErrorMessages(errorMessagesFile.c_str());
+    return true;
 }
 
 bool Config::loadErrorMessages(const char* filename)
 {
-    try {
+    return guarded("Config::loadErrorMessages", false, [&] {
         logger.log(Logger::MessageInfo, "Config::loadErrorMessages : Loading ", filename);
         TiXmlDocument doc;
         std::string error;
@@ -212,46 +199,33 @@ bool Config::loadErrorMessages(const char* filename)
             return false;
         }
         return readErrorMessages(root);
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageError, "Config::loadErrorMessages() : ", e.what());
-    }
-    return false;
+    });
 }
 
 bool Config::readErrorMessages(TiXmlElement* e)
 {
-    try {
-        if (!e || e->ValueStr() != "errorMessages") {
-            logger.log(Logger::MessageError,
-                       "Config::readErrorMessages() : Couldn't find the 'errorMessages' element!");
-            return false;
-        }
-        for (TiXmlElement* m = e->FirstChildElement("message"); m; m = m->NextSiblingElement("message")) {
-            const char* v = m->Attribute("value");
-            if (v) {
-                errorMessages.push_back(v);
-                ++errorMessagesCount;
-            } else {
-                logger.log(Logger::MessageWarning, "Attribute 'value' not found. Skipping...");
-            }
-        }
-        return true;
-    } catch (const std::exception& ex) {
-        logger.log(Logger::MessageError, "Config::readErrorMessages() : ", ex.what());
+    if (!e || e->ValueStr() != "errorMessages") {
+        logger.log(Logger::MessageError,
+                   "Config::readErrorMessages() : Couldn't find the 'errorMessages' element!");
+        return false;
     }
-    return false;
+    for (TiXmlElement* m = e->FirstChildElement("message"); m; m = m->NextSiblingElement("message")) {
+        const char* v = m->Attribute("value");
+        if (v) {
+            errorMessages.push_back(v);
+            ++errorMessagesCount;
+        } else {
+            logger.log(Logger::MessageWarning, "Attribute 'value' not found. Skipping...");
+        }
+    }
+    return true;
 }
 
 const char* Config::getErrorMessage() const
 {
-    try {
-        if (errorMessagesCount <= 0 || errorMessages.empty()) return nullptr;
-        int index = std::rand() % errorMessagesCount;
-        auto it = errorMessages.begin();
-        std::advance(it, index);
-        return it->c_str();
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageError, "Config::getErrorMessage() : ", e.what());
-    }
-    return nullptr;
+    if (errorMessagesCount <= 0 || errorMessages.empty()) return nullptr;
+    int index = std::rand() % errorMessagesCount;
+    auto it = errorMessages.begin();
+    std::advance(it, index);
+    return it->c_str();
 }

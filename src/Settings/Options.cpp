@@ -1,5 +1,6 @@
 #include "Settings/Options.h"
 
+#include "Base/Guarded.h"
 #include "Settings/Config.h"
 #include "Base/AttributeReader.h"
 #include "Base/FtoA.h"
@@ -12,32 +13,23 @@
 #include "Resources/ResourceManager.h"
 
 #include <cstdlib>
-#include <stdexcept>
 #include <string>
 #include <tinyxml.h>
 
 Options::Options(const Config* settings) : config(settings)
 {
-    try {
-        init();
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageError, "Options::Options() : ", e.what());
-    }
+    init();
 }
 
 void Options::init()
 {
-    try {
-        musicVolume = 1.0f;
-        soundVolume = 1.0f;
-        fullscreen = false;
-        gameWidth = 1024;
-        gameHeight = 768;
-        if (config) loadXML(config->optionsFile.c_str());
-        changeMusicVolume(1.0f);
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageError, "Options::init() : ", e.what());
-    }
+    musicVolume = 1.0f;
+    soundVolume = 1.0f;
+    fullscreen = false;
+    gameWidth = 1024;
+    gameHeight = 768;
+    if (config) loadXML(config->optionsFile.c_str());
+    changeMusicVolume(1.0f);
 }
 
 bool Options::loadXML(const char* filename)
@@ -47,52 +39,42 @@ bool Options::loadXML(const char* filename)
 
 bool Options::read(TiXmlElement* e)
 {
-    try {
-        if (!e || e->ValueStr() != "options") {
-            logger.log(Logger::MessageError, "Options::read() : Couldn't find the options element!");
-            return false;
-        }
-        auto warn = [](const char* name) {
-            logger.log(Logger::MessageWarning, "Options::read() : Option '", name,
-                       "' not found. Using default values.");
-        };
-        // Numbers as atof/atoi read them, but never infinite, NaN or overflowed.
-        bool exact;
-        if (const char* v = e->Attribute("musicVolume")) musicVolume = AttributeReader::parseFloat(v, exact);
-        else warn("musicVolume");
-        if (const char* v = e->Attribute("soundVolume")) soundVolume = AttributeReader::parseFloat(v, exact);
-        else warn("soundVolume");
-        if (const char* v = e->Attribute("fullscreen")) fullscreen = std::string(v) == "true";
-        else warn("fullscreen");
-        if (const char* v = e->Attribute("gameWidth")) gameWidth = AttributeReader::parseInt(v, exact);
-        if (const char* v = e->Attribute("gameHeight")) gameHeight = AttributeReader::parseInt(v, exact);
-        return true;
-    } catch (const std::exception& ex) {
-        logger.log(Logger::MessageError, "Options::read() : ", ex.what());
+    if (!e || e->ValueStr() != "options") {
+        logger.log(Logger::MessageError, "Options::read() : Couldn't find the options element!");
+        return false;
     }
-    return false;
+    auto warn = [](const char* name) {
+        logger.log(Logger::MessageWarning, "Options::read() : Option '", name,
+                   "' not found. Using default values.");
+    };
+    // Numbers as atof/atoi read them, but never infinite, NaN or overflowed.
+    bool exact;
+    if (const char* v = e->Attribute("musicVolume")) musicVolume = AttributeReader::parseFloat(v, exact);
+    else warn("musicVolume");
+    if (const char* v = e->Attribute("soundVolume")) soundVolume = AttributeReader::parseFloat(v, exact);
+    else warn("soundVolume");
+    if (const char* v = e->Attribute("fullscreen")) fullscreen = std::string(v) == "true";
+    else warn("fullscreen");
+    if (const char* v = e->Attribute("gameWidth")) gameWidth = AttributeReader::parseInt(v, exact);
+    if (const char* v = e->Attribute("gameHeight")) gameHeight = AttributeReader::parseInt(v, exact);
+    return true;
 }
 
 bool Options::write(TiXmlElement* e)
 {
-    try {
-        if (!e) return false;
-        char buffer[64];
-        e->SetAttribute("musicVolume", ftoa(musicVolume, buffer, 3));
-        e->SetAttribute("soundVolume", ftoa(soundVolume, buffer, 3));
-        e->SetAttribute("fullscreen", fullscreen ? "true" : "false");
-        e->SetAttribute("gameWidth", gameWidth);
-        e->SetAttribute("gameHeight", gameHeight);
-        return true;
-    } catch (const std::exception& ex) {
-        logger.log(Logger::MessageError, "Options::write() : ", ex.what());
-    }
-    return false;
+    if (!e) return false;
+    char buffer[64];
+    e->SetAttribute("musicVolume", ftoa(musicVolume, buffer, 3));
+    e->SetAttribute("soundVolume", ftoa(soundVolume, buffer, 3));
+    e->SetAttribute("fullscreen", fullscreen ? "true" : "false");
+    e->SetAttribute("gameWidth", gameWidth);
+    e->SetAttribute("gameHeight", gameHeight);
+    return true;
 }
 
 bool Options::saveXML(const char* filename)
 {
-    try {
+    return guarded("Options::saveXML", false, [&] {
         logger.log(Logger::MessageInfo, "Options::saveXML : Saving ", filename);
         // The name comes from the world's configuration: the file must stay in the world's folder.
         std::string refused;
@@ -114,10 +96,7 @@ bool Options::saveXML(const char* filename)
         }
         logger.log(Logger::MessageInfo, "Options::saveXML() : ", filename, " saved.");
         return true;
-    } catch (const std::exception& ex) {
-        logger.log(Logger::MessageError, "Options::saveXML() : ", ex.what());
-    }
-    return false;
+    });
 }
 
 void Options::changeMusicVolume(float relativeVolume)

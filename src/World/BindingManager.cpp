@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
-#include <stdexcept>
 #include <unordered_map>
 #include <vector>
 
@@ -165,28 +164,23 @@ BindingManager::~BindingManager()
 bool BindingManager::add(void* slot, Binding::SlotType type, const char* name, BindKind expected,
                          BindingOwner* owner)
 {
-    try {
-        if (!slot || !name) {
-            logger.log(Logger::MessageError, "BindingManager::addBinding() : Invalid data pointer or name!");
-            return false;
-        }
-        auto b = std::make_unique<Binding>();
-        b->dataPtr = slot;
-        b->slotType = type;
-        b->expected = expected;
-        b->name = name;
-        b->owner = owner;
-        if (Diagnostics::active()) {
-            b->file = Diagnostics::currentFile();
-            b->line = Diagnostics::currentLine();
-        }
-        bindings.push_back(std::move(b));
-        if (owner) owner->pending.push_back({this, std::prev(bindings.end())});
-        return true;
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageError, "BindingManager::addBinding() : ", e.what());
+    if (!slot || !name) {
+        logger.log(Logger::MessageError, "BindingManager::addBinding() : Invalid data pointer or name!");
         return false;
     }
+    auto b = std::make_unique<Binding>();
+    b->dataPtr = slot;
+    b->slotType = type;
+    b->expected = expected;
+    b->name = name;
+    b->owner = owner;
+    if (Diagnostics::active()) {
+        b->file = Diagnostics::currentFile();
+        b->line = Diagnostics::currentLine();
+    }
+    bindings.push_back(std::move(b));
+    if (owner) owner->pending.push_back({this, std::prev(bindings.end())});
+    return true;
 }
 
 bool BindingManager::addBinding(Bindable** dataPtr, const char* name, BindingOwner* owner)
@@ -219,60 +213,52 @@ bool BindingManager::addBinding(Variable** slot, const char* name, BindingOwner*
 void BindingManager::bindAll()
 {
     if (!world) return;
-    try {
-        NameIndex index(*world);
-        for (const std::unique_ptr<Binding>& b : bindings) {
-            Frame* frame = NameIndex::find(index.frames, b->name);
-            Item* item = NameIndex::find(index.items, b->name);
-            Variable* variable = NameIndex::find(index.variables, b->name);
-            // Resolution order: a frame wins over an item, an item over a variable.
-            const char* what = "' to nothing.";
-            if (frame) {
-                item = nullptr;
-                variable = nullptr;
-                what = "' to a frame.";
-            } else if (item) {
-                variable = nullptr;
-                what = "' to an item.";
-            } else if (variable) {
-                what = "' to a variable.";
-            }
-            const bool wrongKind = (frame || item || variable) && !accepts(b->expected, frame, item, variable);
-            const std::string owner = b->owner ? b->owner->bindingOwnerName() : std::string("a slot");
-            if (wrongKind) {
-                const char* found = "a variable";
-                if (frame) found = "a frame";
-                else if (item) found = isItemKind(b->expected) ? "an item of another kind" : "an item";
-                logger.log(Logger::MessageWarning, "BindingManager::bindAll() : " + owner + " needs " +
-                                                       kindText(b->expected) + ", but '" + b->name + "' is " +
-                                                       found + "; left empty.");
-                Diagnostics::reportAt(b->file, b->line, false,
-                                      owner + " needs " + kindText(b->expected) + ", but '" + b->name + "' is " + found);
-                frame = nullptr;
-                item = nullptr;
-                variable = nullptr;
-                what = "' to nothing.";
-            }
-            if (!frame && !item && !variable && !wrongKind)
-                Diagnostics::reportAt(b->file, b->line, false,
-                                      owner + " needs " + kindText(b->expected) + ", but '" + b->name + "' names nothing");
-            store(*b, frame, item, variable);
-            logger.log(Logger::MessageInfo, "BindingManager::bindAll() : Bound '" + b->name + what);
+    NameIndex index(*world);
+    for (const std::unique_ptr<Binding>& b : bindings) {
+        Frame* frame = NameIndex::find(index.frames, b->name);
+        Item* item = NameIndex::find(index.items, b->name);
+        Variable* variable = NameIndex::find(index.variables, b->name);
+        // Resolution order: a frame wins over an item, an item over a variable.
+        const char* what = "' to nothing.";
+        if (frame) {
+            item = nullptr;
+            variable = nullptr;
+            what = "' to a frame.";
+        } else if (item) {
+            variable = nullptr;
+            what = "' to an item.";
+        } else if (variable) {
+            what = "' to a variable.";
         }
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageError, "BindingManager::bindAll() : ", e.what());
+        const bool wrongKind = (frame || item || variable) && !accepts(b->expected, frame, item, variable);
+        const std::string owner = b->owner ? b->owner->bindingOwnerName() : std::string("a slot");
+        if (wrongKind) {
+            const char* found = "a variable";
+            if (frame) found = "a frame";
+            else if (item) found = isItemKind(b->expected) ? "an item of another kind" : "an item";
+            logger.log(Logger::MessageWarning, "BindingManager::bindAll() : " + owner + " needs " +
+                                                   kindText(b->expected) + ", but '" + b->name + "' is " +
+                                                   found + "; left empty.");
+            Diagnostics::reportAt(b->file, b->line, false,
+                                  owner + " needs " + kindText(b->expected) + ", but '" + b->name + "' is " + found);
+            frame = nullptr;
+            item = nullptr;
+            variable = nullptr;
+            what = "' to nothing.";
+        }
+        if (!frame && !item && !variable && !wrongKind)
+            Diagnostics::reportAt(b->file, b->line, false,
+                                  owner + " needs " + kindText(b->expected) + ", but '" + b->name + "' names nothing");
+        store(*b, frame, item, variable);
+        logger.log(Logger::MessageInfo, "BindingManager::bindAll() : Bound '" + b->name + what);
     }
 }
 
 void BindingManager::dump()
 {
-    try {
-        for (const std::unique_ptr<Binding>& b : bindings)
-            if (b->owner) dropPending(*b->owner);
-        bindings.clear();
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageError, "BindingManager::dump() : ", e.what());
-    }
+    for (const std::unique_ptr<Binding>& b : bindings)
+        if (b->owner) dropPending(*b->owner);
+    bindings.clear();
 }
 
 void BindingManager::dropPending(BindingOwner& owner)

@@ -6,7 +6,6 @@
 #include "Base/Logger.h"
 #include "Resources/Image.h"
 
-#include <stdexcept>
 #include <tinyxml.h>
 
 HoItem::HoItem(WorldContext* context) : Item(context) { type = KindHoItem; }
@@ -20,36 +19,28 @@ bool HoItem::read(TiXmlElement* element)
         return false;
     }
     if (!readItem(element)) return false;
-    try {
-        AttributeReader attributes(element, "HoItem::read()");
-        if (const char* v = attributes.text("itemNameImage")) {
-            itemNameImage = ctx().findImage(v);
-            if (!itemNameImage)
-                logger.log(Logger::MessageWarning, "HoItem::read() : Item '" + name + "': no image named " +
-                                                       AttributeReader::quote(v) + " for 'itemNameImage'.");
-        }
-        // The bar shows the object's own picture unless the world gave it another.
-        if (!invImage && image && image->type == Resource::ResImage) invImage = static_cast<Image*>(image);
-        origin = position;
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageError, "HoItem::read() : ", e.what());
+    AttributeReader attributes(element, "HoItem::read()");
+    if (const char* v = attributes.text("itemNameImage")) {
+        itemNameImage = ctx().findImage(v);
+        if (!itemNameImage)
+            logger.log(Logger::MessageWarning, "HoItem::read() : Item '" + name + "': no image named " +
+                                                   AttributeReader::quote(v) + " for 'itemNameImage'.");
     }
+    // The bar shows the object's own picture unless the world gave it another.
+    if (!invImage && image && image->type == Resource::ResImage) invImage = static_cast<Image*>(image);
+    origin = position;
     if (World* world = ctx().world) world->allItems.push_back(this);
     return true;
 }
 
 void HoItem::reset()
 {
-    try {
-        position = origin;
-        collected = false;
-        show();
-        moving = movingToHint = movingToInv = false;
-        revealTimer.Reset();
-        if (originalImage) image = originalImage;
-        stopMoving();
-        fader.reset();
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageError, "HoItem::reset() : ", e.what());
-    }
+    position = origin;
+    collected = false;
+    show();
+    moving = movingToHint = movingToInv = false;
+    revealTimer.Reset();
+    if (originalImage) image = originalImage;
+    stopMoving();
+    fader.reset();
 }

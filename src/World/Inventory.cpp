@@ -28,8 +28,6 @@
 
 namespace {
 
-void logError(const char* where, const std::exception& e) { logger.log(Logger::MessageError, where, e.what()); }
-
 void play(const WorldContext& c, SoundEffect* DefaultResources::*sound)
 {
     if (c.defaults && c.defaults->*sound) (c.defaults->*sound)->play(0);
@@ -134,43 +132,33 @@ bool Inventory::inHoMode() const
 
 bool Inventory::addInvItem(Item* item)
 {
-    try {
-        if (!item || item == canceledItem || containsInvItem(item)) return false;
-        logger.log(Logger::MessageInfo, "Inventory::addInvItem() : Item '", item->name, "' added to the inventory.");
-        invItems.push_front(item);
-        ++itemCount;
-        item->scale = 1.0f;
-        itemIndex = 0;
-        item->hide();
-        const WorldContext& c = ctx();
-        bool restoring = c.session && c.session->loading;
-        if (!restoring && c.game) c.game->highlight(lumo::Point2d(210, 710));
-        item->transparency = 1.0f;
-        item->inInventory = true;
-        if (!restoring) play(c, &DefaultResources::sndItemToInventory);
-        return true;
-    } catch (const std::exception& e) {
-        logError("Inventory::addInvItem() : ", e);
-        return false;
-    }
+    if (!item || item == canceledItem || containsInvItem(item)) return false;
+    logger.log(Logger::MessageInfo, "Inventory::addInvItem() : Item '", item->name, "' added to the inventory.");
+    invItems.push_front(item);
+    ++itemCount;
+    item->scale = 1.0f;
+    itemIndex = 0;
+    item->hide();
+    const WorldContext& c = ctx();
+    bool restoring = c.session && c.session->loading;
+    if (!restoring && c.game) c.game->highlight(lumo::Point2d(210, 710));
+    item->transparency = 1.0f;
+    item->inInventory = true;
+    if (!restoring) play(c, &DefaultResources::sndItemToInventory);
+    return true;
 }
 
 bool Inventory::removeInvItem(Item* item)
 {
-    try {
-        if (!item || !containsInvItem(item)) return false;
-        item->image = item->originalImage;
-        --itemCount;
-        removeItem(item);
-        invItems.remove(item);
-        if (selectedInvItem == item) selectedInvItem = nullptr;
-        // The first visible slot stays within the row.
-        itemIndex = std::max(0, std::min(itemIndex, itemCount - Slots));
-        return true;
-    } catch (const std::exception& e) {
-        logError("Inventory::removeInvItem() : ", e);
-        return false;
-    }
+    if (!item || !containsInvItem(item)) return false;
+    item->image = item->originalImage;
+    --itemCount;
+    removeItem(item);
+    invItems.remove(item);
+    if (selectedInvItem == item) selectedInvItem = nullptr;
+    // The first visible slot stays within the row.
+    itemIndex = std::max(0, std::min(itemIndex, itemCount - Slots));
+    return true;
 }
 
 bool Inventory::containsInvItem(const Item* item) const
@@ -198,18 +186,14 @@ lumo::Point2d Inventory::getItemPosition(const Item* item) const
 
 void Inventory::cancelItem()
 {
-    try {
-        if (consumedItem || !selectedInvItem) return;
-        const WorldContext& c = ctx();
-        canceledItem->show();
-        canceledItem->image = selectedInvItem->invImage ? selectedInvItem->invImage : selectedInvItem->image;
-        lumo::Point2d here = getAbsolutePosition();
-        canceledItem->position = lumo::Point2d(c.mouseX() - here.X, c.mouseY() - here.Y);
-        canceledItem->moveTo(p_add(getItemPosition(selectedInvItem), here));
-        selectedInvItem = nullptr;
-    } catch (const std::exception& e) {
-        logError("Inventory::cancelItem() : ", e);
-    }
+    if (consumedItem || !selectedInvItem) return;
+    const WorldContext& c = ctx();
+    canceledItem->show();
+    canceledItem->image = selectedInvItem->invImage ? selectedInvItem->invImage : selectedInvItem->image;
+    lumo::Point2d here = getAbsolutePosition();
+    canceledItem->position = lumo::Point2d(c.mouseX() - here.X, c.mouseY() - here.Y);
+    canceledItem->moveTo(p_add(getItemPosition(selectedInvItem), here));
+    selectedInvItem = nullptr;
 }
 
 void Inventory::putBackHeldItem()
@@ -221,15 +205,11 @@ void Inventory::putBackHeldItem()
 
 void Inventory::incHint(float increment)
 {
-    try {
-        hintPercentage += increment;
-        if (hintPercentage >= 100.0f) {
-            hintPercentage = 100.0f;
-            play(ctx(), &DefaultResources::sndHintFull);
-            hintSquareButton->show();
-        }
-    } catch (const std::exception& e) {
-        logError("Inventory::incHint() : ", e);
+    hintPercentage += increment;
+    if (hintPercentage >= 100.0f) {
+        hintPercentage = 100.0f;
+        play(ctx(), &DefaultResources::sndHintFull);
+        hintSquareButton->show();
     }
 }
 
@@ -355,38 +335,33 @@ void Inventory::consume()
 
 bool Inventory::update(lumo::Point2d relativePosition)
 {
-    try {
-        const WorldContext& c = ctx();
-        const bool hoMode = inHoMode();
-        leftArrow->hidden = rightArrow->hidden = hoMode;
-        placeHintBar();
-        if (!Frame::update(relativePosition)) return false;
-        fillHintBar();
-        if (clicked) cancelItem();
-        for (Item* item : delInvItems) invItems.remove(item);
-        delInvItems.clear();
-        if (!hoMode) {
-            layOutSlots();
-            selectClickedItem();
-            scroll();
-            updateBooks();
-        }
-        if (c.input && c.input->WasMouseButtonReleased(lumo::MouseButton::Right)) cancelItem();
-        // The ghost hides on arrival, also when it started at its slot and
-        // its own update already ended the move.
-        if (!canceledItem->hidden && (!canceledItem->moving || canceledItem->targetReached())) {
-            canceledItem->hide();
-            canceledItem->moving = false;
-        }
-        if (menuButton->isClicked() && !checkMovingItems() && c.game && c.session)
-            c.game->translateScene(c.session->mainMenu);
-        updateHint();
-        consume();
-        return true;
-    } catch (const std::exception& e) {
-        logError("Inventory::update() : ", e);
-        return true;
+    const WorldContext& c = ctx();
+    const bool hoMode = inHoMode();
+    leftArrow->hidden = rightArrow->hidden = hoMode;
+    placeHintBar();
+    if (!Frame::update(relativePosition)) return false;
+    fillHintBar();
+    if (clicked) cancelItem();
+    for (Item* item : delInvItems) invItems.remove(item);
+    delInvItems.clear();
+    if (!hoMode) {
+        layOutSlots();
+        selectClickedItem();
+        scroll();
+        updateBooks();
     }
+    if (c.input && c.input->WasMouseButtonReleased(lumo::MouseButton::Right)) cancelItem();
+    // The ghost hides on arrival, also when it started at its slot and
+    // its own update already ended the move.
+    if (!canceledItem->hidden && (!canceledItem->moving || canceledItem->targetReached())) {
+        canceledItem->hide();
+        canceledItem->moving = false;
+    }
+    if (menuButton->isClicked() && !checkMovingItems() && c.game && c.session)
+        c.game->translateScene(c.session->mainMenu);
+    updateHint();
+    consume();
+    return true;
 }
 
 void Inventory::drawObjectList()
@@ -434,15 +409,11 @@ void Inventory::drawHoveredLabel()
 
 void Inventory::draw(lumo::Point2d relativePosition)
 {
-    try {
-        Frame::draw(relativePosition);
-        if (inHoMode())
-            drawObjectList();
-        else
-            drawHoveredLabel();
-    } catch (const std::exception& e) {
-        logError("Inventory::draw() : ", e);
-    }
+    Frame::draw(relativePosition);
+    if (inHoMode())
+        drawObjectList();
+    else
+        drawHoveredLabel();
 }
 
 namespace {
@@ -553,46 +524,38 @@ void Inventory::updateBooks()
 
 void Inventory::drawGuidebook()
 {
-    try {
-        const WorldContext& c = ctx();
-        if (book->hidden || !c.session) return;
-        const int spread = c.session->guidebookPage / 2;
-        const bool fading = book->fader.inProgress();
-        const float a = fading ? book->fader.alpha : 1.0f;
-        c.setColor(1, 1, 1, a * a);
-        for (size_t i = 0; i < guides.size(); ++i) {
-            const BookPagesItem& page = *guides[i];
-            if (static_cast<int>(i) / 2 != spread || !page.image) continue;
-            page.image->draw(i % 2 == 0 ? lumo::Point2d(151, 116) : lumo::Point2d(548, 116));
-        }
-        if (Font* font = c.defaults ? c.defaults->helvetica : nullptr) {
-            c.setColor(0, 0, 0, a);
-            font->drawText(std::to_string(spread * 2 + 1), lumo::Point2d(330, 575), lumo::DrawingAlignment::Center);
-            font->drawText(std::to_string((spread + 1) * 2), lumo::Point2d(710, 575), lumo::DrawingAlignment::Center);
-        }
-        c.setColor(1, 1, 1, 1);
-    } catch (const std::exception& e) {
-        logError("Inventory::drawGuidebook() : ", e);
+    const WorldContext& c = ctx();
+    if (book->hidden || !c.session) return;
+    const int spread = c.session->guidebookPage / 2;
+    const bool fading = book->fader.inProgress();
+    const float a = fading ? book->fader.alpha : 1.0f;
+    c.setColor(1, 1, 1, a * a);
+    for (size_t i = 0; i < guides.size(); ++i) {
+        const BookPagesItem& page = *guides[i];
+        if (static_cast<int>(i) / 2 != spread || !page.image) continue;
+        page.image->draw(i % 2 == 0 ? lumo::Point2d(151, 116) : lumo::Point2d(548, 116));
     }
+    if (Font* font = c.defaults ? c.defaults->helvetica : nullptr) {
+        c.setColor(0, 0, 0, a);
+        font->drawText(std::to_string(spread * 2 + 1), lumo::Point2d(330, 575), lumo::DrawingAlignment::Center);
+        font->drawText(std::to_string((spread + 1) * 2), lumo::Point2d(710, 575), lumo::DrawingAlignment::Center);
+    }
+    c.setColor(1, 1, 1, 1);
 }
 
 void Inventory::removeAllInventoryItems()
 {
-    try {
-        // The row is copied first: removing an item changes it.
-        std::list<Item*> row = invItems;
-        World* world = ctx().world;
-        for (Item* item : row) {
-            removeInvItem(item);
-            item->clear();
-            item->image = item->originalImage;
-            if (world && world->motherFrame) world->motherFrame->addItem(item);
-        }
-        invItems.clear();
-        itemCount = 0;
-        itemIndex = 0;
-        selectedInvItem = nullptr;
-    } catch (const std::exception& e) {
-        logError("Inventory::removeAllInventoryItems() : ", e);
+    // The row is copied first: removing an item changes it.
+    std::list<Item*> row = invItems;
+    World* world = ctx().world;
+    for (Item* item : row) {
+        removeInvItem(item);
+        item->clear();
+        item->image = item->originalImage;
+        if (world && world->motherFrame) world->motherFrame->addItem(item);
     }
+    invItems.clear();
+    itemCount = 0;
+    itemIndex = 0;
+    selectedInvItem = nullptr;
 }

@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <stdexcept>
 
 namespace {
 
@@ -105,34 +104,30 @@ void ParticleSystem::createParticleRain(lumo::Point2d at, int newCount, int newD
                                         lumo::Color newMinColor, lumo::Color newMaxColor, float newActualAlpha,
                                         float newScale, float newScaleChange)
 {
-    try {
-        // A negative interval would wrap to weeks on the unsigned timer and
-        // one of 0 never runs out: the shortest is one emission per pass.
-        delay = std::max(1, newDelay);
-        count = newCount;
-        position = at;
-        dimensions = newDimensions;
-        minColor = newMinColor;
-        maxColor = newMaxColor;
-        actualAlpha = newActualAlpha;
-        scale = newScale;
-        scaleChange = newScaleChange;
-        Session* session = context ? context->session : nullptr;
-        if (count >= 1 && session && session->oldPC) {
-            count = static_cast<int>(static_cast<long long>(count) * 3 / 4);
-            delay = static_cast<int>(static_cast<long long>(delay) * 4 / 3);
-        }
-        particleTimer.SetInterval(static_cast<uint32_t>(delay));
-        // Endless rains stay endless; a counted one spends its first particle
-        // here, motionless and of size 0.
-        if (count > 0) {
-            --count;
-            if (count > 0) createParticle(p_add(position, randomOffset()), lumo::Point2d(0, 0), 0.0f);
-        }
-        particleTimer.Reset();
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageError, "ParticleSystem::createParticleRain() : ", e.what());
+    // A negative interval would wrap to weeks on the unsigned timer and
+    // one of 0 never runs out: the shortest is one emission per pass.
+    delay = std::max(1, newDelay);
+    count = newCount;
+    position = at;
+    dimensions = newDimensions;
+    minColor = newMinColor;
+    maxColor = newMaxColor;
+    actualAlpha = newActualAlpha;
+    scale = newScale;
+    scaleChange = newScaleChange;
+    Session* session = context ? context->session : nullptr;
+    if (count >= 1 && session && session->oldPC) {
+        count = static_cast<int>(static_cast<long long>(count) * 3 / 4);
+        delay = static_cast<int>(static_cast<long long>(delay) * 4 / 3);
     }
+    particleTimer.SetInterval(static_cast<uint32_t>(delay));
+    // Endless rains stay endless; a counted one spends its first particle
+    // here, motionless and of size 0.
+    if (count > 0) {
+        --count;
+        if (count > 0) createParticle(p_add(position, randomOffset()), lumo::Point2d(0, 0), 0.0f);
+    }
+    particleTimer.Reset();
 }
 
 bool ParticleSystem::usesGlowPicture() const
@@ -142,64 +137,56 @@ bool ParticleSystem::usesGlowPicture() const
 
 bool ParticleSystem::update()
 {
-    try {
-        if (attachedToItem) position = p_add(attachedToItem->getAbsolutePosition(), lumo::Point2d(40, 29));
-        if (radial) radius += radiusChange;
-        if (movable) {
-            position = Item::calculatePosition(P0, P1, P2, bezierT);
-            bezierT += frameMs() * 0.0006f;
-            if (bezierT > 1.0f) {
-                count = 1;
-                movable = false;
-                if (context && context->game) context->game->highlightExplode(P2, 0.12f, 0.0f, 200, 20);
-            }
+    if (attachedToItem) position = p_add(attachedToItem->getAbsolutePosition(), lumo::Point2d(40, 29));
+    if (radial) radius += radiusChange;
+    if (movable) {
+        position = Item::calculatePosition(P0, P1, P2, bezierT);
+        bezierT += frameMs() * 0.0006f;
+        if (bezierT > 1.0f) {
+            count = 1;
+            movable = false;
+            if (context && context->game) context->game->highlightExplode(P2, 0.12f, 0.0f, 200, 20);
         }
-        if (count != 0 && particleTimer.IsTimeUp()) {
-            lumo::Point2d offset = randomOffset();
-            if (count > 0) --count;
-            lumo::Point2d velocity(offset.X * maxVelocity.X, offset.Y * maxVelocity.Y);
-            if (radial) {
-                float theta = (std::rand() % 1001) / 1000.0f * 6.28f;
-                lumo::Point2d out(std::cos(theta), std::sin(theta));
-                offset = p_mul(out, radius);
-                velocity = p_add(p_mul(out, radius * 0.005f), p_mul(lumo::Point2d(-out.Y, out.X), 0.3f));
-            }
-            // A trail starts once its item leaves its pulse and travels.
-            if (!attachedToItem || attachedToItem->bezierT > 0.0f) createParticle(p_add(position, offset), velocity, scale);
-            particleTimer.Reset();
-        }
-        particles.erase(std::remove_if(particles.begin(), particles.end(), Particle::particleDead), particles.end());
-        float k = stepScale();
-        for (Particle& p : particles) p.update(k);
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageError, "ParticleSystem::update() : ", e.what());
     }
+    if (count != 0 && particleTimer.IsTimeUp()) {
+        lumo::Point2d offset = randomOffset();
+        if (count > 0) --count;
+        lumo::Point2d velocity(offset.X * maxVelocity.X, offset.Y * maxVelocity.Y);
+        if (radial) {
+            float theta = (std::rand() % 1001) / 1000.0f * 6.28f;
+            lumo::Point2d out(std::cos(theta), std::sin(theta));
+            offset = p_mul(out, radius);
+            velocity = p_add(p_mul(out, radius * 0.005f), p_mul(lumo::Point2d(-out.Y, out.X), 0.3f));
+        }
+        // A trail starts once its item leaves its pulse and travels.
+        if (!attachedToItem || attachedToItem->bezierT > 0.0f) createParticle(p_add(position, offset), velocity, scale);
+        particleTimer.Reset();
+    }
+    particles.erase(std::remove_if(particles.begin(), particles.end(), Particle::particleDead), particles.end());
+    float k = stepScale();
+    for (Particle& p : particles) p.update(k);
     return true;
 }
 
 void ParticleSystem::draw()
 {
-    try {
-        if (!image || particles.empty()) return;
-        const bool glow = usesGlowPicture();
-        const bool plainBlend = image->blendType == 1;
-        const float halfW = image->realWidth() / 2, halfH = image->realHeight() / 2;
-        batch.clear();
-        batch.reserve(particles.size());
-        for (const Particle& p : particles) {
-            lumo::SpriteInstance s;
-            s.pos = glow ? p.position : lumo::Point2d(p.position.X - halfW * p.scale, p.position.Y - halfH * p.scale);
-            s.scale = p.scale;
-            s.angle = p.angle;
-            float a = clamp01(p.color.A * actualAlpha);
-            s.color = plainBlend ? lumo::Color(p.color.R, p.color.G, p.color.B, a)
-                                 : lumo::Color(p.color.R * a, p.color.G * a, p.color.B * a, 1.0f);
-            batch.push_back(s);
-        }
-        image->drawBatch(batch, glow ? lumo::DrawingAlignment::BotRight : lumo::DrawingAlignment::TopLeft);
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageError, "ParticleSystem::draw() : ", e.what());
+    if (!image || particles.empty()) return;
+    const bool glow = usesGlowPicture();
+    const bool plainBlend = image->blendType == 1;
+    const float halfW = image->realWidth() / 2, halfH = image->realHeight() / 2;
+    batch.clear();
+    batch.reserve(particles.size());
+    for (const Particle& p : particles) {
+        lumo::SpriteInstance s;
+        s.pos = glow ? p.position : lumo::Point2d(p.position.X - halfW * p.scale, p.position.Y - halfH * p.scale);
+        s.scale = p.scale;
+        s.angle = p.angle;
+        float a = clamp01(p.color.A * actualAlpha);
+        s.color = plainBlend ? lumo::Color(p.color.R, p.color.G, p.color.B, a)
+                             : lumo::Color(p.color.R * a, p.color.G * a, p.color.B * a, 1.0f);
+        batch.push_back(s);
     }
+    image->drawBatch(batch, glow ? lumo::DrawingAlignment::BotRight : lumo::DrawingAlignment::TopLeft);
 }
 
 void ParticleSystem::dump()

@@ -24,6 +24,8 @@ public:
     // again: returns false and logs a warning instead, so a world that makes
     // an item trigger itself cannot recurse without end.
     static bool runActions(Item* item, const std::list<std::unique_ptr<Reaction>>& actions, bool checkConditions);
+    // The kind's class name, for the messages of its failures.
+    const char* kindName() const;
     // Whether the item's reactions are running somewhere up the call chain.
     static bool isRunning(const Item* item);
 
