@@ -346,3 +346,25 @@ TEST(DemoOptions, ADragPastThePopupsEdgeDoesNotCloseIt)
     EXPECT_FLOAT_EQ(dragged.at("options").at("soundVolume").get<float>(), 0.0f);
     EXPECT_FALSE(open("clicked.json"));
 }
+
+// demo/scripts/cheat.txt: the developer shortcut reveals every object of the
+// library at once.
+TEST(DemoCheat, TheShortcutRevealsEveryObjectOfTheLibrary)
+{
+    TempDir dir;
+    ASSERT_EQ(std::system(("cp -r '" + std::string(DEMO_DIR) + "' '" + dir.file("world") + "'").c_str()), 0);
+    RunResult r = runGame(dir, "--headless --data world --save-dir save --script world/scripts/cheat.txt");
+    ASSERT_EQ(r.status, 0) << r.err;
+    nlohmann::json before = nlohmann::json::parse(dir.read("cheat-before.json"));
+    nlohmann::json after = nlohmann::json::parse(dir.read("cheat-library.json"));
+    EXPECT_EQ(after.at("activeScene"), "library");
+    int objects = 0;
+    for (size_t i = 0; i < after.at("items").size(); ++i) {
+        const auto& item = after.at("items")[i];
+        if (item.at("type") != 2) continue;
+        ++objects;
+        EXPECT_FALSE(before.at("items")[i].at("revealed").get<bool>()) << item.at("name");
+        EXPECT_TRUE(item.at("revealed").get<bool>()) << item.at("name");
+    }
+    EXPECT_EQ(objects, 6);
+}
