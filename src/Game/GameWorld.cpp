@@ -1,5 +1,6 @@
 // The world part of the game object: reading the world description, the
 // look-ups by name and the loading-progress estimate.
+#include "Base/Guarded.h"
 #include "Game/Game.h"
 
 #include "World/BindingManager.h"
@@ -14,7 +15,6 @@
 #include "World/Variable.h"
 #include "Base/WorldFile.h"
 #include "World/WorldKinds.h"
-#include "Base/Guarded.h"
 #include "Base/Logger.h"
 #include "Base/Notice.h"
 #include "Lumo/FilePath.h"
@@ -243,4 +243,5 @@ void Game::startWorld()
         for (const char* fog : {"menuFog2", "menuFog3", "menuFog4"})
             if (Item* item = getItem(fog)) item->hide();
     }
+    lookUpMedalPictures();
 }
