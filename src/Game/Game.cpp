@@ -42,23 +42,45 @@ Game::Game() { connectContext(); }
 
 void Game::connectContext()
 {
+    // The parts not made yet stay the context's null objects.
+    context.detach();
     context.world = &world;
     context.session = &session;
     context.progress = &progress;
-    context.config = config.get();
-    context.resources = resourceManager.get();
-    context.defaults = defaultResources.get();
-    context.bindings = bindingManager.get();
-    context.options = options.get();
     context.game = this;
-    context.inventory = inventory.get();
-    context.video = lumoEngineInstance ? lumoEngineInstance->VideoDevice : nullptr;
-    context.input = lumoEngineInstance ? lumoEngineInstance->InputDevice : nullptr;
     context.readAction = [](TiXmlElement* element, WorldContext& c) -> std::unique_ptr<Reaction> {
         return Action::readAction(element, c);
     };
+    if (config) context.config = config.get();
+    if (resourceManager) context.resources = resourceManager.get();
+    if (defaultResources) context.defaults = defaultResources.get();
+    if (bindingManager) context.bindings = bindingManager.get();
+    if (inventory) context.inventory = inventory.get();
+    if (lumoEngineInstance) {
+        context.video = lumoEngineInstance->VideoDevice;
+        context.input = lumoEngineInstance->InputDevice;
+    }
     if (resourceManager) resourceManager->monitor = this;
     if (options) options->resources = resourceManager.get();
+}
+
+void Game::saveOptions()
+{
+    if (options && config) options->saveXML(config->optionsFile.c_str());
+}
+
+void Game::setSoundVolume(float level)
+{
+    if (!options || level == options->soundVolume) return;
+    options->soundVolume = level;
+    options->changeSoundVolume();
+}
+
+void Game::setMusicVolume(float level)
+{
+    if (!options || level == options->musicVolume) return;
+    options->musicVolume = level;
+    options->changeMusicVolume(1.0f);
 }
 
 Game::~Game()
@@ -185,9 +207,10 @@ void Game::init()
     resourceManager = std::make_unique<ResourceManager>();
     resourceManager->resourceCount = 0;
     defaultResources = std::make_unique<DefaultResources>();
+    // The bar reads the settings as it is made: they are in the context first.
     connectContext();
     inventory = std::make_unique<Inventory>(&context);
-    connectContext();
+    context.inventory = inventory.get();
     createParkingFrames();
     if (lumoEngineInstance && lumoEngineInstance->InputDevice) lumoEngineInstance->InputDevice->Update();
     session.showFirstHintableItem = config->enableHintPreview;
@@ -559,9 +582,10 @@ void Game::dump()
 {
     guarded(Logger::MessageInfo, "Game::dump", [&] {
         dumpWorld();
+        // Nothing of the world is left to ask the parts that go now.
+        context.detach();
         logger.log(Logger::MessageInfo, "Game::dump() : Deleting inventory...");
         inventory.reset();
-        connectContext();
         bindingManager.reset();
         dumpParticleSystems();
         session.cursor = nullptr;
@@ -570,10 +594,8 @@ void Game::dump()
         logger.log(Logger::MessageInfo, "Game::dump() : Deleting the config...");
         config.reset();
         options.reset();
-        connectContext();
         logger.log(Logger::MessageInfo, "Game::dump() : Deleting the engine...");
         if (lumoEngineInstance) lumoEngineInstance->Shutdown();
         lumoEngineInstance = nullptr;
-        connectContext();
     });
 }

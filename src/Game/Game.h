@@ -63,6 +63,9 @@ public:
     void init();
     void setupEngine(int screenWidth, int screenHeight);
     void quit() override { session.gameOver = true; }
+    void saveOptions() override;
+    void setSoundVolume(float level) override;
+    void setMusicVolume(float level) override;
     // Whether this pass's clicks and keys reach the game: not while the
     // loading screen fades out (only the pointer moves then).
     bool takesInput() const;
@@ -187,7 +190,8 @@ public:
     void easeMusicVolume();
     void measureFrameTime(uint32_t now);
 
-    // Points `context` at the parts as they are now (after any is replaced).
+    // Points `context` at the parts made so far: start-up does it once it has
+    // made them, a test that assembles a bare game by hand once it has.
     void connectContext();
 
     World world;

@@ -38,7 +38,7 @@ bool Action::read(TiXmlElement* element)
     }
     logger.log(Logger::MessageInfo, "Action::read() : Reading '" + element->ValueStr() + "'.");
     if (const char* owner = ScriptText::text(element, "parentItem")) {
-        if (BindingManager* bindings = ctx().bindings) bindings->addBinding(&parentItem, owner, BindKind::Item, this);
+        ctx().bindings->addBinding(&parentItem, owner, BindKind::Item, this);
     }
     for (TiXmlElement* child = element->FirstChildElement(); child; child = child->NextSiblingElement()) {
         std::unique_ptr<Condition> condition = Condition::create(child->ValueStr());

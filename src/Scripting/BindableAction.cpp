@@ -14,7 +14,7 @@ bool BindableAction::read(TiXmlElement* element)
 {
     if (!Action::read(element)) return false;
     if (const char* name = ScriptText::text(element, attributeName.c_str())) {
-        if (BindingManager* bindings = ctx().bindings) bindings->addBinding(&bindable, name, bindKind, this);
+        ctx().bindings->addBinding(&bindable, name, bindKind, this);
     }
     return true;
 }

@@ -4,7 +4,7 @@
 #include "World/Progress.h"
 #include "World/Session.h"
 #include "World/WorldContext.h"
-#include "World/Inventory.h"
+#include "World/InventoryBar.h"
 #include "World/Item.h"
 #include "World/Scene.h"
 #include "World/Variable.h"
@@ -17,7 +17,7 @@ namespace {
 
 void bindVariable(const Condition& condition, Variable** slot, const char* name, BindingOwner* owner)
 {
-    if (BindingManager* m = condition.ctx().bindings) m->addBinding(slot, name, owner);
+    condition.ctx().bindings->addBinding(slot, name, owner);
 }
 
 } // namespace
@@ -60,7 +60,7 @@ bool MainMenu::getBool() { return false; }
 bool InitScene::getBool()
 {
     const Session* s = ctx().session;
-    return s && s->activeScene && s->activeScene->initialize;
+    return s->activeScene && s->activeScene->initialize;
 }
 
 bool InitGame::getBool()
@@ -85,7 +85,7 @@ bool ItemSlotCondition::read(TiXmlElement* element)
     if (!Condition::read(element)) return false;
     if (traceReading) logger.log(Logger::MessageInfo, "Reading condition.");
     if (const char* name = ScriptText::text(element, "item"))
-        if (BindingManager* m = ctx().bindings) m->addBinding(&item, name, expected, this);
+        ctx().bindings->addBinding(&item, name, expected, this);
     return true;
 }
 
@@ -94,14 +94,12 @@ bool ItemExists::getBool() { return item && !item->hidden; }
 // Landed in the bar: listed there and its flight over.
 bool ItemInInventory::getBool()
 {
-    Inventory* inventory = ctx().inventory;
-    return item && inventory && inventory->getItem(item->name.c_str()) && item->bezierT > 1.0f;
+    return item && ctx().inventory->holds(*item) && item->bezierT > 1.0f;
 }
 
 bool ItemUsed::getBool()
 {
-    Inventory* inventory = ctx().inventory;
-    Item* held = inventory ? inventory->getSelectedInvItem() : nullptr;
+    Item* held = ctx().inventory->getSelectedInvItem();
     return item ? held == item : held != nullptr;
 }
 

@@ -13,7 +13,7 @@ namespace {
 
 void playOnce(const WorldContext& c, SoundEffect* DefaultResources::*sound, int loops = 0)
 {
-    if (c.defaults && c.defaults->*sound) (c.defaults->*sound)->play(loops);
+    if (c.defaults->*sound) (c.defaults->*sound)->play(loops);
 }
 
 } // namespace
@@ -33,10 +33,8 @@ bool ConstantHighlight::read(TiXmlElement* element)
 void ConstantHighlight::execute()
 {
     const WorldContext& c = ctx();
-    if (c.game) {
-        c.game->constantHighlight(position, type);
-        c.game->constantHighlight(position, 1);
-    }
+    c.game->constantHighlight(position, type);
+    c.game->constantHighlight(position, 1);
     playOnce(c, &DefaultResources::sndHoSparkle, -1);
 }
 
@@ -44,7 +42,7 @@ HookToMouse::HookToMouse() : ItemSwitchAction(Tag, "HookToMouse::execute() : Ite
 
 void HookToMouse::apply(Item& target)
 {
-    if (GameControl* game = ctx().game) game->hookToMouse(&target);
+    ctx().game->hookToMouse(&target);
     target.hooked = true;
 }
 
@@ -52,7 +50,7 @@ Unhook::Unhook() { tagName = Tag; }
 
 void Unhook::execute()
 {
-    if (GameControl* game = ctx().game) game->unhookMouse();
+    ctx().game->unhookMouse();
 }
 
 PickUpSpecial::PickUpSpecial() { tagName = Tag; }
@@ -62,13 +60,13 @@ void PickUpSpecial::execute()
     Item* item = parentItem;
     if (!item) return;
     const WorldContext& c = ctx();
-    if (c.progress) ++c.progress->eyesFound;
+    ++c.progress->eyesFound;
     item->fadeAway();
     item->moving = true;
     item->movingTo = item->position;
     item->startSpecialAppearance(item->position, 1.0f, 1.5f, 2.0f, 0.04f);
     lumo::Point2d centre(item->position.X + item->getWidth() / 2.0f, item->position.Y + item->getHeight() / 2.0f);
-    if (c.game) c.game->highlightExplode(centre, 0.3f, 20.0f, 50, 25);
+    c.game->highlightExplode(centre, 0.3f, 20.0f, 50, 25);
     if (item->image)
         if (Resource* shown = c.findResource((item->image->name + "Shown").c_str())) item->image = shown;
     playOnce(c, &DefaultResources::sndItemUsedRight);

@@ -8,7 +8,7 @@
 #include "World/GameControl.h"
 #include "World/HoItem.h"
 #include "World/HoScene.h"
-#include "World/Inventory.h"
+#include "World/InventoryBar.h"
 #include "World/Item.h"
 #include "World/Session.h"
 #include "World/WorldContext.h"
@@ -21,7 +21,7 @@ namespace {
 
 void playOnce(const WorldContext& c, SoundEffect* DefaultResources::*sound)
 {
-    if (c.defaults && c.defaults->*sound) (c.defaults->*sound)->play(0);
+    if (c.defaults->*sound) (c.defaults->*sound)->play(0);
 }
 
 void bindItemSlot(BindableAction& action, const char* tag)
@@ -118,8 +118,8 @@ void AddToGuidebook::execute()
                    Pages - 1, "; nothing added.");
         return;
     }
-    Inventory* inventory = c.inventory;
-    if (!inventory || !c.session || c.session->guidebookHasPage[n]) return;
+    InventoryBar& bar = *c.inventory;
+    if (!bar.keepsPages() || c.session->guidebookHasPage[n]) return;
     auto page = std::make_unique<BookPagesItem>(context);
     page->name = "guideBook" + std::to_string(n);
     page->image = page->originalImage = c.findResource(page->name.c_str());
@@ -127,41 +127,38 @@ void AddToGuidebook::execute()
         logger.log(Logger::MessageWarning, "AddToGuidebook::execute() : No picture named '", page->name,
                    "'; the page stays blank.");
     page->text = std::to_string(n);
-    inventory->guides.push_back(std::move(page));
-    if (c.game) c.game->highlightMagic(lumo::Point2d(845, 690));
+    const int index = bar.addGuidebookPage(std::move(page));
+    c.game->highlightMagic(lumo::Point2d(845, 690));
     playOnce(c, &DefaultResources::sndAddToGuidebook);
     c.session->guidebookHasPage[n] = true;
-    c.session->guidebookPage = static_cast<int>(inventory->guides.size()) - 1;
+    c.session->guidebookPage = index;
 }
 
 RemoveFromInv::RemoveFromInv() { bindItemSlot(*this, Tag); }
 
 void RemoveFromInv::execute()
 {
-    Inventory* inventory = ctx().inventory;
-    if (Item* item = boundItem())
-        if (inventory) inventory->removeInvItem(item);
+    if (Item* item = boundItem()) ctx().inventory->removeInvItem(item);
 }
 
 CancelItem::CancelItem() { tagName = Tag; }
 
 void CancelItem::execute()
 {
-    if (Inventory* inventory = ctx().inventory) inventory->cancelItem();
+    ctx().inventory->cancelItem();
 }
 
 ConsumeItem::ConsumeItem() { bindItemSlot(*this, Tag); }
 
 void ConsumeItem::execute()
 {
-    Inventory* inventory = ctx().inventory;
+    InventoryBar& bar = *ctx().inventory;
     Item* item = boundItem();
-    if (!item && inventory) item = inventory->getSelectedInvItem();
-    if (!item || !inventory) {
+    if (!item) item = bar.getSelectedInvItem();
+    if (!item || !bar.consume(*item)) {
         logger.log(Logger::MessageWarning, "ConsumeItem::execute() : Item doesn't exist!");
         return;
     }
-    inventory->consumedItem = item;
     playOnce(ctx(), &DefaultResources::sndItemUsedRight);
 }
 

@@ -145,7 +145,7 @@ MoveWithMouse::MoveWithMouse()
 void MoveWithMouse::execute()
 {
     Session* session = ctx().session;
-    if (!session || !parentItem || session->mouseDragged) return;
+    if (!parentItem || session->mouseDragged) return;
     session->mouseDragged = parentItem;
     // Lift the dragged item above everything else in its frame's subtree.
     if (Frame* frame = parentItem->parentFrame) {

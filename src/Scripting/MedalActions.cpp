@@ -2,7 +2,7 @@
 
 #include "Scripting/ScriptText.h"
 #include "Settings/Config.h"
-#include "World/Inventory.h"
+#include "World/InventoryBar.h"
 #include "World/Medals.h"
 #include "World/Progress.h"
 #include "World/WorldContext.h"
@@ -34,7 +34,7 @@ void CheckMedal::execute()
 {
     std::printf("MD: %d\n", medalType);
     const WorldContext& c = ctx();
-    if (!c.progress || !c.config || !c.config->thresholds) return;
+    if (!c.config->thresholds) return;
     Medals::check(medalType, *c.progress, *c.config->thresholds, c.activeScene(), c.inventory);
 }
 
@@ -42,7 +42,7 @@ FinishedHOScene::FinishedHOScene() { tagName = Tag; }
 
 void FinishedHOScene::execute()
 {
-    if (Progress* p = ctx().progress) Medals::finishedHoScene(*p);
+    Medals::finishedHoScene(*ctx().progress);
 }
 
 FinishedMinigame::FinishedMinigame() { tagName = Tag; }
@@ -55,7 +55,7 @@ bool FinishedMinigame::read(TiXmlElement* element)
 void FinishedMinigame::execute()
 {
     Progress* p = ctx().progress;
-    if (!p || !miniGame(minigameID)) return;
+    if (!miniGame(minigameID)) return;
     p->finishedMinigame[minigameID] = true;
     p->showMinigameTimeLeft = false;
 }
@@ -70,7 +70,7 @@ bool SkippedMinigame::read(TiXmlElement* element)
 void SkippedMinigame::execute()
 {
     Progress* p = ctx().progress;
-    if (p && miniGame(minigameID)) p->minigameSkipped[minigameID] = true;
+    if (miniGame(minigameID)) p->minigameSkipped[minigameID] = true;
 }
 
 StartMinigameTime::StartMinigameTime() { tagName = Tag; }
@@ -83,5 +83,5 @@ bool StartMinigameTime::read(TiXmlElement* element)
 void StartMinigameTime::execute()
 {
     Progress* p = ctx().progress;
-    if (p && miniGame(minigameNumber)) p->minigameTimeStarted[minigameNumber] = true;
+    if (miniGame(minigameNumber)) p->minigameTimeStarted[minigameNumber] = true;
 }

@@ -9,7 +9,6 @@
 #include "Resources/SoundEffect.h"
 #include "Scripting/ScriptText.h"
 #include "Settings/Config.h"
-#include "Settings/Options.h"
 #include "World/Frame.h"
 #include "World/GameControl.h"
 #include "World/Item.h"
@@ -17,7 +16,7 @@
 #include "World/Progress.h"
 #include "World/Scene.h"
 #include "World/Session.h"
-#include "World/Inventory.h"
+#include "World/InventoryBar.h"
 #include "World/World.h"
 #include "World/WorldContext.h"
 
@@ -27,7 +26,7 @@
 namespace {
 
 // Items in flight in the inventory bar.
-int inventoryItemsInFlight(const WorldContext& c) { return c.inventory ? c.inventory->itemsInFlight() : 0; }
+int inventoryItemsInFlight(const WorldContext& c) { return c.inventory->itemsInFlight(); }
 
 int sceneItemsInFlight(const WorldContext& c)
 {
@@ -35,7 +34,7 @@ int sceneItemsInFlight(const WorldContext& c)
     return scene ? scene->movingItems() : 0;
 }
 
-bool holdBackEnabled(const WorldContext& c) { return c.config && c.config->pauseUntilItemReachesInventory; }
+bool holdBackEnabled(const WorldContext& c) { return c.config->pauseUntilItemReachesInventory; }
 
 template <class Kind> Kind* bound(const BindableAction& action) { return dynamic_cast<Kind*>(action.bindable); }
 
@@ -44,7 +43,7 @@ template <class Kind> Kind* bound(const BindableAction& action) { return dynamic
 bool sceneChangeHeldBack(const WorldContext& c)
 {
     if (!holdBackEnabled(c)) return false;
-    return (c.session && c.session->hoItemIsGoingDown) || inventoryItemsInFlight(c) != 0 ||
+    return c.session->hoItemIsGoingDown || inventoryItemsInFlight(c) != 0 ||
            sceneItemsInFlight(c) != 0;
 }
 
@@ -58,7 +57,7 @@ ChangeScene::ChangeScene()
 void ChangeScene::execute()
 {
     const WorldContext& c = ctx();
-    if (holdBackEnabled(c) && c.session && c.session->hoItemIsGoingDown) return;
+    if (holdBackEnabled(c) && c.session->hoItemIsGoingDown) return;
     std::printf("Items moving in the inventory: %d\n", inventoryItemsInFlight(c));
     std::printf("Items moving in the scene: %d\n", sceneItemsInFlight(c));
     if (sceneChangeHeldBack(c)) return;
@@ -67,7 +66,7 @@ void ChangeScene::execute()
         logger.log(Logger::MessageWarning, "ChangeScene::execute() : Scene is invalid!");
         return;
     }
-    if (c.game) c.game->translateScene(scene);
+    c.game->translateScene(scene);
 }
 
 ChangeCursor::ChangeCursor()
@@ -84,7 +83,7 @@ void ChangeCursor::execute()
     }
     Session* session = ctx().session;
     // The first change of a pass wins.
-    if (!session || session->cursorChanged) return;
+    if (session->cursorChanged) return;
     session->setCurstor(resource);
     session->cursorChanged = true;
 }
@@ -126,7 +125,7 @@ void ShowErrorTitle::execute()
     }
     scene->showErrorTitle();
     // A wrong use: the held item goes back.
-    if (Inventory* inventory = ctx().inventory) inventory->cancelItem();
+    ctx().inventory->cancelItem();
 }
 
 ChangeAttachedTitle::ChangeAttachedTitle()
@@ -174,8 +173,7 @@ bool ChangeFrameBackground::read(TiXmlElement* element)
 
 void ChangeFrameBackground::execute()
 {
-    World* world = ctx().world;
-    Frame* frame = world ? world->getFrame(frameName.c_str()) : nullptr;
+    Frame* frame = ctx().world->getFrame(frameName.c_str());
     // A frame that does not exist is passed over silently.
     if (!frame) return;
     frame->background = dynamic_cast<Image*>(resource);
@@ -258,7 +256,7 @@ bool PlayMusic::apply(Resource& resource)
     Music* music = dynamic_cast<Music*>(&resource);
     if (!music) return false;
     music->play(-1);
-    if (Session* session = ctx().session) session->songPlaying = music->name;
+    ctx().session->songPlaying = music->name;
     return true;
 }
 
@@ -270,7 +268,7 @@ bool StopMusic::apply(Resource& resource)
     if (!music) return false;
     music->stop();
     Session* session = ctx().session;
-    if (session && session->songPlaying == music->name) session->songPlaying.clear();
+    if (session->songPlaying == music->name) session->songPlaying.clear();
     return true;
 }
 
@@ -330,7 +328,6 @@ bool ChangeChapter::read(TiXmlElement* element)
 void ChangeChapter::execute()
 {
     const WorldContext& c = ctx();
-    if (!c.session || !c.progress || !c.world) return;
     // A chapter without a start scene would fade to nowhere.
     Scene* start = dynamic_cast<Scene*>(c.world->getFrame(startSceneName.c_str()));
     if (!start) {
@@ -342,21 +339,19 @@ void ChangeChapter::execute()
     Progress& progress = *c.progress;
     progress.activeSceneName = startSceneName;
     progress.activeChapter = chapter;
-    if (c.game) c.game->emptyParticleSystems();
+    c.game->emptyParticleSystems();
     session.pausedDisplay = true;
-    if (c.video) c.video->loadFinished = 1.0f;
+    c.video->loadFinished = 1.0f;
     Scene* active = c.activeScene();
     std::printf("%s\t\t%d\t\t%d\n", active ? active->name.c_str() : "(none)", active ? active->chapter : -1,
                 progress.activeChapter);
-    if (c.resources) c.resources->clearResources();
+    c.resources->clearResources();
     // Only the six chapters have a count of their own.
     session.itemsNeedsToBeLoaded =
         chapter >= 0 && chapter <= 5 ? session.itemsInChapter[chapter] : session.resourceEstimate;
-    if (c.resources) c.resources->loadMissingResources();
-    if (c.game) {
-        c.game->recenterPopups();
-        c.game->translateScene(start);
-    }
+    c.resources->loadMissingResources();
+    c.game->recenterPopups();
+    c.game->translateScene(start);
     session.pausedDisplay = false;
     session.clickToContinueNeeded = true;
 }
@@ -372,15 +367,14 @@ SaveOptions::SaveOptions() : OptionsAction(Tag) {}
 
 void SaveOptions::execute()
 {
-    const WorldContext& c = ctx();
-    if (c.options && c.config) c.options->saveXML(c.config->optionsFile.c_str());
+    ctx().game->saveOptions();
 }
 
 ToggleFullscreen::ToggleFullscreen() : OptionsAction(Tag) {}
 
 void ToggleFullscreen::execute()
 {
-    if (GameControl* game = ctx().game) game->toggleFullscreen();
+    ctx().game->toggleFullscreen();
 }
 
 ChangeMusicVolume::ChangeMusicVolume() : OptionsAction(Tag) {}
@@ -391,12 +385,12 @@ Quit::Quit() { tagName = Tag; }
 
 void Quit::execute()
 {
-    if (GameControl* game = ctx().game) game->quit();
+    ctx().game->quit();
 }
 
 QuitAndOpenSurvey::QuitAndOpenSurvey() { tagName = Tag; }
 
 void QuitAndOpenSurvey::execute()
 {
-    if (GameControl* game = ctx().game) game->quit();
+    ctx().game->quit();
 }

@@ -29,7 +29,7 @@ bool readNonZero(TiXmlElement* element, const char* name, int& out)
 
 void bindVariable(const Action& action, Variable** slot, const char* name)
 {
-    if (BindingManager* bindings = action.ctx().bindings) bindings->addBinding(slot, name, const_cast<Action*>(&action));
+    action.ctx().bindings->addBinding(slot, name, const_cast<Action*>(&action));
 }
 
 } // namespace

@@ -72,7 +72,15 @@ Config::Config(const std::string& folder, MedalThresholds* medals, std::string* 
     init();
 }
 
+Config::Config(DefaultsOnly) : thresholds(nullptr), activeSceneName(nullptr) { setDefaults(); }
+
 void Config::init()
+{
+    setDefaults();
+    loadXML("SETTINGS/config.xml");
+}
+
+void Config::setDefaults()
 {
     hintStartPercentage = 100.0f;
     hintGrowPerSecond = 1.0f;
@@ -99,7 +107,6 @@ void Config::init()
     surveyURL = "";
     errorMessages.clear();
     errorMessagesCount = 0;
-    loadXML("SETTINGS/config.xml");
 }
 
 bool Config::loadXML(const char* filename)

@@ -155,6 +155,17 @@ void store(const Binding& b, Frame* frame, Item* item, Variable* variable)
 
 BindingManager::BindingManager(World* world) : world(world) {}
 
+BindingManager& BindingManager::ignoring()
+{
+    // Never destroyed: it holds nothing, and has nothing to say at the end.
+    static BindingManager* none = [] {
+        auto* m = new BindingManager(nullptr);
+        m->records = false;
+        return m;
+    }();
+    return *none;
+}
+
 BindingManager::~BindingManager()
 {
     logger.log(Logger::MessageInfo, "BindingManager::~BindingManager() : Deleting the binding manager...");
@@ -164,6 +175,7 @@ BindingManager::~BindingManager()
 bool BindingManager::add(void* slot, Binding::SlotType type, const char* name, BindKind expected,
                          BindingOwner* owner)
 {
+    if (!records) return false;
     if (!slot || !name) {
         logger.log(Logger::MessageError, "BindingManager::addBinding() : Invalid data pointer or name!");
         return false;

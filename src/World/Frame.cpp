@@ -166,7 +166,7 @@ bool Frame::update(lumo::Point2d relativePosition)
         if (!childVisible || (*it)->inFlight()) pass.push_back(*it);
     for (Item* item : pass) {
         if (!item->update(origin)) return false;
-        if (c.session && c.session->skipItemUpdate) break;
+        if (c.session->skipItemUpdate) break;
     }
     if (!childVisible) {
         if (name != kInventoryName && c.clickTokenFree() && c.leftReleased() && isMouseOver() &&
@@ -210,7 +210,7 @@ void Frame::draw(lumo::Point2d relativePosition)
     for (Item* item : items) item->draw(origin);
     for (const auto& child : frames) child->draw(origin);
     if (fader.inProgress()) {
-        Image* black = c.defaults ? c.defaults->blackBackgroundLarge : nullptr;
+        Image* black = c.defaults->blackBackgroundLarge;
         c.setColor(1.0f, 1.0f, 1.0f, 1.0f - fader.alpha);
         if (black) black->draw(lumo::Point2d(0, 0));
     }
@@ -438,7 +438,7 @@ bool Frame::checkMovingItems() const
             return true;
         }
     }
-    return ctx().session && ctx().session->hoItemIsGoingDown;
+    return ctx().session->hoItemIsGoingDown;
 }
 
 int Frame::movingItems() const

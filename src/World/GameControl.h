@@ -46,6 +46,11 @@ public:
     virtual void unhookMouse() = 0;
     virtual void toggleFullscreen() = 0;
     virtual void quit() = 0;
+    // The player's options: written to their file; a volume set (0..1, the
+    // options popup's sliders), applied when it changes.
+    virtual void saveOptions() = 0;
+    virtual void setSoundVolume(float level) = 0;
+    virtual void setMusicVolume(float level) = 0;
 };
 
 #endif

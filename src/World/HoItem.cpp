@@ -29,7 +29,7 @@ bool HoItem::read(TiXmlElement* element)
     // The bar shows the object's own picture unless the world gave it another.
     if (!invImage && image && image->type == Resource::ResImage) invImage = static_cast<Image*>(image);
     origin = position;
-    if (World* world = ctx().world) world->allItems.push_back(this);
+    ctx().world->allItems.push_back(this);
     return true;
 }
 

@@ -45,14 +45,13 @@ bool HoScene::update(lumo::Point2d relativePosition)
     const WorldContext& c = ctx();
     uint32_t step = c.frameLength();
     for (uint32_t& t : timeSinceFound) t += step;
-    if (clicked && tooManyClicks() && c.game) c.game->clickPenalty();
+    if (clicked && tooManyClicks()) c.game->clickPenalty();
     return true;
 }
 
 bool HoScene::tooManyClicks()
 {
     Session* session = ctx().session;
-    if (!session) return false;
     uint32_t* times = session->hoClickTimes;
     for (int i = 0; i < 4; ++i) times[i] = times[i + 1];
     times[4] = lumo::Timer::GetGameClock();

@@ -29,7 +29,7 @@ namespace {
 
 void play(const WorldContext& c, SoundEffect* DefaultResources::*sound)
 {
-    if (c.defaults && c.defaults->*sound) (c.defaults->*sound)->play(0);
+    if (c.defaults->*sound) (c.defaults->*sound)->play(0);
 }
 
 // The text of a hint that finds nothing to show.
@@ -139,12 +139,56 @@ bool Inventory::addInvItem(Item* item)
     itemIndex = 0;
     item->hide();
     const WorldContext& c = ctx();
-    bool restoring = c.session && c.session->loading;
-    if (!restoring && c.game) c.game->highlight(lumo::Point2d(210, 710));
+    bool restoring = c.session->loading;
+    if (!restoring) c.game->highlight(lumo::Point2d(210, 710));
     item->transparency = 1.0f;
     item->inInventory = true;
     if (!restoring) play(c, &DefaultResources::sndItemToInventory);
     return true;
+}
+
+lumo::Point2d Inventory::hintButtonPosition() const { return p_add(getHintPosition(), position); }
+
+void Inventory::adoptCollectedItem(Item& item)
+{
+    Frame* from = item.parentFrame;
+    if (from == this) return;
+    lumo::Point2d parent = from ? from->getAbsolutePosition() : lumo::Point2d(0, 0);
+    item.position = p_add(p_sub(item.position, getAbsolutePosition()), parent);
+    if (from) from->removeItem(&item);
+    item.inInventory = true;
+    addItem(&item);
+}
+
+void Inventory::takeFlownItem(Item& item)
+{
+    addInvItem(&item);
+    // Flown in without being collected: the bar takes it over, so that it is
+    // drawn in its slot and counted as held, and it is collected now, so
+    // that a click on it in the bar selects it instead of running its
+    // actions in the world again.
+    if (item.parentFrame != this) addItem(&item);
+    item.collected = true;
+}
+
+void Inventory::feedHint(float grow)
+{
+    if (hintPercentage < 100.0f) incHint(grow);
+    if (hintTimeLeft > 5.0f) hintTimeLeft -= 5.0f;
+}
+
+bool Inventory::holds(const Item& item) { return getItem(item.name.c_str()) != nullptr; }
+
+bool Inventory::consume(Item& item)
+{
+    consumedItem = &item;
+    return true;
+}
+
+int Inventory::addGuidebookPage(std::unique_ptr<BookPagesItem> page)
+{
+    guides.push_back(std::move(page));
+    return static_cast<int>(guides.size()) - 1;
 }
 
 bool Inventory::removeInvItem(Item* item)
@@ -224,7 +268,7 @@ void Inventory::placeHintBar()
 {
     const WorldContext& c = ctx();
     hintBarLeft += (hintTimeLeft - hintBarLeft) / 1000.0f * static_cast<float>(c.frameLength());
-    float length = c.session ? c.session->hintLength : 1.0f;
+    float length = c.session->hintLength;
     hintBar->position = lumo::Point2d(923, length == 60.0f ? hintBarLeft / 1.05f + 17 : hintBarLeft / 3.15f + 17);
 }
 
@@ -284,7 +328,7 @@ void Inventory::updateHint()
         hintSquareButton->show();
         hintTimeLeft = 0.0f;
         play(c, &DefaultResources::sndHintFull);
-        if (c.game) c.game->highlightHintFull();
+        c.game->highlightHintFull();
     }
     if (hintSquareButton->isClicked()) activateHint = true;
     if (activateHint && hintTimeLeft <= 0.0f) {
@@ -304,17 +348,15 @@ void Inventory::useHint()
         scene->showTitle(kNothingToDo, false);
         return;
     }
-    hintTimeLeft = c.session ? c.session->hintLength : 1.0f;
+    hintTimeLeft = c.session->hintLength;
     ++scene->hintsUsed;
-    if (c.progress) ++c.progress->chapterHintUsage;
+    ++c.progress->chapterHintUsage;
     logger.log(Logger::MessageInfo, "Inventory::update() : Hint on '", item->name, "'.");
     play(c, &DefaultResources::sndHintActivated);
     lumo::Point2d at = item->getAbsolutePosition();
     lumo::Point2d centre(at.X + item->getWidth() / 2, at.Y + item->getHeight() / 2);
-    if (c.game) {
-        c.game->highlightHint(centre, lumo::Color(0.25f, 1, 0.25f, 1), lumo::Color(0.5f, 1, 0.5f, 1));
-        c.game->highlightHint(centre, lumo::Color(0.5f, 0.75f, 0.25f, 1), lumo::Color(0.75f, 1, 0.5f, 1));
-    }
+    c.game->highlightHint(centre, lumo::Color(0.25f, 1, 0.25f, 1), lumo::Color(0.5f, 1, 0.5f, 1));
+    c.game->highlightHint(centre, lumo::Color(0.5f, 0.75f, 0.25f, 1), lumo::Color(0.75f, 1, 0.5f, 1));
     hintActive = true;
     hintSquareButton->hide();
     hintTimer.Reset();
@@ -327,8 +369,8 @@ void Inventory::consume()
     Item* item = consumedItem;
     consumedItem = nullptr;
     removeInvItem(item);
-    if (World* world = ctx().world)
-        if (world->consumedItems) world->consumedItems->addItem(item);
+    World* world = ctx().world;
+    if (world->consumedItems) world->consumedItems->addItem(item);
     selectedInvItem = nullptr;
 }
 
@@ -350,16 +392,15 @@ bool Inventory::update(lumo::Point2d relativePosition)
         updateBooks();
     }
     // The announcement waits behind the click-to-continue screen.
-    if (!(c.session && c.session->clickToContinueNeeded)) updateAchievementNotification();
-    if (c.input && c.input->WasMouseButtonReleased(lumo::MouseButton::Right)) cancelItem();
+    if (!c.session->clickToContinueNeeded) updateAchievementNotification();
+    if (c.input->WasMouseButtonReleased(lumo::MouseButton::Right)) cancelItem();
     // The ghost hides on arrival, also when it started at its slot and
     // its own update already ended the move.
     if (!canceledItem->hidden && (!canceledItem->moving || canceledItem->targetReached())) {
         canceledItem->hide();
         canceledItem->moving = false;
     }
-    if (menuButton->isClicked() && !checkMovingItems() && c.game && c.session)
-        c.game->translateScene(c.session->mainMenu);
+    if (menuButton->isClicked() && !checkMovingItems()) c.game->translateScene(c.session->mainMenu);
     updateHint();
     consume();
     return true;
@@ -396,7 +437,7 @@ void Inventory::drawHoveredLabel()
         return;
     }
     textAlpha = std::min(1.0f, textAlpha + 0.0015f * static_cast<float>(c.frameLength()));
-    Font* font = c.defaults ? c.defaults->smallFont : nullptr;
+    Font* font = c.defaults->smallFont;
     lumo::Point2d mouse(static_cast<float>(c.mouseX()), static_cast<float>(c.mouseY()));
     if (font) {
         c.setColor(0, 0, 0, textAlpha);
@@ -405,7 +446,7 @@ void Inventory::drawHoveredLabel()
         font->drawText(hovered->invName, p_add(mouse, lumo::Point2d(10, -15)), lumo::DrawingAlignment::TopLeft);
         c.setColor(1, 1, 1, 1);
     }
-    if (c.session && c.defaults) c.session->setCurstor(c.defaults->cursorHand);
+    c.session->setCurstor(c.defaults->cursorHand);
 }
 
 void Inventory::draw(lumo::Point2d relativePosition)
@@ -440,7 +481,7 @@ void Inventory::freezeScene(bool frozen)
         else
             scene->reactivateItems();
     }
-    if (c.session) c.session->particleSystemBlockZ = frozen ? 10 : 0;
+    c.session->particleSystemBlockZ = frozen ? 10 : 0;
     bookFrozeScene = frozen;
 }
 
@@ -532,7 +573,7 @@ void Inventory::updateBook(bool open, bool beside, Item* button, void (Inventory
     const WorldContext& c = ctx();
     bool closedBeside = false;
     if (open && beside) {
-        if (c.session) c.session->setCurstor(c.findResource(DefaultResources::CloseCursorName));
+        c.session->setCurstor(c.findResource(DefaultResources::CloseCursorName));
         if (c.leftReleased()) {
             (this->*closeIt)();
             closedBeside = true;
@@ -555,8 +596,7 @@ void Inventory::updateBooks()
     updateBook(medalBookOpen(), besideMedalBook(mx, my), achievementsButton, &Inventory::openMedalBook,
                &Inventory::closeMedalBook);
     int pages = static_cast<int>(guides.size());
-    int* page = c.session ? &c.session->guidebookPage : nullptr;
-    if (!page) return;
+    int* page = &c.session->guidebookPage;
     bool turned = false;
     if (bookNextPage->isClicked() && *page + 2 < pages) {
         *page += 2;
@@ -577,7 +617,7 @@ void Inventory::updateBooks()
 void Inventory::drawGuidebook()
 {
     const WorldContext& c = ctx();
-    if (book->hidden || !c.session) return;
+    if (book->hidden) return;
     const int spread = c.session->guidebookPage / 2;
     const bool fading = book->fader.inProgress();
     const float a = fading ? book->fader.alpha : 1.0f;
@@ -587,7 +627,7 @@ void Inventory::drawGuidebook()
         if (static_cast<int>(i) / 2 != spread || !page.image) continue;
         page.image->draw(i % 2 == 0 ? lumo::Point2d(151, 116) : lumo::Point2d(548, 116));
     }
-    if (Font* font = c.defaults ? c.defaults->helvetica : nullptr) {
+    if (Font* font = c.defaults->helvetica) {
         c.setColor(0, 0, 0, a);
         font->drawText(std::to_string(spread * 2 + 1), lumo::Point2d(330, 575), lumo::DrawingAlignment::Center);
         font->drawText(std::to_string((spread + 1) * 2), lumo::Point2d(710, 575), lumo::DrawingAlignment::Center);
@@ -604,7 +644,7 @@ void Inventory::removeAllInventoryItems()
         removeInvItem(item);
         item->clear();
         item->image = item->originalImage;
-        if (world && world->motherFrame) world->motherFrame->addItem(item);
+        if (world->motherFrame) world->motherFrame->addItem(item);
     }
     invItems.clear();
     itemCount = 0;

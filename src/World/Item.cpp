@@ -10,7 +10,7 @@
 #include "Settings/Config.h"
 #include "World/Frame.h"
 #include "World/GameControl.h"
-#include "World/Inventory.h"
+#include "World/InventoryBar.h"
 #include "World/ParticleSystem.h"
 #include "World/Reaction.h"
 #include "World/Scene.h"
@@ -94,7 +94,7 @@ bool Item::readsChildElement(const std::string&) const { return false; }
 bool Item::read(TiXmlElement* element)
 {
     if (!readItem(element)) return false;
-    if (World* world = ctx().world) world->allItems.push_back(this);
+    ctx().world->allItems.push_back(this);
     return true;
 }
 
@@ -159,7 +159,7 @@ bool Item::readItem(TiXmlElement* element)
     for (TiXmlElement* child = element->FirstChildElement(); child; child = child->NextSiblingElement()) {
         if (readsChildElement(child->ValueStr())) continue;
         WorldContext& c = ctx();
-        std::unique_ptr<Reaction> action = c.readAction ? c.readAction(child, c) : nullptr;
+        std::unique_ptr<Reaction> action = c.readAction(child, c);
         if (!action) {
             logger.log(Logger::MessageWarning, "Item::read() : Element " +
                                                    AttributeReader::quote(child->Value()) + " of item '" +
@@ -228,7 +228,7 @@ bool Item::update(lumo::Point2d)
             stopMoving();
             return true;
         }
-        if (c.session && c.session->stopMovingItems) return true;
+        if (c.session->stopMovingItems) return true;
         if (movingToInv || movingToHint) {
             stepFlight();
         } else {
@@ -295,12 +295,12 @@ bool Item::setsOwnColor() const { return fader.inProgress() || transparency < 1.
 void Item::draw(lumo::Point2d relativePosition)
 {
     const WorldContext& c = ctx();
-    Session* session = c.session;
-    if (inInventory && session && session->activeScene && session->activeScene->hoMode) return;
+    Scene* scene = c.activeScene();
+    if (inInventory && scene && scene->hoMode) return;
     if (hidden) return;
     lumo::Point2d origin = p_add(position, relativePosition);
 
-    if (c.video && setsOwnColor()) {
+    if (setsOwnColor()) {
         lumo::Color color = drawColor(c.video->activeColor);
         c.video->SetColor(color.R, color.G, color.B, color.A);
     }
@@ -313,9 +313,9 @@ void Item::draw(lumo::Point2d relativePosition)
         image->draw(origin, scale * frameScale);
     }
 
-    if (over && mouseOverCursor && session && !session->cursorChanged) {
-        session->setCurstor(mouseOverCursor);
-        session->cursorChanged = true;
+    if (over && mouseOverCursor && !c.session->cursorChanged) {
+        c.session->setCurstor(mouseOverCursor);
+        c.session->cursorChanged = true;
     }
 
     if (setsOwnColor()) c.setColor(1, 1, 1, 1);
@@ -350,7 +350,7 @@ bool Item::isMouseOver() const
     if (inactive || notClickable || moving) return false;
     if (parentFrame && parentFrame->fader.inProgress()) return false;
     const WorldContext& c = ctx();
-    if (c.session && c.session->clickToContinueNeeded) return false;
+    if (c.session->clickToContinueNeeded) return false;
 
     lumo::Point2d at = getAbsolutePosition();
     float mx = static_cast<float>(c.mouseX());
@@ -497,14 +497,12 @@ void Item::moveToInv()
     P0 = position;
     // The first slot of the bar, in the coordinates the item moves in
     // (the bar's own once collected, else its frame's).
-    lumo::Point2d bar = c.inventory ? c.inventory->getAbsolutePosition() : lumo::Point2d(0, 644);
+    lumo::Point2d bar = c.inventory->barPosition();
     P2 = toParent(p_add(bar, lumo::Point2d(175, 50)));
     movingTo = P2;
     bendFlight(7.0f);
-    if (c.game) {
-        c.game->highlightFollow(this, 1);
-        c.game->highlightFollow(this, 2);
-    }
+    c.game->highlightFollow(this, 1);
+    c.game->highlightFollow(this, 2);
 }
 
 void Item::shiftFlight(lumo::Point2d offset)
@@ -522,19 +520,16 @@ void Item::moveToHint()
     hintable = false;
     movingToHint = true;
     moving = true;
-    lumo::Point2d hint = c.inventory ? p_add(c.inventory->getHintPosition(), c.inventory->position)
-                                     : lumo::Point2d(897, 664);
+    lumo::Point2d hint = c.inventory->hintButtonPosition();
     movingTo = toParent(hint);
-    if (c.session) c.session->hoItemIsGoingDown = true;
+    c.session->hoItemIsGoingDown = true;
     aboveInventory = true;
     bezierT = -1.0f;
     P0 = position;
     P2 = toParent(lumo::Point2d(955 - getWidth() / 2.0f, 700 - getHeight() / 2.0f));
     bendFlight(10.0f);
-    if (c.game) {
-        c.game->highlightFollow(this, 1);
-        c.game->highlightFollow(this, 2);
-    }
+    c.game->highlightFollow(this, 1);
+    c.game->highlightFollow(this, 2);
     fader.fadeSpeed = 0.0f;
 }
 
@@ -556,47 +551,28 @@ void Item::stepFlight()
 void Item::arrive()
 {
     const WorldContext& c = ctx();
-    Inventory* inventory = c.inventory;
+    InventoryBar& bar = *c.inventory;
     if (movingToInv) {
         hide();
-        if (parentFrame && parentFrame != inventory) parentFrame->removeItem(this);
+        if (parentFrame && parentFrame != bar.barFrame()) parentFrame->removeItem(this);
         inInventory = true;
-        if (inventory) {
-            inventory->addInvItem(this);
-            // Flown in without being collected: the bar takes it over, so
-            // that it is drawn in its slot and counted as held, and it is
-            // collected now, so that a click on it in the bar selects it
-            // instead of running its actions in the world again.
-            if (parentFrame != inventory) inventory->addItem(this);
-            collected = true;
-        }
+        bar.takeFlownItem(*this);
     }
     if (movingToHint) {
         hide();
-        if (inventory) {
-            if (inventory->hintPercentage < 100.0f && c.config) inventory->incHint(c.config->hintGrowPerCollect);
-            if (inventory->hintTimeLeft > 5.0f) inventory->hintTimeLeft -= 5.0f;
-        }
+        bar.feedHint(c.config->hintGrowPerCollect);
         int flying = 0;
         if (parentFrame)
             for (const Item* item : parentFrame->items)
                 if (item->movingToHint && item->moving) ++flying;
-        if (c.session) c.session->hoItemIsGoingDown = flying != 1;
+        c.session->hoItemIsGoingDown = flying != 1;
     }
 }
 
 void Item::collect()
 {
-    const WorldContext& c = ctx();
     collected = true;
-    Inventory* inventory = c.inventory;
-    if (inventory && parentFrame != inventory) {
-        lumo::Point2d parent = parentFrame ? parentFrame->getAbsolutePosition() : lumo::Point2d(0, 0);
-        position = p_add(p_sub(position, inventory->getAbsolutePosition()), parent);
-        if (parentFrame) parentFrame->removeItem(this);
-        inInventory = true;
-        inventory->addItem(this);
-    }
+    ctx().inventory->adoptCollectedItem(*this);
     moveToInv();
 }
 

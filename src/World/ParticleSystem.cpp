@@ -52,11 +52,14 @@ void Particle::update(float k)
     position = p_add(position, p_mul(velocity, k));
 }
 
-ParticleSystem::ParticleSystem(WorldContext* context) : context(context) { particleTimer.SetInterval(delay); }
+ParticleSystem::ParticleSystem(WorldContext* context) : context(context ? *context : WorldContext::none())
+{
+    particleTimer.SetInterval(delay);
+}
 
 float ParticleSystem::frameMs() const
 {
-    uint32_t ms = context ? context->frameLength() : 0;
+    uint32_t ms = context.frameLength();
     return static_cast<float>(std::min<uint32_t>(ms, 1000));
 }
 
@@ -90,7 +93,7 @@ lumo::Point2d ParticleSystem::bendPoint(lumo::Point2d p0, lumo::Point2d p2, floa
 
 void ParticleSystem::createParticle(lumo::Point2d at, lumo::Point2d velocity, float particleScale)
 {
-    float grow = context ? context->particleGrowSpeed() : 0.05f;
+    float grow = context.particleGrowSpeed();
     Particle p(this, grow);
     float decrease = alphaDecreaseFactor * (1.0f + (std::rand() % 21 - 10) / 40.0f);
     float startAngle = (std::rand() % 1001) / 1000.0f * maxAngle;
@@ -115,8 +118,7 @@ void ParticleSystem::createParticleRain(lumo::Point2d at, int newCount, int newD
     actualAlpha = newActualAlpha;
     scale = newScale;
     scaleChange = newScaleChange;
-    Session* session = context ? context->session : nullptr;
-    if (count >= 1 && session && session->oldPC) {
+    if (count >= 1 && context.session->oldPC) {
         count = static_cast<int>(static_cast<long long>(count) * 3 / 4);
         delay = static_cast<int>(static_cast<long long>(delay) * 4 / 3);
     }
@@ -132,7 +134,7 @@ void ParticleSystem::createParticleRain(lumo::Point2d at, int newCount, int newD
 
 bool ParticleSystem::usesGlowPicture() const
 {
-    return image && context && context->defaults && image == context->defaults->particleGlow;
+    return image && image == context.defaults->particleGlow;
 }
 
 bool ParticleSystem::update()
@@ -145,7 +147,7 @@ bool ParticleSystem::update()
         if (bezierT > 1.0f) {
             count = 1;
             movable = false;
-            if (context && context->game) context->game->highlightExplode(P2, 0.12f, 0.0f, 200, 20);
+            context.game->highlightExplode(P2, 0.12f, 0.0f, 200, 20);
         }
     }
     if (count != 0 && particleTimer.IsTimeUp()) {

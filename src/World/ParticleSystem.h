@@ -120,7 +120,7 @@ private:
     float frameMs() const;
     bool usesGlowPicture() const;
 
-    WorldContext* context;
+    WorldContext& context;
     // Reused by draw, so a frame allocates nothing once the rain is full.
     std::vector<lumo::SpriteInstance> batch;
 };

@@ -5,7 +5,6 @@
 #include "Resources/Image.h"
 #include "Resources/ResourceManager.h"
 #include "Resources/SoundEffect.h"
-#include "Settings/Options.h"
 #include "World/GameControl.h"
 #include "World/Item.h"
 #include "World/Progress.h"
@@ -30,16 +29,14 @@ void Popup::open()
 {
     const WorldContext& c = ctx();
     show();
-    if (c.session) c.session->particleSystemBlockZ = 1;
+    c.session->particleSystemBlockZ = 1;
     Scene* scene = c.activeScene();
     if (scene) scene->makeInactiveItemsExcept(this);
-    if (c.defaults) {
-        playOnce(c.defaults->sndPopupIn);
-        playOnce(c.defaults->sndPopupClick);
-    }
+    playOnce(c.defaults->sndPopupIn);
+    playOnce(c.defaults->sndPopupClick);
     // The profile screens ("menuPlayersPopup", "menuCreatePlayer") fill
     // themselves from the profile store once the game has one.
-    if (minigameAttached >= 0 && c.progress) {
+    if (minigameAttached >= 0) {
         c.progress->showMinigameTimeLeft = true;
         c.progress->trackingMinigame = minigameAttached;
     }
@@ -56,20 +53,18 @@ void Popup::open()
 void Popup::close()
 {
     const WorldContext& c = ctx();
-    if (minigameAttached >= 0 && c.progress) c.progress->showMinigameTimeLeft = false;
+    if (minigameAttached >= 0) c.progress->showMinigameTimeLeft = false;
     fader.reset();
     fader.alpha = 1.0f;
     fader.fadeOut();
-    if (c.session) c.session->particleSystemBlockZ = 0;
+    c.session->particleSystemBlockZ = 0;
     Scene* scene = c.activeScene();
     if (scene) scene->reactivateItems();
-    if (c.defaults) {
-        playOnce(c.defaults->sndPopupOut);
-        playOnce(c.defaults->sndPopupClick);
-    }
+    playOnce(c.defaults->sndPopupOut);
+    playOnce(c.defaults->sndPopupClick);
     if (scene) scene->hideTitle();
     // A piece picked up inside the popup does not stay on the mouse, unseen.
-    if (c.game) c.game->unhookMouse();
+    c.game->unhookMouse();
 }
 
 bool Popup::outsideClickArmed() const
@@ -88,12 +83,12 @@ bool Popup::update(lumo::Point2d relativePosition)
     const WorldContext& c = ctx();
     if (!closeItem && hasCloseItem) {
         std::string closeName = closeItemName(name);
-        closeItem = c.world ? c.world->getItem(closeName.c_str()) : nullptr;
+        closeItem = c.world->getItem(closeName.c_str());
         if (!closeItem) hasCloseItem = false;
     }
     if (c.leftPressed()) pressedOnPopup = isMouseOver();
     const bool armed = outsideClickArmed() && !pressedOnPopup;
-    if (armed && c.session && c.resources) c.session->setCurstor(c.resources->getResource(DefaultResources::CloseCursorName));
+    if (armed) c.session->setCurstor(c.findResource(DefaultResources::CloseCursorName));
 
     if (!Frame::update(relativePosition)) return false;
 
@@ -112,22 +107,8 @@ bool Popup::update(lumo::Point2d relativePosition)
 void Popup::updateOptionsSliders()
 {
     const WorldContext& c = ctx();
-    if (!c.options || !c.world) return;
-    Options& options = *c.options;
-    if (Item* sound = c.world->getItem("menuOptionsSound")) {
-        float level = (sound->position.X - 95) / 310;
-        if (level != options.soundVolume) {
-            options.soundVolume = level;
-            options.changeSoundVolume();
-        }
-    }
-    if (Item* music = c.world->getItem("menuOptionsMusic")) {
-        float level = (music->position.X - 95) / 310;
-        if (level != options.musicVolume) {
-            options.musicVolume = level;
-            options.changeMusicVolume(1.0f);
-        }
-    }
+    if (Item* sound = c.world->getItem("menuOptionsSound")) c.game->setSoundVolume((sound->position.X - 95) / 310);
+    if (Item* music = c.world->getItem("menuOptionsMusic")) c.game->setMusicVolume((music->position.X - 95) / 310);
 }
 
 void Popup::draw(lumo::Point2d relativePosition)
@@ -137,11 +118,8 @@ void Popup::draw(lumo::Point2d relativePosition)
     const bool fading = fader.inProgress();
     c.setColor(1, 1, 1, fading ? 0.5f * fader.alpha : 0.5f);
     Scene* scene = c.activeScene();
-    if (c.defaults) {
-        Image* dim = scene && scene->hasInventory ? c.defaults->blackBackgroundSmall
-                                                  : c.defaults->blackBackgroundLarge;
-        if (dim) dim->draw(lumo::Point2d(0, 0));
-    }
+    Image* dim = scene && scene->hasInventory ? c.defaults->blackBackgroundSmall : c.defaults->blackBackgroundLarge;
+    if (dim) dim->draw(lumo::Point2d(0, 0));
     c.setColor(1, 1, 1, fading ? fader.alpha : 1.0f);
     Frame::draw(relativePosition);
     c.setColor(1, 1, 1, 1);

@@ -7,7 +7,7 @@
 #include "Resources/Font.h"
 #include "Resources/Image.h"
 #include "Settings/Config.h"
-#include "World/Inventory.h"
+#include "World/InventoryBar.h"
 #include "World/Item.h"
 
 #include <algorithm>
@@ -43,8 +43,7 @@ bool Scene::update(lumo::Point2d relativePosition)
     // and before everything else in the scene.
     if (hasInventory) {
         checkClickAboveInventory(relativePosition);
-        if (Inventory* inventory = ctx().inventory)
-            if (!inventory->update()) return false;
+        if (!ctx().inventory->updateBar()) return false;
     }
     // A standable banner stays at full strength until hideTitle.
     if (titleVisible && titleStandable && !titleTimer.IsPaused() && remainingTitleTime() <= 1099)
@@ -83,8 +82,8 @@ void Scene::draw(lumo::Point2d relativePosition)
     const int lines = Font::numberOfLines(title);
     lumo::Point2d at(origin.X + getWidth() / 2, origin.Y + 17 - (10 * lines - 10));
     c.setColor(1, 1, 1, alpha);
-    if (c.defaults && c.defaults->titleBackground) c.defaults->titleBackground->draw(lumo::Point2d(0, 0));
-    if (c.defaults && c.defaults->helvetica) c.defaults->helvetica->drawText(title, at, lumo::DrawingAlignment::Center);
+    if (c.defaults->titleBackground) c.defaults->titleBackground->draw(lumo::Point2d(0, 0));
+    if (c.defaults->helvetica) c.defaults->helvetica->drawText(title, at, lumo::DrawingAlignment::Center);
     c.setColor(1, 1, 1, 1);
 }
 
@@ -117,7 +116,7 @@ void Scene::stopTitle()
 void Scene::showErrorTitle()
 {
     const WorldContext& c = ctx();
-    const char* message = c.config ? c.config->getErrorMessage() : nullptr;
+    const char* message = c.config->getErrorMessage();
     if (message) showTitle(message, false);
 }
 
