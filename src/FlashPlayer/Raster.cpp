@@ -22,8 +22,24 @@ void Coverage::cell(int x, int y, float v)
     m_Acc[static_cast<size_t>(y) * (m_W + 2) + x] += v;
 }
 
+size_t Coverage::sweepWork(size_t perPixel) const
+{
+    if (empty() || m_MaxX < m_MinX) return 0;
+    const size_t rows = static_cast<size_t>(m_MaxY - m_MinY + 1);
+    const int from = std::max(0, m_MinX);
+    const size_t cells = static_cast<size_t>(std::max(0, std::min(m_MaxX, m_W + 1) - from + 1));
+    const size_t pixels = static_cast<size_t>(std::max(0, std::min(m_MaxX, m_W - 1) - from + 1));
+    return rows * (cells + pixels * perPixel);
+}
+
+void Coverage::clear()
+{
+    sweep([](int, int, int, const float*) {});
+}
+
 void Coverage::line(double x0, double y0, double x1, double y1)
 {
+    if (m_Meter && !m_Meter->take(kEdgeWork)) return;
     if (m_W == 0 || m_H == 0 || y0 == y1) return;
     if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1)) return;
     // Rows outside the grid do not matter: cut the edge to 0 <= y <= H.
@@ -83,6 +99,7 @@ void Coverage::clippedLine(double x0, double y0, double x1, double y1)
         const int xai = static_cast<int>(xaFloor);
         const double xbCeil = std::ceil(xb);
         const int xbi = static_cast<int>(xbCeil);
+        if (m_Meter && !m_Meter->take(static_cast<size_t>(xbi - xai) + 2)) return;
         m_MinX = std::min(m_MinX, xai);
         m_MaxX = std::max(m_MaxX, std::max(xbi, xai + 1));
         if (xbi <= xai + 1) {

@@ -24,7 +24,7 @@ struct Limits {
     int maxFrames = 16000;                     // one timeline
     int maxInstances = 20000;                  // live display objects of a movie
     int maxNesting = 32;                       // sprites and buttons inside each other
-    size_t maxSegmentsPerFrame = 500000;       // edges drawn (or hit-tested) for one picture
+    size_t maxWorkPerFrame = 12000000;         // units (about half a ns each) of a frame's steps, hit tests, picture
 };
 
 struct GradientStop {

@@ -92,7 +92,7 @@ TEST(SwfDamage, LyingPartsAreCutAndTheRestPlays)
     small.maxSegmentsPerShape = 100;
     small.maxInstances = 50;
     small.maxNesting = 4;
-    small.maxSegmentsPerFrame = 1000;
+    small.maxWorkPerFrame = 20000;
 
     // A tag that claims more bytes than the file has, after a whole frame.
     Bytes lying = oneShape(rectangleShape(3, 10, 10, 50, 50, kRed));
@@ -228,7 +228,7 @@ TEST(SwfDamage, LyingPartsAreCutAndTheRestPlays)
         {"an enormous bitmap", hugeBitmap, "beyond what a movie may hold"},
         {"short bitmap pixels", shortBitmap, "pixel data is short"},
         {"miscounted frames", miscounted, "the header counts 10 frames"},
-        {"a frame of too many edges", crowded, "edges to draw"},
+        {"a frame of too many edges", crowded, "units of work"},
         {"unknown tags", unknownTags, "tag 200 is not supported"},
         {"scripts", unknownTags, "scripts are not run"},
     };

@@ -1,0 +1,126 @@
+#ifndef GLOAMERY_TESTS_HOSTILEMOVIES_H
+#define GLOAMERY_TESTS_HOSTILEMOVIES_H
+
+// Movies of a few kilobytes that ask the player for much work or memory,
+// one for each way a file can multiply it. Used by the budget tests and the
+// movie benchmark. Stages are 320 x 240 pixels.
+
+#include "SwfWriter.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace hostile {
+
+using swfw::Bytes;
+
+constexpr int W = 320, H = 240;
+constexpr int T = 20;
+
+// Character 1 placed at depths 1..count, one frame.
+inline Bytes placedMany(swfw::Tags& t, int count, bool compressed = false)
+{
+    for (int d = 1; d <= count; ++d) {
+        swfw::Place p;
+        p.character = 1;
+        p.depth = d;
+        t.place(p);
+    }
+    t.showFrame();
+    return swfw::movie(t, W, H, 12, 1, compressed);
+}
+
+// A shape of `fills` solid fills and `paths` one-edge paths, each path on
+// its own fill: every fill walks every path.
+inline swfw::Shape manyFillsManyPaths(int fills, int paths)
+{
+    swfw::Shape s(3);
+    for (int i = 0; i < fills; ++i)
+        s.fills.push_back(swfw::Fill::solid({static_cast<uint8_t>(i), 0, 255, 255}));
+    for (int i = 0; i < paths; ++i) {
+        s.style(0, 1 + i % fills, 0);
+        const int32_t x = (i % 300) * T, y = (i / 300 % 200) * T;
+        s.moveTo(x, y);
+        s.lineTo(x + T, y + 2 * T);
+    }
+    return s;
+}
+
+inline Bytes fillsTimesPaths(int fills = 2000, int paths = 4000, int placements = 50)
+{
+    swfw::Tags t;
+    t.shape(1, manyFillsManyPaths(fills, paths));
+    return placedMany(t, placements);
+}
+
+// `fills` radial gradients, each over the whole stage.
+inline Bytes gradientLayers(int fills = 200, int placements = 50)
+{
+    swfw::Shape s(3);
+    const double g = W * T / 32768.0;
+    for (int i = 0; i < fills; ++i) {
+        s.fills.push_back(swfw::Fill::gradient(0x12, swfw::Matrix::scale(g, g, W * T / 2, H * T / 2),
+                                               {{0, {255, 255, 255, 255}}, {128, {255, 0, 0, 255}}, {255, {0, 0, 255, 128}}}));
+        s.style(0, 1 + i, 0);
+        s.rectangle(0, 0, W * T, H * T);
+    }
+    swfw::Tags t;
+    t.shape(1, s);
+    return placedMany(t, placements);
+}
+
+// A 40-pixel line along `curves` curves bent far out: 64 pieces and as many
+// round joins each.
+inline Bytes strokePieces(int curves = 2000, int placements = 50)
+{
+    swfw::Shape s(3);
+    swfw::Line line;
+    line.width = 40 * T;
+    line.color = {0, 0, 0, 255};
+    s.lines.push_back(line);
+    s.style(0, 0, 1);
+    s.moveTo(0, 0);
+    for (int i = 0; i < curves; ++i) {
+        const int32_t x = (i % 2) * W * T;
+        s.curveTo(W * T / 2, (i % 2 ? -8 : 8) * H * T, x, H * T / 2);
+    }
+    swfw::Tags t;
+    t.shape(1, s);
+    return placedMany(t, placements);
+}
+
+// Buttons whose hit area is a shape of many fills and paths, under the mouse.
+inline Bytes hitTestEdges(int fills = 1000, int paths = 2000, int buttons = 50)
+{
+    swfw::Tags t;
+    swfw::Shape up(3);
+    up.fills.push_back(swfw::Fill::solid({0, 255, 0, 255}));
+    up.style(0, 1, 0);
+    up.rectangle(0, 0, 10 * T, 10 * T);
+    t.shape(2, up);
+    swfw::Shape hit = manyFillsManyPaths(fills, paths);
+    // The last fill holds the point the mouse tests, so that the whole shape is walked.
+    hit.style(0, fills, 0);
+    hit.rectangle(W * T - 2 * T, H * T - 2 * T, W * T - T, H * T - T);
+    t.shape(3, hit);
+    t.tag(34, swfw::button2Body(1, {{1, 2, 1, {}}, {8, 3, 2, {}}}));
+    return placedMany(t, buttons);
+}
+
+// A sprite of two frames of `tags` removals each, placed `instances` times:
+// every step of every copy carries them all out.
+inline Bytes timelineTags(int tags = 5000, int instances = 2000)
+{
+    swfw::Tags t;
+    swfw::Tags inner;
+    for (int f = 0; f < 2; ++f) {
+        for (int i = 0; i < tags; ++i) inner.remove(1000 + i);
+        inner.showFrame();
+    }
+    t.tag(39, swfw::spriteBody(1, 2, inner));
+    return placedMany(t, instances);
+}
+
+} // namespace hostile
+
+#endif

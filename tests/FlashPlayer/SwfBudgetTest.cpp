@@ -1,0 +1,115 @@
+// Small files that ask for much work or memory: what each may cost is read
+// from the player's own counters (work units spent on a frame), never timed.
+
+#include "HostileMovies.h"
+#include "MovieFixtures.h"
+
+#include "FlashPlayer/Player.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+int linesWith(const std::vector<std::string>& lines, const std::string& part)
+{
+    return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) {
+        return l.find(part) != std::string::npos;
+    }));
+}
+
+bool anyPainted(const std::vector<uint32_t>& px)
+{
+    return std::any_of(px.begin(), px.end(), [](uint32_t p) { return (p >> 24) != 0; });
+}
+
+// Frames as the game plays them: a step of the timeline, the mouse moved on
+// the lower right corner (where the hostile buttons are tested), a picture.
+struct Played {
+    size_t mostWork = 0;
+    bool painted = false;
+    std::vector<std::string> warnings;
+};
+
+Played play(flash::Root& root, int frames, int w, int h)
+{
+    Played out;
+    std::vector<uint32_t> px;
+    for (int i = 0; i < frames; ++i) {
+        root.advance(static_cast<float>(1.0 / root.frameRate()));
+        root.notifyMouseState(root.width() - 2 - (i & 1), root.height() - 2, 0);
+        root.render(px, w, h);
+        out.mostWork = std::max(out.mostWork, root.lastFrameWork());
+        out.painted = out.painted || anyPainted(px);
+    }
+    out.warnings = root.warnings();
+    return out;
+}
+
+const char* const kOverBudget = "units of work to play and draw";
+
+} // namespace
+
+TEST(SwfBudget, AFrameOfAHostileMovieSpendsNoMoreThanTheBudget)
+{
+    struct Case {
+        const char* name;
+        swfw::Bytes file;
+        bool drawsSome;  // what fitted is drawn
+    };
+    const Case cases[] = {
+        {"2000 fills walking 4000 paths, placed 50 times", hostile::fillsTimesPaths(), true},
+        {"200 full-stage gradients, placed 50 times", hostile::gradientLayers(), true},
+        {"a wide line along 2000 far-bent curves, placed 50 times", hostile::strokePieces(), true},
+        {"50 buttons hit-tested over 1000 fills and 2000 paths", hostile::hitTestEdges(), false},
+        {"2000 sprites carrying out 5000 tags a step", hostile::timelineTags(), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_LT(c.file.size(), 64u << 10);
+        flash::Player player;
+        auto root = player.loadMemory(c.file, c.name);
+        ASSERT_TRUE(root) << player.error();
+        const Played p = play(*root, 4, hostile::W, hostile::H);
+        EXPECT_LE(p.mostWork, player.limits.maxWorkPerFrame);
+        // The meter was really run down, and it is said once however often.
+        EXPECT_GT(p.mostWork, player.limits.maxWorkPerFrame * 9 / 10);
+        EXPECT_EQ(linesWith(p.warnings, kOverBudget), 1);
+        if (c.drawsSome) EXPECT_TRUE(p.painted);
+    }
+}
+
+TEST(SwfBudget, TheBudgetScalesWithTheLimitAndCutsAtIt)
+{
+    flash::Player player;
+    player.limits.maxWorkPerFrame = 200000;
+    auto root = player.loadMemory(hostile::gradientLayers(20, 4), "gradients");
+    ASSERT_TRUE(root);
+    const Played p = play(*root, 3, hostile::W, hostile::H);
+    EXPECT_LE(p.mostWork, 200000u);
+    EXPECT_TRUE(p.painted);
+    EXPECT_EQ(linesWith(p.warnings, "more than 200000 units"), 1);
+}
+
+TEST(SwfBudget, RealMoviesStayFarBelowTheBudget)
+{
+    using namespace fixtures;
+    std::vector<Bytes> movies = {oneShape(circleShape(50, 40, 30, kBlue)), oneShape(gradientShape(0x12, 10, 0, 90, 80, kWhite, kRed)),
+                                 nestedSprites(), button(), clipMask(), styleGroupsAndLine()};
+    std::ifstream lantern(std::string(DEMO_DIR) + "/GRAPH/MENU/lantern.swf", std::ios::binary);
+    movies.emplace_back(std::istreambuf_iterator<char>(lantern), std::istreambuf_iterator<char>());
+    for (size_t i = 0; i < movies.size(); ++i) {
+        SCOPED_TRACE(i);
+        flash::Player player;
+        auto root = player.loadMemory(movies[i], "movie");
+        ASSERT_TRUE(root) << player.error();
+        // Drawn four times its size, as on a large window.
+        const Played p = play(*root, 3, root->width() * 4, root->height() * 4);
+        EXPECT_LT(p.mostWork, player.limits.maxWorkPerFrame / 2);
+        EXPECT_EQ(linesWith(p.warnings, kOverBudget), 0);
+        EXPECT_TRUE(p.painted);
+    }
+}
