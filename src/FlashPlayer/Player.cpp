@@ -334,11 +334,16 @@ size_t paintWork(const FillStyle& style)
 // Walks the display list, drawing into a canvas or a mask.
 class Renderer {
 public:
-    Renderer(const Movie& movie, Canvas& canvas, WorkMeter& work) : m_Movie(movie), m_Canvas(canvas), m_Work(work)
+    Renderer(const Movie& movie, Canvas& canvas, WorkMeter& work, int maxClipNesting)
+        : m_Movie(movie), m_Canvas(canvas), m_Work(work), m_MaxClips(maxClipNesting)
     {
         m_Cov.reset(canvas.width, canvas.height);
         m_Cov.setMeter(&work);
     }
+    // The most bytes of clip masks held at once.
+    size_t peakMaskBytes() const { return m_PeakMaskBytes; }
+    // Whether clip layers were nested deeper than allowed (what they clip was not drawn).
+    bool clipsTooDeep() const { return m_ClipsTooDeep; }
 
     void timeline(const TimelineState& state, const Matrix& world, const ColorTransform& cx,
                   const std::vector<uint8_t>* mask);
@@ -364,24 +369,48 @@ private:
     WorkMeter& m_Work;
     Coverage m_Cov;
     std::vector<Point> m_Pts;
+    int m_MaxClips;
+    int m_OpenClips = 0;
+    size_t m_MaskBytes = 0, m_PeakMaskBytes = 0;
+    bool m_ClipsTooDeep = false;
 };
 
 void Renderer::timeline(const TimelineState& state, const Matrix& world, const ColorTransform& cx,
                         const std::vector<uint8_t>* mask)
 {
+    // Open clip layers and their masks; an empty mask hides all it clips
+    // (a layer nested too deep, or one the work budget could not afford).
     std::vector<std::pair<int, std::vector<uint8_t>>> clips;
+    auto close = [&]() {
+        if (!clips.back().second.empty()) {
+            --m_OpenClips;
+            m_MaskBytes -= clips.back().second.size();
+        }
+        clips.pop_back();
+    };
+    const size_t area = static_cast<size_t>(m_Canvas.width) * m_Canvas.height;
     for (const auto& entry : state.list) {
-        while (!clips.empty() && entry.first > clips.back().first) clips.pop_back();
+        if (m_Work.exhausted()) break;
+        while (!clips.empty() && entry.first > clips.back().first) close();
         const std::vector<uint8_t>* active = clips.empty() ? mask : &clips.back().second;
+        const bool hidden = active && active->empty();
         const Instance& inst = *entry.second;
         if (inst.clipDepth > 0) {
-            std::vector<uint8_t> m(static_cast<size_t>(m_Canvas.width) * m_Canvas.height, 0);
-            maskOf(inst, world, m, active);
+            std::vector<uint8_t> m;
+            if (!hidden && m_OpenClips >= m_MaxClips) m_ClipsTooDeep = true;
+            else if (!hidden && m_Work.take(area)) m.assign(area, 0);
+            if (!m.empty()) {
+                ++m_OpenClips;
+                m_MaskBytes += m.size();
+                m_PeakMaskBytes = std::max(m_PeakMaskBytes, m_MaskBytes);
+                maskOf(inst, world, m, active);
+            }
             clips.emplace_back(inst.clipDepth, std::move(m));
             continue;
         }
-        instance(inst, world, cx, active);
+        if (!hidden) instance(inst, world, cx, active);
     }
+    while (!clips.empty()) close();
 }
 
 void Renderer::instance(const Instance& inst, const Matrix& world, const ColorTransform& cx,
@@ -697,8 +726,12 @@ void Root::drawInto(int originX, int originY, int w, int h)
     world.d = m_VpH / stageH;
     world.tx = -m_Movie->stage.xmin * world.a + m_VpX - originX;
     world.ty = -m_Movie->stage.ymin * world.d + m_VpY - originY;
-    Renderer renderer(*m_Movie, canvas, m_Work);
+    Renderer renderer(*m_Movie, canvas, m_Work, m_Limits.maxClipNesting);
     renderer.timeline(*m_Main, world, ColorTransform(), nullptr);
+    m_LastMaskBytes = renderer.peakMaskBytes();
+    if (renderer.clipsTooDeep())
+        warnOnce("clip layers nest deeper than " + std::to_string(m_Limits.maxClipNesting) +
+                 "; what the deeper ones clip is not drawn");
     canvas.pixels.swap(m_Pixels);
 }
 

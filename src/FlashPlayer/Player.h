@@ -89,6 +89,9 @@ public:
     // picture, from the end of one display() or render() to the end of the
     // next. Never more than limits.maxWorkPerFrame.
     size_t lastFrameWork() const { return m_LastWork; }
+    // The most bytes of clip masks the last picture held at once: at most
+    // limits.maxClipNesting pictures' worth of one byte a pixel.
+    size_t lastMaskBytes() const { return m_LastMaskBytes; }
 
 private:
     friend struct RootAccess;
@@ -113,6 +116,7 @@ private:
     std::vector<std::string> m_Warnings;
     WorkMeter m_Work;
     size_t m_LastWork = 0;
+    size_t m_LastMaskBytes = 0;
 };
 
 // Loads movies; runs on the calling thread always.

@@ -24,6 +24,7 @@ struct Limits {
     int maxFrames = 16000;                     // one timeline
     int maxInstances = 20000;                  // live display objects of a movie
     int maxNesting = 32;                       // sprites and buttons inside each other
+    int maxClipNesting = 8;                    // clip layers open at once (a mask a picture's size each)
     size_t maxWorkPerFrame = 12000000;         // units (about half a ns each) of a frame's steps, hit tests, picture
 };
 

@@ -121,6 +121,36 @@ inline Bytes timelineTags(int tags = 5000, int instances = 2000)
     return placedMany(t, instances);
 }
 
+// `layers` clip layers over the whole stage, each inside the one before,
+// over a red square at (100, 80)-(200, 160) that all of them clip.
+inline Bytes nestedClips(int layers = 19000)
+{
+    swfw::Tags t;
+    swfw::Shape stage(3);
+    stage.fills.push_back(swfw::Fill::solid({0, 255, 0, 255}));
+    stage.style(0, 1, 0);
+    stage.rectangle(0, 0, W * T, H * T);
+    t.shape(1, stage);
+    swfw::Shape red(3);
+    red.fills.push_back(swfw::Fill::solid({255, 0, 0, 255}));
+    red.style(0, 1, 0);
+    red.rectangle(100 * T, 80 * T, 200 * T, 160 * T);
+    t.shape(2, red);
+    for (int d = 1; d <= layers; ++d) {
+        swfw::Place p;
+        p.character = 1;
+        p.depth = d;
+        p.clipDepth = layers + 1;
+        t.place(p);
+    }
+    swfw::Place p;
+    p.character = 2;
+    p.depth = layers + 1;
+    t.place(p);
+    t.showFrame();
+    return swfw::movie(t, W, H, 12, 1, true);
+}
+
 } // namespace hostile
 
 #endif

@@ -94,6 +94,31 @@ TEST(SwfBudget, TheBudgetScalesWithTheLimitAndCutsAtIt)
     EXPECT_EQ(linesWith(p.warnings, "more than 200000 units"), 1);
 }
 
+TEST(SwfBudget, ClipMasksCostAFewPicturesWhateverTheirNesting)
+{
+    const size_t area = static_cast<size_t>(hostile::W) * hostile::H;
+    struct Case {
+        int layers;
+        bool redShows;  // within the nesting allowed, the clipped square shows
+    };
+    for (const Case c : {Case{1, true}, Case{8, true}, Case{9, false}, Case{19000, false}}) {
+        SCOPED_TRACE(c.layers);
+        const swfw::Bytes file = hostile::nestedClips(c.layers);
+        EXPECT_LT(file.size(), 64u << 10);
+        flash::Player player;
+        auto root = player.loadMemory(file, "clips");
+        ASSERT_TRUE(root) << player.error();
+        root->setBackgroundColor(flash::Rgba{0, 0, 0, 0});
+        std::vector<uint32_t> px;
+        root->render(px, hostile::W, hostile::H);
+        EXPECT_LE(root->lastMaskBytes(), static_cast<size_t>(player.limits.maxClipNesting) * area);
+        EXPECT_EQ(root->lastMaskBytes(), std::min(c.layers, player.limits.maxClipNesting) * area);
+        EXPECT_LE(root->lastFrameWork(), player.limits.maxWorkPerFrame);
+        EXPECT_EQ(px[static_cast<size_t>(120) * hostile::W + 150], c.redShows ? 0xFFFF0000u : 0u);
+        EXPECT_EQ(linesWith(root->warnings(), "clip layers nest deeper than 8"), c.redShows ? 0 : 1);
+    }
+}
+
 TEST(SwfBudget, RealMoviesStayFarBelowTheBudget)
 {
     using namespace fixtures;
