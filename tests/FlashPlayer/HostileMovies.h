@@ -151,6 +151,92 @@ inline Bytes nestedClips(int layers = 19000)
     return swfw::movie(t, W, H, 12, 1, true);
 }
 
+// A shape of `records` style changes that set nothing between them (six
+// bits each), then new styles and a red rectangle; placed once; compressed.
+inline Bytes emptyStyleChanges(size_t records)
+{
+    swfw::Stream s;
+    s.u16(1);
+    swfw::rect(s, 0, W * T, 0, H * T);
+    s.u8(0);  // no fill, no line, no bits for either
+    s.u8(0);
+    s.ub(0, 4);
+    s.ub(0, 4);
+    // "fill0 changes" (to 0, in no bits), four records at a time: 000010 000010 000010 000010.
+    for (size_t i = 0; i < records / 4; ++i) s.raw({0x08, 0x20, 0x82});
+    s.ub(0, 1);
+    s.ub(0x10, 5);  // new styles: one red fill
+    s.u8(1);
+    s.u8(0x00);
+    s.rgba({255, 0, 0, 255});
+    s.u8(0);
+    s.ub(1, 4);
+    s.ub(0, 4);
+    s.ub(0, 1);
+    s.ub(0x05, 5);  // a move to (0, 0), fill1 = 1
+    s.ub(1, 5);
+    s.sb(0, 1);
+    s.sb(0, 1);
+    s.ub(1, 1);
+    const int32_t steps[4][2] = {{W * T, 0}, {0, H * T}, {-W * T, 0}, {0, -H * T}};
+    for (const auto& d : steps) {
+        s.ub(1, 1);  // an edge
+        s.ub(1, 1);  // straight
+        s.ub(15 - 2, 4);
+        s.ub(0, 1);  // along one axis
+        s.ub(d[0] == 0 ? 1 : 0, 1);
+        s.sb(d[0] == 0 ? d[1] : d[0], 15);
+    }
+    s.ub(0, 6);
+    s.align();
+    swfw::Tags t;
+    t.tag(32, s.bytes, true);
+    swfw::Place p;
+    p.character = 1;
+    t.place(p);
+    t.showFrame();
+    return swfw::movie(t, W, H, 12, 1, true);
+}
+
+// A sprite of `tags` removals placed in the first frame, then `sprites`
+// sprites of `frames` empty frames each; compressed.
+inline Bytes spriteTags(size_t tags, int sprites = 0, int frames = 0)
+{
+    swfw::Tags t;
+    swfw::Tags inner;
+    for (size_t i = 0; i < tags; ++i) inner.remove(1);
+    inner.showFrame();
+    t.tag(39, swfw::spriteBody(1, 1, inner));
+    swfw::Place p;
+    p.character = 1;
+    t.place(p);
+    t.showFrame();
+    swfw::Tags empty;
+    for (int f = 0; f < frames; ++f) empty.showFrame();
+    for (int i = 0; i < sprites; ++i) t.tag(39, swfw::spriteBody(static_cast<uint16_t>(2 + i), frames, empty));
+    return swfw::movie(t, W, H, 12, 1, true);
+}
+
+// `count` placements of a character that is never defined.
+inline Bytes undefinedPlacements(int count)
+{
+    swfw::Tags t;
+    for (int i = 0; i < count; ++i) {
+        swfw::Place p;
+        p.character = 500;
+        p.depth = 1 + i % 1000;
+        t.place(p);
+    }
+    t.showFrame();
+    return swfw::movie(t, W, H, 12, 1, true);
+}
+
+// The length a movie's header states: its size once inflated.
+inline size_t inflatedSize(const Bytes& movie)
+{
+    return movie[4] | (movie[5] << 8) | (movie[6] << 16) | (static_cast<size_t>(movie[7]) << 24);
+}
+
 } // namespace hostile
 
 #endif

@@ -119,6 +119,58 @@ TEST(SwfBudget, ClipMasksCostAFewPicturesWhateverTheirNesting)
     }
 }
 
+TEST(SwfBudget, WhatTheParserBuildsIsBoundedByWhatTheFileHolds)
+{
+    flash::Limits small;
+    small.maxParsedBytes = 1u << 20;
+    struct Case {
+        const char* name;
+        swfw::Bytes file;
+        flash::Limits limits;
+        size_t maxParsed;    // bytes the parts may take
+        const char* warning;  // null: nothing cut
+    };
+    const Case cases[] = {
+        {"300 000 style changes that set nothing, then a rectangle", hostile::emptyStyleChanges(300000), {}, 4096,
+         nullptr},
+        {"10 million style changes that set nothing", hostile::emptyStyleChanges(10000000), {}, 4096,
+         "records; the rest is cut"},
+        {"2 million removals in a sprite", hostile::spriteTags(2000000), {}, 260000 * sizeof(flash::PlaceTag),
+         "placement and removal tags; the rest are ignored"},
+        {"100 sprites of 10 000 empty frames", hostile::spriteTags(1, 100, 10000), {},
+         1010000 * sizeof(flash::TimelineFrame) + 65536, nullptr},
+        {"the same with 1 MB for the parts", hostile::spriteTags(1, 100, 10000), small, 1u << 20,
+         "the movie's parts take more than 1 MB; the rest is cut"},
+        {"200 000 placements of a character never defined", hostile::undefinedPlacements(200000), {},
+         200001 * sizeof(std::pair<int, uint32_t>) + 65536,
+         "more warnings are not listed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_LT(c.file.size(), 256u << 10);
+        flash::Player player;
+        player.limits = c.limits;
+        auto root = player.loadMemory(c.file, c.name);
+        ASSERT_TRUE(root) << player.error();
+        const flash::Movie& movie = root->movie();
+        EXPECT_LE(movie.parsedBytes, c.maxParsed);
+        EXPECT_LE(movie.parsedBytes, 40 * hostile::inflatedSize(c.file));
+        EXPECT_LE(movie.warnings.size(), c.limits.maxWarnings + 1);
+        if (c.warning) EXPECT_EQ(linesWith(movie.warnings, c.warning), 1);
+        else EXPECT_EQ(movie.warnings.size(), 0u) << movie.warnings.front();
+    }
+    // Style changes between edges take no room, and the rectangle after them still fills.
+    flash::Player player;
+    auto root = player.loadMemory(hostile::emptyStyleChanges(300000), "style changes");
+    ASSERT_TRUE(root);
+    const flash::Shape& shape = root->movie().character(1)->shape;
+    ASSERT_EQ(shape.groups.size(), 2u);
+    EXPECT_EQ(shape.groups[0].paths.size(), 1u);
+    std::vector<uint32_t> px;
+    root->render(px, hostile::W, hostile::H);
+    EXPECT_EQ(px[static_cast<size_t>(hostile::H / 2) * hostile::W + hostile::W / 2], 0xFFFF0000u);
+}
+
 TEST(SwfBudget, RealMoviesStayFarBelowTheBudget)
 {
     using namespace fixtures;
