@@ -84,6 +84,7 @@ public:
     // with its picture and preset to `particleSystems`, which owns them.
     void highlight(lumo::Point2d position) override;
     void constantHighlight(lumo::Point2d position, int type) override;
+    bool constantHighlightRunning(lumo::Point2d position, int type) const override;
     void highlightHint(lumo::Point2d position, lumo::Color minColor, lumo::Color maxColor) override;
     void highlightExplode(lumo::Point2d position, float speed, float startRadius, int numberOfParticles,
                           int particlesApart) override;
@@ -192,6 +193,9 @@ public:
     // Every live effect in creation order. The two glow systems are among
     // them; their pointers are cleared when the system is deleted.
     std::list<std::unique_ptr<ParticleSystem>> particleSystems;
+    // Live systems at most: beyond, a new effect is not started (said once).
+    static constexpr size_t MaxParticleSystems = 500;
+    bool particleSystemsCapSaid = false;
     ParticleSystem* firstHintableItemSystem = nullptr;
     ParticleSystem* superGlowItemSystem = nullptr;
     Item* firstHintableItem = nullptr;

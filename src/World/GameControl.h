@@ -31,6 +31,8 @@ public:
     // becoming available again.
     virtual void highlight(lumo::Point2d position) = 0;
     virtual void constantHighlight(lumo::Point2d position, int type) = 0;
+    // Whether a lasting highlight of this type still runs at the position.
+    virtual bool constantHighlightRunning(lumo::Point2d position, int type) const = 0;
     virtual void highlightHint(lumo::Point2d position, lumo::Color minColor, lumo::Color maxColor) = 0;
     virtual void highlightExplode(lumo::Point2d position, float speed, float startRadius, int numberOfParticles,
                                   int particlesApart) = 0;
