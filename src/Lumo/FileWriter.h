@@ -13,6 +13,11 @@ namespace lumo {
 // when the last step, syncing the folder, fails is the new file already in
 // place, and the message says so. error is left alone on success.
 // A new file gets the permissions a plain create gives (0666 less the umask).
+// Symbolic links are followed: the file a link names is written, its new
+// version made beside it. Only a regular file (or nothing) is renamed over:
+// a character device or a FIFO that a program reads is written in place, as
+// is a descriptor the program holds (/dev/stdout, /dev/fd/N); a FIFO that no
+// one reads, a folder, a socket or a block device is refused.
 bool writeFileAtomically(const std::string& path, const std::string& bytes, std::string* error = nullptr);
 
 // Whether `name`, a file name that data gave (a world's configuration, say),
