@@ -172,6 +172,22 @@ void Game::createSaveFolder()
         Notice::say(why);
 }
 
+// An earlier run that died while writing may have left the writer's
+// temporaries beside the files it writes: the save folder's and options.xml.
+void Game::removeStaleTemporaries()
+{
+    std::vector<std::string> folders = {session.saveFolder};
+    const std::string& optionsFile = config->optionsFile;
+    if (lumo::isWritableInside(".", optionsFile)) {
+        const size_t slash = optionsFile.find_last_of("/\\");
+        folders.push_back(slash == std::string::npos ? "." : optionsFile.substr(0, slash));
+    }
+    for (const std::string& folder : folders)
+        if (int n = lumo::removeStaleTemporaries(folder))
+            logger.log(Logger::MessageInfo, "Game::init() : Removed ", n, " temporary files an earlier run left in ",
+                       folder.c_str());
+}
+
 void Game::init()
 {
     try {
@@ -183,6 +199,7 @@ void Game::init()
         session.resourceEstimate = session.itemsInChapter[0];
         // A check of the world writes nothing into it, not even the log.
         logger.usingLog = config->usingLog && !launchOptions().check;
+        if (!launchOptions().check) removeStaleTemporaries();
         options = std::make_unique<Options>(config.get());
         bindingManager = std::make_unique<BindingManager>(&world);
         resourceManager = std::make_unique<ResourceManager>();

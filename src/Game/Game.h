@@ -213,6 +213,7 @@ private:
     // Keeps a chapter song playing: 10 to 20 s after the music stopped.
     void scheduleSong();
     void createSaveFolder();
+    void removeStaleTemporaries();
     ParticleSystem* addParticleSystem(Image* picture);
     void trackGlow(Item* target, Item*& tracked, ParticleSystem*& system, int length, int targetSystem);
 

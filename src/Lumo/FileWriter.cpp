@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -210,6 +211,45 @@ bool writeFileAtomically(const std::string& path, const std::string& bytes, std:
     if (!SyncFolder(FolderOf(file)))
         return fail("'" + path + "' was replaced, but its folder could not be synced: " + std::strerror(errno));
     return true;
+}
+
+namespace {
+
+// The process id in "NAME.PID-N.tmp", or 0 when the name is not of that form.
+long TemporaryOwner(const std::string& name)
+{
+    const std::string tail = ".tmp";
+    if (name.size() <= tail.size() || name.compare(name.size() - tail.size(), tail.size(), tail) != 0) return 0;
+    const size_t end = name.size() - tail.size();
+    const size_t dash = name.rfind('-', end);
+    if (dash == std::string::npos || dash + 1 == end ||
+        name.find_first_not_of("0123456789", dash + 1) < end)
+        return 0;
+    const size_t dot = name.rfind('.', dash);
+    if (dot == std::string::npos || dot == 0 || dot + 1 == dash ||
+        name.find_first_not_of("0123456789", dot + 1) < dash || dash - dot > 10)
+        return 0;
+    return std::atol(name.c_str() + dot + 1);
+}
+
+} // namespace
+
+int removeStaleTemporaries(const std::string& folder)
+{
+    DIR* d = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!d) return 0;
+    int removed = 0;
+    while (dirent* e = ::readdir(d)) {
+        const std::string name = e->d_name;
+        const long pid = TemporaryOwner(name);
+        // A writer that still runs (or that we may not signal) keeps its file.
+        if (pid <= 0 || pid == ::getpid() || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+        const std::string path = (folder.empty() ? std::string(".") : folder) + "/" + name;
+        struct stat st;
+        if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::unlink(path.c_str()) == 0) ++removed;
+    }
+    ::closedir(d);
+    return removed;
 }
 
 bool isWritableInside(const std::string& folder, const std::string& name, std::string* error)

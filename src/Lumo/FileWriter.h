@@ -20,6 +20,11 @@ namespace lumo {
 // one reads, a folder, a socket or a block device is refused.
 bool writeFileAtomically(const std::string& path, const std::string& bytes, std::string* error = nullptr);
 
+// Removes what writeFileAtomically leaves when the program dies in the middle
+// of a write: regular files in `folder` named "NAME.PID-N.tmp" whose process
+// is gone. Returns how many were removed.
+int removeStaleTemporaries(const std::string& folder);
+
 // Whether `name`, a file name that data gave (a world's configuration, say),
 // may be written inside `folder`: it must be relative, have no ".."
 // component, and no symbolic link may stand on the way or be the file

@@ -13,6 +13,7 @@
 #include <sys/resource.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using lumo::writeFileAtomically;
@@ -202,4 +203,30 @@ TEST(FileWriter, LinksAreFollowedAndOnlyRegularFilesAreRenamedOver)
     EXPECT_FALSE(writeFileAtomically("/proc/self/fd/" + std::to_string(ends[1]), "nobody reads", &error));
     EXPECT_NE(error.find(std::strerror(EPIPE)), std::string::npos) << error;
     ::close(ends[1]);
+}
+
+// What a writer that died left is removed; what a live one (this process)
+// writes, and names only like it, stay.
+TEST(FileWriter, StaleTemporariesOfDeadWritersAreRemoved)
+{
+    const pid_t dead = ::fork();
+    ASSERT_GE(dead, 0);
+    if (dead == 0) _exit(0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(dead, &status, 0), dead);
+    const std::string gone = std::to_string(dead), alive = std::to_string(::getpid());
+    TempDir dir;
+    const std::set<std::string> stale = {"options.xml." + gone + "-1.tmp", "users.xml." + gone + "-17.tmp"};
+    const std::set<std::string> kept = {"options.xml", "options.xml." + alive + "-2.tmp", "notes.tmp",
+                                        "a." + gone + ".tmp",  "b.x-1.tmp", "." + gone + "-1.tmp",
+                                        "folder." + gone + "-3.tmp"};
+    for (const std::string& name : stale) dir.write(name, "half");
+    for (const std::string& name : kept)
+        if (name.rfind("folder", 0) != 0) dir.write(name, "keep");
+    ASSERT_EQ(::mkdir(dir.file("folder." + gone + "-3.tmp").c_str(), 0755), 0);
+    ASSERT_EQ(::symlink("options.xml", dir.file("link." + gone + "-4.tmp").c_str()), 0);
+    EXPECT_EQ(lumo::removeStaleTemporaries(dir.path), 2);
+    std::set<std::string> left = kept;
+    left.insert("link." + gone + "-4.tmp");
+    EXPECT_EQ(dir.entries(), left);
 }
