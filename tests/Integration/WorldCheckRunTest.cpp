@@ -1,5 +1,7 @@
 #include "support/RunProgram.h"
 
+#include "Tools/WorldCheck.h"
+
 #include <gtest/gtest.h>
 #include <string>
 
@@ -12,6 +14,27 @@ TEST(WorldCheck, TheDemoIsClean)
     RunResult r = runGame(dir, "--check --data '" + std::string(DEMO_DIR) + "'", "", "", true);
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(r.out, "0 errors, 0 warnings\n");
+}
+
+// Twenty thousand scenes, each leading to the next (written last to first,
+// so that no walk in reading order finds them early): the checks cost a few
+// units of work a scene, and every scene is reached.
+TEST(WorldCheck, TwentyThousandChainedScenesTakeWorkInProportion)
+{
+    const int scenes = 20000;
+    TempDir dir;
+    std::string game = "<game>\n<scene name=\"mainMenu\"><item name=\"go\"><actChangeScene scene=\"s0\" /></item></scene>\n";
+    for (int i = scenes - 1; i >= 0; --i)
+        game += "<scene name=\"s" + std::to_string(i) + "\"><item name=\"i" + std::to_string(i) +
+                "\"><actChangeScene scene=\"s" + std::to_string(i + 1 < scenes ? i + 1 : 0) + "\"><condClicked />"
+                "</actChangeScene></item></scene>\n";
+    dir.write("SETTINGS/game.xml", game + "</game>\n");
+    InDir in(dir.path);
+    WorldCheck check;
+    check.run("SETTINGS/game.xml", "mainMenu");
+    EXPECT_EQ(check.errors(), 0) << check.report();
+    EXPECT_EQ(check.report().find("no scene change reaches"), std::string::npos);
+    EXPECT_LT(check.work(), 12LL * scenes);
 }
 
 // A folder without a world: that one error, not a list of everything it lacks.
