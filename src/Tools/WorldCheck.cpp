@@ -6,6 +6,7 @@
 #include "Lumo/Clock.h"
 #include "Lumo/Engine.h"
 #include "Lumo/FilePath.h"
+#include "Lumo/FileReader.h"
 #include "Lumo/Graphics.h"
 #include "Game/Game.h"
 #include "Resources/DefaultResources.h"
@@ -41,6 +42,13 @@ std::string identity(const std::string& path)
 {
     char buffer[PATH_MAX];
     return ::realpath(path.c_str(), buffer) ? buffer : path;
+}
+
+// A resource file as the loader takes it: there, readable and a regular
+// file (a folder, a device or a FIFO is refused, never opened).
+bool loadable(const std::string& path)
+{
+    return ::access(path.c_str(), R_OK) == 0 && lumo::IsRegularFile(path);
 }
 
 std::vector<std::string> joined(std::vector<std::string> a, const std::vector<std::string>& b)
@@ -186,8 +194,8 @@ void WorldCheck::readAsTheGameDoes()
         std::unique_ptr<Game> game(Game::instance());
         if (game && !game->windowFailed && game->resourceManager) {
             for (const auto& resource : game->resourceManager->resources) {
-                // A missing file is said by the first pass already.
-                if (::access(lumo::FilePath::Resolve(resource->filePath.c_str()).c_str(), R_OK) != 0) continue;
+                // A missing or refused file is said by the first pass already.
+                if (!loadable(lumo::FilePath::Resolve(resource->filePath.c_str()))) continue;
                 const std::string problem = resource->problem();
                 if (!problem.empty())
                     found.push_back(Problem{resource->sourceFile, resource->sourceLine, false, problem, ""});
@@ -296,8 +304,12 @@ void WorldCheck::readResources(const std::string& file, TiXmlElement* list)
         const std::string resolved = lumo::FilePath::Resolve(filePath);
         if (!addName(m_ResourceFiles, identity(resolved)))
             add(file, r->Row(), false, "the file '" + std::string(filePath) + "' is listed twice");
-        if (::access(resolved.c_str(), R_OK) != 0)
+        if (::access(resolved.c_str(), F_OK) != 0)
             add(file, r->Row(), false, "the " + r->ValueStr() + " '" + name + "' has no file '" + filePath + "'");
+        else if (!loadable(resolved))
+            add(file, r->Row(), false,
+                "the " + r->ValueStr() + " '" + name + "' names '" + filePath +
+                    "', which is not a readable regular file (a folder, a device or a FIFO); the game refuses it");
     }
 }
 

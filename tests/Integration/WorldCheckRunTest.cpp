@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/stat.h>
 
 // `gloamery --check` on the demo world: clean. On a copy with one broken file
 // of each sort, every problem on its line, and status 1.
@@ -35,6 +36,34 @@ TEST(WorldCheck, TwentyThousandChainedScenesTakeWorkInProportion)
     EXPECT_EQ(check.errors(), 0) << check.report();
     EXPECT_EQ(check.report().find("no scene change reaches"), std::string::npos);
     EXPECT_LT(check.work(), 12LL * scenes);
+}
+
+// Files the game refuses to read, the checker reports: a folder, a device
+// and a FIFO (which it never opens, so nothing waits on it).
+TEST(WorldCheck, ResourceFilesTheGameRefusesAreErrors)
+{
+    TempDir dir;
+    dir.write("world/GRAPH/folder.png/inside.txt", "");
+    ASSERT_EQ(::mkfifo(dir.file("world/GRAPH/fifo.png").c_str(), 0600), 0);
+    dir.write("world/SETTINGS/game.xml",
+              "<game>\n"
+              "  <resources>\n"
+              "    <image name=\"folder\" filePath=\"GRAPH/folder.png\" />\n"
+              "    <image name=\"zero\" filePath=\"/dev/zero\" />\n"
+              "    <image name=\"fifo\" filePath=\"GRAPH/fifo.png\" default=\"true\" />\n"
+              "  </resources>\n"
+              "  <scene name=\"mainMenu\" />\n"
+              "</game>\n");
+    RunResult r = runGame(dir, "--check --data world", "", "", true);
+    EXPECT_EQ(r.status, 1);
+    for (const char* line : {"SETTINGS/game.xml:3: the image 'folder' names 'GRAPH/folder.png', which",
+                             "SETTINGS/game.xml:4: the image 'zero' names '/dev/zero', which",
+                             "SETTINGS/game.xml:5: the image 'fifo' names 'GRAPH/fifo.png', which"})
+        EXPECT_NE(r.out.find(std::string(line) + " is not a readable regular file (a folder, a device or a FIFO); the "
+                                                 "game refuses it\n"),
+                  std::string::npos)
+            << line << "\n" << r.out;
+    EXPECT_NE(r.out.find("3 errors, 1 warning\n"), std::string::npos) << r.out;
 }
 
 // A folder without a world: that one error, not a list of everything it lacks.
