@@ -20,6 +20,7 @@
 #include "Lumo/Input.h"
 #include "Lumo/Math.h"
 #include "Lumo/Sound.h"
+#include "Lumo/Texture.h"
 #include "Lumo/Timer.h"
 #include "Resources/DefaultResources.h"
 #include "Resources/Flash.h"
@@ -200,6 +201,7 @@ void Game::init()
         // A check of the world writes nothing into it, not even the log.
         logger.usingLog = config->usingLog && !launchOptions().check;
         if (!launchOptions().check) removeStaleTemporaries();
+        lumo::Texture::SetBudgetNotice([](const std::string& text) { Notice::say(text); });
         options = std::make_unique<Options>(config.get());
         bindingManager = std::make_unique<BindingManager>(&world);
         resourceManager = std::make_unique<ResourceManager>();

@@ -8,6 +8,7 @@
 #include "Lumo/FilePath.h"
 #include "Lumo/FileReader.h"
 #include "Lumo/Graphics.h"
+#include "Lumo/Texture.h"
 #include "Game/Game.h"
 #include "Resources/DefaultResources.h"
 #include "World/Popup.h"
@@ -191,6 +192,8 @@ void WorldCheck::readAsTheGameDoes()
     });
     {
         QuietTraces quiet;
+        // Pictures are checked from their headers: none is decoded whole.
+        lumo::Texture::SetHeadersOnly(true);
         std::unique_ptr<Game> game(Game::instance());
         if (game && !game->windowFailed && game->resourceManager) {
             for (const auto& resource : game->resourceManager->resources) {
@@ -202,6 +205,7 @@ void WorldCheck::readAsTheGameDoes()
             }
         }
         game.reset();
+        lumo::Texture::SetHeadersOnly(false);
     }
     Diagnostics::install(nullptr);
     launch = kept;
