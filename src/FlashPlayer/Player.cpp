@@ -3,6 +3,7 @@
 #include "FlashPlayer/FlashPlayer.h"
 #include "FlashPlayer/Raster.h"
 #include "Lumo/Device/RenderDevice.h"
+#include "Lumo/Math.h"
 
 #include <algorithm>
 #include <cmath>
@@ -201,7 +202,7 @@ void flatten(const Segment& s, const Matrix& m, std::vector<Point>& out, bool re
         m.apply(s.cx, s.cy, c.x, c.y);
         const double dx = p0.x - 2 * c.x + p1.x, dy = p0.y - 2 * c.y + p1.y;
         const double dd = std::sqrt(dx * dx + dy * dy);
-        int n = static_cast<int>(std::ceil(std::sqrt(dd / (8 * 0.1))));
+        int n = lumo::SaturatedInt(std::ceil(std::sqrt(dd / (8 * 0.1))));
         n = std::max(1, std::min(n, 64));
         for (int i = 1; i < n; ++i) {
             const double t = static_cast<double>(i) / n, u = 1 - t;
@@ -230,7 +231,7 @@ void polygon(Coverage& cov, const Point* pts, int n)
 
 void disc(Coverage& cov, Point c, double r)
 {
-    const int n = std::max(8, std::min(32, static_cast<int>(r * 3)));
+    const int n = std::max(8, std::min(32, lumo::SaturatedInt(r * 3)));
     Point pts[32];
     for (int i = 0; i < n; ++i) {
         const double a = 2 * 3.14159265358979323846 * i / n;
@@ -772,7 +773,9 @@ void Root::display()
     if (!device || m_VpW <= 0 || m_VpH <= 0) return;
     // Only the part of the viewport inside the back buffer is drawn.
     const int x0 = std::max(0, m_VpX), y0 = std::max(0, m_VpY);
-    const int x1 = std::min(device->Width(), m_VpX + m_VpW), y1 = std::min(device->Height(), m_VpY + m_VpH);
+    // In 64 bits: a viewport far out (saturated at the ends of int) must not overflow.
+    const int x1 = static_cast<int>(std::min<long long>(device->Width(), static_cast<long long>(m_VpX) + m_VpW));
+    const int y1 = static_cast<int>(std::min<long long>(device->Height(), static_cast<long long>(m_VpY) + m_VpH));
     if (x1 <= x0 || y1 <= y0) return;
     const int w = x1 - x0, h = y1 - y0;
     const bool sameBox = x0 == m_DrawnX && y0 == m_DrawnY && w == m_DrawnW && h == m_DrawnH;

@@ -171,6 +171,47 @@ TEST(SwfBudget, WhatTheParserBuildsIsBoundedByWhatTheFileHolds)
     EXPECT_EQ(px[static_cast<size_t>(hostile::H / 2) * hostile::W + hostile::W / 2], 0xFFFF0000u);
 }
 
+// Numbers far out of int's range on the way to pixels: a 65535-twip line
+// and a far-bent curve under two 16384-fold scalings. Every conversion
+// saturates (the sanitizer build finds any that does not); the line, wider
+// than the stage, covers it.
+TEST(SwfBudget, FarOutNumbersSaturateOnTheirWayToPixels)
+{
+    swfw::Shape s(3);
+    swfw::Line line;
+    line.width = 65535;
+    line.color = {0, 0, 0, 255};
+    s.lines.push_back(line);
+    s.style(0, 0, 1);
+    s.moveTo(0, 0);
+    s.lineTo(20, 0);
+    s.curveTo(60000, 60000, 40, 0);
+    swfw::Tags t;
+    t.shape(1, s);
+    for (uint16_t id = 2; id <= 3; ++id) {
+        swfw::Tags inner;
+        swfw::Place p;
+        p.character = id - 1;
+        p.hasMatrix = true;
+        p.matrix = swfw::Matrix::scale(16383.99, 16383.99);  // the largest a matrix holds
+        inner.place(p);
+        inner.showFrame();
+        t.tag(39, swfw::spriteBody(id, 1, inner));
+    }
+    swfw::Place top;
+    top.character = 3;
+    t.place(top);
+    t.showFrame();
+    flash::Player player;
+    auto root = player.loadMemory(swfw::movie(t, hostile::W, hostile::H, 12, 1, false), "far out");
+    ASSERT_TRUE(root) << player.error();
+    root->setBackgroundColor(flash::Rgba{0, 0, 0, 0});
+    std::vector<uint32_t> px;
+    root->render(px, hostile::W, hostile::H);
+    EXPECT_LE(root->lastFrameWork(), player.limits.maxWorkPerFrame);
+    EXPECT_EQ(px[static_cast<size_t>(hostile::H / 2) * hostile::W + hostile::W / 2], 0xFF000000u);
+}
+
 TEST(SwfBudget, RealMoviesStayFarBelowTheBudget)
 {
     using namespace fixtures;
