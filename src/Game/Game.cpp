@@ -320,10 +320,28 @@ void Game::toggleFullscreen()
         video->Initialize(options->gameWidth, options->gameHeight, options->fullscreen, 0);
         video->ShowWindow(kWindowTitle);
         lumo::Graphics::ShowSystemCursor(false);
-        options->saveXML(config->optionsFile.c_str());
+        saveOptions();
         session.pausedDisplay = false;
     } catch (const std::exception& e) {
         logger.log(Logger::MessageInfo, "Game::toggleFullscreen() : ", e.what());
+    }
+}
+
+void Game::saveOptions()
+{
+    try {
+        if (!options || !config) return;
+        std::string why;
+        if (options->saveXML(config->optionsFile.c_str(), &why)) {
+            optionsFailureTold = false;
+            return;
+        }
+        if (optionsFailureTold) return;
+        optionsFailureTold = true;
+        Notice::say("the options are not saved: " + why + "; " + config->optionsFile + " keeps what it had");
+        if (Scene* scene = session.activeScene) scene->showTitle(OptionsNotSavedTitle, false);
+    } catch (const std::exception& e) {
+        logger.log(Logger::MessageInfo, "Game::saveOptions() : ", e.what());
     }
 }
 

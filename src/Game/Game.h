@@ -75,6 +75,9 @@ public:
     double getAnimScale() const { return session.animScale; }
     double getFrameLength() const { return static_cast<double>(session.frameLength); }
     void toggleFullscreen() override;
+    void saveOptions() override;
+    // The title a failed options save shows.
+    static constexpr const char* OptionsNotSavedTitle = "The options could not be saved.";
     void drawLoadingProgress() override;
     void resetRenderingDevice();
     void dump();
@@ -196,6 +199,8 @@ public:
     // Live systems at most: beyond, a new effect is not started (said once).
     static constexpr size_t MaxParticleSystems = 500;
     bool particleSystemsCapSaid = false;
+    // A failed options save was told; a save that works clears it.
+    bool optionsFailureTold = false;
     ParticleSystem* firstHintableItemSystem = nullptr;
     ParticleSystem* superGlowItemSystem = nullptr;
     Item* firstHintableItem = nullptr;

@@ -44,6 +44,10 @@ public:
     virtual void hookToMouse(Item* item) = 0;
     virtual void unhookMouse() = 0;
     virtual void toggleFullscreen() = 0;
+    // Writes the options file. A save that fails is told to the player (a
+    // title on the active scene and a line on the terminal), once until a
+    // save works again; the file keeps what it had.
+    virtual void saveOptions() = 0;
     virtual void quit() = 0;
 };
 
