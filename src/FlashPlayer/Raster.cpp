@@ -64,10 +64,13 @@ void Coverage::line(double x0, double y0, double x1, double y1)
     }
     for (int i = 2; i < n; ++i)  // at most two cuts: a plain insertion
         for (int j = i; j > 0 && ts[j] < ts[j - 1]; --j) std::swap(ts[j], ts[j - 1]);
+    // The ends are the ends themselves: for an edge spanning more than a
+    // double holds, x1 - x0 is infinite and infinity times 0 is NaN.
+    auto at = [](double from, double to, double t) { return t <= 0 ? from : t >= 1 ? to : from + (to - from) * t; };
     for (int i = 0; i + 1 < n; ++i) {
         const double ta = ts[i], tb = ts[i + 1];
-        double ax = x0 + (x1 - x0) * ta, ay = y0 + (y1 - y0) * ta;
-        double bx = x0 + (x1 - x0) * tb, by = y0 + (y1 - y0) * tb;
+        double ax = at(x0, x1, ta), ay = at(y0, y1, ta);
+        double bx = at(x0, x1, tb), by = at(y0, y1, tb);
         ax = std::min(std::max(ax, 0.0), static_cast<double>(m_W));
         bx = std::min(std::max(bx, 0.0), static_cast<double>(m_W));
         clippedLine(ax, ay, bx, by);
@@ -76,7 +79,11 @@ void Coverage::line(double x0, double y0, double x1, double y1)
 
 void Coverage::clippedLine(double x0, double y0, double x1, double y1)
 {
-    if (y0 == y1) return;
+    // What is not a number would index the cells as INT_MIN: nothing is added.
+    if (y0 == y1 || !std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1)) return;
+    // Rows are cut to the grid below; the columns are kept on it here.
+    x0 = std::min(std::max(x0, 0.0), static_cast<double>(m_W));
+    x1 = std::min(std::max(x1, 0.0), static_cast<double>(m_W));
     float dir = 1.0f;
     if (y0 > y1) {
         std::swap(x0, x1);

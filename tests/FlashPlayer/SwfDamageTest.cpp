@@ -5,9 +5,11 @@
 
 #include "FlashPlayer/FlashPlayer.h"
 #include "FlashPlayer/Player.h"
+#include "FlashPlayer/Raster.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <random>
 
@@ -350,4 +352,38 @@ TEST(SwfDamage, TheFuzzCorpusPlaysOrIsRefused)
         }
     }
     EXPECT_EQ(files, 2);
+}
+
+// Edges longer than a double spans, and ends that are no number: what they
+// add stays on the grid and within 0..1, and the grid still draws after.
+TEST(SwfDamage, EdgesBeyondWhatADoubleHoldsStayOnTheGrid)
+{
+    const double big = 1.7e308, nan = std::nan(""), inf = HUGE_VAL;
+    const double edges[][4] = {
+        {-big, 10, big, 20}, {big, 0, -big, 48},   {-big, -big, big, big}, {5, -big, 6, big},
+        {nan, 0, 5, 40},     {5, nan, 6, 40},      {-inf, 3, 10, 30},      {1e300, -1e300, -1e300, 1e300},
+    };
+    flash::Coverage cov;
+    cov.reset(64, 48);
+    for (const auto& e : edges) {
+        cov.line(e[0], e[1], e[2], e[3]);
+        cov.sweep([](int y, int x0, int x1, const float* c) {
+            ASSERT_GE(y, 0);
+            ASSERT_LT(y, 48);
+            ASSERT_GE(x0, 0);
+            ASSERT_LE(x1, 64);
+            for (int x = x0; x < x1; ++x) {
+                ASSERT_GE(c[x - x0], 0.0f);
+                ASSERT_LE(c[x - x0], 1.0f);
+            }
+        });
+    }
+    const double square[][4] = {{10, 10, 30, 10}, {30, 10, 30, 30}, {30, 30, 10, 30}, {10, 30, 10, 10}};
+    for (const auto& e : square) cov.line(e[0], e[1], e[2], e[3]);
+    float inside = 0, outside = 0;
+    cov.sweep([&](int y, int x0, int x1, const float* c) {
+        for (int x = x0; x < x1; ++x) (x >= 11 && x < 29 && y >= 11 && y < 29 ? inside : outside) += c[x - x0];
+    });
+    EXPECT_FLOAT_EQ(inside, 18.0f * 18.0f);
+    EXPECT_NEAR(outside, 4 * 19.0f, 0.01f);
 }
