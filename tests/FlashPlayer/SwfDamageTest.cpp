@@ -329,13 +329,17 @@ TEST(SwfDamage, MutatedMoviesNeverCrash)
     EXPECT_GT(refused, 0);
 }
 
-// Files the fuzzer found, and the seeds it starts from: each loads or is
-// refused, and draws without fault.
+// Files the fuzzer found, and the seeds it starts from (small cousins of the
+// hostile movies among them): each loads or is refused, and draws without
+// fault within the work budget.
 TEST(SwfDamage, TheFuzzCorpusPlaysOrIsRefused)
 {
     const std::string folder = std::string(TEST_DATA_DIR) + "/fixtures/swf-corpus/";
     int files = 0;
-    for (const char* name : {"crash-coverage-edge-left-of-grid.swf", "lantern.swf"}) {
+    const char* const names[] = {"crash-coverage-edge-left-of-grid.swf", "lantern.swf", "hostile-fills-times-paths.swf",
+                                 "hostile-nested-clips.swf",            "hostile-timeline-tags.swf",
+                                 "hostile-hit-test-edges.swf"};
+    for (const char* name : names) {
         SCOPED_TRACE(name);
         std::vector<uint8_t> bytes;
         std::string error;
@@ -349,9 +353,10 @@ TEST(SwfDamage, TheFuzzCorpusPlaysOrIsRefused)
             root->notifyMouseState(10 * i, 10 * i, i & 1);
             root->advance(0.1f);
             root->render(px, 32, 24);
+            EXPECT_LE(root->lastFrameWork(), player.limits.maxWorkPerFrame);
         }
     }
-    EXPECT_EQ(files, 2);
+    EXPECT_EQ(files, 6);
 }
 
 // Edges longer than a double spans, and ends that are no number: what they
