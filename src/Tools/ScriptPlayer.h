@@ -33,7 +33,7 @@ public:
 
 private:
     struct Step {
-        enum Kind { Pass, Type, Dump, Screenshot, Quit } kind = Pass;
+        enum Kind { Pass, Type, Dump, Screenshot, Quit, Cheat } kind = Pass;
         int line = 0;
         // A pass step runs `count` passes; its events go with the first.
         // A type step runs two passes a character of `text`: its key down, then up.
