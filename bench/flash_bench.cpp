@@ -7,7 +7,9 @@
 // Figures of one run on the development machine (an AMD EPYC core, Release
 // build, other jobs running): lantern 0.5 ms at its size and 1.4 ms twice as
 // large; panel 2.4 ms, and 8.1 ms at 640 x 480. A frame whose movie does not
-// change costs one textured quad.
+// change costs one textured quad. The hostile movies, each spending the whole
+// work budget of 12 million units a frame: 4.5 to 6.8 ms (the same machine,
+// lantern 0.2 ms and panel 3.3 ms at 640 x 480 in that run).
 
 #include "Lumo/Device/RenderDeviceFactory.h"
 #include "FlashPlayer/Player.h"
