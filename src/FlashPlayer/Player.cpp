@@ -391,7 +391,7 @@ void Renderer::timeline(const TimelineState& state, const Matrix& world, const C
     };
     const size_t area = static_cast<size_t>(m_Canvas.width) * m_Canvas.height;
     for (const auto& entry : state.list) {
-        if (m_Work.exhausted()) break;
+        if (!m_Work.take(kPathWork)) break;
         while (!clips.empty() && entry.first > clips.back().first) close();
         const std::vector<uint8_t>* active = clips.empty() ? mask : &clips.back().second;
         const bool hidden = active && active->empty();
@@ -417,6 +417,7 @@ void Renderer::timeline(const TimelineState& state, const Matrix& world, const C
 void Renderer::instance(const Instance& inst, const Matrix& world, const ColorTransform& cx,
                         const std::vector<uint8_t>* mask)
 {
+    if (!m_Work.take(kPathWork)) return;
     const Matrix m = inst.matrix.then(world);
     const ColorTransform c = inst.cxform.then(cx);
     const Character& ch = *inst.character;
@@ -483,6 +484,7 @@ void Renderer::shape(const Shape& s, const Matrix& m, const ColorTransform& cx, 
 void Renderer::maskOf(const Instance& inst, const Matrix& world, std::vector<uint8_t>& mask,
                       const std::vector<uint8_t>* outer)
 {
+    if (!m_Work.take(kPathWork)) return;
     const Matrix m = inst.matrix.then(world);
     const Character& ch = *inst.character;
     if (ch.kind == Character::ShapeKind) {
