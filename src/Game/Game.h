@@ -63,7 +63,6 @@ public:
     void init();
     void setupEngine(int screenWidth, int screenHeight);
     void quit() override { session.gameOver = true; }
-    void saveOptions() override;
     void setSoundVolume(float level) override;
     void setMusicVolume(float level) override;
     // Whether this pass's clicks and keys reach the game: not while the
@@ -78,6 +77,9 @@ public:
     double getAnimScale() const { return session.animScale; }
     double getFrameLength() const { return static_cast<double>(session.frameLength); }
     void toggleFullscreen() override;
+    void saveOptions() override;
+    // The title a failed options save shows.
+    static constexpr const char* OptionsNotSavedTitle = "The options could not be saved.";
     void drawLoadingProgress() override;
     void resetRenderingDevice();
     void dump();
@@ -88,6 +90,7 @@ public:
     // with its picture and preset to `particleSystems`, which owns them.
     void highlight(lumo::Point2d position) override;
     void constantHighlight(lumo::Point2d position, int type) override;
+    bool constantHighlightRunning(lumo::Point2d position, int type) const override;
     void highlightHint(lumo::Point2d position, lumo::Color minColor, lumo::Color maxColor) override;
     void highlightExplode(lumo::Point2d position, float speed, float startRadius, int numberOfParticles,
                           int particlesApart) override;
@@ -212,6 +215,11 @@ public:
     // Every live effect in creation order. The two glow systems are among
     // them; their pointers are cleared when the system is deleted.
     std::list<std::unique_ptr<ParticleSystem>> particleSystems;
+    // Live systems at most: beyond, a new effect is not started (said once).
+    static constexpr size_t MaxParticleSystems = 500;
+    bool particleSystemsCapSaid = false;
+    // A failed options save was told; a save that works clears it.
+    bool optionsFailureTold = false;
     ParticleSystem* firstHintableItemSystem = nullptr;
     ParticleSystem* superGlowItemSystem = nullptr;
     Item* firstHintableItem = nullptr;
@@ -229,7 +237,10 @@ private:
     // Keeps a chapter song playing: 10 to 20 s after the music stopped.
     void scheduleSong();
     void createSaveFolder();
-    ParticleSystem* addParticleSystem(Image* picture);
+    void removeStaleTemporaries();
+    // A new system with the picture, or null when as many run as may (then
+    // logged under `operation`, the one that asked).
+    ParticleSystem* addParticleSystem(Image* picture, const char* operation);
     void trackGlow(Item* target, Item*& tracked, ParticleSystem*& system, int length, int targetSystem);
 
     // What the resource registry reports while it loads.

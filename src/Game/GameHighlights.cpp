@@ -4,6 +4,7 @@
 #include "Game/Game.h"
 
 #include "Base/Logger.h"
+#include "Base/Notice.h"
 #include "Base/Point2dOperations.h"
 #include "Lumo/Engine.h"
 #include "Lumo/Graphics.h"
@@ -16,12 +17,20 @@
 #include "World/Scene.h"
 
 #include <cstdio>
+#include <cstring>
+#include <string>
 
 namespace {
 
 Image* defaultPicture(const DefaultResources* defaults, Image* DefaultResources::*picture)
 {
     return defaults ? defaults->*picture : nullptr;
+}
+
+// The picture of a lasting highlight: types 1 and 2 the "anti" one.
+Image* DefaultResources::*constantPicture(int type)
+{
+    return type == 1 || type == 2 ? &DefaultResources::particleAnti : &DefaultResources::particle;
 }
 
 lumo::Point2d itemCentre(const Item& item)
@@ -31,8 +40,20 @@ lumo::Point2d itemCentre(const Item& item)
 
 } // namespace
 
-ParticleSystem* Game::addParticleSystem(Image* picture)
+ParticleSystem* Game::addParticleSystem(Image* picture, const char* operation)
 {
+    if (particleSystems.size() >= MaxParticleSystems) {
+        const std::string text = std::to_string(MaxParticleSystems) +
+                                 " particle effects are running; no new one starts until some end";
+        if (!particleSystemsCapSaid) {
+            particleSystemsCapSaid = true;
+            logger.log(Logger::MessageWarning, "Game::addParticleSystem() : ", text.c_str());
+            Notice::say(text);
+        }
+        // Each refused start is logged under the operation that asked.
+        logger.log(Logger::MessageInfo, operation, "() : no room for another particle effect");
+        return nullptr;
+    }
     particleSystems.push_back(std::make_unique<ParticleSystem>(&context));
     ParticleSystem* system = particleSystems.back().get();
     system->image = picture;
@@ -41,44 +62,60 @@ ParticleSystem* Game::addParticleSystem(Image* picture)
 
 void Game::highlight(lumo::Point2d position)
 {
-    addParticleSystem(defaultPicture(defaultResources.get(), &DefaultResources::particle))
-        ->createDefaultRain(position, 20, lumo::Point2d(0.04f, 0.03f), 0.005f);
+    if (ParticleSystem* system = addParticleSystem(defaultPicture(defaultResources.get(), &DefaultResources::particle),
+                                                   "Game::highlight"))
+        system->createDefaultRain(position, 20, lumo::Point2d(0.04f, 0.03f), 0.005f);
 }
 
 void Game::constantHighlight(lumo::Point2d position, int type)
 {
-    Image* DefaultResources::*picture = type == 1 || type == 2 ? &DefaultResources::particleAnti
-                                                              : &DefaultResources::particle;
-    ParticleSystem* system = addParticleSystem(defaultPicture(defaultResources.get(), picture));
+    ParticleSystem* system =
+        addParticleSystem(defaultPicture(defaultResources.get(), constantPicture(type)), "Game::constantHighlight");
+    if (!system) return;
     if (type == 1)
         system->createDustRain(position);
     else
         system->createConstantRain(position);
 }
 
+bool Game::constantHighlightRunning(lumo::Point2d position, int type) const
+{
+    const char* preset = type == 1 ? "dust" : "constant";
+    const Image* picture = defaultPicture(defaultResources.get(), constantPicture(type));
+    for (const auto& system : particleSystems)
+        if (system->count < 0 && system->image == picture && std::strcmp(system->preset, preset) == 0 &&
+            system->position.X == position.X && system->position.Y == position.Y)
+            return true;
+    return false;
+}
+
 void Game::highlightHint(lumo::Point2d position, lumo::Color minColor, lumo::Color maxColor)
 {
-    addParticleSystem(defaultPicture(defaultResources.get(), &DefaultResources::particleGlow))
-        ->createMovableRain(position, minColor, maxColor);
+    if (ParticleSystem* system = addParticleSystem(defaultPicture(defaultResources.get(), &DefaultResources::particleGlow),
+                                                   "Game::highlight"))
+        system->createMovableRain(position, minColor, maxColor);
 }
 
 void Game::highlightExplode(lumo::Point2d position, float speed, float startRadius, int numberOfParticles,
                             int particlesApart)
 {
-    addParticleSystem(defaultPicture(defaultResources.get(), &DefaultResources::particleGlow))
-        ->createExplosionRain(position, speed, startRadius, numberOfParticles, particlesApart);
+    if (ParticleSystem* system = addParticleSystem(defaultPicture(defaultResources.get(), &DefaultResources::particleGlow),
+                                                   "Game::highlight"))
+        system->createExplosionRain(position, speed, startRadius, numberOfParticles, particlesApart);
 }
 
 void Game::highlightMagic(lumo::Point2d position)
 {
-    addParticleSystem(defaultPicture(defaultResources.get(), &DefaultResources::particleMagic))
-        ->createMagicRain(position);
+    if (ParticleSystem* system = addParticleSystem(defaultPicture(defaultResources.get(), &DefaultResources::particleMagic),
+                                                   "Game::highlight"))
+        system->createMagicRain(position);
 }
 
 void Game::highlightFollow(Item* followingItem, int type)
 {
-    addParticleSystem(defaultPicture(defaultResources.get(), &DefaultResources::particleGlow))
-        ->createFollowingRain(followingItem, type);
+    if (ParticleSystem* system = addParticleSystem(defaultPicture(defaultResources.get(), &DefaultResources::particleGlow),
+                                                   "Game::highlight"))
+        system->createFollowingRain(followingItem, type);
 }
 
 void Game::stopFollowingHighlight(Item* followingItem)
@@ -92,16 +129,21 @@ void Game::stopFollowingHighlight(Item* followingItem)
 
 void Game::highlightHintFull()
 {
-    addParticleSystem(defaultPicture(defaultResources.get(), &DefaultResources::particleDarken))
-        ->createHintFullRain();
-    addParticleSystem(defaultPicture(defaultResources.get(), &DefaultResources::particleGlow))
-        ->createHintFullRain();
+    // The glow starts only with the darkening under it.
+    ParticleSystem* darken =
+        addParticleSystem(defaultPicture(defaultResources.get(), &DefaultResources::particleDarken), "Game::highlight");
+    if (!darken) return;
+    darken->createHintFullRain();
+    if (ParticleSystem* glow =
+            addParticleSystem(defaultPicture(defaultResources.get(), &DefaultResources::particleGlow), "Game::highlight"))
+        glow->createHintFullRain();
 }
 
 void Game::highlightSuperGlow(lumo::Point2d position, int length, int targetSystem)
 {
     Image* picture = resourceManager ? resourceManager->getImage(DefaultResources::SuperGlowParticleName) : nullptr;
-    ParticleSystem* system = addParticleSystem(picture);
+    ParticleSystem* system = addParticleSystem(picture, "Game::highlight");
+    if (!system) return;
     system->createSuperGlowRain(position, length);
     if (targetSystem == 1) firstHintableItemSystem = system;
     if (targetSystem == 2) superGlowItemSystem = system;

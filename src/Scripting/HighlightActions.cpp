@@ -33,6 +33,9 @@ bool ConstantHighlight::read(TiXmlElement* element)
 void ConstantHighlight::execute()
 {
     const WorldContext& c = ctx();
+    // Whose condition stays true runs every pass: what already shines
+    // here is neither started again nor its sound.
+    if (c.game->constantHighlightRunning(position, type)) return;
     c.game->constantHighlight(position, type);
     c.game->constantHighlight(position, 1);
     playOnce(c, &DefaultResources::sndHoSparkle, -1);

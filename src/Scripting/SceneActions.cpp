@@ -367,6 +367,7 @@ SaveOptions::SaveOptions() : OptionsAction(Tag) {}
 
 void SaveOptions::execute()
 {
+    // The game tells the player when the save fails.
     ctx().game->saveOptions();
 }
 

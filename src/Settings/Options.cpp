@@ -1,6 +1,5 @@
 #include "Settings/Options.h"
 
-#include "Base/Guarded.h"
 #include "Settings/Config.h"
 #include "Base/AttributeReader.h"
 #include "Base/FtoA.h"
@@ -72,31 +71,33 @@ bool Options::write(TiXmlElement* e)
     return true;
 }
 
-bool Options::saveXML(const char* filename)
+bool Options::saveXML(const char* filename, std::string* why)
 {
-    return guarded("Options::saveXML", false, [&] {
-        logger.log(Logger::MessageInfo, "Options::saveXML : Saving ", filename);
-        // The name comes from the world's configuration: the file must stay in the world's folder.
-        std::string refused;
-        if (!lumo::isWritableInside(".", filename, &refused)) {
-            logger.log(Logger::MessageError, "Options::saveXML() : ", refused);
-            return false;
-        }
-        TiXmlDocument doc;
-        doc.LinkEndChild(new TiXmlDeclaration("1.0", "", ""));
-        TiXmlElement* element = new TiXmlElement("options");
-        doc.LinkEndChild(element);
-        // For this document the printer gives the bytes TiXmlDocument::SaveFile
-        // gives: the declaration and the element, each on its own line.
-        TiXmlPrinter printer;
-        bool ok = write(element) && doc.Accept(&printer) && lumo::writeFileAtomically(filename, printer.Str());
-        if (!ok) {
-            logger.log(Logger::MessageError, "Options::saveXML() : Failed to save ", filename, "!");
-            return false;
-        }
-        logger.log(Logger::MessageInfo, "Options::saveXML() : ", filename, " saved.");
-        return true;
-    });
+    logger.log(Logger::MessageInfo, "Options::saveXML : Saving ", filename);
+    // The name comes from the world's configuration: the file must stay in the world's folder.
+    std::string refused;
+    if (!lumo::isWritableInside(".", filename, &refused)) {
+        logger.log(Logger::MessageError, "Options::saveXML() : ", refused);
+        if (why) *why = refused;
+        return false;
+    }
+    TiXmlDocument doc;
+    doc.LinkEndChild(new TiXmlDeclaration("1.0", "", ""));
+    TiXmlElement* element = new TiXmlElement("options");
+    doc.LinkEndChild(element);
+    // For this document the printer gives the bytes TiXmlDocument::SaveFile
+    // gives: the declaration and the element, each on its own line.
+    TiXmlPrinter printer;
+    std::string failed = "the options could not be put into words";
+    bool ok = write(element) && doc.Accept(&printer) && lumo::writeFileAtomically(filename, printer.Str(), &failed);
+    if (!ok) {
+        logger.log(Logger::MessageError, "Options::saveXML() : Failed to save ", filename, "!");
+        logger.log(Logger::MessageError, "Options::saveXML() : ", failed);
+        if (why) *why = failed;
+        return false;
+    }
+    logger.log(Logger::MessageInfo, "Options::saveXML() : ", filename, " saved.");
+    return true;
 }
 
 void Options::changeMusicVolume(float relativeVolume)

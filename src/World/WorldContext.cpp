@@ -27,6 +27,7 @@ public:
     void emptyParticleSystems() override {}
     void highlight(lumo::Point2d) override {}
     void constantHighlight(lumo::Point2d, int) override {}
+    bool constantHighlightRunning(lumo::Point2d, int) const override { return false; }
     void highlightHint(lumo::Point2d, lumo::Color, lumo::Color) override {}
     void highlightExplode(lumo::Point2d, float, float, int, int) override {}
     void highlightMagic(lumo::Point2d) override {}
