@@ -17,7 +17,6 @@
 #include "World/Scene.h"
 
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 namespace {
@@ -80,10 +79,10 @@ void Game::constantHighlight(lumo::Point2d position, int type)
 
 bool Game::constantHighlightRunning(lumo::Point2d position, int type) const
 {
-    const char* preset = type == 1 ? "dust" : "constant";
+    const char* preset = type == 1 ? ParticleSystem::Dust : ParticleSystem::Constant;
     const Image* picture = defaultPicture(defaultResources.get(), constantPicture(type));
     for (const auto& system : particleSystems)
-        if (system->count < 0 && system->image == picture && std::strcmp(system->preset, preset) == 0 &&
+        if (system->count < 0 && system->image == picture && system->preset == preset &&
             system->position.X == position.X && system->position.Y == position.Y)
             return true;
     return false;

@@ -154,7 +154,7 @@ void Game::drawClickToContinue()
     Image* pointer = defaultResources ? defaultResources->cursorDefault : nullptr;
     if (pointer && in) {
         // The hot spot is that of this pass's cursor when it is a picture.
-        Image* current = dynamic_cast<Image*>(session.cursor);
+        Image* current = resourceAs<Image>(session.cursor);
         lumo::Point2d hotSpot = current ? lumo::Point2d(current->getWidth() / 2, current->getHeight() / 2)
                                         : lumo::Point2d(0, 0);
         pointer->draw(lumo::Point2d(in->MouseX() - hotSpot.X, in->MouseY() - hotSpot.Y));

@@ -64,7 +64,7 @@ bool Game::loadXML(const char* file)
         bindingManager->dump();
     }
     Frame* menu = getFrame("mainMenu");
-    session.mainMenu = dynamic_cast<Scene*>(menu);
+    session.mainMenu = menu ? menu->asScene() : nullptr;
     if (menu) prepareOptionsControls();
     return true;
 }
@@ -201,7 +201,7 @@ int Game::numberOfResources()
 bool Game::activateScene(const char* sceneName)
 {
     Frame* frame = getFrame(sceneName);
-    Scene* scene = dynamic_cast<Scene*>(frame);
+    Scene* scene = frame ? frame->asScene() : nullptr;
     if (!scene) {
         if (frame)
             logger.log(Logger::MessageWarning, "Game::activateScene() : '" + std::string(sceneName) +

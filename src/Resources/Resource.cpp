@@ -6,6 +6,7 @@
 #include "Lumo/Engine.h"
 #include "Lumo/ResourceManager.h"
 #include "Lumo/Sound.h"
+#include "Resources/ResourceManager.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -58,13 +59,8 @@ bool Resource::read(TiXmlElement* element)
     attributes.readString("useInScene", useInScene);
     attributes.reportUnknown();
 
-    const std::string& kind = element->ValueStr();
-    if (kind == "animation") type = ResAnimation;
-    else if (kind == "sound") type = ResSound;
-    else if (kind == "music") type = ResMusic;
-    else if (kind == "font") type = ResFont;
-    else if (kind == "flash") type = ResFlash;
-    else type = ResImage;
+    const ResourceManager::Kind* kind = ResourceManager::kindOf(element->ValueStr());
+    type = kind ? kind->type : ResImage;
     return true;
 }
 

@@ -34,8 +34,32 @@ template <class Kind, class Body>
 void forEach(const std::list<std::unique_ptr<Resource>>& resources, Body body)
 {
     for (const auto& r : resources)
-        if (Kind* k = dynamic_cast<Kind*>(r.get())) body(*k);
+        if (Kind* k = resourceAs<Kind>(r.get())) body(*k);
 }
+
+// The resource kinds, in the order the checker lists them.
+const ResourceManager::Kind resourceKinds[] = {
+    {Image::Tag, "Image", Image::Type,
+     [](ResourceManager& m, const Resource& e) {
+         return m.loadImage(e.name.c_str(), e.filePath.c_str(), e.defaultRes, e.startInChapter, e.endWithChapter,
+                            e.blendType);
+     }},
+    {SoundEffect::Tag, "SoundEffect", SoundEffect::Type,
+     [](ResourceManager& m, const Resource& e) { return m.loadSound(e.name.c_str(), e.filePath.c_str()); }},
+    {Animation::Tag, "Animation", Animation::Type,
+     [](ResourceManager& m, const Resource& e) {
+         return m.loadAnimation(e.name.c_str(), e.filePath.c_str(), e.playOnce);
+     }},
+    {Font::Tag, "Font", Font::Type,
+     [](ResourceManager& m, const Resource& e) { return m.loadFont(e.name.c_str(), e.filePath.c_str()); }},
+    {Music::Tag, "Music", Music::Type,
+     [](ResourceManager& m, const Resource& e) { return m.loadMusic(e.name.c_str(), e.filePath.c_str()); }},
+    {Flash::Tag, "Flash", Flash::Type,
+     [](ResourceManager& m, const Resource& e) {
+         return m.loadFlash(e.name.c_str(), e.filePath.c_str(), e.defaultRes, e.playOnce, e.startInChapter,
+                            e.endWithChapter);
+     }},
+};
 
 // A fresh object of a kind, registered or destroyed.
 template <class Kind>
@@ -60,9 +84,20 @@ ResourceManager::~ResourceManager()
     byPath.clear();
 }
 
+const ResourceManager::Kind* ResourceManager::kindOf(const std::string& tag)
+{
+    for (const Kind& k : resourceKinds)
+        if (tag == k.tag) return &k;
+    return nullptr;
+}
+
 const std::vector<std::string>& ResourceManager::kinds()
 {
-    static const std::vector<std::string> elements = {"image", "sound", "animation", "font", "music", "flash"};
+    static const std::vector<std::string> elements = [] {
+        std::vector<std::string> tags;
+        for (const Kind& k : resourceKinds) tags.push_back(k.tag);
+        return tags;
+    }();
     return elements;
 }
 
@@ -77,8 +112,8 @@ bool ResourceManager::read(TiXmlElement* element)
         // Asked to stop: the rest of the list is not loaded.
         if (lumo::StopSignal()) return false;
         const std::string& kind = child->ValueStr();
-        const std::vector<std::string>& known = kinds();
-        if (std::find(known.begin(), known.end(), kind) == known.end()) {
+        const Kind* row = kindOf(kind);
+        if (!row) {
             logger.log(Logger::MessageWarning, "ResourceManager::read() : Unknown resource kind '",
                        kind.c_str(), "' skipped.");
             continue;
@@ -88,22 +123,7 @@ bool ResourceManager::read(TiXmlElement* element)
         if (!entry.read(child)) continue;
         const char* name = entry.name.c_str();
         const char* path = entry.filePath.c_str();
-        bool ok = false;
-        switch (entry.type) {
-        case Resource::ResImage:
-            ok = loadImage(name, path, entry.defaultRes, entry.startInChapter, entry.endWithChapter,
-                           entry.blendType);
-            break;
-        case Resource::ResSound: ok = loadSound(name, path); break;
-        case Resource::ResAnimation: ok = loadAnimation(name, path, entry.playOnce); break;
-        case Resource::ResFont: ok = loadFont(name, path); break;
-        case Resource::ResMusic: ok = loadMusic(name, path); break;
-        case Resource::ResFlash:
-            ok = loadFlash(name, path, entry.defaultRes, entry.playOnce, entry.startInChapter,
-                           entry.endWithChapter);
-            break;
-        default: break;
-        }
+        const bool ok = row->add(*this, entry);
         // One bad entry costs that entry only: the rest of the list still
         // registers, so a single missing file does not empty the game.
         if (!ok) {
@@ -248,22 +268,17 @@ bool ResourceManager::resourceExists(const char* name, const char* path) const
     return getResource(name) || getResourceByPath(path);
 }
 
-Image* ResourceManager::getImage(const char* name) const { return dynamic_cast<Image*>(getResource(name)); }
+Image* ResourceManager::getImage(const char* name) const { return resourceAs<Image>(getResource(name)); }
 
-Animation* ResourceManager::getAnimation(const char* name) const
-{
-    return dynamic_cast<Animation*>(getResource(name));
-}
+Animation* ResourceManager::getAnimation(const char* name) const { return resourceAs<Animation>(getResource(name)); }
 
-Flash* ResourceManager::getFlash(const char* name) const { return dynamic_cast<Flash*>(getResource(name)); }
+Flash* ResourceManager::getFlash(const char* name) const { return resourceAs<Flash>(getResource(name)); }
 
-Font* ResourceManager::getFont(const char* name) const { return dynamic_cast<Font*>(getResource(name)); }
-Music* ResourceManager::getMusic(const char* name) const { return dynamic_cast<Music*>(getResource(name)); }
+Font* ResourceManager::getFont(const char* name) const { return resourceAs<Font>(getResource(name)); }
 
-SoundEffect* ResourceManager::getSound(const char* name) const
-{
-    return dynamic_cast<SoundEffect*>(getResource(name));
-}
+Music* ResourceManager::getMusic(const char* name) const { return resourceAs<Music>(getResource(name)); }
+
+SoundEffect* ResourceManager::getSound(const char* name) const { return resourceAs<SoundEffect>(getResource(name)); }
 
 void ResourceManager::loadMissingResources()
 {
@@ -274,8 +289,7 @@ void ResourceManager::loadMissingResources()
     LoadingMonitor* m = monitor;
     for (const auto& r : resources) {
         if (r->loaded || r->startInChapter > chapter || chapter > r->endWithChapter) continue;
-        if (Image* image = dynamic_cast<Image*>(r.get())) image->loadTexture(m);
-        else if (Flash* movie = dynamic_cast<Flash*>(r.get())) movie->reload();
+        r->loadForChapter(m);
     }
 }
 
@@ -306,7 +320,7 @@ void ResourceManager::loadDefaultFlashes()
 {
     auto it = resources.begin();
     for (; it != resources.end(); ++it) {
-        Flash* movie = dynamic_cast<Flash*>(it->get());
+        Flash* movie = resourceAs<Flash>(it->get());
         if (!movie) break;
         if (!movie->defaultRes || movie->player) continue;
         movie->reload();
@@ -315,7 +329,7 @@ void ResourceManager::loadDefaultFlashes()
     // The order rule leaves default movies listed after other kinds
     // unread; the author learns it here.
     for (; it != resources.end(); ++it)
-        if (Flash* movie = dynamic_cast<Flash*>(it->get()))
+        if (Flash* movie = resourceAs<Flash>(it->get()))
             if (movie->defaultRes && !movie->player)
                 logger.log(Logger::MessageWarning, "ResourceManager::loadDefaultFlashes() : ",
                            movie->name.c_str(),

@@ -12,74 +12,88 @@
 
 namespace {
 
-template <class Kind> constexpr KindEntry<Action> entry() { return kindEntry<Action, Kind>(); }
+template <class Kind> constexpr KindEntry<Action> entry(const char* className)
+{
+    return kindEntry<Action, Kind>(className);
+}
+
+#define ACTION(Kind) entry<Kind>(#Kind)
 
 // Kinds not built yet are absent, so their tags
 // yield no action, like any unknown tag.
 const KindEntry<Action> actionTable[] = {
-    entry<Hide>(),
-    entry<FadeAway>(),
-    entry<ExecItem>(),
-    entry<SetHintable>(),
-    entry<SetUnhintable>(),
-    entry<IncVariable>(),
-    entry<ShiftAndIncVariable>(),
-    entry<SetVariable>(),
-    entry<AssignVariable>(),
-    entry<Show>(),
-    entry<FadeIn>(),
-    entry<MoveWithMouse>(),
-    entry<MoveItem>(),
-    entry<RestartAnimation>(),
-    entry<InvertVariable>(),
-    entry<GiveSuperGlow>(),
-    entry<TakeSuperGlow>(),
-    entry<SimulateClick>(),
-    entry<SpecialAppearance>(),
-    entry<ChangeScene>(),
-    entry<ChangeCursor>(),
-    entry<ShowTitle>(),
-    entry<ShowErrorTitle>(),
-    entry<ChangeAttachedTitle>(),
-    entry<ChangeFrameBackground>(),
-    entry<ChangeGlobalLight>(),
-    entry<ShowPopup>(),
-    entry<ClosePopup>(),
-    entry<PlayMusic>(),
-    entry<StopMusic>(),
-    entry<PlaySoundEffect>(),
-    entry<LoopSoundEffect>(),
-    entry<StopSound>(),
-    entry<ChangeChapter>(),
-    entry<SaveOptions>(),
-    entry<ToggleFullscreen>(),
-    entry<ChangeMusicVolume>(),
-    entry<ChangeSoundVolume>(),
-    entry<Quit>(),
-    entry<QuitAndOpenSurvey>(),
-    entry<ConstantHighlight>(),
-    entry<HookToMouse>(),
-    entry<Unhook>(),
-    entry<PickUpSpecial>(),
-    entry<MoveToHint>(),
-    entry<MoveToInv>(),
-    entry<Collect>(),
-    entry<Reveal>(),
-    entry<ChangeImage>(),
-    entry<RemoveFromInv>(),
-    entry<CancelItem>(),
-    entry<ConsumeItem>(),
-    entry<GiveItem>(),
-    entry<AddToGuidebook>(),
-    entry<CheckMedal>(),
-    entry<FinishedHOScene>(),
-    entry<FinishedMinigame>(),
-    entry<SkippedMinigame>(),
-    entry<StartMinigameTime>(),
+    ACTION(Hide),
+    ACTION(FadeAway),
+    ACTION(ExecItem),
+    ACTION(SetHintable),
+    ACTION(SetUnhintable),
+    ACTION(IncVariable),
+    ACTION(ShiftAndIncVariable),
+    ACTION(SetVariable),
+    ACTION(AssignVariable),
+    ACTION(Show),
+    ACTION(FadeIn),
+    ACTION(MoveWithMouse),
+    ACTION(MoveItem),
+    ACTION(RestartAnimation),
+    ACTION(InvertVariable),
+    ACTION(GiveSuperGlow),
+    ACTION(TakeSuperGlow),
+    ACTION(SimulateClick),
+    ACTION(SpecialAppearance),
+    ACTION(ChangeScene),
+    ACTION(ChangeCursor),
+    ACTION(ShowTitle),
+    ACTION(ShowErrorTitle),
+    ACTION(ChangeAttachedTitle),
+    ACTION(ChangeFrameBackground),
+    ACTION(ChangeGlobalLight),
+    ACTION(ShowPopup),
+    ACTION(ClosePopup),
+    ACTION(PlayMusic),
+    ACTION(StopMusic),
+    ACTION(PlaySoundEffect),
+    ACTION(LoopSoundEffect),
+    ACTION(StopSound),
+    ACTION(ChangeChapter),
+    ACTION(SaveOptions),
+    ACTION(ToggleFullscreen),
+    ACTION(ChangeMusicVolume),
+    ACTION(ChangeSoundVolume),
+    ACTION(Quit),
+    ACTION(QuitAndOpenSurvey),
+    ACTION(ConstantHighlight),
+    ACTION(HookToMouse),
+    ACTION(Unhook),
+    ACTION(PickUpSpecial),
+    ACTION(MoveToHint),
+    ACTION(MoveToInv),
+    ACTION(Collect),
+    ACTION(Reveal),
+    ACTION(ChangeImage),
+    ACTION(RemoveFromInv),
+    ACTION(CancelItem),
+    ACTION(ConsumeItem),
+    ACTION(GiveItem),
+    ACTION(AddToGuidebook),
+    ACTION(CheckMedal),
+    ACTION(FinishedHOScene),
+    ACTION(FinishedMinigame),
+    ACTION(SkippedMinigame),
+    ACTION(StartMinigameTime),
 };
+
+#undef ACTION
 
 } // namespace
 
-std::unique_ptr<Action> Action::create(const std::string& tag) { return createKind(actionTable, tag); }
+std::unique_ptr<Action> Action::create(const std::string& tag)
+{
+    const KindEntry<Action>* kind = findKind(actionTable, tag);
+    if (!kind || !kind->create) return nullptr;
+    std::unique_ptr<Action> action = kind->create();
+    action->className = kind->className;
+    return action;
+}
 
 std::vector<std::string> Action::tags() { return kindTags(actionTable); }

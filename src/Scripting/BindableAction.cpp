@@ -28,7 +28,8 @@ bool BindableAction::write(TiXmlElement* element)
 
 Item* BindableAction::boundItem() const
 {
-    return dynamic_cast<Item*>(bindable);
+    const bool isItem = bindable && bindKindRow(bindable->boundAs()).family == BindKind::Item;
+    return isItem ? static_cast<Item*>(bindable) : nullptr;
 }
 
 Item* BindableAction::targetItem() const
@@ -39,5 +40,5 @@ Item* BindableAction::targetItem() const
 
 Variable* BindableAction::boundVariable() const
 {
-    return dynamic_cast<Variable*>(bindable);
+    return bindable && bindable->boundAs() == BindKind::Variable ? static_cast<Variable*>(bindable) : nullptr;
 }

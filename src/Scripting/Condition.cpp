@@ -12,35 +12,42 @@
 
 namespace {
 
-template <class Kind> constexpr KindEntry<Condition> entry() { return kindEntry<Condition, Kind>(); }
+template <class Kind> constexpr KindEntry<Condition> entry(const char* className)
+{
+    return kindEntry<Condition, Kind>(className);
+}
+
+#define CONDITION(Kind) entry<Kind>(#Kind)
 
 // The condition tags, in the order the factory compares them.
 const KindEntry<Condition> conditionTable[] = {
-    entry<Clicked>(),
-    entry<MouseClicked>(),
-    entry<UserNameAlreadyExist>(),
-    entry<MainMenu>(),
-    entry<MouseOver>(),
-    entry<ItemExists>(),
-    entry<ItemInInventory>(),
-    entry<VariableEquals>(),
-    entry<VariablesEqual>(),
-    entry<InitScene>(),
-    entry<InitGame>(),
-    entry<ItemUsed>(),
-    entry<Revealed>(),
-    entry<Dragged>(),
-    entry<ItemNearPosition>(),
-    entry<DestinationReached>(),
-    entry<MinigameSkipTimeFinished>(),
-    entry<SceneTimeReached>(),
-    entry<ItemHintable>(),
-    entry<ItemNear>(),
-    entry<AngleNear>(),
-    entry<MovingItem>(),
-    entry<LabyrinthFinished>(),
-    entry<RotatingItemClicked>(),
+    CONDITION(Clicked),
+    CONDITION(MouseClicked),
+    CONDITION(UserNameAlreadyExist),
+    CONDITION(MainMenu),
+    CONDITION(MouseOver),
+    CONDITION(ItemExists),
+    CONDITION(ItemInInventory),
+    CONDITION(VariableEquals),
+    CONDITION(VariablesEqual),
+    CONDITION(InitScene),
+    CONDITION(InitGame),
+    CONDITION(ItemUsed),
+    CONDITION(Revealed),
+    CONDITION(Dragged),
+    CONDITION(ItemNearPosition),
+    CONDITION(DestinationReached),
+    CONDITION(MinigameSkipTimeFinished),
+    CONDITION(SceneTimeReached),
+    CONDITION(ItemHintable),
+    CONDITION(ItemNear),
+    CONDITION(AngleNear),
+    CONDITION(MovingItem),
+    CONDITION(LabyrinthFinished),
+    CONDITION(RotatingItemClicked),
 };
+
+#undef CONDITION
 
 } // namespace
 
@@ -48,7 +55,14 @@ Condition::Condition() = default;
 
 Condition::~Condition() = default;
 
-std::unique_ptr<Condition> Condition::create(const std::string& tag) { return createKind(conditionTable, tag); }
+std::unique_ptr<Condition> Condition::create(const std::string& tag)
+{
+    const KindEntry<Condition>* kind = findKind(conditionTable, tag);
+    if (!kind || !kind->create) return nullptr;
+    std::unique_ptr<Condition> condition = kind->create();
+    condition->className = kind->className;
+    return condition;
+}
 
 std::vector<std::string> Condition::tags() { return kindTags(conditionTable); }
 
@@ -90,8 +104,4 @@ std::string Condition::bindingOwnerName() const
     return tagName;
 }
 
-const char* Condition::kindName() const
-{
-    // The class is the tag without its family's prefix ("condClicked" is Clicked).
-    return tagName.size() > 4 ? tagName.c_str() + 4 : tagName.c_str();
-}
+const char* Condition::kindName() const { return className ? className : tagName.c_str(); }

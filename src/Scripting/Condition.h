@@ -47,8 +47,10 @@ public:
     bool negative = false;
     Action* parentAction = nullptr;
     WorldContext* context = nullptr;
-    // The element tag the condition was created for.
+    // The element tag the condition was created for, and its kind's class
+    // (from the kind table; null for one made otherwise).
     std::string tagName;
+    const char* className = nullptr;
 };
 
 #endif

@@ -73,7 +73,8 @@ void Reveal::apply(Item& own)
     own.inactive = false;
     own.reveal();
     playOnce(ctx(), &DefaultResources::sndHoReveal);
-    auto* scene = dynamic_cast<HoScene*>(ctx().activeScene());
+    Scene* active = ctx().activeScene();
+    HoScene* scene = active ? active->asHoScene() : nullptr;
     if (own.type == Item::KindHoItem && scene && scene->hoMode) {
         for (int i = 9; i >= 1; --i) scene->timeSinceFound[i] = scene->timeSinceFound[i - 1];
         scene->timeSinceFound[0] = 0;

@@ -36,7 +36,9 @@ int sceneItemsInFlight(const WorldContext& c)
 
 bool holdBackEnabled(const WorldContext& c) { return c.config->pauseUntilItemReachesInventory; }
 
-template <class Kind> Kind* bound(const BindableAction& action) { return dynamic_cast<Kind*>(action.bindable); }
+// The bound object as the kind the action's slot asks for: the binding let
+// nothing else in.
+template <class Kind> Kind* bound(const BindableAction& action) { return static_cast<Kind*>(action.bindable); }
 
 } // namespace
 
@@ -176,7 +178,7 @@ void ChangeFrameBackground::execute()
     Frame* frame = ctx().world->getFrame(frameName.c_str());
     // A frame that does not exist is passed over silently.
     if (!frame) return;
-    frame->background = dynamic_cast<Image*>(resource);
+    frame->background = resourceAs<Image>(resource);
     frame->backgroundName = resource ? resource->name : std::string();
 }
 
@@ -253,7 +255,7 @@ PlayMusic::PlayMusic() : SoundAction(Tag, "music", "PlayMusic::execute() : Resou
 
 bool PlayMusic::apply(Resource& resource)
 {
-    Music* music = dynamic_cast<Music*>(&resource);
+    Music* music = resourceAs<Music>(&resource);
     if (!music) return false;
     music->play(-1);
     ctx().session->songPlaying = music->name;
@@ -264,7 +266,7 @@ StopMusic::StopMusic() : SoundAction(Tag, "music", "StopMusic::execute() : Resou
 
 bool StopMusic::apply(Resource& resource)
 {
-    Music* music = dynamic_cast<Music*>(&resource);
+    Music* music = resourceAs<Music>(&resource);
     if (!music) return false;
     music->stop();
     Session* session = ctx().session;
@@ -286,7 +288,7 @@ void PlaySoundEffect::execute()
 
 bool PlaySoundEffect::apply(Resource& resource)
 {
-    SoundEffect* sound = dynamic_cast<SoundEffect*>(&resource);
+    SoundEffect* sound = resourceAs<SoundEffect>(&resource);
     if (!sound) return false;
     sound->play(0);
     return true;
@@ -299,7 +301,7 @@ LoopSoundEffect::LoopSoundEffect()
 
 bool LoopSoundEffect::apply(Resource& resource)
 {
-    SoundEffect* sound = dynamic_cast<SoundEffect*>(&resource);
+    SoundEffect* sound = resourceAs<SoundEffect>(&resource);
     if (!sound) return false;
     sound->play(-1);
     return true;
@@ -309,7 +311,7 @@ StopSound::StopSound() : SoundAction(Tag, "sound", "StopSound::execute() : Resou
 
 bool StopSound::apply(Resource& resource)
 {
-    SoundEffect* sound = dynamic_cast<SoundEffect*>(&resource);
+    SoundEffect* sound = resourceAs<SoundEffect>(&resource);
     if (!sound) return false;
     sound->stop();
     return true;
@@ -329,7 +331,8 @@ void ChangeChapter::execute()
 {
     const WorldContext& c = ctx();
     // A chapter without a start scene would fade to nowhere.
-    Scene* start = dynamic_cast<Scene*>(c.world->getFrame(startSceneName.c_str()));
+    Frame* named = c.world->getFrame(startSceneName.c_str());
+    Scene* start = named ? named->asScene() : nullptr;
     if (!start) {
         logger.log(Logger::MessageError, "ChangeChapter::execute() : Chapter ", chapter, " has no scene named '",
                    startSceneName, "' to start in; nothing changes.");

@@ -98,14 +98,14 @@ void addMedals(nlohmann::ordered_json& j, const Game& g)
 // Every scene's banner and every popup, in the frames' pre-order.
 void addTitlesAndPopups(nlohmann::ordered_json& scenes, nlohmann::ordered_json& popups, const Frame& frame)
 {
-    if (const Scene* scene = dynamic_cast<const Scene*>(&frame)) {
+    if (const Scene* scene = frame.asScene()) {
         scenes.push_back({{"name", scene->name},
                           {"chapter", scene->chapter},
                           {"title", scene->title},
                           {"titleVisible", scene->titleVisible},
                           {"titleStandable", scene->titleStandable},
                           {"titleAlpha", scene->titleAlpha()}});
-    } else if (const Popup* popup = dynamic_cast<const Popup*>(&frame)) {
+    } else if (const Popup* popup = frame.asPopup()) {
         popups.push_back({{"name", popup->name},
                           {"open", popup->isOpen()},
                           {"fade", fadeState(popup->fader)},
@@ -244,7 +244,7 @@ nlohmann::ordered_json build(const Game& g)
     stats["minigameTimeStarted"] = array(g.progress.minigameTimeStarted);
     stats["showMinigameTimeLeft"] = g.progress.showMinigameTimeLeft;
     stats["trackingMinigame"] = g.progress.trackingMinigame;
-    const auto* ho = dynamic_cast<const HoScene*>(g.session.activeScene);
+    const HoScene* ho = g.session.activeScene ? g.session.activeScene->asHoScene() : nullptr;
     stats["timeSinceFound"] = ho ? array(ho->timeSinceFound) : ordered_json();
     j["stats"] = stats;
     addMedals(j, g);

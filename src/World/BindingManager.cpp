@@ -8,7 +8,6 @@
 #include "Base/Logger.h"
 
 #include <algorithm>
-#include <cstring>
 #include <iterator>
 #include <unordered_map>
 #include <vector>
@@ -81,57 +80,18 @@ private:
     }
 };
 
-const char* kindText(BindKind kind)
-{
-    switch (kind) {
-    case BindKind::Any: return "an object";
-    case BindKind::Frame: return "a frame";
-    case BindKind::Scene: return "a scene";
-    case BindKind::Popup: return "a popup";
-    case BindKind::Item: return "an item";
-    case BindKind::SelectableItem: return "a selectable item";
-    case BindKind::RotatingItem: return "a rotating item";
-    case BindKind::ConnectableItem: return "a connectable item";
-    case BindKind::LabyrinthItem: return "a labyrinth item";
-    case BindKind::Variable: return "a variable";
-    }
-    return "an object";
-}
+const char* kindText(BindKind kind) { return bindKindRow(kind).text; }
 
-int requiredItemType(BindKind kind)
-{
-    switch (kind) {
-    case BindKind::SelectableItem: return Item::KindSelectableItem;
-    case BindKind::RotatingItem: return Item::KindRotatingItem;
-    case BindKind::ConnectableItem: return Item::KindConnectableItem;
-    case BindKind::LabyrinthItem: return Item::KindLabyrinthItem;
-    default: return 0;
-    }
-}
+bool isItemKind(BindKind kind) { return bindKindRow(kind).family == BindKind::Item; }
 
-bool isItemKind(BindKind kind)
+// Whether a slot expecting `kind` can use what the look-ups found: the
+// object's own kind, or a narrower one of the same family.
+bool accepts(BindKind kind, const Bindable* found)
 {
-    return kind == BindKind::Item || requiredItemType(kind) != 0;
-}
-
-bool isScene(const Frame& frame)
-{
-    const char* kind = frame.kindName();
-    return std::strcmp(kind, "scene") == 0 || std::strcmp(kind, "hoscene") == 0;
-}
-
-// Whether a slot expecting `kind` can use what the look-ups found.
-bool accepts(BindKind kind, Frame* frame, Item* item, Variable* variable)
-{
-    switch (kind) {
-    case BindKind::Any: return true;
-    case BindKind::Frame: return frame != nullptr;
-    case BindKind::Scene: return frame && isScene(*frame);
-    case BindKind::Popup: return frame && std::strcmp(frame->kindName(), "popup") == 0;
-    case BindKind::Item: return item != nullptr;
-    case BindKind::Variable: return variable != nullptr;
-    default: return item != nullptr && item->type == requiredItemType(kind);
-    }
+    if (kind == BindKind::Any) return true;
+    if (!found) return false;
+    const BindKind is = found->boundAs();
+    return is == kind || bindKindRow(is).family == kind;
 }
 
 void store(const Binding& b, Frame* frame, Item* item, Variable* variable)
@@ -242,17 +202,19 @@ void BindingManager::bindAll()
         } else if (variable) {
             what = "' to a variable.";
         }
-        const bool wrongKind = (frame || item || variable) && !accepts(b->expected, frame, item, variable);
+        const Bindable* found = frame ? static_cast<const Bindable*>(frame)
+                                      : item ? static_cast<const Bindable*>(item) : variable;
+        const bool wrongKind = found && !accepts(b->expected, found);
         const std::string owner = b->owner ? b->owner->bindingOwnerName() : std::string("a slot");
         if (wrongKind) {
-            const char* found = "a variable";
-            if (frame) found = "a frame";
-            else if (item) found = isItemKind(b->expected) ? "an item of another kind" : "an item";
+            const char* is = "a variable";
+            if (frame) is = "a frame";
+            else if (item) is = isItemKind(b->expected) ? "an item of another kind" : "an item";
             logger.log(Logger::MessageWarning, "BindingManager::bindAll() : " + owner + " needs " +
                                                    kindText(b->expected) + ", but '" + b->name + "' is " +
-                                                   found + "; left empty.");
+                                                   is + "; left empty.");
             Diagnostics::reportAt(b->file, b->line, false,
-                                  owner + " needs " + kindText(b->expected) + ", but '" + b->name + "' is " + found);
+                                  owner + " needs " + kindText(b->expected) + ", but '" + b->name + "' is " + is);
             frame = nullptr;
             item = nullptr;
             variable = nullptr;

@@ -7,6 +7,8 @@
 #include "Resources/DefaultResources.h"
 #include "Resources/Image.h"
 #include "World/Item.h"
+#include "World/Popup.h"
+#include "World/Scene.h"
 #include "World/Session.h"
 #include "World/WorldContext.h"
 #include "World/WorldKinds.h"
@@ -39,6 +41,15 @@ Frame::~Frame()
     ownedItems.clear();
     frames.clear();
 }
+
+// The kind a frame is bound as is what it is: a scene slot takes scenes.
+Scene* Frame::asScene() { return boundAs() == BindKind::Scene ? static_cast<Scene*>(this) : nullptr; }
+
+Popup* Frame::asPopup() { return boundAs() == BindKind::Popup ? static_cast<Popup*>(this) : nullptr; }
+
+const Scene* Frame::asScene() const { return const_cast<Frame*>(this)->asScene(); }
+
+const Popup* Frame::asPopup() const { return const_cast<Frame*>(this)->asPopup(); }
 
 WorldContext& Frame::ctx() const { return context ? *context : WorldContext::none(); }
 

@@ -274,7 +274,7 @@ void Inventory::placeHintBar()
 
 void Inventory::fillHintBar()
 {
-    Image* picture = dynamic_cast<Image*>(hintBar->image);
+    Image* picture = resourceAs<Image>(hintBar->image);
     if (!picture || !picture->sprite) return;
     hintBar->transparency = hintPercentage >= 100.0f ? 1.0f : 0.75f;
     float p = std::min(std::max(hintPercentage, 0.0f), 100.0f) / 100.0f;
@@ -408,7 +408,8 @@ bool Inventory::update(lumo::Point2d relativePosition)
 
 void Inventory::drawObjectList()
 {
-    auto* scene = dynamic_cast<HoScene*>(ctx().activeScene());
+    Scene* active = ctx().activeScene();
+    HoScene* scene = active ? active->asHoScene() : nullptr;
     if (!scene) return;
     lumo::Point2d origin = p_add(getAbsolutePosition(), lumo::Point2d(155, 49));
     int cell = 0;

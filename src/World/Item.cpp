@@ -17,6 +17,7 @@
 #include "World/Session.h"
 #include "World/World.h"
 #include "World/WorldContext.h"
+#include "World/WorldKinds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -60,6 +61,8 @@ Item::Item(WorldContext* context) : moveSpeed(0.0f), context(context)
 }
 
 Item::~Item() = default;
+
+BindKind Item::boundAs() const { return WorldKinds::itemSlot(type); }
 
 WorldContext& Item::ctx() const { return context ? *context : WorldContext::none(); }
 

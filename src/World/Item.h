@@ -49,6 +49,8 @@ public:
     virtual void draw(lumo::Point2d relativePosition);
     virtual bool update(lumo::Point2d relativePosition);
     bool read(TiXmlElement* element) override;
+    // What the kind table gives the item's kind code.
+    BindKind boundAs() const override;
 
     // Back to the play state of a freshly read item (before a saved game is applied).
     void clear();

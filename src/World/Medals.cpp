@@ -54,7 +54,7 @@ void miniGames(Progress& p, const MedalThresholds& t, InventoryBar* inv)
 
 void quickFinds(Progress& p, const MedalThresholds& t, Scene* scene, InventoryBar* inv)
 {
-    auto* ho = dynamic_cast<HoScene*>(scene);
+    HoScene* ho = scene ? scene->asHoScene() : nullptr;
     if (!scene || !scene->hoMode || !ho) return;
     const int counts[3] = {t.hoItemsFoundNumber1, t.hoItemsFoundNumber2, t.hoItemsFoundNumber3};
     const int times[3] = {t.hoItemsFoundTime1, t.hoItemsFoundTime2, t.hoItemsFoundTime3};
@@ -122,19 +122,22 @@ void award(Progress& progress, InventoryBar* inventory, int medal)
 
 void check(int medalType, Progress& p, const MedalThresholds& t, Scene* scene, InventoryBar* inv)
 {
-    switch (medalType) {
-    case 1: miniGames(p, t, inv); break;
-    case 2: quickFinds(p, t, scene, inv); break;
-    case 3: chapterHints(p, t, inv); break;
-    case 4: sceneWithoutHints(p, scene, inv); break;
-    case 5: chapterTime(p, t, inv); break;
-    case 6: scenesInARow(p, t, inv); break;
-    case 7: sceneTime(p, t, scene, inv); break;
-    case 8:
-        if (p.eyesFound >= 20) award(p, inv, 11);
-        break;
-    default: break;
-    }
+    // What each medal type checks (type 1 is the first row); other types check nothing.
+    using Check = void (*)(Progress&, const MedalThresholds&, Scene*, InventoryBar*);
+    static const Check checks[] = {
+        [](Progress& p, const MedalThresholds& t, Scene*, InventoryBar* inv) { miniGames(p, t, inv); },
+        [](Progress& p, const MedalThresholds& t, Scene* scene, InventoryBar* inv) { quickFinds(p, t, scene, inv); },
+        [](Progress& p, const MedalThresholds& t, Scene*, InventoryBar* inv) { chapterHints(p, t, inv); },
+        [](Progress& p, const MedalThresholds&, Scene* scene, InventoryBar* inv) { sceneWithoutHints(p, scene, inv); },
+        [](Progress& p, const MedalThresholds& t, Scene*, InventoryBar* inv) { chapterTime(p, t, inv); },
+        [](Progress& p, const MedalThresholds& t, Scene*, InventoryBar* inv) { scenesInARow(p, t, inv); },
+        [](Progress& p, const MedalThresholds& t, Scene* scene, InventoryBar* inv) { sceneTime(p, t, scene, inv); },
+        [](Progress& p, const MedalThresholds&, Scene*, InventoryBar* inv) {
+            if (p.eyesFound >= 20) award(p, inv, 11);
+        },
+    };
+    if (medalType >= 1 && medalType <= static_cast<int>(sizeof checks / sizeof checks[0]))
+        checks[medalType - 1](p, t, scene, inv);
 }
 
 void finishedHoScene(Progress& p)

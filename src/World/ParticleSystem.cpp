@@ -206,7 +206,7 @@ bool ParticleSystem::particleSystemDead(const ParticleSystem* system)
 
 void ParticleSystem::createDefaultRain(lumo::Point2d at, int n, lumo::Point2d velocity, float newWeight)
 {
-    preset = "default";
+    preset = Default;
     maxVelocity = velocity;
     weight = newWeight;
     z = 2;
@@ -217,7 +217,7 @@ void ParticleSystem::createDefaultRain(lumo::Point2d at, int n, lumo::Point2d ve
 
 void ParticleSystem::createConstantRain(lumo::Point2d at)
 {
-    preset = "constant";
+    preset = Constant;
     maxAngle = 0;
     createParticleRain(at, -1, 75, lumo::Point2d(32, 24), lumo::Color(1, 0.75f, 0.5f, 1), lumo::Color(1, 0.875f, 0.75f, 1),
                        1, 1, -0.001f);
@@ -225,7 +225,7 @@ void ParticleSystem::createConstantRain(lumo::Point2d at)
 
 void ParticleSystem::createMovableRain(lumo::Point2d target, lumo::Color low, lumo::Color high)
 {
-    preset = "movable";
+    preset = Movable;
     z = 2;
     endPoint = target;
     alphaDecreaseFactor = 0.3f;
@@ -240,7 +240,7 @@ void ParticleSystem::createMovableRain(lumo::Point2d target, lumo::Color low, lu
 
 void ParticleSystem::createExplosionRain(lumo::Point2d at, float change, float startRadius, int n, int apart)
 {
-    preset = "explosion";
+    preset = Explosion;
     alphaDecreaseFactor = 0.6f;
     z = 2;
     radial = true;
@@ -252,7 +252,7 @@ void ParticleSystem::createExplosionRain(lumo::Point2d at, float change, float s
 
 void ParticleSystem::createMagicRain(lumo::Point2d at)
 {
-    preset = "magic";
+    preset = Magic;
     angleSpeed = 0.5f;
     alphaDecreaseFactor = 0.4f;
     z = 2;
@@ -262,7 +262,7 @@ void ParticleSystem::createMagicRain(lumo::Point2d at)
 
 void ParticleSystem::createDustRain(lumo::Point2d at)
 {
-    preset = "dust";
+    preset = Dust;
     alphaDecreaseFactor = 0.3f;
     maxVelocity = lumo::Point2d(0.0001f, 0.0001f);
     createParticleRain(at, -1, 120, lumo::Point2d(32, 24), lumo::Color(0.25f, 0.75f, 0.25f, 1),
@@ -271,7 +271,7 @@ void ParticleSystem::createDustRain(lumo::Point2d at)
 
 void ParticleSystem::createFollowingRain(Item* item, int type)
 {
-    preset = "following";
+    preset = Following;
     alphaDecreaseFactor = 0.25f;
     z = 2;
     maxVelocity = lumo::Point2d(0.01f, 0.01f);
@@ -290,7 +290,7 @@ void ParticleSystem::createFollowingRain(Item* item, int type)
 
 void ParticleSystem::createHintFullRain()
 {
-    preset = "hintFull";
+    preset = HintFull;
     alphaDecreaseFactor = 0.4f;
     z = 2;
     weight = -0.007f;
@@ -304,7 +304,7 @@ void ParticleSystem::createHintFullRain()
 
 void ParticleSystem::createSuperGlowRain(lumo::Point2d at, int length)
 {
-    preset = "superGlow";
+    preset = SuperGlow;
     alphaDecreaseFactor = 0.5f;
     angleSpeed = 2;
     z = 5;

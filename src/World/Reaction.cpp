@@ -51,8 +51,4 @@ bool Reaction::runActions(Item* item, const std::list<std::unique_ptr<Reaction>>
     return true;
 }
 
-const char* Reaction::kindName() const
-{
-    // The class is the tag without its family's prefix ("actHide" is Hide).
-    return tagName.size() > 3 ? tagName.c_str() + 3 : tagName.c_str();
-}
+const char* Reaction::kindName() const { return className ? className : tagName.c_str(); }

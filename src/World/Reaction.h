@@ -30,8 +30,10 @@ public:
     static bool isRunning(const Item* item);
 
     Item* parentItem = nullptr;
-    // The element tag the reaction was read from.
+    // The element tag the reaction was read from, and its kind's class (from
+    // the kind table; null for one made otherwise).
     std::string tagName;
+    const char* className = nullptr;
 };
 
 #endif

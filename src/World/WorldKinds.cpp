@@ -12,27 +12,35 @@ namespace {
 using FrameKind = KindEntry<Frame, WorldContext*>;
 using ItemKind = KindEntry<Item, WorldContext*>;
 
+// A frame is bound as what its class says it is.
+template <class Kind> constexpr FrameKind frameRow(const char* className)
+{
+    return kindEntry<Frame, Kind, WorldContext*>(className, 0, Kind::Slot);
+}
+
+#define FRAME_ROW(Kind) frameRow<Kind>(#Kind)
 const FrameKind frameKinds[] = {
-    kindEntry<Frame, Frame, WorldContext*>(),
-    kindEntry<Frame, Scene, WorldContext*>(),
-    kindEntry<Frame, Popup, WorldContext*>(),
-    kindEntry<Frame, HoScene, WorldContext*>(),
+    FRAME_ROW(Frame),
+    FRAME_ROW(Scene),
+    FRAME_ROW(Popup),
+    FRAME_ROW(HoScene),
 };
+#undef FRAME_ROW
 
 // Kinds with a null factory are reported and skipped where they appear. An
 // `hoitem` is read only by a hidden-object scene, among its own children.
 const ItemKind itemKinds[] = {
-    kindEntry<Item, Item, WorldContext*>(Item::KindItem),
-    {"selItem", Item::KindSelectableItem, nullptr},
-    {"moveItem", Item::KindMovableItem, nullptr},
-    {"displayItem", Item::KindDisplayItem, nullptr},
-    {"rotatingItem", Item::KindRotatingItem, nullptr},
-    {"connectableItem", Item::KindConnectableItem, nullptr},
-    {"clockItem", Item::KindClockItem, nullptr},
-    {"labyrinthItem", Item::KindLabyrinthItem, nullptr},
+    kindEntry<Item, Item, WorldContext*>("Item", Item::KindItem, BindKind::Item),
+    {"selItem", "SelectableItem", Item::KindSelectableItem, BindKind::SelectableItem, nullptr},
+    {"moveItem", "MovableItem", Item::KindMovableItem, BindKind::Item, nullptr},
+    {"displayItem", "DisplayItem", Item::KindDisplayItem, BindKind::Item, nullptr},
+    {"rotatingItem", "RotatingItem", Item::KindRotatingItem, BindKind::RotatingItem, nullptr},
+    {"connectableItem", "ConnectableItem", Item::KindConnectableItem, BindKind::ConnectableItem, nullptr},
+    {"clockItem", "ClockItem", Item::KindClockItem, BindKind::Item, nullptr},
+    {"labyrinthItem", "LabyrinthItem", Item::KindLabyrinthItem, BindKind::LabyrinthItem, nullptr},
 };
 
-const ItemKind hoItemKind = kindEntry<Item, HoItem, WorldContext*>(Item::KindHoItem);
+const ItemKind hoItemKind = kindEntry<Item, HoItem, WorldContext*>("HoItem", Item::KindHoItem, BindKind::Item);
 
 } // namespace
 
@@ -47,6 +55,12 @@ std::vector<std::string> frameTags() { return kindTags(frameKinds); }
 std::vector<std::string> itemTags() { return kindTags(itemKinds); }
 
 const char* hoItemTag() { return hoItemKind.tag; }
+
+BindKind itemSlot(int code)
+{
+    const ItemKind* kind = findKindByCode(itemKinds, code);
+    return kind ? kind->slot : BindKind::Item;
+}
 
 std::unique_ptr<Frame> createFrame(const std::string& tag, WorldContext* context)
 {

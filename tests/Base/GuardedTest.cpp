@@ -66,7 +66,7 @@ namespace {
 
 // A reaction that throws, or counts its runs.
 struct Probe : Reaction {
-    Probe(const char* tag, bool fails, int* runs) : fails(fails), runs(runs) { tagName = tag; }
+    Probe(const char* kind, bool fails, int* runs) : fails(fails), runs(runs) { className = kind; }
     bool conditionsFulfilled() override { return true; }
     void execute() override
     {
@@ -83,8 +83,8 @@ TEST(Guarded, OneActionsFailureCostsThatActionOnly)
 {
     int runs = 0;
     std::list<std::unique_ptr<Reaction>> actions;
-    actions.push_back(std::make_unique<Probe>("actShowPopup", true, &runs));
-    actions.push_back(std::make_unique<Probe>("actHide", false, &runs));
+    actions.push_back(std::make_unique<Probe>("ShowPopup", true, &runs));
+    actions.push_back(std::make_unique<Probe>("Hide", false, &runs));
     bool ran = false;
     std::string log = logged([&] { ran = Reaction::runActions(nullptr, actions, true); });
     EXPECT_TRUE(ran);

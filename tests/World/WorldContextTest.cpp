@@ -228,3 +228,25 @@ TEST(WorldContextTest, AContextOnItsOwnHasEveryPartAndTheyAnswerNeutrally)
     context.session->hoItemIsGoingDown = true;
     EXPECT_FALSE(other.session->hoItemIsGoingDown);
 }
+
+// A name bound to a frame or an item stands for what its kind's row says.
+TEST(WorldKinds, EachKindIsBoundAsItsRowSays)
+{
+    const struct {
+        const char* tag;
+        BindKind as;
+    } frames[] = {{"frame", BindKind::Frame}, {"scene", BindKind::Scene}, {"popup", BindKind::Popup},
+                  {"hoscene", BindKind::Scene}};
+    for (const auto& f : frames) {
+        std::unique_ptr<Frame> frame = WorldKinds::createFrame(f.tag, nullptr);
+        ASSERT_NE(frame, nullptr) << f.tag;
+        EXPECT_EQ(frame->boundAs(), f.as) << f.tag;
+        EXPECT_EQ(frame->asScene() != nullptr, f.as == BindKind::Scene) << f.tag;
+        EXPECT_EQ(frame->asPopup() != nullptr, f.as == BindKind::Popup) << f.tag;
+    }
+    EXPECT_EQ(WorldKinds::itemSlot(Item::KindItem), BindKind::Item);
+    EXPECT_EQ(WorldKinds::itemSlot(Item::KindSelectableItem), BindKind::SelectableItem);
+    EXPECT_EQ(WorldKinds::itemSlot(Item::KindRotatingItem), BindKind::RotatingItem);
+    EXPECT_EQ(WorldKinds::itemSlot(Item::KindHoItem), BindKind::Item);
+    EXPECT_EQ(WorldKinds::createItem("hoitem", nullptr)->boundAs(), BindKind::Item);
+}
