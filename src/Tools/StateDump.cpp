@@ -8,6 +8,7 @@
 #include "World/Item.h"
 #include "World/Scene.h"
 #include "World/Popup.h"
+#include "World/SelectableItem.h"
 #include "Scripting/SceneActions.h"
 #include "Settings/Options.h"
 #include "World/Variable.h"
