@@ -5,6 +5,7 @@
 #include "Scripting/HighlightActions.h"
 #include "Scripting/InventoryActions.h"
 #include "Scripting/ItemActions.h"
+#include "Scripting/RotateItem.h"
 #include "Scripting/SceneActions.h"
 #include "Base/KindTable.h"
 #include "Scripting/VariableActions.h"
@@ -31,6 +32,7 @@ const KindEntry<Action> actionTable[] = {
     entry<MoveItem>(),
     entry<RestartAnimation>(),
     entry<InvertVariable>(),
+    entry<RotateItem>(),
     entry<GiveSuperGlow>(),
     entry<TakeSuperGlow>(),
     entry<SimulateClick>(),

@@ -5,7 +5,9 @@
 #include "World/HoScene.h"
 #include "World/Item.h"
 #include "World/Popup.h"
+#include "World/RotatingItem.h"
 #include "World/Scene.h"
+#include "World/SelectableItem.h"
 
 namespace {
 
@@ -23,10 +25,10 @@ const FrameKind frameKinds[] = {
 // `hoitem` is read only by a hidden-object scene, among its own children.
 const ItemKind itemKinds[] = {
     kindEntry<Item, Item, WorldContext*>(Item::KindItem),
-    {"selItem", Item::KindSelectableItem, nullptr},
+    kindEntry<Item, SelectableItem, WorldContext*>(Item::KindSelectableItem),
     {"moveItem", Item::KindMovableItem, nullptr},
     {"displayItem", Item::KindDisplayItem, nullptr},
-    {"rotatingItem", Item::KindRotatingItem, nullptr},
+    kindEntry<Item, RotatingItem, WorldContext*>(Item::KindRotatingItem),
     {"connectableItem", Item::KindConnectableItem, nullptr},
     {"clockItem", Item::KindClockItem, nullptr},
     {"labyrinthItem", Item::KindLabyrinthItem, nullptr},

@@ -54,7 +54,7 @@ TEST(WorldKinds, EveryTagMakesItsKindAndUnbuiltKindsAreKnownButNotMade)
     const struct {
         const char* tag;
         int code;  // 0: known, not available in this version
-    } items[] = {{"item", Item::KindItem},   {"selItem", 0},      {"moveItem", 0},  {"displayItem", 0},
+    } items[] = {{"item", Item::KindItem},   {"selItem", Item::KindSelectableItem},      {"moveItem", 0},  {"displayItem", 0},
                  {"rotatingItem", 0},        {"connectableItem", 0}, {"clockItem", 0}, {"labyrinthItem", 0}};
     for (const auto& i : items) {
         SCOPED_TRACE(i.tag);
