@@ -1,6 +1,7 @@
 #include "World/WorldKinds.h"
 
 #include "Base/KindTable.h"
+#include "World/DisplayItem.h"
 #include "World/HoItem.h"
 #include "World/HoScene.h"
 #include "World/Item.h"
@@ -27,7 +28,7 @@ const ItemKind itemKinds[] = {
     kindEntry<Item, Item, WorldContext*>(Item::KindItem),
     kindEntry<Item, SelectableItem, WorldContext*>(Item::KindSelectableItem),
     {"moveItem", Item::KindMovableItem, nullptr},
-    {"displayItem", Item::KindDisplayItem, nullptr},
+    kindEntry<Item, DisplayItem, WorldContext*>(Item::KindDisplayItem),
     kindEntry<Item, RotatingItem, WorldContext*>(Item::KindRotatingItem),
     {"connectableItem", Item::KindConnectableItem, nullptr},
     {"clockItem", Item::KindClockItem, nullptr},
