@@ -5,6 +5,7 @@
 #include "Scripting/HighlightActions.h"
 #include "Scripting/InventoryActions.h"
 #include "Scripting/ItemActions.h"
+#include "Scripting/MoveThroughLabyrinth.h"
 #include "Scripting/RotateItem.h"
 #include "Scripting/SceneActions.h"
 #include "Base/KindTable.h"
@@ -72,6 +73,7 @@ const KindEntry<Action> actionTable[] = {
     entry<ConsumeItem>(),
     entry<GiveItem>(),
     entry<AddToGuidebook>(),
+    entry<MoveThroughLabyrinth>(),
 };
 
 } // namespace

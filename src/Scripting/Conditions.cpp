@@ -7,6 +7,7 @@
 #include "World/WorldContext.h"
 #include "World/Inventory.h"
 #include "World/Item.h"
+#include "World/LabyrinthItem.h"
 #include "World/RotatingItem.h"
 #include "World/Scene.h"
 #include "World/Variable.h"
@@ -164,8 +165,12 @@ bool DestinationReached::getBool()
     return dial && dial->reachedDestination;
 }
 
-// Only a labyrinth item fills the slot, and that kind is not built yet.
-bool LabyrinthFinished::getBool() { return false; }
+// Only a labyrinth item fills the slot.
+bool LabyrinthFinished::getBool()
+{
+    auto* token = dynamic_cast<LabyrinthItem*>(item);
+    return token && token->finished();
+}
 
 bool RotatingItemClicked::getBool() { return item && item->clicked; }
 

@@ -5,6 +5,7 @@
 #include "World/HoItem.h"
 #include "World/HoScene.h"
 #include "World/Item.h"
+#include "World/LabyrinthItem.h"
 #include "World/Popup.h"
 #include "World/RotatingItem.h"
 #include "World/Scene.h"
@@ -32,7 +33,7 @@ const ItemKind itemKinds[] = {
     kindEntry<Item, RotatingItem, WorldContext*>(Item::KindRotatingItem),
     {"connectableItem", Item::KindConnectableItem, nullptr},
     {"clockItem", Item::KindClockItem, nullptr},
-    {"labyrinthItem", Item::KindLabyrinthItem, nullptr},
+    kindEntry<Item, LabyrinthItem, WorldContext*>(Item::KindLabyrinthItem),
 };
 
 const ItemKind hoItemKind = kindEntry<Item, HoItem, WorldContext*>(Item::KindHoItem);
