@@ -1,6 +1,7 @@
 #include "World/WorldKinds.h"
 
 #include "Base/KindTable.h"
+#include "World/ClockItem.h"
 #include "World/DisplayItem.h"
 #include "World/HoItem.h"
 #include "World/HoScene.h"
@@ -32,7 +33,7 @@ const ItemKind itemKinds[] = {
     kindEntry<Item, DisplayItem, WorldContext*>(Item::KindDisplayItem),
     kindEntry<Item, RotatingItem, WorldContext*>(Item::KindRotatingItem),
     {"connectableItem", Item::KindConnectableItem, nullptr},
-    {"clockItem", Item::KindClockItem, nullptr},
+    kindEntry<Item, ClockItem, WorldContext*>(Item::KindClockItem),
     kindEntry<Item, LabyrinthItem, WorldContext*>(Item::KindLabyrinthItem),
 };
 
