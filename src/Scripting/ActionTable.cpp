@@ -2,6 +2,7 @@
 // that implements it. readAction takes the first entry whose tag is equal.
 
 #include "Scripting/Action.h"
+#include "Scripting/ConnectToItem.h"
 #include "Scripting/HighlightActions.h"
 #include "Scripting/InventoryActions.h"
 #include "Scripting/ItemActions.h"
@@ -73,6 +74,7 @@ const KindEntry<Action> actionTable[] = {
     entry<ConsumeItem>(),
     entry<GiveItem>(),
     entry<AddToGuidebook>(),
+    entry<ConnectToItem>(),
     entry<MoveThroughLabyrinth>(),
 };
 

@@ -2,6 +2,7 @@
 
 #include "Base/KindTable.h"
 #include "World/ClockItem.h"
+#include "World/ConnectableItem.h"
 #include "World/DisplayItem.h"
 #include "World/HoItem.h"
 #include "World/HoScene.h"
@@ -32,7 +33,7 @@ const ItemKind itemKinds[] = {
     {"moveItem", Item::KindMovableItem, nullptr},
     kindEntry<Item, DisplayItem, WorldContext*>(Item::KindDisplayItem),
     kindEntry<Item, RotatingItem, WorldContext*>(Item::KindRotatingItem),
-    {"connectableItem", Item::KindConnectableItem, nullptr},
+    kindEntry<Item, ConnectableItem, WorldContext*>(Item::KindConnectableItem),
     kindEntry<Item, ClockItem, WorldContext*>(Item::KindClockItem),
     kindEntry<Item, LabyrinthItem, WorldContext*>(Item::KindLabyrinthItem),
 };
