@@ -8,6 +8,7 @@
 #include "World/HoScene.h"
 #include "World/Item.h"
 #include "World/LabyrinthItem.h"
+#include "World/MovableItem.h"
 #include "World/Popup.h"
 #include "World/RotatingItem.h"
 #include "World/Scene.h"
@@ -30,7 +31,7 @@ const FrameKind frameKinds[] = {
 const ItemKind itemKinds[] = {
     kindEntry<Item, Item, WorldContext*>(Item::KindItem),
     kindEntry<Item, SelectableItem, WorldContext*>(Item::KindSelectableItem),
-    {"moveItem", Item::KindMovableItem, nullptr},
+    kindEntry<Item, MovableItem, WorldContext*>(Item::KindMovableItem),
     kindEntry<Item, DisplayItem, WorldContext*>(Item::KindDisplayItem),
     kindEntry<Item, RotatingItem, WorldContext*>(Item::KindRotatingItem),
     kindEntry<Item, ConnectableItem, WorldContext*>(Item::KindConnectableItem),

@@ -53,19 +53,21 @@ TEST(WorldKinds, EveryTagMakesItsKindAndUnbuiltKindsAreKnownButNotMade)
 
     const struct {
         const char* tag;
-        int code;  // 0: known, not available in this version
-    } items[] = {{"item", Item::KindItem},   {"selItem", Item::KindSelectableItem},      {"moveItem", 0},  {"displayItem", 0},
-                 {"rotatingItem", 0},        {"connectableItem", 0}, {"clockItem", 0}, {"labyrinthItem", 0}};
+        int code;
+    } items[] = {{"item", Item::KindItem},
+                 {"selItem", Item::KindSelectableItem},
+                 {"moveItem", Item::KindMovableItem},
+                 {"displayItem", Item::KindDisplayItem},
+                 {"rotatingItem", Item::KindRotatingItem},
+                 {"connectableItem", Item::KindConnectableItem},
+                 {"clockItem", Item::KindClockItem},
+                 {"labyrinthItem", Item::KindLabyrinthItem}};
     for (const auto& i : items) {
         SCOPED_TRACE(i.tag);
         EXPECT_TRUE(WorldKinds::isItemTag(i.tag));
         std::unique_ptr<Item> item = WorldKinds::createItem(i.tag, nullptr);
-        if (i.code == 0) {
-            EXPECT_EQ(item, nullptr);
-        } else {
-            ASSERT_NE(item, nullptr);
-            EXPECT_EQ(item->type, i.code);
-        }
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->type, i.code);
     }
     // An object to find is made only inside a hidden-object scene, never as a frame's item.
     EXPECT_FALSE(WorldKinds::isItemTag("hoitem"));
