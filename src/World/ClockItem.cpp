@@ -6,7 +6,6 @@
 #include "Lumo/Sprite.h"
 #include "Resources/Image.h"
 #include "World/Frame.h"
-#include "World/World.h"
 #include "World/WorldContext.h"
 
 #include <algorithm>
@@ -52,8 +51,7 @@ bool ClockItem::read(TiXmlElement* element)
             logger.log(Logger::MessageWarning, "ClockItem::read() : Item '", name,
                        "' needs both centerX and centerY; its centre stays at (0, 0).");
     });
-    if (World* world = ctx().world) world->allItems.push_back(this);
-    return true;
+    return listRead();
 }
 
 void ClockItem::followHandle()

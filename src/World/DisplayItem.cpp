@@ -40,8 +40,7 @@ bool DisplayItem::read(TiXmlElement* element)
             digit = 0;
         }
     });
-    if (World* world = ctx().world) world->allItems.push_back(this);
-    return true;
+    return listRead();
 }
 
 int DisplayItem::shownDigit() const

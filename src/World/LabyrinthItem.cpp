@@ -2,7 +2,6 @@
 
 #include "Base/AttributeReader.h"
 #include "Base/Guarded.h"
-#include "World/World.h"
 #include "World/WorldContext.h"
 
 #include <cstdint>
@@ -56,8 +55,7 @@ bool LabyrinthItem::read(TiXmlElement* element)
             logger.log(Logger::MessageWarning, "LabyrinthItem::read() : Item '", name,
                        "' has no labyrinthData; every cell is a wall.");
     });
-    if (World* world = ctx().world) world->allItems.push_back(this);
-    return true;
+    return listRead();
 }
 
 void LabyrinthItem::readCells(const char* cells)

@@ -3,7 +3,6 @@
 #include "Base/AttributeReader.h"
 #include "Base/Guarded.h"
 #include "Base/Point2dOperations.h"
-#include "World/World.h"
 #include "World/WorldContext.h"
 
 #include <tinyxml.h>
@@ -63,8 +62,7 @@ bool MovableItem::read(TiXmlElement* element)
         attributes.readFloat("scale", scale);
         position = movingTo;
     });
-    if (World* world = ctx().world) world->allItems.push_back(this);
-    return true;
+    return listRead();
 }
 
 bool MovableItem::update(lumo::Point2d)

@@ -5,7 +5,6 @@
 #include "Base/Point2dOperations.h"
 #include "Resources/Image.h"
 #include "World/Frame.h"
-#include "World/World.h"
 #include "World/WorldContext.h"
 
 #include <cmath>
@@ -69,8 +68,7 @@ bool RotatingItem::read(TiXmlElement* element)
             speedOfRotation = number;
         }
     });
-    if (World* world = ctx().world) world->allItems.push_back(this);
-    return true;
+    return listRead();
 }
 
 void RotatingItem::turnBy(float increase)

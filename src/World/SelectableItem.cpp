@@ -6,7 +6,6 @@
 #include "World/Inventory.h"
 #include "World/Session.h"
 #include "World/Variable.h"
-#include "World/World.h"
 #include "World/WorldContext.h"
 
 #include <tinyxml.h>
@@ -25,8 +24,7 @@ bool SelectableItem::read(TiXmlElement* element)
         if (const char* v = element->Attribute("variable"))
             if (BindingManager* bindings = ctx().bindings) bindings->addBinding(&variableReference, v, this);
     });
-    if (World* world = ctx().world) world->allItems.push_back(this);
-    return true;
+    return listRead();
 }
 
 bool SelectableItem::update(lumo::Point2d relativePosition)
