@@ -8,6 +8,7 @@
 #include "Scripting/ItemActions.h"
 #include "Scripting/MoveThroughLabyrinth.h"
 #include "Scripting/RotateItem.h"
+#include "Scripting/MedalActions.h"
 #include "Scripting/SceneActions.h"
 #include "Base/KindTable.h"
 #include "Scripting/VariableActions.h"
@@ -76,6 +77,11 @@ const KindEntry<Action> actionTable[] = {
     entry<AddToGuidebook>(),
     entry<ConnectToItem>(),
     entry<MoveThroughLabyrinth>(),
+    entry<CheckMedal>(),
+    entry<FinishedHOScene>(),
+    entry<FinishedMinigame>(),
+    entry<SkippedMinigame>(),
+    entry<StartMinigameTime>(),
 };
 
 } // namespace
