@@ -36,7 +36,7 @@ std::unique_ptr<Frame> readFrame(const char* xml, WorldContext& context)
 
 } // namespace
 
-TEST(WorldKinds, EveryTagMakesItsKindAndUnbuiltKindsAreKnownButNotMade)
+TEST(WorldKinds, EveryTagMakesItsKind)
 {
     const struct {
         const char* tag;
@@ -80,6 +80,21 @@ TEST(WorldKinds, EveryTagMakesItsKindAndUnbuiltKindsAreKnownButNotMade)
         EXPECT_FALSE(WorldKinds::isItemTag(other)) << other;
         EXPECT_EQ(WorldKinds::createFrame(other, nullptr), nullptr) << other;
     }
+}
+
+TEST(WorldKinds, EveryItemKindRefusesANullElementAndListsNothing)
+{
+    World world;
+    WorldContext context;
+    context.world = &world;
+    std::vector<std::string> tags = WorldKinds::itemTags();
+    tags.push_back(WorldKinds::hoItemTag());
+    for (const std::string& tag : tags) {
+        std::unique_ptr<Item> item = WorldKinds::createItem(tag, &context);
+        ASSERT_NE(item, nullptr) << tag;
+        EXPECT_FALSE(item->read(nullptr)) << tag;
+    }
+    EXPECT_TRUE(world.allItems.empty());
 }
 
 TEST(FrameOwnership, AnItemBelongsToTheFrameItWasLastAddedTo)
