@@ -64,4 +64,17 @@ std::unique_ptr<Base> createKind(const KindEntry<Base, Args...> (&table)[N], con
     return e && e->create ? e->create(std::forward<Given>(args)...) : nullptr;
 }
 
+// The same, for a family whose objects keep their kind's class name (in
+// `className`), as their failures are logged under it.
+template <class Base, class... Args, size_t N, class... Given>
+std::unique_ptr<Base> createNamedKind(const KindEntry<Base, Args...> (&table)[N], const std::string& tag,
+                                      Given&&... args)
+{
+    const KindEntry<Base, Args...>* e = findKind(table, tag);
+    if (!e || !e->create) return nullptr;
+    std::unique_ptr<Base> object = e->create(std::forward<Given>(args)...);
+    object->className = e->className;
+    return object;
+}
+
 #endif

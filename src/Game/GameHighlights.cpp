@@ -14,6 +14,7 @@
 #include "Resources/ResourceManager.h"
 #include "World/Item.h"
 #include "World/ParticleSystem.h"
+#include "World/SelectableItem.h"
 #include "World/Scene.h"
 
 #include <cstdio>
@@ -214,7 +215,7 @@ void Game::emptyParticleSystems()
     for (const auto& system : particleSystems) system->dump();
 }
 
-void Game::hookToMouse(Item* item)
+void Game::hookToMouse(SelectableItem* item)
 {
     if (!item) return;
     session.mouseHooked = item;

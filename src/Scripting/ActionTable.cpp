@@ -2,9 +2,12 @@
 // that implements it. readAction takes the first entry whose tag is equal.
 
 #include "Scripting/Action.h"
+#include "Scripting/ConnectToItem.h"
 #include "Scripting/HighlightActions.h"
 #include "Scripting/InventoryActions.h"
 #include "Scripting/ItemActions.h"
+#include "Scripting/MoveThroughLabyrinth.h"
+#include "Scripting/RotateItem.h"
 #include "Scripting/MedalActions.h"
 #include "Scripting/SceneActions.h"
 #include "Base/KindTable.h"
@@ -37,6 +40,7 @@ const KindEntry<Action> actionTable[] = {
     ACTION(MoveItem),
     ACTION(RestartAnimation),
     ACTION(InvertVariable),
+    ACTION(RotateItem),
     ACTION(GiveSuperGlow),
     ACTION(TakeSuperGlow),
     ACTION(SimulateClick),
@@ -76,6 +80,8 @@ const KindEntry<Action> actionTable[] = {
     ACTION(ConsumeItem),
     ACTION(GiveItem),
     ACTION(AddToGuidebook),
+    ACTION(ConnectToItem),
+    ACTION(MoveThroughLabyrinth),
     ACTION(CheckMedal),
     ACTION(FinishedHOScene),
     ACTION(FinishedMinigame),
@@ -87,13 +93,6 @@ const KindEntry<Action> actionTable[] = {
 
 } // namespace
 
-std::unique_ptr<Action> Action::create(const std::string& tag)
-{
-    const KindEntry<Action>* kind = findKind(actionTable, tag);
-    if (!kind || !kind->create) return nullptr;
-    std::unique_ptr<Action> action = kind->create();
-    action->className = kind->className;
-    return action;
-}
+std::unique_ptr<Action> Action::create(const std::string& tag) { return createNamedKind(actionTable, tag); }
 
 std::vector<std::string> Action::tags() { return kindTags(actionTable); }

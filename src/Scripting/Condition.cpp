@@ -57,11 +57,7 @@ Condition::~Condition() = default;
 
 std::unique_ptr<Condition> Condition::create(const std::string& tag)
 {
-    const KindEntry<Condition>* kind = findKind(conditionTable, tag);
-    if (!kind || !kind->create) return nullptr;
-    std::unique_ptr<Condition> condition = kind->create();
-    condition->className = kind->className;
-    return condition;
+    return createNamedKind(conditionTable, tag);
 }
 
 std::vector<std::string> Condition::tags() { return kindTags(conditionTable); }

@@ -6,6 +6,8 @@
 #include "World/WorldContext.h"
 #include "World/InventoryBar.h"
 #include "World/Item.h"
+#include "World/LabyrinthItem.h"
+#include "World/RotatingItem.h"
 #include "World/Scene.h"
 #include "World/Variable.h"
 #include "Base/Logger.h"
@@ -143,11 +145,19 @@ bool AngleNear::getBool()
     return d * d < 20;
 }
 
-// Only a rotating item fills the slot, and that kind is not built yet.
-bool DestinationReached::getBool() { return false; }
+// Only a rotating item fills the slot.
+bool DestinationReached::getBool()
+{
+    auto* dial = itemAs<RotatingItem>(item);
+    return dial && dial->reachedDestination;
+}
 
-// Only a labyrinth item fills the slot, and that kind is not built yet.
-bool LabyrinthFinished::getBool() { return false; }
+// Only a labyrinth item fills the slot.
+bool LabyrinthFinished::getBool()
+{
+    auto* token = itemAs<LabyrinthItem>(item);
+    return token && token->finished();
+}
 
 bool RotatingItemClicked::getBool() { return item && item->clicked; }
 

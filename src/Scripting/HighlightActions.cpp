@@ -7,6 +7,7 @@
 #include "World/GameControl.h"
 #include "World/Item.h"
 #include "World/Progress.h"
+#include "World/SelectableItem.h"
 #include "World/WorldContext.h"
 
 namespace {
@@ -41,12 +42,23 @@ void ConstantHighlight::execute()
     playOnce(c, &DefaultResources::sndHoSparkle, -1);
 }
 
-HookToMouse::HookToMouse() : ItemSwitchAction(Tag, "HookToMouse::execute() : Item doesn't exist!", true) {}
+HookToMouse::HookToMouse() : ItemSwitchAction(Tag, "HookToMouse::execute() : Item doesn't exist!", true)
+{
+    bindKind = BindKind::SelectableItem;
+}
 
 void HookToMouse::apply(Item& target)
 {
-    ctx().game->hookToMouse(&target);
-    target.hooked = true;
+    // Only the pieces of an exchange puzzle follow the mouse; the slot takes
+    // no other kind, but the own item may be of any.
+    if (target.boundAs() != BindKind::SelectableItem) {
+        logger.log(Logger::MessageWarning, "HookToMouse::execute() : Item '", target.name,
+                   "' is not a selectable item; it is not hooked.");
+        return;
+    }
+    auto* piece = static_cast<SelectableItem*>(&target);
+    ctx().game->hookToMouse(piece);
+    piece->hooked = true;
 }
 
 Unhook::Unhook() { tagName = Tag; }

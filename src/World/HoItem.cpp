@@ -1,9 +1,8 @@
 #include "World/HoItem.h"
 
-#include "Base/AttributeReader.h"
-#include "World/World.h"
-#include "World/WorldContext.h"
 #include "Base/Logger.h"
+#include "Base/AttributeReader.h"
+#include "World/WorldContext.h"
 #include "Resources/Image.h"
 
 #include <tinyxml.h>
@@ -27,10 +26,9 @@ bool HoItem::read(TiXmlElement* element)
                                                    AttributeReader::quote(v) + " for 'itemNameImage'.");
     }
     // The bar shows the object's own picture unless the world gave it another.
-    if (!invImage && image && image->type == Resource::ResImage) invImage = static_cast<Image*>(image);
+    if (!invImage) invImage = resourceAs<Image>(image);
     origin = position;
-    ctx().world->allItems.push_back(this);
-    return true;
+    return listRead();
 }
 
 void HoItem::reset()

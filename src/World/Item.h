@@ -161,6 +161,8 @@ public:
 protected:
     // The attribute and action-child part of reading, shared with the kinds.
     bool readItem(TiXmlElement* element);
+    // The end of every kind's reading: the world lists the item; true.
+    bool listRead();
     // Attributes a kind reads itself; not reported as unknown.
     virtual void markOwnAttributes(AttributeReader& attributes) const;
     // Child elements a kind reads itself; not reported as unknown.
@@ -183,5 +185,12 @@ private:
     Item(const Item&) = delete;
     Item& operator=(const Item&) = delete;
 };
+
+// The item as the kind Kind when its kind code says it is one, else null.
+template <class Kind> Kind* itemAs(Item* item) { return item && item->type == Kind::Code ? static_cast<Kind*>(item) : nullptr; }
+template <class Kind> const Kind* itemAs(const Item* item)
+{
+    return item && item->type == Kind::Code ? static_cast<const Kind*>(item) : nullptr;
+}
 
 #endif

@@ -34,7 +34,7 @@ public:
     void highlightFollow(Item*, int) override {}
     void stopFollowingHighlight(Item*) override {}
     void highlightHintFull() override {}
-    void hookToMouse(Item*) override {}
+    void hookToMouse(SelectableItem*) override {}
     void unhookMouse() override {}
     void toggleFullscreen() override {}
     void quit() override {}

@@ -1,11 +1,18 @@
 #include "World/WorldKinds.h"
 
 #include "Base/KindTable.h"
+#include "World/ClockItem.h"
+#include "World/ConnectableItem.h"
+#include "World/DisplayItem.h"
 #include "World/HoItem.h"
 #include "World/HoScene.h"
 #include "World/Item.h"
+#include "World/LabyrinthItem.h"
+#include "World/MovableItem.h"
 #include "World/Popup.h"
+#include "World/RotatingItem.h"
 #include "World/Scene.h"
+#include "World/SelectableItem.h"
 
 namespace {
 
@@ -31,13 +38,15 @@ const FrameKind frameKinds[] = {
 // `hoitem` is read only by a hidden-object scene, among its own children.
 const ItemKind itemKinds[] = {
     kindEntry<Item, Item, WorldContext*>("Item", Item::KindItem, BindKind::Item),
-    {"selItem", "SelectableItem", Item::KindSelectableItem, BindKind::SelectableItem, nullptr},
-    {"moveItem", "MovableItem", Item::KindMovableItem, BindKind::Item, nullptr},
-    {"displayItem", "DisplayItem", Item::KindDisplayItem, BindKind::Item, nullptr},
-    {"rotatingItem", "RotatingItem", Item::KindRotatingItem, BindKind::RotatingItem, nullptr},
-    {"connectableItem", "ConnectableItem", Item::KindConnectableItem, BindKind::ConnectableItem, nullptr},
-    {"clockItem", "ClockItem", Item::KindClockItem, BindKind::Item, nullptr},
-    {"labyrinthItem", "LabyrinthItem", Item::KindLabyrinthItem, BindKind::LabyrinthItem, nullptr},
+    kindEntry<Item, SelectableItem, WorldContext*>("SelectableItem", Item::KindSelectableItem,
+                                                   BindKind::SelectableItem),
+    kindEntry<Item, MovableItem, WorldContext*>("MovableItem", Item::KindMovableItem, BindKind::Item),
+    kindEntry<Item, DisplayItem, WorldContext*>("DisplayItem", Item::KindDisplayItem, BindKind::Item),
+    kindEntry<Item, RotatingItem, WorldContext*>("RotatingItem", Item::KindRotatingItem, BindKind::RotatingItem),
+    kindEntry<Item, ConnectableItem, WorldContext*>("ConnectableItem", Item::KindConnectableItem,
+                                                    BindKind::ConnectableItem),
+    kindEntry<Item, ClockItem, WorldContext*>("ClockItem", Item::KindClockItem, BindKind::Item),
+    kindEntry<Item, LabyrinthItem, WorldContext*>("LabyrinthItem", Item::KindLabyrinthItem, BindKind::LabyrinthItem),
 };
 
 const ItemKind hoItemKind = kindEntry<Item, HoItem, WorldContext*>("HoItem", Item::KindHoItem, BindKind::Item);

@@ -1,0 +1,38 @@
+#include "Scripting/MoveThroughLabyrinth.h"
+
+#include "Base/Logger.h"
+#include "Scripting/ScriptText.h"
+#include "World/LabyrinthItem.h"
+
+#include <cstdio>
+#include <string>
+
+MoveThroughLabyrinth::MoveThroughLabyrinth()
+{
+    tagName = Tag;
+    attributeName = "item";
+    bindKind = BindKind::LabyrinthItem;
+}
+
+bool MoveThroughLabyrinth::read(TiXmlElement* element)
+{
+    if (!BindableAction::read(element)) return false;
+    std::string move;
+    if (ScriptText::readString(element, "whatMove", move)) {
+        const char* names[] = {"right", "down", "left", "up"};
+        for (int i = 0; i < 4; ++i)
+            if (move == names[i]) whatMove = i + 1;
+    }
+    return true;
+}
+
+void MoveThroughLabyrinth::execute()
+{
+    auto* token = itemAs<LabyrinthItem>(boundItem());
+    if (!token) {
+        std::printf("FAILED!\n");
+        logger.log(Logger::MessageWarning, "MoveThroughLabyrinth::execute() : Item doesn't exist!");
+        return;
+    }
+    token->moveLabyrinthItem(whatMove);
+}
