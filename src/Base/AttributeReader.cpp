@@ -5,11 +5,13 @@
 
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 const size_t kQuoteLimit = 60;
@@ -21,18 +23,72 @@ bool onlySpaceFrom(const char* p)
 }
 }
 
-AttributeReader::AttributeReader(TiXmlElement* e, const char* w) : element(e), where(w ? w : "") {}
+AttributeReader::AttributeReader(TiXmlElement* e, const char* w, Reporting r, const char* n)
+    : element(e), where(w ? w : ""), numbersWhere(nullptr), reporting(r), noun(n ? n : "Attribute")
+{
+    // The first world reader of an element is the one code handed only the
+    // element reads through.
+    if (element && reporting == WorldElement && !element->GetUserData()) {
+        element->SetUserData(this);
+        attached = true;
+    }
+}
+
+AttributeReader::~AttributeReader()
+{
+    if (unknownAtEnd) reportUnknown();
+    if (attached) element->SetUserData(nullptr);
+}
+
+AttributeReader& AttributeReader::on(TiXmlElement* e)
+{
+    if (e && e->GetUserData()) return *static_cast<AttributeReader*>(e->GetUserData());
+    // An element read on its own: the one loose reader, turned to it, which
+    // reports its numbers under its tag.
+    static AttributeReader* loose = new AttributeReader(nullptr, "", WorldElement);
+    loose->element = e;
+    loose->numbersWhere = e ? e->Value() : "";
+    loose->knownCount = 0;
+    loose->moreKnown.clear();
+    return *loose;
+}
+
+void AttributeReader::markKnown(const char* name)
+{
+    if (!name || isKnown(name)) return;
+    if (knownCount < InlineNames) known[knownCount++] = name;
+    else moreKnown.push_back(name);
+}
+
+bool AttributeReader::isKnown(const std::string& name) const
+{
+    for (int i = 0; i < knownCount; ++i)
+        if (name == known[i]) return true;
+    for (const char* k : moreKnown)
+        if (name == k) return true;
+    return false;
+}
 
 const char* AttributeReader::text(const char* name)
 {
-    known.insert(name);
+    markKnown(name);
     return element ? element->Attribute(name) : nullptr;
+}
+
+bool AttributeReader::expect(const char* name)
+{
+    if (has(name)) return true;
+    reportMissing(name);
+    return false;
 }
 
 bool AttributeReader::readString(const char* name, std::string& out)
 {
     const char* v = text(name);
-    if (!v) return false;
+    if (!v) {
+        reportMissing(name);
+        return false;
+    }
     out = v;
     return true;
 }
@@ -40,7 +96,10 @@ bool AttributeReader::readString(const char* name, std::string& out)
 bool AttributeReader::readInt(const char* name, int& out)
 {
     const char* v = text(name);
-    if (!v) return false;
+    if (!v) {
+        reportMissing(name);
+        return false;
+    }
     bool ok = true;
     out = parseInt(v, ok);
     if (!ok) reportBadNumber(name, v, std::to_string(out));
@@ -50,7 +109,10 @@ bool AttributeReader::readInt(const char* name, int& out)
 bool AttributeReader::readFloat(const char* name, float& out)
 {
     const char* v = text(name);
-    if (!v) return false;
+    if (!v) {
+        reportMissing(name);
+        return false;
+    }
     bool ok = true;
     out = parseFloat(v, ok);
     if (!ok) reportBadNumber(name, v, std::to_string(out));
@@ -60,16 +122,22 @@ bool AttributeReader::readFloat(const char* name, float& out)
 bool AttributeReader::readTrue(const char* name, bool& out)
 {
     const char* v = text(name);
-    if (!v) return false;
-    out = std::string(v) == "true";
+    if (!v) {
+        reportMissing(name);
+        return false;
+    }
+    out = std::strcmp(v, "true") == 0;
     return true;
 }
 
 bool AttributeReader::readNotFalse(const char* name, bool& out)
 {
     const char* v = text(name);
-    if (!v) return false;
-    out = std::string(v) != "false";
+    if (!v) {
+        reportMissing(name);
+        return false;
+    }
+    out = std::strcmp(v, "false") != 0;
     return true;
 }
 
@@ -117,24 +185,30 @@ std::string AttributeReader::elementText(const TiXmlElement* element)
 
 void AttributeReader::reportOne(const char* name) const
 {
-    logger.log(Logger::MessageWarning, where + " : Unknown attribute " + quote(name) + " ignored.");
+    logger.log(Logger::MessageWarning, std::string(where) + " : Unknown attribute " + quote(name) + " ignored.");
     if (!Diagnostics::active()) return;
-    const std::string best = Diagnostics::nearest(name, std::vector<std::string>(known.begin(), known.end()));
+    // In name order, each once: the order a tie between suggestions is broken by.
+    std::vector<std::string> names(known, known + knownCount);
+    names.insert(names.end(), moreKnown.begin(), moreKnown.end());
+    std::sort(names.begin(), names.end());
+    const std::string best = Diagnostics::nearest(name, names);
     Diagnostics::report(element ? element->Row() : 0, false,
                         "unknown attribute " + quote(name) + " of " + elementText(element) +
                             (best.empty() ? "" : " (did you mean " + best + "?)"));
 }
 
-void AttributeReader::reportBadNumber(const char* name, const char* value, const std::string& readAs) const
+void AttributeReader::reportMissing(const char* name) const
 {
-    reportBadNumber(element, where, name, value, readAs);
+    if (reporting != SettingsFile) return;
+    logger.log(Logger::MessageWarning, where, " : ", noun, " '", name, "' not found. Using default values.");
 }
 
-void AttributeReader::reportBadNumber(TiXmlElement* element, const std::string& where, const char* name,
-                                      const char* value, const std::string& readAs)
+void AttributeReader::reportBadNumber(const char* name, const char* value, const std::string& readAs) const
 {
-    logger.log(Logger::MessageWarning, where + " : Attribute '" + std::string(name) + "' is not a number: " +
-                                           quote(value) + ", read as " + readAs + ".");
+    if (reporting != WorldElement) return;
+    logger.log(Logger::MessageWarning, std::string(numbersWhere ? numbersWhere : where) + " : Attribute '" +
+                                           std::string(name) + "' is not a number: " + quote(value) + ", read as " +
+                                           readAs + ".");
     if (!Diagnostics::active()) return;
     Diagnostics::report(element ? element->Row() : 0, false,
                         "the attribute '" + std::string(name) + "' of " + elementText(element) +

@@ -121,7 +121,7 @@ bool Game::read(TiXmlElement* element)
     for (TiXmlElement* child = element->FirstChildElement(); child; child = child->NextSiblingElement()) {
         const std::string& tag = child->ValueStr();
         if (tag == "include") {
-            const char* path = child->Attribute("filePath");
+            const char* path = AttributeReader(child, "Game::read()", AttributeReader::Quiet).text("filePath");
             if (!path) {
                 logger.log(Logger::MessageWarning, "Game::read() : An include without 'filePath' is ignored.");
                 continue;
@@ -188,7 +188,8 @@ int Game::numberOfResources()
         for (TiXmlElement* e = list ? list->FirstChildElement() : nullptr; e; e = e->NextSiblingElement()) {
             ++real;
             // A default movie is loaded with 49 extra progress units.
-            if (e->ValueStr() == "flash" && e->Attribute("default")) count += 49;
+            if (e->ValueStr() == "flash" && AttributeReader(e, "Game::numberOfResources()", AttributeReader::Quiet).has("default"))
+                count += 49;
         }
     }
     // The three steps of 50 that start-up reports itself.

@@ -1,5 +1,6 @@
 #include "Scripting/Action.h"
-#include "Scripting/ScriptText.h"
+#include "Base/AttributeReader.h"
+#include "Base/Diagnostics.h"
 
 #include "Scripting/Condition.h"
 #include "World/Frame.h"
@@ -23,7 +24,11 @@ std::unique_ptr<Action> Action::readAction(TiXmlElement* element, WorldContext& 
     std::unique_ptr<Action> action = create(element->ValueStr());
     if (!action) return nullptr;
     action->context = &context;
-    ScriptText::AttributeLedger ledger(element, "Action::read()");
+    // The line binds the names the action reads; what it never asks for is said at the end.
+    Diagnostics::LineScope line(element->Row());
+    AttributeReader attributes(element, "Action::read()");
+    attributes.reportNumbersAs(element->Value());
+    attributes.reportUnknownWhenDone();
     if (!action->read(element)) return nullptr;
     return action;
 }
@@ -37,7 +42,7 @@ bool Action::read(TiXmlElement* element)
         return false;
     }
     logger.log(Logger::MessageInfo, "Action::read() : Reading '" + element->ValueStr() + "'.");
-    if (const char* owner = ScriptText::text(element, "parentItem")) {
+    if (const char* owner = AttributeReader::on(element).text("parentItem")) {
         ctx().bindings->addBinding(&parentItem, owner, BindKind::Item, this);
     }
     for (TiXmlElement* child = element->FirstChildElement(); child; child = child->NextSiblingElement()) {
@@ -45,7 +50,10 @@ bool Action::read(TiXmlElement* element)
         if (!condition) continue;
         condition->parentAction = this;
         condition->context = context;
-        ScriptText::AttributeLedger ledger(child, "Condition::read()");
+        Diagnostics::LineScope line(child->Row());
+        AttributeReader attributes(child, "Condition::read()");
+        attributes.reportNumbersAs(child->Value());
+        attributes.reportUnknownWhenDone();
         if (condition->read(child)) addCondition(std::move(condition));
     }
     return true;

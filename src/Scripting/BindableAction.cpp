@@ -1,5 +1,5 @@
 #include "Scripting/BindableAction.h"
-#include "Scripting/ScriptText.h"
+#include "Base/AttributeReader.h"
 
 #include "World/WorldContext.h"
 #include "World/Item.h"
@@ -13,7 +13,7 @@ BindableAction::BindableAction() : bindable(nullptr), attributeName("object"), b
 bool BindableAction::read(TiXmlElement* element)
 {
     if (!Action::read(element)) return false;
-    if (const char* name = ScriptText::text(element, attributeName.c_str())) {
+    if (const char* name = AttributeReader::on(element).text(attributeName.c_str())) {
         ctx().bindings->addBinding(&bindable, name, bindKind, this);
     }
     return true;

@@ -1,5 +1,5 @@
 #include "Scripting/Condition.h"
-#include "Scripting/ScriptText.h"
+#include "Base/AttributeReader.h"
 
 #include "Scripting/Action.h"
 #include "Base/KindTable.h"
@@ -71,7 +71,7 @@ bool Condition::read(TiXmlElement* element)
         return false;
     }
     logger.log(Logger::MessageInfo, "Condition::read() : Reading '" + element->ValueStr() + "'.");
-    if (const char* text = ScriptText::text(element, "negative")) negative = std::string(text) == "true";
+    if (const char* text = AttributeReader::on(element).text("negative")) negative = std::string(text) == "true";
     return true;
 }
 

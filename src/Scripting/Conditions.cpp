@@ -1,6 +1,6 @@
 #include "Scripting/Conditions.h"
 
-#include "Scripting/ScriptText.h"
+#include "Base/AttributeReader.h"
 #include "World/Progress.h"
 #include "World/Session.h"
 #include "World/WorldContext.h"
@@ -86,7 +86,7 @@ bool ItemSlotCondition::read(TiXmlElement* element)
 {
     if (!Condition::read(element)) return false;
     if (traceReading) logger.log(Logger::MessageInfo, "Reading condition.");
-    if (const char* name = ScriptText::text(element, "item"))
+    if (const char* name = AttributeReader::on(element).text("item"))
         ctx().bindings->addBinding(&item, name, expected, this);
     return true;
 }
@@ -110,8 +110,8 @@ bool ItemHintable::getBool() { return item && item->hintable && !item->hidden; }
 bool ItemNear::read(TiXmlElement* element)
 {
     if (!ItemSlotCondition::read(element)) return false;
-    ScriptText::readInt(element, "deltaX", deltaX);
-    ScriptText::readInt(element, "deltaY", deltaY);
+    AttributeReader::on(element).readInt("deltaX", deltaX);
+    AttributeReader::on(element).readInt("deltaY", deltaY);
     return true;
 }
 
@@ -130,7 +130,7 @@ bool ItemNear::getBool()
 bool AngleNear::read(TiXmlElement* element)
 {
     if (!ItemSlotCondition::read(element)) return false;
-    ScriptText::readFloat(element, "angle", specifiedAngle);
+    AttributeReader::on(element).readFloat("angle", specifiedAngle);
     return true;
 }
 
@@ -164,8 +164,8 @@ bool RotatingItemClicked::getBool() { return item && item->clicked; }
 bool VariableEquals::read(TiXmlElement* element)
 {
     if (!Condition::read(element)) return false;
-    if (const char* name = ScriptText::text(element, "variable")) bindVariable(*this, &variable, name, this);
-    ScriptText::readInt(element, "value", value);
+    if (const char* name = AttributeReader::on(element).text("variable")) bindVariable(*this, &variable, name, this);
+    AttributeReader::on(element).readInt("value", value);
     return true;
 }
 
@@ -174,8 +174,8 @@ bool VariableEquals::getBool() { return variable && variable->value == value; }
 bool VariablesEqual::read(TiXmlElement* element)
 {
     if (!Condition::read(element)) return false;
-    const char* first = ScriptText::text(element, "variable1");
-    const char* second = ScriptText::text(element, "variable2");
+    const char* first = AttributeReader::on(element).text("variable1");
+    const char* second = AttributeReader::on(element).text("variable2");
     // A comparison needs both sides: with one missing nothing is bound.
     if (first && second) {
         bindVariable(*this, &variable1, first, this);
@@ -190,9 +190,9 @@ bool ItemNearPosition::read(TiXmlElement* element)
 {
     if (!Condition::read(element)) return false;
     int value = 0;
-    if (ScriptText::readInt(element, "x", value)) position.X = static_cast<float>(value);
-    if (ScriptText::readInt(element, "y", value)) position.Y = static_cast<float>(value);
-    ScriptText::readInt(element, "distance", distance);
+    if (AttributeReader::on(element).readInt("x", value)) position.X = static_cast<float>(value);
+    if (AttributeReader::on(element).readInt("y", value)) position.Y = static_cast<float>(value);
+    AttributeReader::on(element).readInt("distance", distance);
     return true;
 }
 
@@ -208,7 +208,7 @@ bool ItemNearPosition::getBool()
 bool MinigameSkipTimeFinished::read(TiXmlElement* element)
 {
     if (!Condition::read(element)) return false;
-    ScriptText::readInt(element, "minigameNumber", minigameNumber);
+    AttributeReader::on(element).readInt("minigameNumber", minigameNumber);
     return true;
 }
 
@@ -223,7 +223,7 @@ bool SceneTimeReached::read(TiXmlElement* element)
 {
     if (!Condition::read(element)) return false;
     int value = 0;
-    if (ScriptText::readInt(element, "time", value)) time = static_cast<uint32_t>(value);
+    if (AttributeReader::on(element).readInt("time", value)) time = static_cast<uint32_t>(value);
     return true;
 }
 

@@ -1,7 +1,7 @@
 #include "Scripting/ConnectToItem.h"
 
 #include "Base/Logger.h"
-#include "Scripting/ScriptText.h"
+#include "Base/AttributeReader.h"
 #include "World/ConnectableItem.h"
 #include "World/Frame.h"
 
@@ -18,8 +18,8 @@ ConnectToItem::ConnectToItem()
 bool ConnectToItem::read(TiXmlElement* element)
 {
     if (!BindableAction::read(element)) return false;
-    ScriptText::readInt(element, "deltaX", deltaX);
-    ScriptText::readInt(element, "deltaY", deltaY);
+    AttributeReader::on(element).readInt("deltaX", deltaX);
+    AttributeReader::on(element).readInt("deltaY", deltaY);
     return true;
 }
 

@@ -1,9 +1,10 @@
 #include "Scripting/HighlightActions.h"
 
+#include "Base/Logger.h"
 #include "Resources/DefaultResources.h"
 #include "Resources/Resource.h"
 #include "Resources/SoundEffect.h"
-#include "Scripting/ScriptText.h"
+#include "Base/AttributeReader.h"
 #include "World/GameControl.h"
 #include "World/Item.h"
 #include "World/Progress.h"
@@ -25,9 +26,9 @@ bool ConstantHighlight::read(TiXmlElement* element)
 {
     if (!Action::read(element)) return false;
     int value = 0;
-    if (ScriptText::readInt(element, "x", value)) position.X = static_cast<float>(value);
-    if (ScriptText::readInt(element, "y", value)) position.Y = static_cast<float>(value);
-    ScriptText::readInt(element, "type", type);
+    if (AttributeReader::on(element).readInt("x", value)) position.X = static_cast<float>(value);
+    if (AttributeReader::on(element).readInt("y", value)) position.Y = static_cast<float>(value);
+    AttributeReader::on(element).readInt("type", type);
     return true;
 }
 

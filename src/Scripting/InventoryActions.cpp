@@ -3,7 +3,7 @@
 #include "Base/Logger.h"
 #include "Resources/DefaultResources.h"
 #include "Resources/SoundEffect.h"
-#include "Scripting/ScriptText.h"
+#include "Base/AttributeReader.h"
 #include "World/BookPagesItem.h"
 #include "World/GameControl.h"
 #include "World/HoItem.h"
@@ -106,7 +106,7 @@ AddToGuidebook::AddToGuidebook()
 bool AddToGuidebook::read(TiXmlElement* element)
 {
     if (!ResourceAction::read(element)) return false;
-    ScriptText::readInt(element, "whichGuideBook", whichGuideBook);
+    AttributeReader::on(element).readInt("whichGuideBook", whichGuideBook);
     return true;
 }
 

@@ -1,6 +1,6 @@
 #include "Scripting/ItemActions.h"
 
-#include "Scripting/ScriptText.h"
+#include "Base/AttributeReader.h"
 #include "World/Frame.h"
 #include "World/Session.h"
 #include "World/WorldContext.h"
@@ -89,12 +89,12 @@ bool SpecialAppearance::read(TiXmlElement* element)
     if (!BindableAction::read(element)) return false;
     int x = 0, y = 0;
     // The end point only counts when both coordinates are given.
-    if (ScriptText::readInt(element, "endPointX", x) && ScriptText::readInt(element, "endPointY", y))
+    if (AttributeReader::on(element).readInt("endPointX", x) && AttributeReader::on(element).readInt("endPointY", y))
         endPoint = lumo::Point2d(static_cast<float>(x), static_cast<float>(y));
-    ScriptText::readFloat(element, "startScale", startScale);
-    ScriptText::readFloat(element, "middleScale", middleScale);
-    ScriptText::readFloat(element, "endScale", endScale);
-    ScriptText::readFloat(element, "speed", speed);
+    AttributeReader::on(element).readFloat("startScale", startScale);
+    AttributeReader::on(element).readFloat("middleScale", middleScale);
+    AttributeReader::on(element).readFloat("endScale", endScale);
+    AttributeReader::on(element).readFloat("speed", speed);
     return true;
 }
 
@@ -109,8 +109,8 @@ bool MoveItem::read(TiXmlElement* element)
 {
     if (!BindableAction::read(element)) return false;
     int value = 0;
-    if (ScriptText::readInt(element, "x", value)) newPosition.X = static_cast<float>(value);
-    if (ScriptText::readInt(element, "y", value)) newPosition.Y = static_cast<float>(value);
+    if (AttributeReader::on(element).readInt("x", value)) newPosition.X = static_cast<float>(value);
+    if (AttributeReader::on(element).readInt("y", value)) newPosition.Y = static_cast<float>(value);
     return true;
 }
 

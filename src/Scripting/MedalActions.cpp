@@ -1,6 +1,6 @@
 #include "Scripting/MedalActions.h"
 
-#include "Scripting/ScriptText.h"
+#include "Base/AttributeReader.h"
 #include "Settings/Config.h"
 #include "World/InventoryBar.h"
 #include "World/Medals.h"
@@ -17,7 +17,7 @@ bool miniGame(int number) { return number >= 0 && number <= 11; }
 bool readNumber(Action& action, TiXmlElement* element, const char* name, int& out)
 {
     if (!action.Action::read(element)) return false;
-    ScriptText::readInt(element, name, out);
+    AttributeReader::on(element).readInt(name, out);
     return true;
 }
 

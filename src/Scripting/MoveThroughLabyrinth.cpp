@@ -1,7 +1,7 @@
 #include "Scripting/MoveThroughLabyrinth.h"
 
 #include "Base/Logger.h"
-#include "Scripting/ScriptText.h"
+#include "Base/AttributeReader.h"
 #include "World/LabyrinthItem.h"
 
 #include <cstdio>
@@ -18,7 +18,7 @@ bool MoveThroughLabyrinth::read(TiXmlElement* element)
 {
     if (!BindableAction::read(element)) return false;
     std::string move;
-    if (ScriptText::readString(element, "whatMove", move)) {
+    if (AttributeReader::on(element).readString("whatMove", move)) {
         const char* names[] = {"right", "down", "left", "up"};
         for (int i = 0; i < 4; ++i)
             if (move == names[i]) whatMove = i + 1;

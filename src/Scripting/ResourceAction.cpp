@@ -1,5 +1,5 @@
 #include "Scripting/ResourceAction.h"
-#include "Scripting/ScriptText.h"
+#include "Base/AttributeReader.h"
 
 #include "World/WorldContext.h"
 #include "Base/Logger.h"
@@ -12,7 +12,7 @@ ResourceAction::ResourceAction() : resource(nullptr), attributeName("resource") 
 bool ResourceAction::read(TiXmlElement* element)
 {
     if (!Action::read(element)) return false;
-    if (const char* name = ScriptText::text(element, attributeName.c_str())) {
+    if (const char* name = AttributeReader::on(element).text(attributeName.c_str())) {
         // Resources are registered before the world is read, so they are
         // looked up at once; an unknown name leaves the action without one.
         resource = ctx().findResource(name);

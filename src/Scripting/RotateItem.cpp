@@ -1,6 +1,6 @@
 #include "Scripting/RotateItem.h"
 
-#include "Scripting/ScriptText.h"
+#include "Base/AttributeReader.h"
 #include "World/RotatingItem.h"
 
 #include <cmath>
@@ -17,7 +17,7 @@ bool RotateItem::read(TiXmlElement* element)
     if (!BindableAction::read(element)) return false;
     float increase = 0.0f;
     // Whole degrees only: 2.7 turns by 2, and 0.5 not at all.
-    if (ScriptText::readFloat(element, "angleIncrease", increase) && std::trunc(increase) != 0.0f)
+    if (AttributeReader::on(element).readFloat("angleIncrease", increase) && std::trunc(increase) != 0.0f)
         angleIncrease = std::trunc(increase);
     return true;
 }

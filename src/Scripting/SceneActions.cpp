@@ -7,7 +7,7 @@
 #include "Resources/Resource.h"
 #include "Resources/ResourceManager.h"
 #include "Resources/SoundEffect.h"
-#include "Scripting/ScriptText.h"
+#include "Base/AttributeReader.h"
 #include "Settings/Config.h"
 #include "World/Frame.h"
 #include "World/GameControl.h"
@@ -95,7 +95,7 @@ ShowTitle::ShowTitle() { tagName = Tag; }
 bool ShowTitle::read(TiXmlElement* element)
 {
     if (!Action::read(element)) return false;
-    ScriptText::readString(element, "title", title);
+    AttributeReader::on(element).readString("title", title);
     return true;
 }
 
@@ -140,7 +140,7 @@ ChangeAttachedTitle::ChangeAttachedTitle()
 bool ChangeAttachedTitle::read(TiXmlElement* element)
 {
     if (!BindableAction::read(element)) return false;
-    ScriptText::readString(element, "title", title);
+    AttributeReader::on(element).readString("title", title);
     return true;
 }
 
@@ -169,7 +169,7 @@ ChangeFrameBackground::ChangeFrameBackground()
 bool ChangeFrameBackground::read(TiXmlElement* element)
 {
     if (!ResourceAction::read(element)) return false;
-    ScriptText::readString(element, "frame", frameName);
+    AttributeReader::on(element).readString("frame", frameName);
     return true;
 }
 
@@ -192,7 +192,7 @@ ChangeGlobalLight::ChangeGlobalLight()
 bool ChangeGlobalLight::read(TiXmlElement* element)
 {
     if (!BindableAction::read(element)) return false;
-    hasValue = ScriptText::readFloat(element, "value", value);
+    hasValue = AttributeReader::on(element).readFloat("value", value);
     return true;
 }
 
@@ -322,8 +322,8 @@ ChangeChapter::ChangeChapter() { tagName = Tag; }
 bool ChangeChapter::read(TiXmlElement* element)
 {
     if (!Action::read(element)) return false;
-    ScriptText::readInt(element, "chapter", chapter);
-    ScriptText::readString(element, "startSceneName", startSceneName);
+    AttributeReader::on(element).readInt("chapter", chapter);
+    AttributeReader::on(element).readString("startSceneName", startSceneName);
     return true;
 }
 

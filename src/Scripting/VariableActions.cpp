@@ -1,6 +1,6 @@
 #include "Scripting/VariableActions.h"
 
-#include "Scripting/ScriptText.h"
+#include "Base/AttributeReader.h"
 #include "World/WorldContext.h"
 #include "World/Item.h"
 #include "World/Variable.h"
@@ -22,7 +22,7 @@ int wrap32(int64_t value)
 bool readNonZero(TiXmlElement* element, const char* name, int& out)
 {
     int value = 0;
-    if (!ScriptText::readInt(element, name, value) || value == 0) return false;
+    if (!AttributeReader::on(element).readInt(name, value) || value == 0) return false;
     out = value;
     return true;
 }
@@ -105,8 +105,8 @@ SetVariable::SetVariable() : VariableAction(Tag, "SetVariable::execute() : Varia
 bool SetVariable::read(TiXmlElement* element)
 {
     if (!BindableAction::read(element)) return false;
-    ScriptText::readInt(element, "value", value);
-    ScriptText::readString(element, "variable", varName);
+    AttributeReader::on(element).readInt("value", value);
+    AttributeReader::on(element).readString("variable", varName);
     return true;
 }
 
@@ -128,8 +128,8 @@ AssignVariable::AssignVariable() : var1(nullptr), var2(nullptr) { tagName = Tag;
 bool AssignVariable::read(TiXmlElement* element)
 {
     if (!Action::read(element)) return false;
-    if (const char* name = ScriptText::text(element, "variable1")) bindVariable(*this, &var1, name);
-    if (const char* name = ScriptText::text(element, "variable2")) bindVariable(*this, &var2, name);
+    if (const char* name = AttributeReader::on(element).text("variable1")) bindVariable(*this, &var1, name);
+    if (const char* name = AttributeReader::on(element).text("variable2")) bindVariable(*this, &var2, name);
     return true;
 }
 

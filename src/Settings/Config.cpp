@@ -11,61 +11,6 @@
 #include <cstdlib>
 #include <tinyxml.h>
 
-namespace {
-
-void warnMissing(const char* name)
-{
-    logger.log(Logger::MessageWarning, "Config::read() : Attribute '", name,
-               "' not found. Using default values.");
-}
-
-bool readFloat(TiXmlElement* e, const char* name, float& out)
-{
-    const char* v = e->Attribute(name);
-    if (!v) { warnMissing(name); return false; }
-    bool exact;
-    out = AttributeReader::parseFloat(v, exact);
-    return true;
-}
-
-bool readInt(TiXmlElement* e, const char* name, int& out)
-{
-    const char* v = e->Attribute(name);
-    if (!v) { warnMissing(name); return false; }
-    bool exact;
-    out = AttributeReader::parseInt(v, exact);
-    return true;
-}
-
-bool readString(TiXmlElement* e, const char* name, std::string& out)
-{
-    const char* v = e->Attribute(name);
-    if (!v) { warnMissing(name); return false; }
-    out = v;
-    return true;
-}
-
-bool readBool(TiXmlElement* e, const char* name, bool& out)
-{
-    const char* v = e->Attribute(name);
-    if (!v) { warnMissing(name); return false; }
-    out = std::string(v) == "true";
-    return true;
-}
-
-// Medal thresholds go straight into the game; absent ones are left alone.
-// Seconds whose milliseconds do not fit stop at the limit rather than wrap.
-void readThreshold(TiXmlElement* e, const char* name, int& field, int factor)
-{
-    const char* v = e->Attribute(name);
-    if (!v) return;
-    bool exact;
-    long long ms = static_cast<long long>(AttributeReader::parseInt(v, exact)) * factor;
-    field = ms > INT_MAX ? INT_MAX : ms < INT_MIN ? INT_MIN : static_cast<int>(ms);
-}
-
-} // namespace
-
 Config::Config(const std::string& folder, MedalThresholds* medals, std::string* startScene)
     : saveFolder(folder), thresholds(medals), activeSceneName(startScene)
 {
@@ -151,37 +96,49 @@ bool Config::read(TiXmlElement* e)
             {"hoSceneFinishedIn2", &g->hoSceneFinishedIn2, 1000},
             {"hoSceneFinishedIn3", &g->hoSceneFinishedIn3, 1000},
         };
-        for (const auto& t : thresholds) readThreshold(e, t.name, *t.field, t.factor);
+        // Medal thresholds go straight into the game; absent ones are left
+        // alone. Seconds whose milliseconds do not fit stop at the limit
+        // rather than wrap.
+        AttributeReader medals(e, "Config::read()", AttributeReader::Quiet);
+        for (const auto& t : thresholds) {
+            int value = 0;
+            if (!medals.readInt(t.name, value)) continue;
+            const long long ms = static_cast<long long>(value) * t.factor;
+            *t.field = ms > INT_MAX ? INT_MAX : ms < INT_MIN ? INT_MIN : static_cast<int>(ms);
+        }
     }
 
-    readFloat(e, "hintStartPercentage", hintStartPercentage);
-    readFloat(e, "hintGrowPerSecond", hintGrowPerSecond);
-    readFloat(e, "hintGrowPerCollect", hintGrowPerCollect);
-    readFloat(e, "sceneFadeSpeed", sceneFadeSpeed);
-    readFloat(e, "popupFadeSpeed", popupFadeSpeed);
-    readFloat(e, "itemFadeSpeed", itemFadeSpeed);
-    readInt(e, "titleTime", titleTime);
-    readInt(e, "sceneBorder", sceneBorder);
-    readFloat(e, "itemMoveSpeed", itemMoveSpeed);
-    readFloat(e, "particleGrowSpeed", particleGrowSpeed);
-    readString(e, "mainMenuScene", mainMenuScene);
-    readString(e, "gameFile", gameFile);
-    readString(e, "logFile", logFile);
-    readString(e, "optionsFile", optionsFile);
+    AttributeReader attributes(e, "Config::read()", AttributeReader::SettingsFile);
+    attributes.readFloat("hintStartPercentage", hintStartPercentage);
+    attributes.readFloat("hintGrowPerSecond", hintGrowPerSecond);
+    attributes.readFloat("hintGrowPerCollect", hintGrowPerCollect);
+    attributes.readFloat("sceneFadeSpeed", sceneFadeSpeed);
+    attributes.readFloat("popupFadeSpeed", popupFadeSpeed);
+    attributes.readFloat("itemFadeSpeed", itemFadeSpeed);
+    attributes.readInt("titleTime", titleTime);
+    attributes.readInt("sceneBorder", sceneBorder);
+    attributes.readFloat("itemMoveSpeed", itemMoveSpeed);
+    attributes.readFloat("particleGrowSpeed", particleGrowSpeed);
+    attributes.readString("mainMenuScene", mainMenuScene);
+    attributes.readString("gameFile", gameFile);
+    attributes.readString("logFile", logFile);
+    attributes.readString("optionsFile", optionsFile);
     // Whatever the attribute says, profiles live in the save folder.
-    if (!e->Attribute("usersFile")) warnMissing("usersFile");
+    attributes.expect("usersFile");
     usersFile = saveFolder + "users.xml";
-    const char* log = e->Attribute("usingLog");
-    usingLog = log && std::string(log) == "true";
-    readString(e, "errorMessagesFile", errorMessagesFile);
-    if (activeSceneName) readString(e, "activeSceneName", *activeSceneName);
-    else if (!e->Attribute("activeSceneName")) warnMissing("activeSceneName");
-    readInt(e, "numberOfResources", numberOfResources);
-    readBool(e, "pauseUntilItemReachesInventory", pauseUntilItemReachesInventory);
-    readBool(e, "fullscreenAlwaysOnStartup", fullscreenAlwaysOnStartup);
-    readBool(e, "enableHintPreview", enableHintPreview);
-    readBool(e, "skipLogo", skipLogo);
-    readString(e, "surveyURL", surveyURL);
+    // Absent, the log is simply off.
+    bool log = false;
+    AttributeReader(e, "Config::read()", AttributeReader::Quiet).readTrue("usingLog", log);
+    usingLog = log;
+    attributes.readString("errorMessagesFile", errorMessagesFile);
+    if (activeSceneName) attributes.readString("activeSceneName", *activeSceneName);
+    else attributes.expect("activeSceneName");
+    attributes.readInt("numberOfResources", numberOfResources);
+    attributes.readTrue("pauseUntilItemReachesInventory", pauseUntilItemReachesInventory);
+    attributes.readTrue("fullscreenAlwaysOnStartup", fullscreenAlwaysOnStartup);
+    attributes.readTrue("enableHintPreview", enableHintPreview);
+    attributes.readTrue("skipLogo", skipLogo);
+    attributes.readString("surveyURL", surveyURL);
 
     loadErrorMessages(errorMessagesFile.c_str());
     return true;
@@ -217,7 +174,7 @@ bool Config::readErrorMessages(TiXmlElement* e)
         return false;
     }
     for (TiXmlElement* m = e->FirstChildElement("message"); m; m = m->NextSiblingElement("message")) {
-        const char* v = m->Attribute("value");
+        const char* v = AttributeReader(m, "Config::readErrorMessages()", AttributeReader::Quiet).text("value");
         if (v) {
             errorMessages.push_back(v);
             ++errorMessagesCount;

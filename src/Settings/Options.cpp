@@ -42,20 +42,15 @@ bool Options::read(TiXmlElement* e)
         logger.log(Logger::MessageError, "Options::read() : Couldn't find the options element!");
         return false;
     }
-    auto warn = [](const char* name) {
-        logger.log(Logger::MessageWarning, "Options::read() : Option '", name,
-                   "' not found. Using default values.");
-    };
     // Numbers as atof/atoi read them, but never infinite, NaN or overflowed.
-    bool exact;
-    if (const char* v = e->Attribute("musicVolume")) musicVolume = AttributeReader::parseFloat(v, exact);
-    else warn("musicVolume");
-    if (const char* v = e->Attribute("soundVolume")) soundVolume = AttributeReader::parseFloat(v, exact);
-    else warn("soundVolume");
-    if (const char* v = e->Attribute("fullscreen")) fullscreen = std::string(v) == "true";
-    else warn("fullscreen");
-    if (const char* v = e->Attribute("gameWidth")) gameWidth = AttributeReader::parseInt(v, exact);
-    if (const char* v = e->Attribute("gameHeight")) gameHeight = AttributeReader::parseInt(v, exact);
+    AttributeReader options(e, "Options::read()", AttributeReader::SettingsFile, "Option");
+    options.readFloat("musicVolume", musicVolume);
+    options.readFloat("soundVolume", soundVolume);
+    options.readTrue("fullscreen", fullscreen);
+    // The window size is optional.
+    AttributeReader size(e, "Options::read()", AttributeReader::Quiet);
+    size.readInt("gameWidth", gameWidth);
+    size.readInt("gameHeight", gameHeight);
     return true;
 }
 

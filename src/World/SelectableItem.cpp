@@ -19,7 +19,7 @@ std::string SelectableItem::bindingOwnerName() const { return "selItem '" + name
 bool SelectableItem::read(TiXmlElement* element)
 {
     if (!readItem(element)) return false;
-    if (const char* v = element->Attribute("variable"))
+    if (const char* v = AttributeReader(element, "SelectableItem::read()", AttributeReader::Quiet).text("variable"))
         ctx().bindings->addBinding(&variableReference, v, this);
     return listRead();
 }
