@@ -5,6 +5,7 @@
 #include "Scripting/HighlightActions.h"
 #include "Scripting/InventoryActions.h"
 #include "Scripting/ItemActions.h"
+#include "Scripting/ProfileActions.h"
 #include "Scripting/SceneActions.h"
 #include "Base/KindTable.h"
 #include "Scripting/VariableActions.h"
@@ -50,6 +51,12 @@ const KindEntry<Action> actionTable[] = {
     entry<LoopSoundEffect>(),
     entry<StopSound>(),
     entry<ChangeChapter>(),
+    entry<PlayGame>(),
+    entry<ChangeUser>(),
+    entry<DeleteUser>(),
+    entry<CreateUser>(),
+    entry<ResetNewUsername>(),
+    entry<SetDifficulty>(),
     entry<SaveOptions>(),
     entry<ToggleFullscreen>(),
     entry<ChangeMusicVolume>(),

@@ -10,7 +10,10 @@
 #include "World/Popup.h"
 #include "Scripting/SceneActions.h"
 #include "Settings/Options.h"
+#include "World/User.h"
+#include "World/UserManager.h"
 #include "World/Variable.h"
+#include "World/BookPagesItem.h"
 #include "Lumo/Clock.h"
 #include "Lumo/FileWriter.h"
 #include "Resources/Resource.h"
@@ -175,6 +178,37 @@ void addInventory(nlohmann::ordered_json& j, const Game& g)
                       {"guidePages", inventory->guides.size()}};
 }
 
+nlohmann::ordered_json outcome(const SaveOutcome& o)
+{
+    using nlohmann::ordered_json;
+    if (!o.attempted) return ordered_json();
+    return {{"file", o.file}, {"ok", o.ok}, {"why", o.why.empty() ? ordered_json() : ordered_json(o.why)}};
+}
+
+void addProfiles(nlohmann::ordered_json& j, const Game& g)
+{
+    using nlohmann::ordered_json;
+    ordered_json list = ordered_json::array();
+    const UserManager* users = g.userManager.get();
+    if (users)
+        for (const auto& u : users->users)
+            list.push_back({{"name", u->name}, {"id", u->ID}, {"difficulty", u->difficulty}});
+    const User* current = users ? users->getCurrentUser() : nullptr;
+    j["profiles"] = {{"current", current ? ordered_json(current->name) : ordered_json()},
+                     {"newUsername", users ? ordered_json(users->newUsername) : ordered_json()},
+                     {"list", list},
+                     {"hintLength", g.session.hintLength},
+                     {"showSuperGlow", g.session.showSuperGlow}};
+    ordered_json restore = outcome(g.saves.lastRestore);
+    if (!restore.is_null())
+        restore["from"] = g.saves.restoredFrom.empty() ? ordered_json() : ordered_json(g.saves.restoredFrom);
+    j["saves"] = {{"lastSave", outcome(g.saves.lastSave)}, {"lastRestore", restore}};
+    ordered_json pages = ordered_json::array();
+    if (g.inventory)
+        for (const auto& page : g.inventory->guides) pages.push_back(page->name);
+    j["guidebook"] = {{"pages", pages}, {"page", g.session.guidebookPage}};
+}
+
 } // namespace
 
 nlohmann::ordered_json build(const Game& g)
@@ -220,6 +254,7 @@ nlohmann::ordered_json build(const Game& g)
     addScenes(j, g);
     addParticles(j, g);
     addInventory(j, g);
+    addProfiles(j, g);
     return j;
 }
 

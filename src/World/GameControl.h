@@ -3,6 +3,8 @@
 
 #include "Lumo/PrimitiveTypes.h"
 
+#include <string>
+
 class Item;
 class Scene;
 
@@ -45,6 +47,10 @@ public:
     virtual void hookToMouse(Item* item) = 0;
     virtual void unhookMouse() = 0;
     virtual void toggleFullscreen() = 0;
+    // Restores the saved game in the file (else its backup, else the
+    // start-of-game snapshot); false, with the world untouched and the
+    // player told, when none can be read.
+    virtual bool loadGame(const std::string& fileName) = 0;
     virtual void quit() = 0;
 };
 

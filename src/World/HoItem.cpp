@@ -1,4 +1,5 @@
 #include "World/HoItem.h"
+#include "World/SavedState.h"
 
 #include "Base/AttributeReader.h"
 #include "World/World.h"
@@ -52,4 +53,11 @@ void HoItem::reset()
     } catch (const std::exception& e) {
         logger.log(Logger::MessageError, "HoItem::reset() : ", e.what());
     }
+}
+
+void HoItem::loadSpecial(const ItemRecord& record)
+{
+    if (record.hidden) return;
+    reset();
+    clear();
 }

@@ -40,14 +40,15 @@ struct Case {
 void nothing(State&) {}
 
 // Every kind, true and false where the kind can be true; kinds whose state
-// lives in objects the game does not have (inventory, profiles, rotating and
-// labyrinth items) are false, as their empty or mismatched slot makes them.
+// lives in objects the game does not have (inventory, rotating and
+// labyrinth items) are false, as their empty or mismatched slot makes them;
+// without profiles every typed name is free.
 const Case kCases[] = {
     {"condClicked", "", [](State& s) { s.own.clicked = true; }, true},
     {"condClicked", "", nothing, false},
     {"condMouseClicked", "", [](State& s) { s.input.m_MouseButtons[0] = lumo::ButtonState::Released; }, true},
     {"condMouseClicked", "", [](State& s) { s.input.m_MouseButtons[0] = lumo::ButtonState::Held; }, false},
-    {"condUsernameAlreadyExist", "", nothing, false},
+    {"condUsernameAlreadyExist", "", nothing, true},
     {"condMainMenu", "", nothing, false},
     {"condMouseOver", "", [](State& s) { s.input.m_MouseX = 105, s.input.m_MouseY = 205; }, true},
     {"condMouseOver", "", [](State& s) { s.input.m_MouseX = 300, s.input.m_MouseY = 205; }, false},
