@@ -153,7 +153,7 @@ void Game::writeRestartSnapshot()
     guarded("Game::writeRestartSnapshot() : ", [&] {
         Scene* menu = session.activeScene;
         if (!activateScene(progress.activeSceneName.c_str()))
-            logger.log(Logger::MessageWarning, "Game::writeRestartSnapshot() : The world has no scene '",
+            logger.log(Logger::MessageInfo, "Game::writeRestartSnapshot() : The world has no scene '",
                        progress.activeSceneName, "' to start a new game in.");
         saveGame(session.saveFolder + kSnapshot);
         session.activeScene = menu;
