@@ -226,10 +226,12 @@ bool Game::loadGame(const std::string& fileName)
             if (damaged) tellPlayer("The saved game could not be read; the game goes on as it was.");
             return false;
         }
-        if (damaged)
-            tellPlayer(saves.restoredFrom == snapshot
-                           ? "The saved game could not be read; a new game begins (the damaged file is kept)."
-                           : "The saved game could not be read; its backup was restored.");
+        // Told over the scene the restore goes to, once it is under way.
+        const std::string notice =
+            !damaged ? std::string()
+            : saves.restoredFrom == snapshot
+                ? "The saved game could not be read; a new game begins (the damaged file is kept)."
+                : "The saved game could not be read; its backup was restored.";
 
         std::printf("Loading game from file %s.\n", saves.restoredFrom.c_str());
         if (lumoEngineInstance && lumoEngineInstance->VideoDevice) lumoEngineInstance->VideoDevice->loadFinished = 1.0f;
@@ -330,6 +332,7 @@ bool Game::loadGame(const std::string& fileName)
         }
         if (scene) translateScene(scene);
         if (resourceManager) resourceManager->rewindAllFlashes();
+        if (!notice.empty()) tellPlayer(notice);
         saves.lastRestore.ok = true;
         return true;
     });
