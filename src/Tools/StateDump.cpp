@@ -202,11 +202,23 @@ void addInventory(nlohmann::ordered_json& j, const Game& g)
                       {"guidePages", inventory->guides.size()}};
 }
 
-nlohmann::ordered_json outcome(const SaveOutcome& o)
+// Save files by their names in the save folder, so that runs in different
+// folders dump the same.
+std::string inSaveFolder(const Game& g, const std::string& path)
+{
+    const std::string& folder = g.session.saveFolder;
+    std::string name = !folder.empty() && path.compare(0, folder.size(), folder) == 0 ? path.substr(folder.size()) : path;
+    return name;
+}
+
+nlohmann::ordered_json outcome(const Game& g, const SaveOutcome& o)
 {
     using nlohmann::ordered_json;
     if (!o.attempted) return ordered_json();
-    return {{"file", o.file}, {"ok", o.ok}, {"why", o.why.empty() ? ordered_json() : ordered_json(o.why)}};
+    std::string why = o.why;
+    for (size_t at; !g.session.saveFolder.empty() && (at = why.find(g.session.saveFolder)) != std::string::npos;)
+        why.erase(at, g.session.saveFolder.size());
+    return {{"file", inSaveFolder(g, o.file)}, {"ok", o.ok}, {"why", why.empty() ? ordered_json() : ordered_json(why)}};
 }
 
 void addProfiles(nlohmann::ordered_json& j, const Game& g)
@@ -223,10 +235,11 @@ void addProfiles(nlohmann::ordered_json& j, const Game& g)
                      {"list", list},
                      {"hintLength", g.session.hintLength},
                      {"showSuperGlow", g.session.showSuperGlow}};
-    ordered_json restore = outcome(g.saves.lastRestore);
+    ordered_json restore = outcome(g, g.saves.lastRestore);
     if (!restore.is_null())
-        restore["from"] = g.saves.restoredFrom.empty() ? ordered_json() : ordered_json(g.saves.restoredFrom);
-    j["saves"] = {{"lastSave", outcome(g.saves.lastSave)}, {"lastRestore", restore}};
+        restore["from"] =
+            g.saves.restoredFrom.empty() ? ordered_json() : ordered_json(inSaveFolder(g, g.saves.restoredFrom));
+    j["saves"] = {{"lastSave", outcome(g, g.saves.lastSave)}, {"lastRestore", restore}};
     ordered_json pages = ordered_json::array();
     if (g.inventory)
         for (const auto& page : g.inventory->guides) pages.push_back(page->name);

@@ -190,8 +190,9 @@ bool UserManager::read(TiXmlElement* element)
 
 void UserManager::keepDamagedFile(const std::string& fileName)
 {
+    // Only a file is moved: whatever else stands at the name is left alone.
     struct stat st;
-    if (::stat(fileName.c_str(), &st) != 0) return;
+    if (::stat(fileName.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
     std::string why;
     keptAside = KeptAside::keep(fileName, &why);
     if (keptAside.empty())
