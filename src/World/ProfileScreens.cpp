@@ -5,7 +5,9 @@
 #include "Lumo/Timer.h"
 #include "Resources/DefaultResources.h"
 #include "Resources/Font.h"
+#include "World/Frame.h"
 #include "World/Item.h"
+#include "World/Scene.h"
 #include "World/Popup.h"
 #include "World/Session.h"
 #include "World/User.h"
@@ -89,6 +91,18 @@ void draw(Popup& popup, float alpha)
     } else if (popup.name == kCreatePopup) {
         font->drawText(users->newUsername, lumo::Point2d(512, 263), lumo::DrawingAlignment::Center);
     }
+    c.setColor(1, 1, 1, 1);
+}
+
+void drawMenuName(const Frame& frame)
+{
+    const WorldContext& c = frame.ctx();
+    const UserManager* users = c.users;
+    Font* font = c.defaults ? c.defaults->defaultFont : nullptr;
+    if (!users || !font || !c.session || c.session->mainMenu != &frame) return;
+    const User* user = users->getCurrentUser();
+    c.setColor(0.78f, 0.71f, 0.44f, 1);
+    font->drawText(user ? user->name : "Create user", lumo::Point2d(197, 293), lumo::DrawingAlignment::Center);
     c.setColor(1, 1, 1, 1);
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+class Frame;
 class Popup;
 namespace lumo { class Input; }
 
@@ -30,6 +31,8 @@ void opened(Popup& popup);
 void update(Popup& popup);
 // The names, in black at the popup's alpha.
 void draw(Popup& popup, float alpha);
+// On the main menu, the current player's name (or "Create user") at (197, 293).
+void drawMenuName(const Frame& frame);
 
 } // namespace ProfileScreens
 
