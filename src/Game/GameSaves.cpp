@@ -52,6 +52,22 @@ void moveNow(Item* item, Frame* to)
     to->addItem(item);
 }
 
+// The frame an item record names, anywhere in the tree (the first in
+// pre-order), or a parking frame: look-ups by name see two levels only, and
+// an item of a deeper frame would otherwise be lost from the world.
+Frame* frameNamed(const World& world, const std::string& name)
+{
+    std::function<Frame*(Frame&)> find = [&](Frame& f) -> Frame* {
+        if (f.name == name) return &f;
+        for (const auto& child : f.frames)
+            if (Frame* found = find(*child)) return found;
+        return nullptr;
+    };
+    for (const auto& f : world.frames)
+        if (Frame* found = find(*f)) return found;
+    return world.getFrame(name.c_str());
+}
+
 SaveArchive::Shape shapeOf(const World& world)
 {
     SaveArchive::Shape shape;
@@ -292,7 +308,7 @@ bool Game::loadGame(const std::string& fileName)
             SavedState::applyItem(*item, record, context);
             Frame* frame = record.parentFrameName == SavedState::kInventoryFrame
                                ? nullptr
-                               : getFrame(record.parentFrameName.c_str());
+                               : frameNamed(world, record.parentFrameName);
             if (frame) {
                 moveNow(item, frame);
             } else if (record.parentFrameName == SavedState::kInventoryFrame && inventory) {

@@ -187,6 +187,8 @@ TEST(SavedGame, WorldStatesSurviveSaveAndRestore)
              p.enter("study");
              p.w.clickAt(325, 125);
              p.w.passes(5);
+             ASSERT_EQ(p.w.item("lamp")->imageResourceName(), "blue");
+             ASSERT_EQ(p.w.item("book")->parentFrame, p.w.frame("study")->getFrame("shelf")->getFrame("upperShelf"));
              p.g().progress.achievements[20] = true;
              p.g().progress.finishedMinigame[11] = true;
              p.g().progress.timeSinceHoFinished[1] = 77;
