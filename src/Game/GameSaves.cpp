@@ -7,6 +7,7 @@
 #include "Base/Guarded.h"
 #include "Base/KeptAside.h"
 #include "Base/Logger.h"
+#include "Base/Notice.h"
 #include "Base/WorldFile.h"
 #include "Lumo/Engine.h"
 #include "Lumo/FileWriter.h"
@@ -85,7 +86,7 @@ SaveArchive::Shape shapeOf(const World& world)
 void Game::tellPlayer(const std::string& text)
 {
     logger.log(Logger::MessageWarning, "Game : ", text);
-    std::printf("%s\n", text.c_str());
+    Notice::say(text);
     Scene* scene = session.nextScene && session.activeScene && session.activeScene->fader.fadingOut
                        ? session.nextScene
                        : session.activeScene;

@@ -36,6 +36,8 @@ public:
     // becoming available again.
     virtual void highlight(lumo::Point2d position) = 0;
     virtual void constantHighlight(lumo::Point2d position, int type) = 0;
+    // Whether a lasting highlight of this type still runs at the position.
+    virtual bool constantHighlightRunning(lumo::Point2d position, int type) const = 0;
     virtual void highlightHint(lumo::Point2d position, lumo::Color minColor, lumo::Color maxColor) = 0;
     virtual void highlightExplode(lumo::Point2d position, float speed, float startRadius, int numberOfParticles,
                                   int particlesApart) = 0;
@@ -51,6 +53,10 @@ public:
     // start-of-game snapshot); false, with the world untouched and the
     // player told, when none can be read.
     virtual bool loadGame(const std::string& fileName) = 0;
+    // Writes the options file. A save that fails is told to the player (a
+    // title on the active scene and a line on the terminal), once until a
+    // save works again; the file keeps what it had.
+    virtual void saveOptions() = 0;
     virtual void quit() = 0;
 };
 
