@@ -59,6 +59,9 @@ TEST(UserFile, ReadsProfilesAndTheCurrentOne)
          "Ann#1,Ann#2,ann#3", "Ann"},
         // Two of one number would share a saved game: the later one gets a free number.
         {"<users><user name='a' id='2' difficulty='1'/><user name='b' id='2' difficulty='1'/></users>", "a#2,b#1", "a"},
+        // Absurd numbers are read as the attribute reader reads them, and kept.
+        {"<users><user name='big' id='99999999999' difficulty='-7'/><user name='zero' id='0' difficulty='x'/></users>",
+         "big#2147483647,zero#0", "big"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

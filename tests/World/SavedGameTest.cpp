@@ -396,6 +396,18 @@ TEST(SavedGame, ADamagedSaveFallsBackTellsThePlayerAndIsKeptAside)
     }
 }
 
+TEST(SavedGame, AHugeSaveIsRefusedUnread)
+{
+    Played p;
+    aSave(p);
+    // Past the cap of what is read at all (a sparse file: nothing is written).
+    ASSERT_EQ(::truncate(p.file().c_str(), 65 << 20), 0);
+    ASSERT_TRUE(p.g().loadGame(p.file()));
+    EXPECT_EQ(p.g().saves.restoredFrom, p.snapshot());
+    EXPECT_FALSE(p.g().saves.lastRestore.why.empty());
+    EXPECT_EQ(p.w.dir.entries("save").count("1.s.damaged"), 1u);
+}
+
 TEST(SavedGame, WhenNothingCanBeReadTheWorldStaysAsItWas)
 {
     Played p;
