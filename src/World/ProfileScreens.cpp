@@ -23,6 +23,10 @@ namespace {
 
 bool down(const lumo::Input& input, lumo::Keys::Key key) { return input.WasKeyPressed(key) || input.IsKeyHeld(key); }
 
+// A Shift let go in the same pass as the letter was still down while the
+// letter was typed (a quick Shift+letter lets both up between two passes).
+bool shifting(const lumo::Input& input, lumo::Keys::Key key) { return down(input, key) || input.WasKeyReleased(key); }
+
 void runActionsOf(const WorldContext& c, const char* name)
 {
     if (Item* item = c.world ? c.world->getItem(name) : nullptr) item->executeActionsWithoutConditions();
@@ -34,7 +38,7 @@ bool typeName(std::string& name, const lumo::Input& input, uint32_t now, uint32_
 {
     bool capitals = false;
     for (lumo::Keys::Key k : {lumo::Keys::CapsLock, lumo::Keys::LeftShift, lumo::Keys::RightShift})
-        if (down(input, k)) capitals = !capitals;
+        if (shifting(input, k)) capitals = !capitals;
     for (int k = lumo::Keys::A; k <= lumo::Keys::Z; ++k) {
         if (!input.WasKeyReleased(static_cast<lumo::Keys::Key>(k))) continue;
         if (name == "Guest") name.clear();

@@ -241,6 +241,15 @@ TEST(TypingAName, LettersCapitalsSpaceBackspaceAndTheCut)
         clear();
         EXPECT_EQ(n, std::string(1, s.expected)) << s.caps << s.left << s.right;
     }
+    // A Shift let go in the pass the letter comes up still makes a capital.
+    {
+        std::string n;
+        input.m_Keystates[lumo::Keys::LeftShift] = lumo::KeyState::Released;
+        release(lumo::Keys::D);
+        ProfileScreens::typeName(n, input, 2100, last);
+        clear();
+        EXPECT_EQ(n, "D");
+    }
     // The 11th letter is dropped at the end of the same pass.
     std::string ten = "abcdefghij";
     release(lumo::Keys::K);
