@@ -8,13 +8,17 @@
 #include "Lumo/Engine.h"
 #include "Tools/StateDump.h"
 #include "World/BookPagesItem.h"
+#include "World/ClockItem.h"
+#include "World/DisplayItem.h"
 #include "World/Frame.h"
 #include "World/Inventory.h"
 #include "World/Item.h"
 #include "World/Popup.h"
+#include "World/RotatingItem.h"
 #include "World/SaveArchive.h"
 #include "World/SavedState.h"
 #include "World/Scene.h"
+#include "World/SelectableItem.h"
 #include "World/User.h"
 #include "World/UserManager.h"
 #include "World/Variable.h"
@@ -282,6 +286,43 @@ TEST(SavedGame, AnArchiveWrittenByHandReadsAndWritesBackByteForByte)
     EXPECT_EQ(key->imageResourceName(), "red");
     EXPECT_TRUE(key->hasSuperGlow);
     EXPECT_EQ(p.saved(), kGolden);
+}
+
+// The puzzle kinds keep what their records hold: a piece its place's
+// variable, a digit its place, a dial its angle (it stands there), a clock
+// hand its angle (its handle goes back on the circle there).
+TEST(SavedGame, PuzzleItemsComeBackAsTheyWere)
+{
+    std::string first;
+    {
+        Played a("puzzles");
+        a.enter("mainMenu");
+        a.w.item("dial")->angle = 75.0f;
+        auto* hand = dynamic_cast<ClockItem*>(a.w.item("hand"));
+        ASSERT_NE(hand, nullptr);
+        hand->position = lumo::Point2d(350, 250);  // three o'clock
+        hand->followHandle();
+        dynamic_cast<DisplayItem*>(a.w.item("tens"))->digit = 3;
+        a.w.item("p1")->position = lumo::Point2d(5, 6);
+        first = a.saved();
+    }
+    Played b("puzzles");
+    b.w.dir.write("save/1.s", first);
+    ASSERT_TRUE(b.g().loadGame(b.file())) << b.g().saves.lastRestore.why;
+    EXPECT_EQ(b.saved(), first);
+    auto* dial = dynamic_cast<RotatingItem*>(b.w.item("dial"));
+    EXPECT_FLOAT_EQ(dial->angle, 75.0f);
+    EXPECT_FLOAT_EQ(dial->destinationAngle, 75.0f);
+    EXPECT_EQ(dynamic_cast<DisplayItem*>(b.w.item("tens"))->digit, 3);
+    auto* p1 = dynamic_cast<SelectableItem*>(b.w.item("p1"));
+    ASSERT_NE(p1->variableReference, nullptr);
+    EXPECT_EQ(p1->variableReference->name, "place1");
+    EXPECT_FLOAT_EQ(p1->position.X, 5.0f);
+    auto* hand = dynamic_cast<ClockItem*>(b.w.item("hand"));
+    b.w.passes(2);
+    EXPECT_NEAR(hand->angle, 3.14159265f / 2, 1e-4);
+    EXPECT_NEAR(hand->position.X, 350.0f, 1e-3);
+    EXPECT_NEAR(hand->position.Y, 250.0f, 1e-3);
 }
 
 // A save of the world as it is, and the bytes it took.
