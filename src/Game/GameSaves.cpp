@@ -194,7 +194,9 @@ void Game::prepareForLoad()
             if (!item->parentFrame)
                 logger.log(Logger::MessageError, "Game::prepareForLoad() : Item '", item->name, "' has no frame.");
             moveNow(item, mother);
-            item->clear();
+            // A kind without a record (a movable decoration) keeps its own
+            // state: nothing would bring it back (a fish would stop gliding).
+            if (SavedState::savesKind(item->type)) item->clear();
         }
         session.skipItemUpdate = true;
     });

@@ -87,12 +87,10 @@ void ClockItem::draw(lumo::Point2d relativePosition)
     });
 }
 
-void ClockItem::loadSpecial(const ItemRecord& record)
+void ClockItem::loadSpecial(const ItemRecord&)
 {
-    // The handle goes back on its circle where the saved angle has it: the
-    // hand follows the handle in every pass, and at twelve o'clock it would
-    // forget the angle it was saved with.
-    const double a = record.angle;
-    position = lumo::Point2d(static_cast<float>(center.X + radius * std::sin(a)),
-                             static_cast<float>(center.Y - radius * std::cos(a)));
+    // The saved position is the handle's: the hand takes its angle from it,
+    // as it does in every pass (a handle put back at twelve o'clock would
+    // turn a restored hand, and a new game's, to twelve).
+    followHandle();
 }
