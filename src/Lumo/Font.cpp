@@ -171,7 +171,7 @@ struct Font::Face {
     int cellHeight = 0;
     std::unordered_map<uint32_t, Glyph> glyphs;
     std::vector<Page> pages;
-    RenderDevice* device = nullptr;
+    uint64_t deviceId = 0;  // of the device the pages live on; 0 for none
 
     Face() : holdsLibrary(AcquireLibrary() != nullptr) {}
     ~Face() {
@@ -278,12 +278,13 @@ struct Font::Face {
     }
 
     // Makes sure the glyph sits on a page of this device.
-    bool Place(RenderDevice* target, Glyph& g) {
-        if (target != device) {
-            // Another device: the pages of the old one mean nothing here.
+    bool Place(RenderDevice* device, Glyph& g) {
+        if (device->Id() != deviceId) {
+            // Another device (perhaps at the address of a destroyed one): the
+            // pages of the old one mean nothing here.
             pages.clear();
             for (auto& entry : glyphs) entry.second.page = -1;
-            device = target;
+            deviceId = device->Id();
         }
         if (g.page >= 0) return true;
         if (g.width <= 0 || g.height <= 0) return false;
@@ -298,8 +299,7 @@ struct Font::Face {
         }
         if (page && !device->UpdateTexture(page->texture.get(), page->shelfX, page->shelfY, g.width, g.height,
                                            g.pixels.data(), g.width)) {
-            // The pages belong to a device that is gone (a new one may sit
-            // at the same address): start over on this one.
+            // The page no longer takes updates on this device: start over.
             pages.clear();
             for (auto& entry : glyphs) entry.second.page = -1;
             page = nullptr;

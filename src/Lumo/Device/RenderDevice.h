@@ -1,6 +1,7 @@
 #ifndef LUMO_RENDERDEVICE_H
 #define LUMO_RENDERDEVICE_H
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -67,7 +68,15 @@ public:
 
 class RenderDevice {
 public:
+    RenderDevice() : m_Id(NextId()) {}
     virtual ~RenderDevice() = default;
+    RenderDevice(const RenderDevice&) = delete;
+    RenderDevice& operator=(const RenderDevice&) = delete;
+
+    // A number no other device of this process has had: what a cache of
+    // device textures keys on, since a new device may take the address of
+    // one destroyed before it.
+    uint64_t Id() const { return m_Id; }
 
     virtual const char* Name() const = 0;
     virtual int Width() const = 0;
@@ -123,6 +132,13 @@ public:
 
     // The last presented frame as A8R8G8B8, top row first.
     virtual bool ReadFrame(std::vector<uint32_t>& pixels, int& width, int& height) = 0;
+
+private:
+    static uint64_t NextId() {
+        static std::atomic<uint64_t> last{0};
+        return ++last;
+    }
+    const uint64_t m_Id;
 
 protected:
     // The quad as it lands in the back buffer.
