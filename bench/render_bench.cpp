@@ -19,7 +19,11 @@
 // new order each repetition, and the median of the repetitions is printed
 // beside the fastest. Only ratios taken in the same run are worth comparing.
 //
-//   render_bench [--repetitions R] [--min-ms MS]
+//   render_bench [--threads N] [--repetitions R] [--min-ms MS]
+//
+// --threads N: the device draws the layer table on N threads (default 1, a
+// core against pixman's one), and the thread table goes up to N (and to 4
+// at least, where the machine has the cores).
 
 #include "Lumo/Device/GLDevice.h"
 #include "Lumo/Device/RenderDeviceFactory.h"
@@ -638,8 +642,9 @@ std::string Figure(const Case* c) {
 }
 
 std::unique_ptr<SoftwareDevice> MakeDevice(int threads) {
-    (void)threads;
-    return std::make_unique<SoftwareDevice>(kW, kH);
+    auto device = std::make_unique<SoftwareDevice>(kW, kH);
+    device->SetRenderThreads(threads);
+    return device;
 }
 
 // Draws with our device; capture reads back what it presented last.
@@ -725,12 +730,14 @@ bool ParseArguments(int argc, char** argv, Options& options) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
-        if (arg == "--repetitions" && hasValue)
+        if (arg == "--threads" && hasValue)
+            options.threads = std::max(1, std::atoi(argv[++i]));
+        else if (arg == "--repetitions" && hasValue)
             options.repetitions = std::max(1, std::atoi(argv[++i]));
         else if (arg == "--min-ms" && hasValue)
             options.minMs = std::max(1.0, std::atof(argv[++i]));
         else {
-            std::fprintf(stderr, "usage: render_bench [--repetitions R] [--min-ms MS]\n");
+            std::fprintf(stderr, "usage: render_bench [--threads N] [--repetitions R] [--min-ms MS]\n");
             return false;
         }
     }
@@ -755,6 +762,11 @@ int main(int argc, char** argv) {
         add(OursCase(std::string("ours ") + kLayerNames[layer], layer, options.threads));
         add(PixmanCase(layer));
     }
+    std::vector<int> scaling = {1};
+    for (int t = 2; t <= std::max(options.threads, std::min(4, cores)); t *= 2) scaling.push_back(t);
+    if (options.threads > scaling.back()) scaling.push_back(options.threads);
+    for (int t : scaling)
+        if (t != options.threads) add(OursCase("ours frame on " + std::to_string(t), kAll, t));
     add(OursCase("ours frame, the same again", kAll, options.threads, true));
     add(OursCase("ours frame, its last sprite moved", kAll, options.threads, false, true));
     add(EngineBatchCase());
@@ -790,6 +802,14 @@ int main(int argc, char** argv) {
         const double off = Differing(ours->lastFrame, px->lastFrame);
         std::printf("%-12s %20s %20s %6.2fx %6.2f%%\n", kLayerNames[layer], Figure(ours).c_str(), Figure(px).c_str(),
                     ratio, off);
+    }
+    std::printf("\n%-12s %20s %9s\n", "threads", "ours frame ms", "speed-up");
+    double one = 0;
+    for (int t : scaling) {
+        const Case* c = t == options.threads ? find("ours frame") : find("ours frame on " + std::to_string(t));
+        if (t == 1) one = Median(c->ms);
+        std::printf("%-12d %20s %8.2fx%s\n", t, Figure(c).c_str(), one / std::max(1e-9, Median(c->ms)),
+                    t > cores ? "  (more threads than cores)" : "");
     }
     std::printf("\n");
     for (const char* name : {"ours frame, the same again", "ours frame, its last sprite moved",

@@ -112,6 +112,18 @@ public:
     // One quad, drawn as a triangle fan of two triangles (v0 v1 v2, v0 v2 v3),
     // moved by the origin.
     virtual void DrawQuad(const Vertex quad[4]) = 0;
+    // count quads of four vertices each with the same states and texture, in
+    // order: the same pixels as as many DrawQuad calls, handed over at once
+    // (a line of text, a batch of particles).
+    virtual void DrawQuads(const Vertex* quads, int count) {
+        for (int i = 0; i < count; ++i)
+            DrawQuad(quads + 4 * i);
+    }
+
+    // How many threads may draw frames, counting the caller's; a backend that
+    // draws on the processor shares its work among them, one that does not
+    // ignores it. The pixels are the same for every number.
+    virtual void SetRenderThreads(int threads) {}
 
     // Where the picture's top-left corner lies in the back buffer (window
     // pixels): a picture narrower or shorter than the window sits between
