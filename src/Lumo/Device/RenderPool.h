@@ -14,6 +14,8 @@ namespace lumo {
 // Threads that stay for the life of their owner (a render device) and share
 // out the jobs of one call of Run among themselves and the caller: each takes
 // the next job not yet taken, so a long job does not hold the others up.
+// A thread that wakes late finds the jobs taken and leaves them; Run waits
+// only for the threads that took part.
 class RenderPool {
 public:
     // threads counts the caller: a pool of one runs every job on the caller.
@@ -31,14 +33,15 @@ public:
 
 private:
     void Work(int worker);
-    void Take(int worker);
+    void Take(const std::function<void(int, int)>& job, int count, int worker);
 
     std::vector<std::thread> m_Workers;
     std::mutex m_Mutex;
-    std::condition_variable m_Wake, m_Done;
-    uint64_t m_Generation = 0;      // one more for every Run
+    std::condition_variable m_Wake, m_Left;
+    std::atomic<uint64_t> m_Generation{0};  // one more for every Run
     bool m_Stopping = false;
-    int m_Busy = 0;                 // pool threads still in the current Run
+    bool m_Open = false;        // the current Run still takes threads in
+    int m_Active = 0;           // pool threads in the current Run
     const std::function<void(int, int)>* m_Job = nullptr;
     int m_Count = 0;
     std::atomic<int> m_Next{0};

@@ -170,7 +170,7 @@ void SoftwareDevice::Record(Command c, const TexelsRef& texels, const Vertex* ru
         m_Reusable = true;
     }
     if (c.kind == kRun)
-        c.runFirst = static_cast<uint32_t>(m_FrameQuads.size());
+        c.runFirst = static_cast<uint32_t>(m_FrameQuads.size() / 4);
     if (m_Waiting) {
         const size_t i = m_Frame.size();
         const bool same = i < m_Shown.size() && m_Shown[i] == c &&

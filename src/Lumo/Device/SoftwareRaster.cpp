@@ -99,6 +99,11 @@ void InRange(int64_t c, int64_t dc, int64_t limit, int n, int& lo, int& hi) {
     hi = static_cast<int>(last + 1);
 }
 
+// Rough costs for ordering strips: a shape's set-up in a strip, in pixels,
+// and a pixel of a triangle (sampled along both axes) against one of a rect.
+constexpr uint64_t kShapeCost = 64;
+constexpr uint64_t kTrianglePixelCost = 3;
+
 } // namespace
 
 // What one quad's pixels need, chosen before any pixel is touched.
@@ -115,7 +120,7 @@ struct SoftwareRaster::Pipeline {
 struct SoftwareRaster::Shape {
     enum Kind : uint8_t { Clear, Rect, Triangle } kind;
     int rowFirst, rowEnd;  // rows drawn
-    int x0, x1;            // columns drawn (Clear and Rect)
+    int x0, x1;            // columns drawn (Clear, Rect), or those the shape lies in (Triangle)
     uint32_t pipe;         // Rect, Triangle
     uint32_t data;         // Clear: the colour; Rect, Triangle: its set-up
 };
@@ -206,12 +211,13 @@ void SoftwareRaster::Draw(const RasterTarget& target, const Command* commands, c
     for (size_t c = chunks; c < m_Chunks.size(); ++c)
         m_Chunks[c].Clear();
     // Strips of 32 rows keep a strip's pixels in the cache while its
-    // commands are drawn; with threads, 16 share the work out more evenly.
-    Bin(threads == 1 ? 32 : 16);
+    // commands are drawn; with many threads, 16 share the work out more evenly.
+    Bin(threads <= 4 ? 32 : 16);
     for (auto& scratch : m_Scratch)
         if (scratch.size() < static_cast<size_t>(target.width))
             scratch.assign(static_cast<size_t>(target.width), 0);
-    m_Pool->Run(static_cast<int>(m_Bins.size()), [this](int strip, int worker) { DrawStrip(strip, worker); });
+    m_Pool->Run(static_cast<int>(m_Order.size()),
+                [this](int job, int worker) { DrawStrip(static_cast<int>(m_Order[job]), worker); });
 }
 
 void SoftwareRaster::Prepare(Chunk& chunk, const Command* commands, const TexelsRef* texels, size_t first,
@@ -410,7 +416,10 @@ void SoftwareRaster::PrepareTriangle(Chunk& chunk, const Vertex& a, const Vertex
         }
     }
     chunk.triangles.push_back(tri);
-    chunk.shapes.push_back(Shape{Shape::Triangle, rowFirst, rowEnd, tri.clipX0, tri.clipX1, pipeIndex,
+    const int64_t minX = std::min({X[0], X[1], X[2]}), maxX = std::max({X[0], X[1], X[2]});
+    const int x0 = static_cast<int>(std::max<int64_t>(CeilDiv(minX, kSub), c.clip[0]));
+    const int x1 = static_cast<int>(std::clamp<int64_t>(FloorDiv(maxX, kSub) + 1, x0, c.clip[2]));
+    chunk.shapes.push_back(Shape{Shape::Triangle, rowFirst, rowEnd, x0, x1, pipeIndex,
                                  static_cast<uint32_t>(chunk.triangles.size() - 1)});
 }
 
@@ -422,6 +431,7 @@ void SoftwareRaster::Bin(int stripRows) {
     for (auto& bin : m_Bins)
         bin.clear();
     m_Covered.assign(strips, 0);
+    m_Cost.assign(strips, 0);
     for (uint32_t c = 0; c < m_Chunks.size(); ++c) {
         const Chunk& chunk = m_Chunks[c];
         for (uint32_t i = 0; i < chunk.shapes.size(); ++i) {
@@ -435,15 +445,24 @@ void SoftwareRaster::Bin(int stripRows) {
                 (shape.kind == Shape::Clear || (shape.kind == Shape::Rect && chunk.pipes[shape.pipe].opaque));
             const int first = shape.rowFirst / stripRows, last = (shape.rowEnd - 1) / stripRows;
             for (int s = first; s <= last; ++s) {
-                if (fullWidth && shape.rowFirst <= s * stripRows &&
-                    shape.rowEnd >= std::min((s + 1) * stripRows, height)) {
+                const int rows = std::min(shape.rowEnd, (s + 1) * stripRows) - std::max(shape.rowFirst, s * stripRows);
+                if (fullWidth && rows == std::min((s + 1) * stripRows, height) - s * stripRows) {
                     m_Bins[s].clear();
                     m_Covered[s] = 1;
+                    m_Cost[s] = 0;
                 }
                 m_Bins[s].push_back(Ref{c, i});
+                m_Cost[s] += kShapeCost + static_cast<uint64_t>(rows) * (shape.x1 - shape.x0) *
+                                              (shape.kind == Shape::Triangle ? kTrianglePixelCost : 1);
             }
         }
     }
+    // The costliest strips first: the last strips taken are then short ones,
+    // and the threads finish together.
+    m_Order.resize(strips);
+    for (size_t i = 0; i < strips; ++i)
+        m_Order[i] = static_cast<uint32_t>(i);
+    std::stable_sort(m_Order.begin(), m_Order.end(), [this](uint32_t a, uint32_t b) { return m_Cost[a] > m_Cost[b]; });
 }
 
 void SoftwareRaster::DrawStrip(int strip, int worker) {

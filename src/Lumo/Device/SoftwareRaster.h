@@ -107,6 +107,8 @@ private:
     std::vector<Chunk> m_Chunks;
     std::vector<std::vector<Ref>> m_Bins;
     std::vector<uint8_t> m_Covered;  // per strip: an opaque shape covers it
+    std::vector<uint64_t> m_Cost;    // per strip: what drawing it may take
+    std::vector<uint32_t> m_Order;   // the strips, costliest first
     std::vector<std::vector<uint32_t>> m_Scratch;  // per worker, a row long
 };
 
