@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 namespace lumo {
@@ -78,6 +79,13 @@ SystemCursor& systemCursor()
 
 std::string Graphics::rendererChoice = "auto";
 bool Graphics::headless = false;
+int Graphics::renderThreads = 0;
+
+int Graphics::DefaultRenderThreads()
+{
+    const unsigned cores = std::thread::hardware_concurrency();
+    return static_cast<int>(std::clamp(cores, 1u, 4u));
+}
 
 Graphics::Graphics()
     : activeColor(1, 1, 1, 1), loadFinished(1.0f), gameScaleWidth(1.0f), gameScaleHeight(1.0f),
@@ -237,6 +245,7 @@ bool Graphics::OpenMode(bool firstTime)
         SDL_Surface* screen = SDL_SetVideoMode(m_Width, m_Height, 32, SDL_SWSURFACE);
         if (!screen) return false;
         m_Device = CreateRenderDevice("soft", screen->w, screen->h, nullptr);
+        if (m_Device) m_Device->SetRenderThreads(renderThreads > 0 ? renderThreads : DefaultRenderThreads());
         return m_Device != nullptr;
     }
     RenderWindow window = OpenRenderWindow(rendererChoice, width, height, m_Bpp, flags);
@@ -246,6 +255,7 @@ bool Graphics::OpenMode(bool firstTime)
     }
     if (!window.device) return false;
     m_Device = std::move(window.device);
+    m_Device->SetRenderThreads(renderThreads > 0 ? renderThreads : DefaultRenderThreads());
     CoverDesktop(flags);
     return true;
 }

@@ -32,6 +32,10 @@ public:
     // set by the program before the window opens.
     static std::string rendererChoice;
     static bool headless;
+    // Threads the software renderer draws with (0: DefaultRenderThreads()).
+    static int renderThreads;
+    // One a core, at most four; one on a machine of one core.
+    static int DefaultRenderThreads();
 
     // The desktop size, as the video layer reports it before the first mode.
     static void DesktopSize(int& width, int& height);
