@@ -395,12 +395,30 @@ void Graphics::SetWindowIcon(const std::string& path)
     SDL_FreeSurface(icon);
 }
 
-std::unique_ptr<Texture> Graphics::LoadPicture(const std::string& path)
+void Graphics::StartupPicture::Name(const std::string& path)
 {
-    if (path.empty()) return nullptr;
-    std::unique_ptr<Texture> texture(new Texture());
-    if (!texture->Load(path)) return nullptr;
-    return texture;
+    m_Path = path;
+    m_Tried = false;
+    m_Texture.reset();
+}
+
+Texture* Graphics::StartupPicture::get() const
+{
+    if (!m_Tried) {
+        m_Tried = true;
+        if (!m_Path.empty()) {
+            m_Texture.reset(new Texture());
+            if (!m_Texture->Load(m_Path)) m_Texture.reset();
+        }
+    }
+    return m_Texture.get();
+}
+
+void Graphics::StartupPicture::reset()
+{
+    m_Path.clear();
+    m_Tried = true;
+    m_Texture.reset();
 }
 
 void Graphics::KeepWindowAlive(uint32_t waitMs)
@@ -447,13 +465,17 @@ void Graphics::Setup2dRendering()
 
     Engine* engine = Engine::Instance();
     const StartupMedia& media = engine->GetStartupMedia();
-    // Loaded even when they are not shown: the loading screen can be asked
+    // Named even when they are not shown: the loading screen can be asked
     // for them (chapters 100 and 101).
-    logoPublisher = LoadPicture(media.publisherLogo);
+    logoPublisher.Name(media.publisherLogo);
+    logoStudio.Name(media.studioLogo);
+    loadingTexture.Name(media.loadingPicture);
+    loadingBarTexture.Name(media.loadingBar);
+    for (int i = 0; i < StartupMedia::ChapterCount; ++i) loadingTextureChapter[i].Name(media.chapterPictures[i]);
+    skipMinigameFull.Name(media.skipMeterFull);
+    skipMinigameEmpty.Name(media.skipMeterEmpty);
     if (!engine->skipLogo) ShowLogo(logoPublisher.get());
-    logoStudio = LoadPicture(media.studioLogo);
     if (!engine->skipLogo) ShowLogo(logoStudio.get());
-    loadingTexture = LoadPicture(media.loadingPicture);
     Fade(loadingTexture.get(), true);
 
     if (engine->SoundDevice && !engine->SoundDevice->noSound && engine->StartSong) {
@@ -461,10 +483,6 @@ void Graphics::Setup2dRendering()
         engine->StartSong->Play(0);
     }
 
-    loadingBarTexture = LoadPicture(media.loadingBar);
-    for (int i = 0; i < StartupMedia::ChapterCount; ++i) loadingTextureChapter[i] = LoadPicture(media.chapterPictures[i]);
-    skipMinigameFull = LoadPicture(media.skipMeterFull);
-    skipMinigameEmpty = LoadPicture(media.skipMeterEmpty);
 
     ClearScreen();
     DisplayLoadingScreen(0, 0);
@@ -548,7 +566,14 @@ void Graphics::DrawPicture(Texture* texture, float x0, float y0, float x1, float
 void Graphics::DrawLogo(Texture* texture, float transparency)
 {
     const float w = gameScaleWidth * 1024, h = gameScaleHeight * 768;
-    DrawPicture(texture, -1.0f, -1.0f, w, h, 1.0f, 1.0f, Color(1, 1, 1, transparency));
+    const Color color(1, 1, 1, transparency);
+    // A picture of the window's own size lands texel on pixel, which needs
+    // no filtering; any other is stretched over the window and a pixel
+    // beyond its top and left edges.
+    if (texture && static_cast<float>(texture->Width()) == w && static_cast<float>(texture->Height()) == h)
+        DrawPicture(texture, -0.5f, -0.5f, w - 0.5f, h - 0.5f, 1.0f, 1.0f, color);
+    else
+        DrawPicture(texture, -1.0f, -1.0f, w, h, 1.0f, 1.0f, color);
 }
 
 void Graphics::DisplayLoadingScreen(float loadingProgress, int chapter)
