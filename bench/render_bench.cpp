@@ -19,11 +19,12 @@
 // new order each repetition, and the median of the repetitions is printed
 // beside the fastest. Only ratios taken in the same run are worth comparing.
 //
-//   render_bench [--threads N] [--repetitions R] [--min-ms MS]
+//   render_bench [--threads N] [--repetitions R] [--min-ms MS] [--only TEXT]
 //
 // --threads N: the device draws the layer table on N threads (default 1, a
 // core against pixman's one), and the thread table goes up to N (and to 4
-// at least, where the machine has the cores).
+// at least, where the machine has the cores). --only TEXT runs only the cases
+// whose names hold TEXT (for a profiler).
 
 #include "Lumo/Device/GLDevice.h"
 #include "Lumo/Device/RenderDeviceFactory.h"
@@ -602,6 +603,7 @@ struct Options {
     int threads = 1;
     int repetitions = 7;
     double minMs = 150;
+    std::string only;
 };
 
 double TimeFrames(const std::function<void(uint32_t)>& draw, double minMs) {
@@ -736,8 +738,10 @@ bool ParseArguments(int argc, char** argv, Options& options) {
             options.repetitions = std::max(1, std::atoi(argv[++i]));
         else if (arg == "--min-ms" && hasValue)
             options.minMs = std::max(1.0, std::atof(argv[++i]));
+        else if (arg == "--only" && hasValue)
+            options.only = argv[++i];
         else {
-            std::fprintf(stderr, "usage: render_bench [--threads N] [--repetitions R] [--min-ms MS]\n");
+            std::fprintf(stderr, "usage: render_bench [--threads N] [--repetitions R] [--min-ms MS] [--only TEXT]\n");
             return false;
         }
     }
@@ -779,6 +783,7 @@ int main(int argc, char** argv) {
         std::shuffle(order.begin(), order.end(), shuffle);
         for (size_t i : order) {
             Case& c = cases[i];
+            if (c.name.find(options.only) == std::string::npos) continue;
             const std::function<void(uint32_t)> draw = c.prepare();
             if (!draw) continue;
             c.ms.push_back(TimeFrames(draw, options.minMs));

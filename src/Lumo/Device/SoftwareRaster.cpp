@@ -132,6 +132,9 @@ struct SoftwareRaster::RectShape {
     double t0 = 0, fy0 = 0, dtdy = 0;
     bool linear = false;
     AddressMode addressV = AddressMode::Wrap;
+    bool rowsInOrder = false; // row y samples texel row row0 + y - py0 with weight fy, all inside
+    int row0 = 0;
+    uint32_t fy = 0;
     bool contiguous = false;  // column i is col0 + i, all inside the texture
     bool weighted = false;    // the columns' horizontal weights are not all 0
     int col0 = 0;
@@ -292,6 +295,22 @@ void SoftwareRaster::PrepareRect(Chunk& chunk, const Vertex q[4], const Command&
         r.t0 = t0;
         r.fy0 = fy0;
         r.dtdy = dtdy;
+        // The rows, as the columns below: one texel a pixel from a 1/256
+        // step on, each row's coordinate is exact.
+        const double rowSteps = t0 * 256.0;
+        if (dtdy == 1.0 && std::fabs(t0) < 1e9 && rowSteps == std::floor(rowSteps)) {
+            double t = t0 + (py0 - fy0) * dtdy;
+            if (r.linear)
+                t -= 0.5;
+            const int64_t fixed = ToFixed(t);
+            const int64_t whole = fixed >> 32;
+            const uint32_t fy = r.linear ? static_cast<uint32_t>((fixed >> 24) & 0xFF) : 0;
+            if (whole >= 0 && whole + (py1 - py0 - 1) + (fy != 0 ? 1 : 0) < th) {
+                r.rowsInOrder = true;
+                r.row0 = static_cast<int>(whole) - py0;
+                r.fy = fy;
+            }
+        }
         // Column i samples at s0 + (px0 + i - fx0) * dsdx. With one texel a
         // pixel and s0 on a 1/256 step, every term is exact: the columns
         // follow one another with one weight, and no table is needed.
@@ -478,10 +497,9 @@ void SoftwareRaster::DrawStrip(int strip, int worker) {
         const int ya = std::max(shape.rowFirst, y0), yb = std::min(shape.rowEnd, y1);
         switch (shape.kind) {
         case Shape::Clear:
-            for (int y = ya; y < yb; ++y) {
-                uint32_t* row = m_Target.pixels + static_cast<size_t>(y) * width;
-                std::fill(row + shape.x0, row + shape.x1, shape.data);
-            }
+            for (int y = ya; y < yb; ++y)
+                m_Kernels->fill(m_Target.pixels + static_cast<size_t>(y) * width + shape.x0, shape.x1 - shape.x0,
+                                shape.data);
             break;
         case Shape::Rect: DrawRect(chunk, shape, ya, yb, scratch); break;
         case Shape::Triangle: DrawTriangle(chunk, shape, ya, yb, scratch); break;
@@ -496,7 +514,7 @@ void SoftwareRaster::DrawRect(const Chunk& chunk, const Shape& shape, int y0, in
     auto dstRow = [&](int y) { return m_Target.pixels + static_cast<size_t>(y) * m_Target.width + shape.x0; };
 
     if (!pipe.texture) {
-        FillFlat(scratch, n, pipe.flatColor);
+        m_Kernels->fill(scratch, n, pipe.flatColor);
         for (int y = y0; y < y1; ++y)
             pipe.blend(dstRow(y), scratch, n, pipe.params);
         return;
@@ -508,13 +526,22 @@ void SoftwareRaster::DrawRect(const Chunk& chunk, const Shape& shape, int y0, in
     const int32_t* cols1 = cols0 ? cols0 + n : nullptr;
     const uint8_t* weights = r.contiguous ? nullptr : chunk.weights.data() + r.table / 2;
     for (int y = y0; y < y1; ++y) {
-        double t = r.t0 + (y - r.fy0) * r.dtdy;
-        if (r.linear)
-            t -= 0.5;
-        const int64_t fixed = ToFixed(t);
-        const int64_t whole = fixed >> 32;
-        const uint32_t wy = r.linear ? static_cast<uint32_t>((fixed >> 24) & 0xFF) : 0;
-        const uint32_t* r0 = tex.pixels.data() + static_cast<size_t>(AddressTexel(whole, th, r.addressV)) * tw;
+        int64_t whole;
+        uint32_t wy;
+        const uint32_t* r0;
+        if (r.rowsInOrder) {
+            whole = r.row0 + y;
+            wy = r.fy;
+            r0 = tex.pixels.data() + static_cast<size_t>(whole) * tw;
+        } else {
+            double t = r.t0 + (y - r.fy0) * r.dtdy;
+            if (r.linear)
+                t -= 0.5;
+            const int64_t fixed = ToFixed(t);
+            whole = fixed >> 32;
+            wy = r.linear ? static_cast<uint32_t>((fixed >> 24) & 0xFF) : 0;
+            r0 = tex.pixels.data() + static_cast<size_t>(AddressTexel(whole, th, r.addressV)) * tw;
+        }
         const uint32_t* src = scratch;
         if (!r.weighted && wy == 0) {
             if (r.contiguous) {
@@ -524,8 +551,10 @@ void SoftwareRaster::DrawRect(const Chunk& chunk, const Shape& shape, int y0, in
                     scratch[i] = r0[cols0[i]];
             }
         } else {
-            const uint32_t* r1 =
-                tex.pixels.data() + static_cast<size_t>(AddressTexel(whole + 1, th, r.addressV)) * tw;
+            // In order, the row below is inside when it has weight.
+            const uint32_t* r1 = r.rowsInOrder && r.fy != 0 ? r0 + tw
+                                               : tex.pixels.data() +
+                                                     static_cast<size_t>(AddressTexel(whole + 1, th, r.addressV)) * tw;
             if (r.contiguous) {
                 m_Kernels->lerpColumns(r0 + r.col0, r1 + r.col0, scratch, n, r.fx, wy);
             } else {
@@ -597,7 +626,7 @@ void SoftwareRaster::DrawTriangle(const Chunk& chunk, const Shape& shape, int y0
             if (!pipe.flat)
                 CombineRamp(scratch, n, rampAt(px, py), pipe.colorOp, pipe.alphaOp);
         } else if (pipe.flat) {
-            FillFlat(scratch, n, pipe.flatColor);
+            m_Kernels->fill(scratch, n, pipe.flatColor);
         } else {
             FillRamp(scratch, n, rampAt(px, py));
         }

@@ -210,7 +210,6 @@ void FillRamp(uint32_t* pixels, int n, const ColorRamp& ramp) {
     }
 }
 
-void FillFlat(uint32_t* pixels, int n, uint32_t color) { std::fill(pixels, pixels + n, color); }
 
 } // namespace soft
 } // namespace lumo

@@ -69,6 +69,8 @@ struct SpanKernels {
     // out[i] = the bilinear blend of r0[i], r0[i + 1], r1[i], r1[i + 1] with
     // the same weights for every i; with fx 0 the texels at i + 1 are not read.
     void (*lerpColumns)(const uint32_t* r0, const uint32_t* r1, uint32_t* out, int n, uint32_t fx, uint32_t fy);
+    // n pixels of one colour.
+    void (*fill)(uint32_t* out, int n, uint32_t color);
 };
 const SpanKernels& KernelsFor(InstructionSet set);
 
@@ -94,7 +96,6 @@ struct ColorRamp {
 void CombineRamp(uint32_t* pixels, int n, const ColorRamp& ramp, StageOp colorOp, StageOp alphaOp);
 // Writes the interpolated vertex colour itself (no texture).
 void FillRamp(uint32_t* pixels, int n, const ColorRamp& ramp);
-void FillFlat(uint32_t* pixels, int n, uint32_t color);
 
 } // namespace soft
 } // namespace lumo
