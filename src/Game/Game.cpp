@@ -20,6 +20,7 @@
 #include "Lumo/Input.h"
 #include "Lumo/Math.h"
 #include "Lumo/Sound.h"
+#include "Lumo/Texture.h"
 #include "Lumo/Timer.h"
 #include "Resources/DefaultResources.h"
 #include "Resources/Flash.h"
@@ -172,6 +173,22 @@ void Game::createSaveFolder()
         Notice::say(why);
 }
 
+// An earlier run that died while writing may have left the writer's
+// temporaries beside the files it writes: the save folder's and options.xml.
+void Game::removeStaleTemporaries()
+{
+    std::vector<std::string> folders = {session.saveFolder};
+    const std::string& optionsFile = config->optionsFile;
+    if (lumo::isWritableInside(".", optionsFile)) {
+        const size_t slash = optionsFile.find_last_of("/\\");
+        folders.push_back(slash == std::string::npos ? "." : optionsFile.substr(0, slash));
+    }
+    for (const std::string& folder : folders)
+        if (int n = lumo::removeStaleTemporaries(folder))
+            logger.log(Logger::MessageInfo, "Game::init() : Removed ", n, " temporary files an earlier run left in ",
+                       folder.c_str());
+}
+
 void Game::init()
 {
     try {
@@ -183,6 +200,8 @@ void Game::init()
         session.resourceEstimate = session.itemsInChapter[0];
         // A check of the world writes nothing into it, not even the log.
         logger.usingLog = config->usingLog && !launchOptions().check;
+        if (!launchOptions().check) removeStaleTemporaries();
+        lumo::Texture::SetBudgetNotice([](const std::string& text) { Notice::say(text); });
         options = std::make_unique<Options>(config.get());
         bindingManager = std::make_unique<BindingManager>(&world);
         resourceManager = std::make_unique<ResourceManager>();
@@ -301,10 +320,28 @@ void Game::toggleFullscreen()
         video->Initialize(options->gameWidth, options->gameHeight, options->fullscreen, 0);
         video->ShowWindow(kWindowTitle);
         lumo::Graphics::ShowSystemCursor(false);
-        options->saveXML(config->optionsFile.c_str());
+        saveOptions();
         session.pausedDisplay = false;
     } catch (const std::exception& e) {
         logger.log(Logger::MessageInfo, "Game::toggleFullscreen() : ", e.what());
+    }
+}
+
+void Game::saveOptions()
+{
+    try {
+        if (!options || !config) return;
+        std::string why;
+        if (options->saveXML(config->optionsFile.c_str(), &why)) {
+            optionsFailureTold = false;
+            return;
+        }
+        if (optionsFailureTold) return;
+        optionsFailureTold = true;
+        Notice::say("the options are not saved: " + why + "; " + config->optionsFile + " keeps what it had");
+        if (Scene* scene = session.activeScene) scene->showTitle(OptionsNotSavedTitle, false);
+    } catch (const std::exception& e) {
+        logger.log(Logger::MessageInfo, "Game::saveOptions() : ", e.what());
     }
 }
 
@@ -410,12 +447,14 @@ bool Game::update()
         easeMusicVolume();
 
         if (in->WasKeyPressed(lumo::Keys::LeftAlt) || in->WasKeyPressed(lumo::Keys::RightAlt)) session.altHeld = true;
-        if (in->WasKeyReleased(lumo::Keys::LeftAlt) || in->WasKeyReleased(lumo::Keys::RightAlt)) session.altHeld = false;
         if (in->WasKeyReleased(lumo::Keys::Escape) && session.activeScene &&
             session.activeScene != session.mainMenu)
             translateScene(session.mainMenu);
+        // Alt still counts in the pass it comes up: a quick Alt+Enter lets
+        // both keys up in the same pass.
         if (in->WasKeyReleased(lumo::Keys::F4) && session.altHeld) quit();
         if (in->WasKeyReleased(lumo::Keys::Return) && session.altHeld) session.switchFullscreenModes = true;
+        if (in->WasKeyReleased(lumo::Keys::LeftAlt) || in->WasKeyReleased(lumo::Keys::RightAlt)) session.altHeld = false;
         requestHintAtButton();
 
         if (session.clickPenaltyActive) {
@@ -519,6 +558,8 @@ void Game::draw()
 
         measureFrameTime(session.currentTime);
 
+        countDownMinigameTime();
+
         if (inventory && inventory->hintActive) inventory->hintTimeLeft -= session.frameLength / 1000.0f;
 
         video->ClearScreen();
@@ -529,6 +570,7 @@ void Game::draw()
             std::printf("No active frame\n");
             saidNoActiveFrame = true;
         }
+        drawMinigameMeter();
 
         if (session.clickPenaltyActive && defaultResources && defaultResources->penaltyRed) {
             video->SetColor(1, 1, 1, 1.0f - session.fader.alpha);
@@ -541,6 +583,8 @@ void Game::draw()
         drawInventoryBar();
 
         if (session.activeScene) session.activeScene->drawAboveInventory();
+        drawCheatedLabel();
+        if (inventory && !inventory->achievements->hidden) displayAchievements();
         if (inventory) inventory->drawGuidebook();
 
         drawParticleSystems();

@@ -75,15 +75,20 @@ public:
     double getAnimScale() const { return session.animScale; }
     double getFrameLength() const { return static_cast<double>(session.frameLength); }
     void toggleFullscreen() override;
+    void saveOptions() override;
+    // The title a failed options save shows.
+    static constexpr const char* OptionsNotSavedTitle = "The options could not be saved.";
     void drawLoadingProgress() override;
     void resetRenderingDevice();
     void dump();
     void dumpParticleSystems() override;
+    void emptyParticleSystems() override;
 
     // Particle effects (GameHighlights.cpp): each highlight appends a system
     // with its picture and preset to `particleSystems`, which owns them.
     void highlight(lumo::Point2d position) override;
     void constantHighlight(lumo::Point2d position, int type) override;
+    bool constantHighlightRunning(lumo::Point2d position, int type) const override;
     void highlightHint(lumo::Point2d position, lumo::Color minColor, lumo::Color maxColor) override;
     void highlightExplode(lumo::Point2d position, float speed, float startRadius, int numberOfParticles,
                           int particlesApart) override;
@@ -96,6 +101,10 @@ public:
     void highlightSuperGlow(lumo::Point2d position, int length, int targetSystem);
     void hookToMouse(Item* item) override;
     void unhookMouse() override;
+    // The developer shortcut: the active scene's objects revealed (a
+    // hidden-object scene) or its items' actions run; the scene is marked
+    // cheated. Reached only from scripts and the author keys.
+    void gatherAllItemsOnScene();
     // The frame loop's parts: the two glows follow their items; dead systems
     // are deleted, the rest updated; those above the blocking depth drawn.
     void trackGlows();
@@ -110,6 +119,17 @@ public:
     void drawSelectedItem();
     // The scene dims under an open book (not on the main menu).
     void drawBookDimming();
+    // The mark of a scene played with the developer shortcut.
+    void drawCheatedLabel();
+    // The medals (GameMedals.cpp): their pictures, looked up once the world
+    // is read; the open medal book's contents with the text of the medal
+    // under the mouse; a mini-game's time budget running down and its skip
+    // meter.
+    void lookUpMedalPictures();
+    void displayAchievements();
+    void countDownMinigameTime();
+    void drawMinigameMeter();
+    Image* imgAchievement[21] = {};
     // Every system at once, and the glow pointers with them (shut-down).
     void deleteParticleSystems();
 
@@ -192,6 +212,11 @@ public:
     // Every live effect in creation order. The two glow systems are among
     // them; their pointers are cleared when the system is deleted.
     std::list<std::unique_ptr<ParticleSystem>> particleSystems;
+    // Live systems at most: beyond, a new effect is not started (said once).
+    static constexpr size_t MaxParticleSystems = 500;
+    bool particleSystemsCapSaid = false;
+    // A failed options save was told; a save that works clears it.
+    bool optionsFailureTold = false;
     ParticleSystem* firstHintableItemSystem = nullptr;
     ParticleSystem* superGlowItemSystem = nullptr;
     Item* firstHintableItem = nullptr;
@@ -209,6 +234,7 @@ private:
     // Keeps a chapter song playing: 10 to 20 s after the music stopped.
     void scheduleSong();
     void createSaveFolder();
+    void removeStaleTemporaries();
     ParticleSystem* addParticleSystem(Image* picture);
     void trackGlow(Item* target, Item*& tracked, ParticleSystem*& system, int length, int targetSystem);
 

@@ -37,6 +37,9 @@ void ConstantHighlight::execute()
 {
     guarded("ConstantHighlight::execute() : ", [&] {
         const WorldContext& c = ctx();
+        // Whose condition stays true runs every pass: what already shines
+        // here is neither started again nor its sound.
+        if (c.game && c.game->constantHighlightRunning(position, type)) return;
         if (c.game) {
             c.game->constantHighlight(position, type);
             c.game->constantHighlight(position, 1);

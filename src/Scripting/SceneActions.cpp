@@ -375,7 +375,7 @@ void ChangeChapter::execute()
         Progress& progress = *c.progress;
         progress.activeSceneName = startSceneName;
         progress.activeChapter = chapter;
-        if (c.game) c.game->dumpParticleSystems();
+        if (c.game) c.game->emptyParticleSystems();
         session.pausedDisplay = true;
         if (c.video) c.video->loadFinished = 1.0f;
         Scene* active = c.activeScene();
@@ -408,7 +408,9 @@ void SaveOptions::execute()
 {
     guarded("SaveOptions::execute() : ", [&] {
         const WorldContext& c = ctx();
-        if (c.options && c.config) c.options->saveXML(c.config->optionsFile.c_str());
+        // The game tells the player when the save fails.
+        if (c.game) c.game->saveOptions();
+        else if (c.options && c.config) c.options->saveXML(c.config->optionsFile.c_str());
     });
 }
 

@@ -23,6 +23,9 @@ public:
     virtual void drawLoadingProgress() = 0;
     // Effects tied to the scene die quickly.
     virtual void dumpParticleSystems() = 0;
+    // Every effect ends at once, those that outlive scene changes too (a
+    // chapter change).
+    virtual void emptyParticleSystems() = 0;
     // Particle effects the game starts and owns (positions in screen
     // coordinates): the sparkle of an item entering the inventory, the
     // lasting highlights of scripts (type 1: dust), the hint glows flying
@@ -31,6 +34,8 @@ public:
     // becoming available again.
     virtual void highlight(lumo::Point2d position) = 0;
     virtual void constantHighlight(lumo::Point2d position, int type) = 0;
+    // Whether a lasting highlight of this type still runs at the position.
+    virtual bool constantHighlightRunning(lumo::Point2d position, int type) const = 0;
     virtual void highlightHint(lumo::Point2d position, lumo::Color minColor, lumo::Color maxColor) = 0;
     virtual void highlightExplode(lumo::Point2d position, float speed, float startRadius, int numberOfParticles,
                                   int particlesApart) = 0;
@@ -42,6 +47,10 @@ public:
     virtual void hookToMouse(Item* item) = 0;
     virtual void unhookMouse() = 0;
     virtual void toggleFullscreen() = 0;
+    // Writes the options file. A save that fails is told to the player (a
+    // title on the active scene and a line on the terminal), once until a
+    // save works again; the file keeps what it had.
+    virtual void saveOptions() = 0;
     virtual void quit() = 0;
 };
 
