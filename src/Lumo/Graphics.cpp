@@ -423,7 +423,18 @@ void Graphics::StartupPicture::reset()
 
 void Graphics::KeepWindowAlive(uint32_t waitMs)
 {
-    Clock::Delay(waitMs);
+    if (Clock::IsVirtual()) {
+        Clock::Delay(waitMs);
+    } else {
+        // A wait that follows the last one closely runs from its end, so the
+        // drawing of a fade's step is part of the step's time, not added to it.
+        const uint32_t now = Clock::Ticks();
+        const bool follows = m_Waited && now - m_WaitEndedAt < waitMs + 100;
+        const uint32_t until = (follows ? m_WaitEndedAt : now) + waitMs;
+        if (static_cast<int32_t>(until - now) > 0) Clock::Delay(until - now);
+        m_WaitEndedAt = until;
+        m_Waited = true;
+    }
     // The player cannot cut the sequence short; this only keeps the window
     // answering its events.
     if (Input* in = Engine::Instance()->InputDevice) in->Update();

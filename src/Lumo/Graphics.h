@@ -155,6 +155,9 @@ private:
     void ShowLogo(Texture* texture);
     void SetFiltering(bool linear);
     void KeepWindowAlive(uint32_t waitMs);
+    // On the real clock, when the last wait of the start-up sequence ended.
+    uint32_t m_WaitEndedAt = 0;
+    bool m_Waited = false;
     double m_NextPresentMs = 0;
 
     std::unique_ptr<RenderDevice> m_Device;
