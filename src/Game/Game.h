@@ -28,6 +28,7 @@ class Item;
 class Options;
 class Resource;
 class Scene;
+class SelectableItem;
 class ResourceManager;
 class Variable;
 namespace lumo { class Engine; }
@@ -99,7 +100,7 @@ public:
     // targetSystem 1: the preview of the first hintable item; 2: the super
     // glow; any other value: kept by nobody.
     void highlightSuperGlow(lumo::Point2d position, int length, int targetSystem);
-    void hookToMouse(Item* item) override;
+    void hookToMouse(SelectableItem* item) override;
     void unhookMouse() override;
     // The developer shortcut: the active scene's objects revealed (a
     // hidden-object scene) or its items' actions run; the scene is marked

@@ -14,6 +14,7 @@
 #include "Resources/ResourceManager.h"
 #include "World/Item.h"
 #include "World/ParticleSystem.h"
+#include "World/SelectableItem.h"
 #include "World/Scene.h"
 
 #include <cstdio>
@@ -234,7 +235,7 @@ void Game::emptyParticleSystems()
     for (const auto& system : particleSystems) system->dump();
 }
 
-void Game::hookToMouse(Item* item)
+void Game::hookToMouse(SelectableItem* item)
 {
     try {
         if (!item) return;

@@ -19,7 +19,8 @@ public:
     int type = 0;
 };
 
-// The target follows the pointer, hidden in its place, until unhooked.
+// The target, a selectable item, follows the pointer, hidden in its place,
+// until unhooked.
 class HookToMouse : public ItemSwitchAction {
 public:
     static constexpr const char* Tag = "actHookToMouse";

@@ -5,6 +5,7 @@
 
 class Item;
 class Scene;
+class SelectableItem;
 
 // What world objects and scripts ask of the running game above them: scene
 // changes, the click penalty, the window and the end of the game. The game
@@ -43,8 +44,8 @@ public:
     virtual void highlightFollow(Item* followingItem, int type) = 0;
     virtual void stopFollowingHighlight(Item* followingItem) = 0;
     virtual void highlightHintFull() = 0;
-    // The item carried by the mouse: hooking hides it, unhooking shows it.
-    virtual void hookToMouse(Item* item) = 0;
+    // The piece carried by the mouse: hooking hides it, unhooking shows it.
+    virtual void hookToMouse(SelectableItem* item) = 0;
     virtual void unhookMouse() = 0;
     virtual void toggleFullscreen() = 0;
     // Writes the options file. A save that fails is told to the player (a

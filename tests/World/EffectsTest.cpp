@@ -13,6 +13,7 @@
 #include "Resources/Image.h"
 #include "Resources/ResourceManager.h"
 #include "World/Item.h"
+#include "World/SelectableItem.h"
 #include "World/ParticleSystem.h"
 #include "World/Scene.h"
 #include "support/ScenesFixture.h"
@@ -255,7 +256,7 @@ TEST_F(Effects, AnItemIsCarriedByTheMouseAndPutBack)
     enterAndSettle("room");
     Item* key = w.item("key");
     w.clickAt(525, 125);
-    EXPECT_EQ(g().session.mouseHooked, key);
+    EXPECT_EQ(static_cast<Item*>(g().session.mouseHooked), key);
     EXPECT_TRUE(key->hidden);
     EXPECT_TRUE(key->hooked);
     w.clickAt(625, 125);
@@ -264,6 +265,13 @@ TEST_F(Effects, AnItemIsCarriedByTheMouseAndPutBack)
     // Unhooking with nothing hooked changes nothing.
     w.clickAt(625, 125);
     EXPECT_EQ(g().session.mouseHooked, nullptr);
+    // A plain item is never carried, even by its own hooking action.
+    Item* plain = w.item("plainKey");
+    w.clickAt(825, 125);
+    EXPECT_EQ(g().session.mouseHooked, nullptr);
+    EXPECT_FALSE(plain->hidden);
+    EXPECT_FALSE(plain->hooked);
+    EXPECT_EQ(w.logCount("Item 'plainKey' is not a selectable item; it is not hooked."), 1);
 }
 
 TEST_F(Effects, ASpecialCollectibleCountsSwellsAndBursts)
