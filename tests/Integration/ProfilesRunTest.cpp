@@ -124,7 +124,8 @@ TEST(PlayerKill, AProgramKilledWhileItSavesResumesFromAWholeSave)
     ASSERT_EQ(runGame(dir, "--headless --data world --save-dir save --script world/scripts/profile-new.txt").status, 0);
     // Back and forth between the hall and the study: a save at every door.
     std::string walk = "frames 90\nclick 512 548\nframes 40\nclick 500 500\nframes 60\n";
-    for (int i = 0; i < 40; ++i) walk += "click 954 606\nframes 40\nclick 175 405\nframes 40\n";
+    // Long enough that every kill lands while it walks.
+    for (int i = 0; i < 2000; ++i) walk += "click 954 606\nframes 40\nclick 175 405\nframes 40\n";
     dir.write("walk.txt", walk);
     std::mt19937 random(5);
     for (int kill = 0; kill < 6; ++kill) {
@@ -136,7 +137,7 @@ TEST(PlayerKill, AProgramKilledWhileItSavesResumesFromAWholeSave)
             ::execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
-        ::usleep(1500000 + random() % 2500000);
+        ::usleep(1000000 + random() % 2000000);
         ::kill(pid, SIGKILL);
         int status = 0;
         ASSERT_EQ(::waitpid(pid, &status, 0), pid);

@@ -24,6 +24,7 @@
 #include "World/Variable.h"
 #include "support/InventoryFixture.h"
 
+#include <cmath>
 #include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
@@ -323,6 +324,34 @@ TEST(SavedGame, PuzzleItemsComeBackAsTheyWere)
     EXPECT_NEAR(hand->angle, 3.14159265f / 2, 1e-4);
     EXPECT_NEAR(hand->position.X, 350.0f, 1e-3);
     EXPECT_NEAR(hand->position.Y, 250.0f, 1e-3);
+}
+
+TEST(SavedGame, NumbersThatAreNoNumbersAreNeverWritten)
+{
+    // The archive library writes them but cannot read them back.
+    Item item;
+    item.name = "odd";
+    item.position = lumo::Point2d(std::nanf(""), INFINITY);
+    item.angle = -INFINITY;
+    Frame frame;
+    frame.name = "f";
+    frame.globalLight = std::nanf("");
+    SavedGame save;
+    save.items.push_back(SavedState::fillItem(item));
+    save.frames.push_back(SavedState::fillFrame(frame));
+    EXPECT_EQ(save.items[0].position.X, 0.0f);
+    EXPECT_EQ(save.items[0].position.Y, 0.0f);
+    EXPECT_EQ(save.items[0].angle, 0.0f);
+    EXPECT_EQ(save.frames[0].globalLight, 1.0f);
+    SavedGame back;
+    std::string why;
+    EXPECT_TRUE(SaveArchive::decode(SaveArchive::encode(save), SaveArchive::Shape{0, 1}, back, why)) << why;
+    // And what the walk reads as no number is refused.
+    std::string text = SaveArchive::encode(save);
+    const size_t at = text.find("1.000000000e+00");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, 15, "nan");
+    EXPECT_FALSE(SaveArchive::decode(text, SaveArchive::Shape{0, 1}, back, why));
 }
 
 // A save of the world as it is, and the bytes it took.
