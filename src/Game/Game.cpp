@@ -9,6 +9,7 @@
 #include "World/Inventory.h"
 #include "World/Item.h"
 #include "World/Scene.h"
+#include "World/UserManager.h"
 #include "Base/Guarded.h"
 #include "Base/Logger.h"
 #include "Base/Notice.h"
@@ -57,6 +58,7 @@ void Game::connectContext()
     if (defaultResources) context.defaults = defaultResources.get();
     if (bindingManager) context.bindings = bindingManager.get();
     if (inventory) context.inventory = inventory.get();
+    if (userManager) context.users = userManager.get();
     if (lumoEngineInstance) {
         context.video = lumoEngineInstance->VideoDevice;
         context.input = lumoEngineInstance->InputDevice;
@@ -123,10 +125,12 @@ Game* Game::instance()
         if (g->windowFailed) return;
         g->startWorld();
         g->progressStep();
+        if (g->userManager) g->userManager->showUsers();
         g->options->changeMusicVolume(1.0f);
         g->options->changeSoundVolume();
         g->recenterPopups();
         g->progressStep();
+        g->writeRestartSnapshot();
         g->session.loadingFinished = true;
         std::printf("Number of loaded resources:%d\n", g->session.loadingProgress);
         g->progressStep();
@@ -209,6 +213,7 @@ void Game::init()
     session.clickPenaltyTimer.SetInterval(3000);
     createSaveFolder();
     config = std::make_unique<Config>(session.saveFolder, &thresholds, &progress.activeSceneName);
+    session.firstSceneName = progress.activeSceneName;
     session.itemsInChapter[0] = numberOfResources();
     session.itemsNeedsToBeLoaded = session.itemsInChapter[0];
     session.resourceEstimate = session.itemsInChapter[0];
@@ -225,6 +230,9 @@ void Game::init()
     connectContext();
     inventory = std::make_unique<Inventory>(&context);
     context.inventory = inventory.get();
+    if (lumoEngineInstance && lumoEngineInstance->InputDevice) lumoEngineInstance->InputDevice->Update();
+    userManager = std::make_unique<UserManager>(&context, session.saveFolder, config->usersFile);
+    context.users = userManager.get();
     createParkingFrames();
     if (lumoEngineInstance && lumoEngineInstance->InputDevice) lumoEngineInstance->InputDevice->Update();
     session.showFirstHintableItem = config->enableHintPreview;
@@ -609,6 +617,7 @@ void Game::draw()
 void Game::dump()
 {
     guarded(Logger::MessageInfo, "Game::dump", [&] {
+        exitSave();
         dumpWorld();
         // Nothing of the world is left to ask the parts that go now.
         context.detach();
@@ -622,6 +631,8 @@ void Game::dump()
         logger.log(Logger::MessageInfo, "Game::dump() : Deleting the config...");
         config.reset();
         options.reset();
+        logger.log(Logger::MessageInfo, "Game::dump() : Deleting the user manager...");
+        userManager.reset();
         logger.log(Logger::MessageInfo, "Game::dump() : Deleting the engine...");
         if (lumoEngineInstance) lumoEngineInstance->Shutdown();
         lumoEngineInstance = nullptr;

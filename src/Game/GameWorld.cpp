@@ -230,6 +230,7 @@ void Game::startWorld()
     if (!config) return;
     if (!loadXML(config->gameFile.c_str()))
         logger.log(Logger::MessageError, "Couldn't find '" + config->gameFile + "'!");
+    noteHomeFrames();
     if (!activateScene(config->mainMenuScene.c_str())) {
         logger.log(Logger::MessageError, "Couldn;t find '" + config->mainMenuScene + "'!");
         Notice::say("the world has no scene '" + config->mainMenuScene + "' (mainMenuScene of " +

@@ -9,6 +9,7 @@
 #include "Scripting/MoveThroughLabyrinth.h"
 #include "Scripting/RotateItem.h"
 #include "Scripting/MedalActions.h"
+#include "Scripting/ProfileActions.h"
 #include "Scripting/SceneActions.h"
 #include "Base/KindTable.h"
 #include "Scripting/VariableActions.h"
@@ -60,6 +61,12 @@ const KindEntry<Action> actionTable[] = {
     ACTION(LoopSoundEffect),
     ACTION(StopSound),
     ACTION(ChangeChapter),
+    ACTION(PlayGame),
+    ACTION(ChangeUser),
+    ACTION(DeleteUser),
+    ACTION(CreateUser),
+    ACTION(ResetNewUsername),
+    ACTION(SetDifficulty),
     ACTION(SaveOptions),
     ACTION(ToggleFullscreen),
     ACTION(ChangeMusicVolume),

@@ -120,7 +120,7 @@ void AddToGuidebook::execute()
         return;
     }
     InventoryBar& bar = *c.inventory;
-    if (!bar.keepsPages() || c.session->guidebookHasPage[n]) return;
+    if (!bar.keepsPages() || c.progress->guidebookHasPage[n]) return;
     auto page = std::make_unique<BookPagesItem>(context);
     page->name = "guideBook" + std::to_string(n);
     page->image = page->originalImage = c.findResource(page->name.c_str());
@@ -131,7 +131,7 @@ void AddToGuidebook::execute()
     const int index = bar.addGuidebookPage(std::move(page));
     c.game->highlightMagic(lumo::Point2d(845, 690));
     playOnce(c, &DefaultResources::sndAddToGuidebook);
-    c.session->guidebookHasPage[n] = true;
+    c.progress->guidebookHasPage[n] = true;
     c.session->guidebookPage = index;
 }
 

@@ -1,4 +1,5 @@
 #include "World/HoItem.h"
+#include "World/SavedState.h"
 
 #include "Base/Logger.h"
 #include "Base/AttributeReader.h"
@@ -41,4 +42,11 @@ void HoItem::reset()
     if (originalImage) image = originalImage;
     stopMoving();
     fader.reset();
+}
+
+void HoItem::loadSpecial(const ItemRecord& record)
+{
+    if (record.hidden) return;
+    reset();
+    clear();
 }

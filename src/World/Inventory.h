@@ -50,6 +50,7 @@ public:
     bool consume(Item& item) override;
     bool keepsPages() const override { return true; }
     int addGuidebookPage(std::unique_ptr<BookPagesItem> page) override;
+    void resetHintTime() override { hintTimeLeft = 0.0f; }
 
     bool addInvItem(Item* item);
     bool removeInvItem(Item* item) override;

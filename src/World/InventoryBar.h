@@ -44,6 +44,8 @@ public:
     // (its index).
     virtual bool keepsPages() const = 0;
     virtual int addGuidebookPage(std::unique_ptr<BookPagesItem> page) = 0;
+    // The hint is ready at once (a saved game was just loaded).
+    virtual void resetHintTime() = 0;
     // A medal just won, announced on the bar.
     virtual void addAnotherAchievement(int medal) = 0;
 };

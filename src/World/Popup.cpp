@@ -7,6 +7,7 @@
 #include "Resources/SoundEffect.h"
 #include "World/GameControl.h"
 #include "World/Item.h"
+#include "World/ProfileScreens.h"
 #include "World/Progress.h"
 #include "World/Scene.h"
 #include "World/Session.h"
@@ -34,8 +35,7 @@ void Popup::open()
     if (scene) scene->makeInactiveItemsExcept(this);
     playOnce(c.defaults->sndPopupIn);
     playOnce(c.defaults->sndPopupClick);
-    // The profile screens ("menuPlayersPopup", "menuCreatePlayer") fill
-    // themselves from the profile store once the game has one.
+    ProfileScreens::opened(*this);
     if (minigameAttached >= 0) {
         c.progress->showMinigameTimeLeft = true;
         c.progress->trackingMinigame = minigameAttached;
@@ -101,6 +101,7 @@ bool Popup::update(lumo::Point2d relativePosition)
     if (fader.fadedOut()) hide();
 
     if (name == "menuOptionsPopup") updateOptionsSliders();
+    ProfileScreens::update(*this);
     return true;
 }
 
@@ -122,5 +123,6 @@ void Popup::draw(lumo::Point2d relativePosition)
     if (dim) dim->draw(lumo::Point2d(0, 0));
     c.setColor(1, 1, 1, fading ? fader.alpha : 1.0f);
     Frame::draw(relativePosition);
+    ProfileScreens::draw(*this, fading ? fader.alpha : 1.0f);
     c.setColor(1, 1, 1, 1);
 }

@@ -5,6 +5,7 @@
 #include "Base/Point2dOperations.h"
 #include "Resources/Image.h"
 #include "World/Frame.h"
+#include "World/SavedState.h"
 #include "World/WorldContext.h"
 
 #include <cmath>
@@ -116,3 +117,5 @@ void RotatingItem::draw(lumo::Point2d relativePosition)
     float frameScale = parentFrame ? parentFrame->scale : 1.0f;
     static_cast<Image*>(image)->draw(p_add(position, relativePosition), scale * frameScale, angle);
 }
+
+void RotatingItem::loadSpecial(const ItemRecord& record) { destinationAngle = record.angle; }

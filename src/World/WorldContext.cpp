@@ -12,6 +12,7 @@
 #include "World/Progress.h"
 #include "World/Reaction.h"
 #include "World/Session.h"
+#include "World/UserManager.h"
 #include "World/World.h"
 
 namespace {
@@ -38,6 +39,7 @@ public:
     void unhookMouse() override {}
     void toggleFullscreen() override {}
     void quit() override {}
+    bool loadGame(const std::string&) override { return false; }
     void saveOptions() override {}
     void setSoundVolume(float) override {}
     void setMusicVolume(float) override {}
@@ -62,6 +64,7 @@ public:
     bool keepsPages() const override { return false; }
     int addGuidebookPage(std::unique_ptr<BookPagesItem>) override { return -1; }
     void addAnotherAchievement(int) override {}
+    void resetHintTime() override {}
 };
 
 // The settings a world without a game runs on: the defaults, except that
@@ -120,6 +123,7 @@ void WorldContext::detach()
     bindings = &BindingManager::ignoring();
     game = &nulls.game;
     inventory = &nulls.bar;
+    users = &UserManager::none();
     video = &nulls.video;
     input = &nulls.input;
     readAction = [](TiXmlElement*, WorldContext&) -> std::unique_ptr<Reaction> { return nullptr; };

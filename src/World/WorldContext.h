@@ -18,6 +18,7 @@ class ResourceManager;
 class Scene;
 class Session;
 class TiXmlElement;
+class UserManager;
 class World;
 namespace lumo {
 class Graphics;
@@ -50,6 +51,8 @@ public:
     GameControl* game;
     // The bar under the scenes.
     InventoryBar* inventory;
+    // The player profiles.
+    UserManager* users;
     lumo::Graphics* video;
     lumo::Input* input;
     // Makes the action an element of an item describes (null: none).

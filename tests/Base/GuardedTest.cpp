@@ -8,6 +8,7 @@
 #include <dirent.h>
 #include <fstream>
 #include <list>
+#include <map>
 #include <memory>
 #include <regex>
 #include <set>
@@ -135,11 +136,14 @@ TEST(Guarded, EachBoundaryNamesItsOwnFunctionAndNoOtherCodeCatches)
     // A function definition starts at the line's beginning: "bool Frame::read(".
     const std::regex definition(R"(^[A-Za-z_][\w:<>\*&, ]*?\b([A-Za-z_][\w:~]*)\s*\([^;]*$)");
     const std::regex literalLabel(R"re(guarded\((?:Logger::Message\w+, )?"([^"]*)")re");
-    // The handlers that do more than log: each has a message of its own.
-    const std::set<std::string> handlers = {
-        "Resources/Flash.cpp Flash::reload", // names the movie that could not be read
-        "Tools/StateDump.cpp write",         // tells the script's author why there is no dump
+    // The handlers that do more than log, each with a message of its own:
+    // how many each file has.
+    const std::map<std::string, int> handlers = {
+        {"Resources/Flash.cpp", 1},   // names the movie that could not be read
+        {"Tools/StateDump.cpp", 1},   // tells the script's author why there is no dump
+        {"World/SaveArchive.cpp", 2}, // the reason a saved game cannot be read
     };
+    std::map<std::string, int> catches;
     // Boundaries that run one object of a family, named by its kind.
     const std::set<std::string> byKind = {"Reaction::runActions", "Action::conditionsFulfilled", "loadSettingsFile"};
 
@@ -163,12 +167,11 @@ TEST(Guarded, EachBoundaryNamesItsOwnFunctionAndNoOtherCodeCatches)
                 } else if (contains(line, "guarded(")) {
                     ADD_FAILURE() << where << ": a boundary whose name is not written out: " << line;
                 }
-                if (contains(line, "catch (")) {
-                    EXPECT_TRUE(handlers.count(relative + " " + function)) << where << ": " << function << " catches by hand";
-                }
+                if (contains(line, "catch (")) ++catches[relative];
             }
         }
     }
+    EXPECT_EQ(catches, handlers) << "code that catches by hand";
     // The pass, start-up, shut-down and the files' reads at least.
     EXPECT_GE(boundaries, 8);
 }
