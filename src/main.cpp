@@ -144,7 +144,7 @@ int main(int argc, char** argv)
     lumo::CatchStopSignals();
 
     std::unique_ptr<Game> game(Game::instance());
-    if (game->windowFailed) {
+    if (game->windowFailed || game->noWorld) {
         game.reset();
         return 1;
     }

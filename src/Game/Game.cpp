@@ -98,12 +98,18 @@ Game* Game::instance()
     try {
         g->lumoEngineInstance = lumo::Engine::Instance();
         g->init();
+        if (!g->launchOptions().check && !g->worldFileReadable()) {
+            g->noWorld = true;
+            g->quit();
+            return g;
+        }
         int screenWidth = 0, screenHeight = 0;
         lumo::Graphics::DesktopSize(screenWidth, screenHeight);
         g->setupEngine(screenWidth, screenHeight);
         // Without a window there is nothing to play on.
         if (g->windowFailed) return g;
         g->startWorld();
+        if (g->noWorld) return g;
         g->progressStep();
         g->options->changeMusicVolume(1.0f);
         g->options->changeSoundVolume();

@@ -68,6 +68,9 @@ public:
     bool takesInput() const;
     // The window could not be opened: the program ends with an error.
     bool windowFailed = false;
+    // There is no world to play (no world file, or no scene to start in):
+    // the program ends with an error instead of showing a black window.
+    bool noWorld = false;
     bool saidNoActiveFrame = false;
     bool isInit() const { return session.initialize; }
     void giveInput() { session.giveInput(); }
@@ -146,6 +149,9 @@ public:
     void dumpWorld();
     // Start-up: reads the configured world and makes the main menu active.
     void startWorld();
+    // Whether the configured world file can be read; said on the terminal
+    // when it cannot (before any window opens).
+    bool worldFileReadable();
     // The parking frames "DEL" and "MOTHER", new and empty.
     void createParkingFrames() { world.createParkingFrames(); }
     // Places the main menu's option sliders and hides the fullscreen switch

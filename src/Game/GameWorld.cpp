@@ -249,16 +249,36 @@ void Game::dumpWorld()
     }
 }
 
+bool Game::worldFileReadable()
+{
+    if (!config) return false;
+    std::string text, why;
+    if (WorldFile::readText(lumo::FilePath::Resolve(config->gameFile.c_str()), text, &why)) return true;
+    const bool here = launchOptions().dataDir.empty();
+    Notice::say(config->gameFile + " cannot be read: " + why + "; there is no world to play" +
+                (here ? " (start gloamery in a world's folder, or name the folder with --data DIR)" : ""));
+    logger.log(Logger::MessageError, "Game::worldFileReadable() : '" + config->gameFile + "' cannot be read: " + why);
+    return false;
+}
+
 void Game::startWorld()
 {
     try {
         if (!config) return;
-        if (!loadXML(config->gameFile.c_str()))
+        if (!loadXML(config->gameFile.c_str())) {
             logger.log(Logger::MessageError, "Couldn't find '" + config->gameFile + "'!");
+            // Said already, with the reason.
+            noWorld = true;
+            quit();
+            return;
+        }
         if (!activateScene(config->mainMenuScene.c_str())) {
             logger.log(Logger::MessageError, "Couldn;t find '" + config->mainMenuScene + "'!");
             Notice::say("the world has no scene '" + config->mainMenuScene + "' (mainMenuScene of " +
-                        "SETTINGS/config.xml) to start in; the window stays black");
+                        "SETTINGS/config.xml) to start in; there is nothing to play");
+            noWorld = true;
+            quit();
+            return;
         }
         // Fixed display modes offer no fullscreen switch; small displays get fewer effects.
         if (session.hideFullscreenButtons) {

@@ -33,41 +33,60 @@ TEST(WrongWorld, EachProblemIsOneLineOnTheTerminal)
         const char* name;
         std::function<void(const TempDir&)> make;
         std::vector<std::string> lines;
+        // Without a world to play the program ends at once with status 1.
+        int status;
+        std::string data = "--data world ";
     };
     const Case cases[] = {
         {"an empty folder",
          [](const TempDir& d) { d.write("world/.keep", ""); },
          {"gloamery: SETTINGS/config.xml is missing; the game runs on its default settings\n",
-          "gloamery: SETTINGS/game.xml cannot be read: No such file or directory; there is no world to play\n",
-          "gloamery: the world has no scene 'mainMenu' (mainMenuScene of SETTINGS/config.xml) to start in; the "
-          "window stays black\n"}},
+          "gloamery: SETTINGS/game.xml cannot be read: No such file or directory; there is no world to play\n"},
+         1},
+        {"no --data, started outside a world",
+         [](const TempDir& d) { d.write("notes.txt", ""); },
+         {"gloamery: SETTINGS/game.xml cannot be read: No such file or directory; there is no world to play (start "
+          "gloamery in a world's folder, or name the folder with --data DIR)\n"},
+         1, ""},
         {"no game.xml",
          [](const TempDir& d) {
              copyDemo(d);
              std::remove(d.file("world/SETTINGS/game.xml").c_str());
          },
-         {"gloamery: SETTINGS/game.xml cannot be read: No such file or directory; there is no world to play\n",
-          "gloamery: the world has no scene 'mainMenu'"}},
+         {"gloamery: SETTINGS/game.xml cannot be read: No such file or directory; there is no world to play\n"},
+         1},
+        {"no start scene",
+         [](const TempDir& d) {
+             copyDemo(d);
+             std::string cmd = "sed -i 's/mainMenuScene=\"mainMenu\"/mainMenuScene=\"attic\"/' '" +
+                               d.file("world/SETTINGS/config.xml") + "'";
+             ASSERT_EQ(std::system(cmd.c_str()), 0);
+         },
+         {"gloamery: the world has no scene 'attic' (mainMenuScene of SETTINGS/config.xml) to start in; there is "
+          "nothing to play\n"},
+         1},
         {"a truncated config.xml",
          [](const TempDir& d) {
              copyDemo(d);
              d.write("world/SETTINGS/config.xml", "<?xml version=\"1.0\" ?>\n<config usingLog=\"true\" skipLo");
          },
          {"gloamery: SETTINGS/config.xml:2:25: not well-formed XML (Error reading Attributes.); the game runs on its "
-          "default settings\n"}},
+          "default settings\n"},
+         0},
         {"a broken included file",
          [](const TempDir& d) {
              copyDemo(d);
              d.write("world/SETTINGS/study.xml", "<game>\n  <variable name=\"a\" value=\"1\">\n</game>\n");
          },
-         {"gloamery: SETTINGS/study.xml:3:1: not well-formed XML (", "); it is skipped\n"}},
+         {"gloamery: SETTINGS/study.xml:3:1: not well-formed XML (", "); it is skipped\n"},
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir dir;
         c.make(dir);
-        RunResult r = runGame(dir, "--headless --data world --save-dir save --frames 5", "", "", true);
-        EXPECT_EQ(r.status, 0) << r.err;
+        RunResult r = runGame(dir, "--headless " + c.data + "--save-dir save --frames 5", "", "", true);
+        EXPECT_EQ(r.status, c.status) << r.err;
         for (const std::string& line : c.lines) EXPECT_NE(r.err.find(line), std::string::npos) << line << "\n" << r.err;
         // Nothing but notices on the terminal; the traces are in the files.
         EXPECT_EQ(r.out, "");
@@ -78,6 +97,13 @@ TEST(WrongWorld, EachProblemIsOneLineOnTheTerminal)
         EXPECT_LE(count(traces, "No active frame"), 1u);
         // The error file holds the notices too.
         EXPECT_NE(dir.read("save/stderr.txt").find(c.lines[0].substr(0, 30)), std::string::npos);
+        // Nothing is played; without a world file no window is even opened.
+        if (c.status == 1) {
+            EXPECT_EQ(traces.find("Number of loaded resources:"), std::string::npos);
+        }
+        if (c.status == 1 && c.lines[0].find("game.xml") != std::string::npos) {
+            EXPECT_EQ(traces.find("Render device:"), std::string::npos);
+        }
     }
 }
 
