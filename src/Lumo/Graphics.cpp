@@ -393,40 +393,64 @@ std::unique_ptr<Texture> Graphics::LoadPicture(const std::string& path)
     return texture;
 }
 
-void Graphics::KeepWindowAlive(uint32_t waitMs)
+bool Graphics::KeepWindowAlive(uint32_t waitMs, bool skippable)
 {
-    Clock::Delay(waitMs);
-    // The player cannot cut the sequence short; this only keeps the window
-    // answering its events.
-    if (Input* in = Engine::Instance()->InputDevice) in->Update();
+    Input* in = Engine::Instance()->InputDevice;
+    // A script's run stays as it is: its waits are on the virtual clock, and
+    // the desktop's input must not change how long they take.
+    if (!skippable || Clock::IsVirtual() || !in) {
+        Clock::Delay(waitMs);
+        // This only keeps the window answering its events.
+        if (in) in->Update();
+        return true;
+    }
+    // A player's click, Escape, Space or Return ends the logo at once; the
+    // long hold is cut into short waits so that it answers quickly.
+    for (uint32_t waited = 0; waited < waitMs;) {
+        const uint32_t slice = std::min<uint32_t>(20, waitMs - waited);
+        Clock::Delay(slice);
+        waited += slice;
+        in->Update();
+        bool skip = in->GetKeyState(MouseButton::Left) == ButtonState::Pressed ||
+                    in->GetKeyState(MouseButton::Left) == ButtonState::Released;
+        for (Keys::Key key : {Keys::Escape, Keys::Space, Keys::Return})
+            skip = skip || in->WasKeyPressed(key) || in->WasKeyReleased(key);
+        if (skip) return false;
+    }
+    return true;
 }
 
-void Graphics::FadeStep(Texture* texture, float opacity)
+bool Graphics::FadeStep(Texture* texture, float opacity, bool skippable)
 {
     ClearScreen();
     DrawLogo(texture, opacity);
     SwapBuffers();
-    KeepWindowAlive(20);
+    return KeepWindowAlive(20, skippable);
 }
 
-// 50 steps, opacity rising (or falling) with the square of the step.
-void Graphics::Fade(Texture* texture, bool in)
+// 50 steps, opacity rising (or falling) with the square of the step; false
+// when the player cut a skippable fade short.
+bool Graphics::Fade(Texture* texture, bool in, bool skippable)
 {
     for (int i = 0; i < 50; ++i) {
         float r = in ? i * 0.02f : 1.0f - i * 0.02f;
-        FadeStep(texture, r * r);
+        if (!FadeStep(texture, r * r, skippable)) return false;
     }
+    return true;
 }
 
-// Fades a logo in, holds it for two seconds and fades it out.
-void Graphics::ShowLogo(Texture* texture)
+// Fades a logo in, holds it for two seconds and fades it out; the player may
+// end it at any moment.
+void Graphics::ShowLogo(Texture* texture, const char* which)
 {
-    Fade(texture, true);
-    ClearScreen();
-    DrawLogo(texture, 1.0f);
-    SwapBuffers();
-    KeepWindowAlive(2000);
-    Fade(texture, false);
+    bool shown = Fade(texture, true, true);
+    if (shown) {
+        ClearScreen();
+        DrawLogo(texture, 1.0f);
+        SwapBuffers();
+        shown = KeepWindowAlive(2000, true) && Fade(texture, false, true);
+    }
+    if (!shown) std::printf("The %s logo is skipped by the player\n", which);
 }
 
 void Graphics::Setup2dRendering()
@@ -440,9 +464,9 @@ void Graphics::Setup2dRendering()
     // Loaded even when they are not shown: the loading screen can be asked
     // for them (chapters 100 and 101).
     logoPublisher = LoadPicture(media.publisherLogo);
-    if (!engine->skipLogo) ShowLogo(logoPublisher.get());
+    if (!engine->skipLogo) ShowLogo(logoPublisher.get(), "publisher");
     logoStudio = LoadPicture(media.studioLogo);
-    if (!engine->skipLogo) ShowLogo(logoStudio.get());
+    if (!engine->skipLogo) ShowLogo(logoStudio.get(), "studio");
     loadingTexture = LoadPicture(media.loadingPicture);
     Fade(loadingTexture.get(), true);
 

@@ -47,7 +47,8 @@ public:
     // startup media) or sets the mode again, keeping the device and
     // everything made on it.
     bool ShowWindow(std::string WindowTitle);
-    // 2-D device state, then the logos (unless the engine's skipLogo) and the
+    // 2-D device state, then the logos (unless the engine's skipLogo; a
+    // click, Escape, Space or Return ends each at once) and the
     // loading picture's fade-in with the opening song, as the startup media
     // name them; loads the rest of the loading-screen pictures. Waits go
     // through lumo::Clock, so they cost no time in headless playback.
@@ -129,11 +130,13 @@ private:
     void SetWindowIcon(const std::string& path);
     void DrawPicture(Texture* texture, float x0, float y0, float x1, float y1, float u1, float v1,
                      Color color);
-    void FadeStep(Texture* texture, float opacity);
-    void Fade(Texture* texture, bool in);
-    void ShowLogo(Texture* texture);
+    // The skippable waits and fades are the logos': they return false when
+    // the player ends them (never on the virtual clock).
+    bool FadeStep(Texture* texture, float opacity, bool skippable);
+    bool Fade(Texture* texture, bool in, bool skippable = false);
+    void ShowLogo(Texture* texture, const char* which);
     void SetFiltering(bool linear);
-    void KeepWindowAlive(uint32_t waitMs);
+    bool KeepWindowAlive(uint32_t waitMs, bool skippable = false);
     double m_NextPresentMs = 0;
 
     std::unique_ptr<RenderDevice> m_Device;
