@@ -24,6 +24,7 @@
 #include "Resources/DefaultResources.h"
 #include "Resources/Flash.h"
 #include "Resources/Image.h"
+#include "Resources/Resource.h"
 #include "Resources/ResourceManager.h"
 
 #include <cerrno>
@@ -494,6 +495,8 @@ void Game::draw()
 
         session.currentTime = lumo::Clock::Ticks();
         applyFrameTime();
+        // A world without a pointer picture keeps the system's pointer.
+        lumo::Graphics::SetGamePointer(session.cursor && session.cursor->getWidth() > 0);
 
         switch (video->TestCooperativeLevel()) {
         case lumo::CooperativeLevel::Lost:

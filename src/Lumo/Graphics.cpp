@@ -42,6 +42,9 @@ void UseAlphaBlending(RenderStates& s)
 // game's cursor freezes. An invisible cursor image keeps positions absolute.
 struct SystemCursor {
     bool shown = true;
+    // Whether the game draws a pointer of its own; without one the system's
+    // stays, or the player would have none.
+    bool gameDrawsPointer = true;
     SDL_Cursor* standard = nullptr;
     SDL_Cursor* blank = nullptr;
 
@@ -54,7 +57,7 @@ struct SystemCursor {
             blank = SDL_CreateCursor(const_cast<Uint8*>(none), const_cast<Uint8*>(none), 16, 16, 0, 0);
         }
         SDL_ShowCursor(SDL_ENABLE);
-        SDL_Cursor* wanted = shown ? standard : blank;
+        SDL_Cursor* wanted = shown || !gameDrawsPointer ? standard : blank;
         if (wanted && SDL_GetCursor() != wanted) SDL_SetCursor(wanted);
     }
     // Before the video layer goes: the cursors go with it.
@@ -161,6 +164,13 @@ void Graphics::CoverDesktop(uint32_t flags)
 void Graphics::ShowSystemCursor(bool shown)
 {
     systemCursor().shown = shown;
+    systemCursor().apply();
+}
+
+void Graphics::SetGamePointer(bool drawn)
+{
+    if (systemCursor().gameDrawsPointer == drawn) return;
+    systemCursor().gameDrawsPointer = drawn;
     systemCursor().apply();
 }
 

@@ -40,6 +40,9 @@ public:
     static bool StartVideo(std::string* why);
     // The system's mouse pointer over the window; the game draws its own.
     static void ShowSystemCursor(bool shown);
+    // Whether the game draws a pointer of its own at the mouse; while it
+    // draws none, the system's pointer shows whatever ShowSystemCursor said.
+    static void SetGamePointer(bool drawn);
 
     // Chooses the video mode; false when it is not available.
     bool Initialize(int Width, int Height, bool fullscreen, int Bpp);
