@@ -46,3 +46,27 @@ TEST(WindowedScript, AltEnterSwitchesToFullScreenAndSavesTheOptions)
               std::string::npos);
     EXPECT_NE(dir.read("after.json").find("\"pass\": 67"), std::string::npos);
 }
+
+// `--renderer auto` takes OpenGL only on a hardware driver; on a rasteriser
+// that runs on the CPU (Xvfb's llvmpipe) it draws with the software device,
+// and the traces say which it took and why.
+TEST(WindowedScript, AutoTakesOpenGLOnlyOnAHardwareDriver)
+{
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    TempDir dir;
+    copyFixture(dir, "skeleton");
+    dir.write("script.txt", "frames 5\n");
+    std::string cmd = "cd '" + dir.path + "' && timeout 120 env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy '" +
+                      std::string(GLOAMERY_EXE) +
+                      "' --verbose --renderer auto --data world --save-dir save --script script.txt >stdout.txt 2>stderr.txt";
+    int status = std::system(cmd.c_str());
+    ASSERT_NE(WEXITSTATUS(status), 124) << "the windowed run hung";
+    const std::string out = dir.read("stdout.txt");
+    if (status != 0 && out.find("Render device:") == std::string::npos) GTEST_SKIP() << "no window could be opened here";
+    ASSERT_EQ(status, 0) << dir.read("stderr.txt");
+    const bool cpu = out.find("rasterises on the CPU; drawing in software") != std::string::npos ||
+                     out.find("Renderer auto: OpenGL unavailable") != std::string::npos;
+    const bool hardware = out.find("Renderer auto: OpenGL on the hardware driver '") != std::string::npos;
+    ASSERT_TRUE(cpu != hardware) << out;
+    EXPECT_NE(out.find(cpu ? "Render device: soft\n" : "Render device: gl\n"), std::string::npos) << out;
+}
