@@ -160,6 +160,14 @@ void Graphics::CoverDesktop(uint32_t flags)
     if (flags & SDL_NOFRAME) MoveWindowToDesktopCorner();
 }
 
+void Graphics::FreePointer(uint32_t flags)
+{
+    // The video layer grabs the pointer for a full-screen mode and keeps the
+    // grab when the window comes back: the title bar, the close button and
+    // the rest of the desktop would be out of the pointer's reach.
+    if (!(flags & SDL_FULLSCREEN)) SDL_WM_GrabInput(SDL_GRAB_OFF);
+}
+
 
 void Graphics::ShowSystemCursor(bool shown)
 {
@@ -240,6 +248,7 @@ bool Graphics::OpenMode(bool firstTime)
         // A later mode change keeps the device and everything created on it.
         if (!SDL_SetVideoMode(width, height, m_Bpp, flags | RenderVideoModeFlags(m_Device->Name()))) return false;
         CoverDesktop(flags);
+    FreePointer(flags);
         return true;
     }
     if (headless) {
@@ -257,6 +266,7 @@ bool Graphics::OpenMode(bool firstTime)
     if (!window.device) return false;
     m_Device = std::move(window.device);
     CoverDesktop(flags);
+    FreePointer(flags);
     return true;
 }
 
@@ -296,6 +306,7 @@ bool Graphics::SetMode(int width, int height, bool fullscreen)
     SDL_Surface* surface = SDL_SetVideoMode(width, height, bpp, flags);
     if (!surface) return false;
     CoverDesktop(flags);
+    FreePointer(flags);
     systemCursor().apply();
     m_Device->Reset(surface->w, surface->h);
     m_Width = surface->w;

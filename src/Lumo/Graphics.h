@@ -126,6 +126,8 @@ private:
     // The size and flags a mode of this window really asks for.
     static void PlaceMode(bool fullscreen, int& width, int& height, uint32_t& flags);
     static void CoverDesktop(uint32_t flags);
+    // A window never holds the pointer.
+    static void FreePointer(uint32_t flags);
     void ApplyRenderStates();
     Viewport PictureViewport() const;
     void UpdateScale();

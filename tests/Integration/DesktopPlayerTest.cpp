@@ -101,3 +101,35 @@ TEST_F(DesktopPlayer, AWorldWithoutAPointerPictureShowsTheSystemPointer)
     }
 #endif
 }
+
+// A window never holds the pointer: after full screen and back the pointer
+// reaches the desktop's corners, the title bar and the close button again.
+TEST_F(DesktopPlayer, ThePointerIsFreeAfterFullScreen)
+{
+    for (const char* renderer : {"soft", "gl"}) {
+        SCOPED_TRACE(renderer);
+        DesktopGame g;
+        ASSERT_TRUE(g.x.start(true, g.dir)) << "no X server could be started";
+        g.copyDemo("s/skipLogo=\"false\"/skipLogo=\"true\"/");
+        g.launch(std::string("--renderer ") + renderer + " --window 800x600");
+        const Geometry windowed = g.geometry();
+        auto reaches = [&](int sx, int sy) {
+            g.x.run("xdotool mousemove --sync " + std::to_string(sx) + " " + std::to_string(sy));
+            int px = -1, py = -1;
+            g.x.pointer(px, py);
+            return px == sx && py == sy;
+        };
+        EXPECT_TRUE(reaches(1270, 1015) && reaches(3, 3)) << "held before any switch";
+        g.chord("Return", [&] { return g.settled() == Geometry{0, 0, 1280, 1024}; });
+        g.chord("Return", [&] {
+            Geometry now = g.settled();
+            return now.width == windowed.width && now.height == windowed.height;
+        });
+        EXPECT_TRUE(reaches(1270, 1015)) << "the pointer is held in the window after full screen";
+        EXPECT_TRUE(reaches(3, 3)) << "the pointer is held in the window after full screen";
+        // The title bar above the window, where the close button is.
+        const Geometry back = g.geometry();
+        EXPECT_TRUE(reaches(back.x + back.width - 10, std::max(back.y - 8, 0)));
+        g.quit();
+    }
+}
