@@ -417,12 +417,14 @@ bool Game::update()
         easeMusicVolume();
 
         if (in->WasKeyPressed(lumo::Keys::LeftAlt) || in->WasKeyPressed(lumo::Keys::RightAlt)) session.altHeld = true;
-        if (in->WasKeyReleased(lumo::Keys::LeftAlt) || in->WasKeyReleased(lumo::Keys::RightAlt)) session.altHeld = false;
         if (in->WasKeyReleased(lumo::Keys::Escape) && session.activeScene &&
             session.activeScene != session.mainMenu)
             translateScene(session.mainMenu);
+        // Alt still counts in the pass it comes up: a quick Alt+Enter lets
+        // both keys up in the same pass.
         if (in->WasKeyReleased(lumo::Keys::F4) && session.altHeld) quit();
         if (in->WasKeyReleased(lumo::Keys::Return) && session.altHeld) session.switchFullscreenModes = true;
+        if (in->WasKeyReleased(lumo::Keys::LeftAlt) || in->WasKeyReleased(lumo::Keys::RightAlt)) session.altHeld = false;
         requestHintAtButton();
 
         if (session.clickPenaltyActive) {
@@ -550,6 +552,7 @@ void Game::draw()
         drawInventoryBar();
 
         if (session.activeScene) session.activeScene->drawAboveInventory();
+        drawCheatedLabel();
         if (inventory) inventory->drawGuidebook();
 
         drawParticleSystems();

@@ -82,6 +82,7 @@ public:
     void resetRenderingDevice();
     void dump();
     void dumpParticleSystems() override;
+    void emptyParticleSystems() override;
 
     // Particle effects (GameHighlights.cpp): each highlight appends a system
     // with its picture and preset to `particleSystems`, which owns them.
@@ -99,6 +100,10 @@ public:
     void highlightSuperGlow(lumo::Point2d position, int length, int targetSystem);
     void hookToMouse(Item* item) override;
     void unhookMouse() override;
+    // The developer shortcut: the active scene's objects revealed (a
+    // hidden-object scene) or its items' actions run; the scene is marked
+    // cheated. Reached only from scripts and the author keys.
+    void gatherAllItemsOnScene();
     // The frame loop's parts: the two glows follow their items; dead systems
     // are deleted, the rest updated; those above the blocking depth drawn.
     void trackGlows();
@@ -113,6 +118,8 @@ public:
     void drawSelectedItem();
     // The scene dims under an open book (not on the main menu).
     void drawBookDimming();
+    // The mark of a scene played with the developer shortcut.
+    void drawCheatedLabel();
     // Every system at once, and the glow pointers with them (shut-down).
     void deleteParticleSystems();
 

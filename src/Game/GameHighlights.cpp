@@ -201,6 +201,11 @@ void Game::dumpParticleSystems()
     }
 }
 
+void Game::emptyParticleSystems()
+{
+    for (const auto& system : particleSystems) system->dump();
+}
+
 void Game::hookToMouse(Item* item)
 {
     try {

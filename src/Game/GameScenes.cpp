@@ -66,12 +66,9 @@ void Game::switchScene(Scene* newScene)
         logger.log(Logger::MessageInfo, "Game::switchScene() : Switching scene to '", newScene->name, "'.");
         dumpParticleSystems();
         session.particleSystemBlockZ = 1000;
-        // An open book closes with the scene and leaves it unfrozen.
-        if (inventory && (!inventory->book->hidden || !inventory->achievements->hidden)) {
-            inventory->book->hidden = inventory->achievements->hidden = true;
-            inventory->bookPreviousPage->hidden = inventory->bookNextPage->hidden = true;
-            if (old) old->reactivateItems();
-        }
+        // An open book closes with the scene and leaves it unfrozen, also when
+        // the way out (Escape, the menu button) has hidden it already.
+        if (inventory && inventory->closeBooksForSceneChange() && old) old->reactivateItems();
         // A held item is not carried into a scene without the bar (the main menu).
         if (inventory && !newScene->hasInventory) inventory->putBackHeldItem();
         // Leaving the main menu never saves; every other scene change does.
@@ -121,7 +118,21 @@ void Game::playSongForChapter(int chapter)
 
 void Game::recenterPopups()
 {
-    for (const auto& frame : world.frames) frame->recenter();
+    for (const auto& frame : world.frames) frame->centerX();
+}
+
+void Game::gatherAllItemsOnScene()
+{
+    if (Scene* scene = session.activeScene) scene->gatherItemsCheat(scene->hoMode);
+}
+
+void Game::drawCheatedLabel()
+{
+    Scene* scene = session.activeScene;
+    Font* font = defaultResources ? defaultResources->defaultFont : nullptr;
+    if (!scene || !scene->cheatedFrame || !font) return;
+    context.setColor(1, 1, 1, 1);
+    font->drawText("This scene has been cheated.", lumo::Point2d(890, 0), lumo::DrawingAlignment::Center);
 }
 
 void Game::clickPenalty()

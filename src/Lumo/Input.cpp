@@ -138,6 +138,23 @@ ButtonState::State Input::GetKeyState(MouseButton::Button b) const
 int Input::MouseX() const { return static_cast<int>(std::floor((m_MouseX - gameOriginX) / gameScaleX)); }
 int Input::MouseY() const { return static_cast<int>(std::floor((m_MouseY - gameOriginY) / gameScaleY)); }
 
+template <typename State>
+void Input::Apply(State& state, bool& releasePending, bool down)
+{
+    // Key and button states share their values (Up, Pressed, Held, Released).
+    const State pressed = static_cast<State>(KeyState::Pressed);
+    const State released = static_cast<State>(KeyState::Released);
+    if (down) {
+        state = pressed;
+        releasePending = false;
+    } else if (state == pressed) {
+        releasePending = true;
+        m_ReleasesPending = true;
+    } else {
+        state = released;
+    }
+}
+
 bool Input::Update()
 {
     for (auto& k : m_Keystates) {
@@ -149,6 +166,19 @@ bool Input::Update()
         else if (b == ButtonState::Released) b = ButtonState::Up;
     }
 
+    // The taps of the last poll come up now. The queue waits for the next
+    // pass: a press of the same key behind them would hide the release.
+    if (m_ReleasesPending) {
+        for (int k = 0; k < KeyCount; ++k)
+            if (m_KeyReleasePending[k]) m_Keystates[k] = KeyState::Released;
+        for (int b = 0; b < 3; ++b)
+            if (m_ButtonReleasePending[b]) m_MouseButtons[b] = ButtonState::Released;
+        for (bool& p : m_KeyReleasePending) p = false;
+        for (bool& p : m_ButtonReleasePending) p = false;
+        m_ReleasesPending = false;
+        return true;
+    }
+
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         m_RepaintWanted |= WantsRepaint(event);
@@ -157,8 +187,7 @@ bool Input::Update()
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             int sym = static_cast<int>(event.key.keysym.sym);
-            if (sym >= 0 && sym < KeyCount)
-                m_Keystates[sym] = event.type == SDL_KEYDOWN ? KeyState::Pressed : KeyState::Released;
+            if (sym >= 0 && sym < KeyCount) Apply(m_Keystates[sym], m_KeyReleasePending[sym], event.type == SDL_KEYDOWN);
             break;
         }
         case SDL_MOUSEMOTION:
@@ -168,8 +197,8 @@ bool Input::Update()
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             if (event.button.button >= 1 && event.button.button <= 3) {
-                m_MouseButtons[event.button.button - 1] =
-                    event.type == SDL_MOUSEBUTTONDOWN ? ButtonState::Pressed : ButtonState::Released;
+                const int b = event.button.button - 1;
+                Apply(m_MouseButtons[b], m_ButtonReleasePending[b], event.type == SDL_MOUSEBUTTONDOWN);
                 // A click acts where the button came up: moves reported after
                 // it wait for the next pass, or a quick flick of the mouse
                 // after a click would carry the click onto whatever it ends on.

@@ -69,7 +69,16 @@ public:
     ButtonState::State m_MouseButtons[3];
 
 private:
+    // Sets the state of a key or button from an event of this poll. A
+    // release of what was pressed in the same poll (a tap) is kept for the
+    // next Update, so that the press is seen too.
+    template <typename State>
+    void Apply(State& state, bool& releasePending, bool down);
+
     bool m_HasFocus;
+    bool m_KeyReleasePending[KeyCount] = {};
+    bool m_ButtonReleasePending[3] = {};
+    bool m_ReleasesPending = false;
     bool m_ScriptOnly = false;
     bool m_RepaintWanted = false;
 };

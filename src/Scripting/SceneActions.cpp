@@ -375,7 +375,7 @@ void ChangeChapter::execute()
         Progress& progress = *c.progress;
         progress.activeSceneName = startSceneName;
         progress.activeChapter = chapter;
-        if (c.game) c.game->dumpParticleSystems();
+        if (c.game) c.game->emptyParticleSystems();
         session.pausedDisplay = true;
         if (c.video) c.video->loadFinished = 1.0f;
         Scene* active = c.activeScene();

@@ -151,6 +151,37 @@ bool ScriptPlayer::parseLine(const std::string& raw, int number)
         m_MouseY = y;
         addPass(number, {lumo::InputEvent::Motion(wholeUnits(x), wholeUnits(y)), button(b, true)});
         addPass(number, {button(b, false)});
+    } else if (command == "tap") {
+        // Pressed and released within one pass, as a touchpad's tap sends them.
+        float x, y;
+        int b = 1;
+        if (!argc(2, 3) || !parseNumber(w[1], x) || !parseNumber(w[2], y) ||
+            (w.size() == 4 && !parseButton(w[3], b)))
+            return fail("tap wants X Y [left|right]");
+        if (b == 2) return fail("tap wants left or right");
+        if (x < 0 || y < 0 || x > 4095 || y > 4095) return fail("tap: coordinates out of range");
+        m_MouseX = x;
+        m_MouseY = y;
+        addPass(number, {lumo::InputEvent::Motion(wholeUnits(x), wholeUnits(y)), button(b, true), button(b, false)});
+        addPass(number, {});
+    } else if (command == "keytap") {
+        // The keys go down in order and up in reverse order, all within one pass.
+        if (w.size() < 2) return fail("keytap wants one or more key names");
+        std::vector<lumo::InputEvent> events;
+        for (size_t i = 1; i < w.size(); ++i) {
+            lumo::Keys::Key k;
+            if (!lumo::Keys::FromName(w[i].c_str(), k)) return fail("keytap: unknown key '" + w[i] + "'");
+            events.insert(events.begin() + static_cast<std::ptrdiff_t>(i - 1), lumo::InputEvent::Key(k, true));
+            events.insert(events.begin() + static_cast<std::ptrdiff_t>(i), lumo::InputEvent::Key(k, false));
+        }
+        addPass(number, std::move(events));
+        addPass(number, {});
+    } else if (command == "cheat") {
+        if (!argc(0, 0)) return fail("cheat takes nothing");
+        Step s;
+        s.kind = Step::Cheat;
+        s.line = number;
+        m_Steps.push_back(std::move(s));
     } else if (command == "key" || command == "keydown" || command == "keyup") {
         lumo::Keys::Key k;
         if (!argc(1, 1) || !lumo::Keys::FromName(w[1].c_str(), k))
@@ -246,6 +277,9 @@ bool ScriptPlayer::beforePass(Game& game)
         }
         case Step::Quit:
             m_Next = m_Steps.size();
+            break;
+        case Step::Cheat:
+            game.gatherAllItemsOnScene();
             break;
         case Step::Pass: {
             bool first = m_PassesOfStep == 0;

@@ -30,7 +30,7 @@ public:
 
 private:
     struct Step {
-        enum Kind { Pass, Dump, Screenshot, Quit } kind = Pass;
+        enum Kind { Pass, Dump, Screenshot, Quit, Cheat } kind = Pass;
         int line = 0;
         // A pass step runs `count` passes; its events go with the first.
         long long count = 1;

@@ -191,6 +191,7 @@ nlohmann::ordered_json build(const Game& g)
     j["variables"] = variables;
     ordered_json frames = ordered_json::array();
     for (const auto& f : g.world.frames) addFrames(frames, f.get());
+    if (g.inventory) addFrames(frames, g.inventory.get());
     j["frames"] = frames;
     ordered_json items = ordered_json::array();
     for (const Item* i : g.world.allItems) items.push_back(itemJson(i));

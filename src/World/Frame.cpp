@@ -83,8 +83,7 @@ bool Frame::read(TiXmlElement* element)
             out = static_cast<float>(value);
             return centre;
         };
-        centredX = coordinate("x", position.X);
-        if (centredX) centerX();
+        if (coordinate("x", position.X)) centerX();
         if (coordinate("y", position.Y)) centerY();
         attributes.readNotFalse("standardClose", standardClose);
         attributes.readInt("minigameAttached", minigameAttached);
@@ -388,16 +387,6 @@ int Frame::getHeight() const
 void Frame::centerX()
 {
     for (const auto& child : frames) child->centerX();
-    if (parentFrame)
-        position.X = static_cast<float>(parentFrame->getWidth() / 2 - getWidth() / 2);
-    else
-        position.X = static_cast<float>(512 - getWidth() / 2);
-}
-
-void Frame::recenter()
-{
-    for (const auto& child : frames) child->recenter();
-    if (!centredX) return;
     if (parentFrame)
         position.X = static_cast<float>(parentFrame->getWidth() / 2 - getWidth() / 2);
     else

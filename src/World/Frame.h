@@ -63,12 +63,11 @@ public:
     void hide() { hidden = true; }
     int getWidth() const;
     int getHeight() const;
+    // Centres the subtree horizontally in its parents (the screen for a
+    // top-level frame), whatever x it was read with: frames that must stay
+    // put span their parent's width.
     void centerX();
     void centerY();
-    // Centres again, horizontally, every frame of the subtree that was read
-    // with x="c" (its size may have changed since, when its chapter's
-    // pictures were loaded); frames placed at an x stay where they are.
-    void recenter();
     bool isMouseOver() const;
     bool isClicked() const { return clicked; }
     bool isInit() const { return initialize; }
@@ -92,8 +91,6 @@ public:
     WorldContext& ctx() const;
 
     bool hidden = false;
-    // Read with x="c".
-    bool centredX = false;
     bool clicked = false;
     bool dead = false;
     bool initialize = true;

@@ -23,6 +23,9 @@ public:
     virtual void drawLoadingProgress() = 0;
     // Effects tied to the scene die quickly.
     virtual void dumpParticleSystems() = 0;
+    // Every effect ends at once, those that outlive scene changes too (a
+    // chapter change).
+    virtual void emptyParticleSystems() = 0;
     // Particle effects the game starts and owns (positions in screen
     // coordinates): the sparkle of an item entering the inventory, the
     // lasting highlights of scripts (type 1: dust), the hint glows flying

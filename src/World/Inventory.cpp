@@ -469,6 +469,15 @@ void Inventory::freezeScene(bool frozen)
             scene->reactivateItems();
     }
     if (c.session) c.session->particleSystemBlockZ = frozen ? 10 : 0;
+    bookFrozeScene = frozen;
+}
+
+bool Inventory::closeBooksForSceneChange()
+{
+    for (Item* page : {book, achievements, bookPreviousPage, bookNextPage}) page->hidden = true;
+    const bool frozen = bookFrozeScene;
+    bookFrozeScene = false;
+    return frozen;
 }
 
 void Inventory::openGuidebook()

@@ -63,6 +63,10 @@ public:
     // and hides the scene's effects.
     bool guidebookOpen() const;
     bool medalBookOpen() const;
+    // Hides both books and their page buttons at once, for a scene change;
+    // true when an open book had frozen the scene being left, which the
+    // caller then unfreezes.
+    bool closeBooksForSceneChange();
     void openGuidebook();
     void closeGuidebook();
     void openMedalBook();
@@ -124,6 +128,8 @@ private:
     // opens or closes it.
     void updateBook(bool open, bool beside, Item* button, void (Inventory::*openIt)(), void (Inventory::*closeIt)());
     void freezeScene(bool frozen);
+    // Whether an open book has frozen the active scene's items.
+    bool bookFrozeScene = false;
 };
 
 #endif

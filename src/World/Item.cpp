@@ -650,9 +650,9 @@ void Item::collect()
 
 void Item::shakeCollect()
 {
-    // A pulsing item is measured at its own size, so its centre stays put.
+    // Measured twice so that the centre stays put should the size change in
+    // between; the item keeps its scale.
     int w0 = getWidth(), h0 = getHeight();
-    scale = 1.0f;
     position = p_add(position, lumo::Point2d((w0 - getWidth()) / 2.0f, (h0 - getHeight()) / 2.0f));
     collect();
 }

@@ -6,6 +6,7 @@
 #include "Resources/ResourceManager.h"
 #include "Resources/SoundEffect.h"
 #include "Settings/Options.h"
+#include "World/GameControl.h"
 #include "World/Item.h"
 #include "World/Progress.h"
 #include "World/Scene.h"
@@ -73,6 +74,8 @@ void Popup::close()
             playOnce(c.defaults->sndPopupClick);
         }
         if (scene) scene->hideTitle();
+        // A piece picked up inside the popup does not stay on the mouse, unseen.
+        if (c.game) c.game->unhookMouse();
     } catch (const std::exception& e) {
         logger.log(Logger::MessageError, "Popup::close() : ", e.what());
     }

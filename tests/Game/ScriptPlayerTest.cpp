@@ -18,6 +18,7 @@ TEST(ScriptPlayer, AcceptsEveryCommand)
                         "click 512 384\nclick 1 2 right\n"
                         "key Escape\nkeydown LeftAlt\nkeyup LeftAlt\n"
                         "type Hello World\n"
+                        "tap 5 6\ntap 7 8 right\nkeytap LeftAlt Return\ncheat\n"
                         "focus lost\nfocus gained\n"
                         "screenshot a.png\ndump b.json\n"
                         "\n   \nquit\n",
@@ -44,6 +45,11 @@ TEST(ScriptPlayer, BadLinesNameTheirLine)
         {"quit now", "bad.txt:1:"},
         {"type", "bad.txt:1:"},
         {"move -5 3", "bad.txt:1:"},
+        {"frames 1\ncheat now", "bad.txt:2:"},
+        {"tap 1", "bad.txt:1:"},
+        {"tap 1 2 middle", "bad.txt:1:"},
+        {"keytap", "bad.txt:1:"},
+        {"keytap LeftAlt Enter", "bad.txt:1:"},
     };
     for (const auto& c : cases) {
         ScriptPlayer p;
@@ -66,6 +72,7 @@ TEST(ScriptPlayer, PassCountsAreExact)
         {"frames 16777217", 16777217},          // beyond a float's whole numbers
         {"click 1 2\nkey Return\ntype ab\nmove 3 4\ndump a.json\nquit", 2 + 2 + 4 + 1},
         {"frames 0\nfocus lost", 1},
+        {"tap 1 2\nkeytap LeftAlt Return\ncheat", 2 + 2},
         {"frames 100000000\nframes 100000000\nframes 100000000", 300000000},  // long waits, little memory
     };
     for (const auto& c : cases) {
@@ -86,7 +93,9 @@ TEST(ScriptPlayer, PassesDeliverTheirInputAtThePollAndTheEndClosesTheWindow)
     in->Update();
     in->gameScaleX = in->gameScaleY = 0.5f;
     ScriptPlayer p;
-    ASSERT_TRUE(p.parse("move 100 200\nclick 300 400 right\nkey Escape\nfocus lost\nframes 1\nfocus gained\n", "in.txt"))
+    ASSERT_TRUE(p.parse("move 100 200\nclick 300 400 right\nkey Escape\nfocus lost\nframes 1\nfocus gained\n"
+                        "tap 20 30\nkeytap LeftAlt Return\n",
+                        "in.txt"))
         << p.error;
     using lumo::Input;
     const std::function<bool(const Input&)> passes[] = {
@@ -98,6 +107,11 @@ TEST(ScriptPlayer, PassesDeliverTheirInputAtThePollAndTheEndClosesTheWindow)
         [](const Input& i) { return !i.HasFocus(); },
         [](const Input& i) { return !i.HasFocus() && i.GetKeyState(lumo::Keys::Escape) == lumo::KeyState::Up; },
         [](const Input& i) { return i.HasFocus(); },
+        // A tap: down and up within one pass, seen as pressed, then released.
+        [](const Input& i) { return i.MouseX() == 20 && i.WasMouseButtonPressed(lumo::MouseButton::Left); },
+        [](const Input& i) { return i.MouseX() == 20 && i.WasMouseButtonReleased(lumo::MouseButton::Left); },
+        [](const Input& i) { return i.WasKeyPressed(lumo::Keys::LeftAlt) && i.WasKeyPressed(lumo::Keys::Return); },
+        [](const Input& i) { return i.WasKeyReleased(lumo::Keys::LeftAlt) && i.WasKeyReleased(lumo::Keys::Return); },
     };
     Game game;
     for (size_t n = 0; n < sizeof passes / sizeof passes[0]; ++n) {

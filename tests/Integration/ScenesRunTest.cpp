@@ -191,8 +191,10 @@ TEST_F(ScenesRun, ChapterChangesLoadShowTheClickToContinueScreenAndPlayTheSong)
     EXPECT_FALSE(cellar.at("transition").at("clickToContinue").get<bool>());
     EXPECT_EQ(cellar.at("music").at("song"), "song2");
     EXPECT_NE(out.find("mainMenu\t\t0\t\t2"), std::string::npos) << out;
-    // Frames placed at an x keep it through the chapter's re-centring.
-    EXPECT_EQ(named(cellar.at("frames"), "menu").at("position").at(0), 0.0);
+    // The chapter centres every frame in its parent whatever x it was read
+    // with: the 10-wide "menu" (x 0) stands in the middle, the buttons' frame
+    // spans the screen and stays at 0.
+    EXPECT_EQ(named(cellar.at("frames"), "menu").at("position").at(0), 507.0);
     EXPECT_EQ(named(cellar.at("frames"), "menuButtons").at("position").at(0), 0.0);
 }
 

@@ -24,27 +24,35 @@ TEST(WindowedScript, SameStateAsHeadless)
 }
 
 // On a desktop larger than the game the window can go full screen: Alt+Enter
-// re-opens it in the other mode, keeps the size, saves the options and plays on.
+// re-opens it in the other mode, keeps the size, saves the options and plays
+// on; also when both keys go down and up within one pass (a quick press).
 TEST(WindowedScript, AltEnterSwitchesToFullScreenAndSavesTheOptions)
 {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-    TempDir dir;
-    copyFixture(dir, "skeleton");
-    dir.write("script.txt", "frames 60\nkeydown LeftAlt\nkey Return\nkeyup LeftAlt\nframes 3\ndump after.json\n");
-    std::string cmd = "cd '" + dir.path + "' && timeout 120 env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy '" +
-                      std::string(GLOAMERY_EXE) +
-                      "' --renderer soft --window 800x600 --data world --save-dir save --script script.txt"
-                      " >stdout.txt 2>stderr.txt";
-    int status = std::system(cmd.c_str());
-    ASSERT_NE(WEXITSTATUS(status), 124) << "the windowed run hung";
-    if (status != 0 && dir.read("after.json").empty()) GTEST_SKIP() << "no window could be opened here";
-    ASSERT_EQ(status, 0) << dir.read("stderr.txt");
-    std::string options = dir.read("world/SETTINGS/options.xml");
-    EXPECT_NE(options.find("fullscreen=\"true\""), std::string::npos) << options;
-    EXPECT_NE(options.find("gameWidth=\"800\" gameHeight=\"600\""), std::string::npos) << options;
-    EXPECT_NE(dir.read("world/SETTINGS/halvane.log").find("Options::saveXML() : SETTINGS/options.xml saved."),
-              std::string::npos);
-    EXPECT_NE(dir.read("after.json").find("\"pass\": 67"), std::string::npos);
+    const struct { const char* what; const char* keys; const char* passes; } cases[] = {
+        {"held Alt", "keydown LeftAlt\nkey Return\nkeyup LeftAlt\n", "\"pass\": 67"},
+        {"both within one pass", "keytap LeftAlt Return\n", "\"pass\": 65"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        copyFixture(dir, "skeleton");
+        dir.write("script.txt", std::string("frames 60\n") + c.keys + "frames 3\ndump after.json\n");
+        std::string cmd = "cd '" + dir.path + "' && timeout 120 env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy '" +
+                          std::string(GLOAMERY_EXE) +
+                          "' --renderer soft --window 800x600 --data world --save-dir save --script script.txt"
+                          " >stdout.txt 2>stderr.txt";
+        int status = std::system(cmd.c_str());
+        ASSERT_NE(WEXITSTATUS(status), 124) << "the windowed run hung";
+        if (status != 0 && dir.read("after.json").empty()) GTEST_SKIP() << "no window could be opened here";
+        ASSERT_EQ(status, 0) << dir.read("stderr.txt");
+        std::string options = dir.read("world/SETTINGS/options.xml");
+        EXPECT_NE(options.find("fullscreen=\"true\""), std::string::npos) << options;
+        EXPECT_NE(options.find("gameWidth=\"800\" gameHeight=\"600\""), std::string::npos) << options;
+        EXPECT_NE(dir.read("world/SETTINGS/halvane.log").find("Options::saveXML() : SETTINGS/options.xml saved."),
+                  std::string::npos);
+        EXPECT_NE(dir.read("after.json").find(c.passes), std::string::npos);
+    }
 }
 
 // `--renderer auto` takes OpenGL only on a hardware driver; on a rasteriser

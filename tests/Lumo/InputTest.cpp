@@ -69,20 +69,89 @@ TEST_F(InputTest, KeyHeldAcrossPasses)
     EXPECT_EQ(in.GetKeyState(Keys::A), KeyState::Up);
 }
 
-TEST_F(InputTest, PressAndReleaseInOnePassIsOnlyReleased)
+// A tap (pressed and released between two updates, as a touchpad or a
+// synthetic click sends it) reads Pressed in that pass and Released in the
+// next; the events behind it wait for the pass after, so nothing hides the
+// release.
+TEST_F(InputTest, ATapReadsPressedThenReleased)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> send;
+        std::function<KeyState::State(const Input&)> state;
+    };
+    const Case cases[] = {
+        {"key",
+         [] {
+             push(keyEvent(Keys::Space, true));
+             push(keyEvent(Keys::Space, false));
+         },
+         [](const Input& in) { return in.GetKeyState(Keys::Space); }},
+        {"left button",
+         [] {
+             push(buttonEvent(1, true));
+             push(buttonEvent(1, false));
+         },
+         [](const Input& in) { return static_cast<KeyState::State>(in.GetKeyState(MouseButton::Left)); }},
+        {"right button",
+         [] {
+             push(buttonEvent(3, true));
+             push(buttonEvent(3, false));
+         },
+         [](const Input& in) { return static_cast<KeyState::State>(in.GetKeyState(MouseButton::Right)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Input in;
+        c.send();
+        ASSERT_TRUE(in.Update());
+        EXPECT_EQ(c.state(in), KeyState::Pressed);
+        ASSERT_TRUE(in.Update());
+        EXPECT_EQ(c.state(in), KeyState::Released);
+        ASSERT_TRUE(in.Update());
+        EXPECT_EQ(c.state(in), KeyState::Up);
+    }
+}
+
+// A key that was already down and comes up reads Released at once; a quick
+// Alt+Enter (both down, both up in one poll) reads both pressed, then both
+// released, and the next key waits its turn.
+TEST_F(InputTest, HeldKeysReleaseAtOnceAndTapsOfSeveralKeysKeepTheirOrder)
 {
     Input in;
-    push(keyEvent(Keys::Space, true));
-    push(keyEvent(Keys::Space, false));
+    push(keyEvent(Keys::A, true));
     ASSERT_TRUE(in.Update());
-    EXPECT_TRUE(in.WasKeyReleased(Keys::Space));
-    EXPECT_FALSE(in.WasKeyPressed(Keys::Space));
     ASSERT_TRUE(in.Update());
-    EXPECT_EQ(in.GetKeyState(Keys::Space), KeyState::Up);
+    ASSERT_TRUE(in.IsKeyHeld(Keys::A));
+    push(keyEvent(Keys::A, false));
+    ASSERT_TRUE(in.Update());
+    EXPECT_TRUE(in.WasKeyReleased(Keys::A));
+
+    push(keyEvent(Keys::LeftAlt, true));
+    push(keyEvent(Keys::Return, true));
+    push(keyEvent(Keys::Return, false));
+    push(keyEvent(Keys::LeftAlt, false));
+    push(keyEvent(Keys::B, true));
+    ASSERT_TRUE(in.Update());
+    EXPECT_TRUE(in.WasKeyPressed(Keys::LeftAlt));
+    EXPECT_TRUE(in.WasKeyPressed(Keys::Return));
+    EXPECT_TRUE(in.WasKeyPressed(Keys::B));
+    ASSERT_TRUE(in.Update());
+    EXPECT_TRUE(in.WasKeyReleased(Keys::LeftAlt));
+    EXPECT_TRUE(in.WasKeyReleased(Keys::Return));
+    EXPECT_TRUE(in.IsKeyHeld(Keys::B));
+    // Down, up and down again within one poll is one press that stays down.
+    push(keyEvent(Keys::C, true));
+    push(keyEvent(Keys::C, false));
+    push(keyEvent(Keys::C, true));
+    ASSERT_TRUE(in.Update());
+    EXPECT_TRUE(in.WasKeyPressed(Keys::C));
+    ASSERT_TRUE(in.Update());
+    EXPECT_TRUE(in.IsKeyHeld(Keys::C));
 }
 
 // A release ends the pass's events: the pointer's later moves (and anything
-// else after it) wait for the next pass, so the click is where it came up.
+// else after it) wait, so the click is where it came up.
 TEST_F(InputTest, AClickActsWhereTheButtonCameUp)
 {
     Input in;
@@ -91,6 +160,9 @@ TEST_F(InputTest, AClickActsWhereTheButtonCameUp)
     push(buttonEvent(1, false));
     push(motionEvent(700, 50));
     push(keyEvent(Keys::A, true));
+    ASSERT_TRUE(in.Update());
+    EXPECT_TRUE(in.WasMouseButtonPressed(MouseButton::Left));
+    EXPECT_EQ(in.MouseX(), 100);
     ASSERT_TRUE(in.Update());
     EXPECT_TRUE(in.WasMouseButtonReleased(MouseButton::Left));
     EXPECT_EQ(in.MouseX(), 100);
@@ -101,6 +173,15 @@ TEST_F(InputTest, AClickActsWhereTheButtonCameUp)
     EXPECT_EQ(in.MouseX(), 700);
     EXPECT_EQ(in.MouseY(), 50);
     EXPECT_TRUE(in.WasKeyPressed(Keys::A));
+    // A button held over passes ends the poll where it comes up too.
+    push(buttonEvent(1, true));
+    ASSERT_TRUE(in.Update());
+    push(motionEvent(300, 300));
+    push(buttonEvent(1, false));
+    push(motionEvent(10, 20));
+    ASSERT_TRUE(in.Update());
+    EXPECT_TRUE(in.WasMouseButtonReleased(MouseButton::Left));
+    EXPECT_EQ(in.MouseX(), 300);
     // The wheel's buttons end nothing.
     push(buttonEvent(4, false));
     push(motionEvent(10, 20));
@@ -247,9 +328,13 @@ TEST_F(InputTest, InjectedEventsTakeEffectAtTheNextPollInOrderWithWindowEvents)
     EXPECT_EQ(in.GetKeyState(Keys::B), KeyState::Up) << "nothing happens before the poll";
     EXPECT_EQ(in.MouseX(), 0);
     ASSERT_TRUE(in.Update());
+    // Both keys were tapped within the poll: pressed now, released next pass.
+    EXPECT_TRUE(in.WasKeyPressed(Keys::A));
+    EXPECT_TRUE(in.WasKeyPressed(Keys::B));
+    EXPECT_EQ(in.MouseX(), 30) << "the last motion in the queue wins";
+    ASSERT_TRUE(in.Update());
     EXPECT_TRUE(in.WasKeyReleased(Keys::A));
     EXPECT_TRUE(in.WasKeyReleased(Keys::B));
-    EXPECT_EQ(in.MouseX(), 30) << "the last motion in the queue wins";
     ASSERT_TRUE(in.Inject(InputEvent::Motion(40, 50)));
     push(motionEvent(60, 70));
     ASSERT_TRUE(in.Inject(InputEvent::Motion(80, 90)));

@@ -46,9 +46,9 @@ TEST_F(FrameTree, AVisibleChildFrameFreezesTheParentsItems)
     EXPECT_EQ(w.value("clicksPanel"), 1);
     EXPECT_EQ(w.value("clicksHigh"), 0);
     EXPECT_EQ(w.value("clicksLow"), 0);
-    // A click beside the child: the parent's items are not updated, the
-    // scene itself is not clicked.
-    w.clickAt(900, 50);
+    // A click beside the child (above it): the parent's items are not
+    // updated, the scene itself is not clicked.
+    w.clickAt(900, 20);
     EXPECT_FALSE(w.game->session.activeScene->clicked);
     EXPECT_FALSE(w.frame("panel")->clicked);
 }

@@ -166,6 +166,23 @@ TEST_F(Bar, ItemsLandInTheBarAndCountAsThere)
     EXPECT_EQ(bar().invItems.front(), key);
 }
 
+// A scaled item is collected at its own scale: its measured size (and so
+// the picture it flies as) keeps the scale, and its centre stays put.
+TEST_F(Bar, ACollectKeepsTheItemsScaleAndItsCentre)
+{
+    Item* thing = at("thing1");
+    thing->width = thing->height = -1;  // measured from its picture (100 x 100)
+    thing->scale = 0.5f;
+    const lumo::Point2d before = thing->getAbsolutePosition();
+    const float centreX = before.X + thing->getWidth() / 2.0f, centreY = before.Y + thing->getHeight() / 2.0f;
+    thing->shakeCollect();
+    EXPECT_FLOAT_EQ(thing->scale, 0.5f);
+    EXPECT_EQ(thing->getWidth(), 24);  // its 48-pixel bar picture at half size
+    const lumo::Point2d after = thing->getAbsolutePosition();
+    EXPECT_FLOAT_EQ(after.X + thing->getWidth() / 2.0f, centreX);
+    EXPECT_FLOAT_EQ(after.Y + thing->getHeight() / 2.0f, centreY);
+}
+
 // Clearing the bar before a saved game: every item goes to the parking
 // frame as read, none is skipped however the row changes meanwhile.
 TEST_F(Bar, RemovingEveryItemParksThemAll)

@@ -258,8 +258,11 @@ TEST_F(WorldLoad, TheDumpListsTheWorld)
     std::vector<std::string> frames;
     for (const auto& f : j["frames"]) frames.push_back(f["name"].get<std::string>() + ":" + f["kind"].get<std::string>());
     std::vector<std::string> expected = {"mainMenu:scene", "level1:frame", "level2:frame", "search:hoscene",
-                                         "aPopup:popup", "later:frame"};
+                                         "aPopup:popup", "later:frame", "INV:inventory"};
     EXPECT_EQ(frames, expected);
+    // The bar is listed as every frame is, where it stands.
+    EXPECT_TRUE(j["frames"].back()["parent"].is_null());
+    EXPECT_EQ(j["frames"].back()["position"], nlohmann::ordered_json::array({0.0, 644.0}));
     EXPECT_EQ(j["frames"][2]["parent"], "level1");
     EXPECT_TRUE(j["frames"][0]["parent"].is_null());
     const auto& key = j["items"][8];

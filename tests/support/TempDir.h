@@ -21,7 +21,8 @@ public:
     }
     ~TempDir()
     {
-        if (path.rfind("/tmp/gloamery-test-", 0) == 0) {
+        // GLOAMERY_KEEP_TEST_DIRS=1 keeps them for a look after a failure.
+        if (path.rfind("/tmp/gloamery-test-", 0) == 0 && !std::getenv("GLOAMERY_KEEP_TEST_DIRS")) {
             std::string cmd = "rm -rf '" + path + "'";
             if (std::system(cmd.c_str()) != 0) {}
         }
