@@ -128,6 +128,10 @@ int main(int argc, char** argv)
     }
 
     if (launch.headless) lumo::Engine::UseHeadlessDrivers();
+    // A script's run is the same with or without a sound card: on the
+    // virtual clock sound is silent anyway, and a missing device would
+    // change what the game reads of the music.
+    if (scripted) lumo::Engine::UseSilentAudio();
     if (launch.headless || scripted) {
         // Scripted and headless runs play on the virtual clock, so that a
         // script sees the same game in a window as without one.
