@@ -78,7 +78,8 @@ TEST(WrongWorld, EachProblemIsOneLineOnTheTerminal)
              copyDemo(d);
              d.write("world/SETTINGS/study.xml", "<game>\n  <variable name=\"a\" value=\"1\">\n</game>\n");
          },
-         {"gloamery: SETTINGS/study.xml:3:1: not well-formed XML (", "); it is skipped\n"},
+         {"gloamery: SETTINGS/study.xml:3:1: not well-formed XML (Error reading end tag.; <variable> of line 2 is "
+          "not closed); it is skipped\n"},
          0},
     };
     for (const Case& c : cases) {
