@@ -62,6 +62,7 @@ bool AttributeReader::readTrue(const char* name, bool& out)
     const char* v = text(name);
     if (!v) return false;
     out = std::string(v) == "true";
+    checkBoolean(element, where, name, v, out);
     return true;
 }
 
@@ -70,6 +71,7 @@ bool AttributeReader::readNotFalse(const char* name, bool& out)
     const char* v = text(name);
     if (!v) return false;
     out = std::string(v) != "false";
+    checkBoolean(element, where, name, v, out);
     return true;
 }
 
@@ -139,4 +141,17 @@ void AttributeReader::reportBadNumber(TiXmlElement* element, const std::string& 
     Diagnostics::report(element ? element->Row() : 0, false,
                         "the attribute '" + std::string(name) + "' of " + elementText(element) +
                             " is not a number: " + quote(value) + " (read as " + readAs + ")");
+}
+
+void AttributeReader::checkBoolean(TiXmlElement* element, const std::string& where, const char* name,
+                                  const char* value, bool readAs)
+{
+    if (!value || std::string(value) == "true" || std::string(value) == "false") return;
+    const std::string as = readAs ? "true" : "false";
+    logger.log(Logger::MessageWarning, where + " : Attribute '" + std::string(name) + "' is neither true nor false: " +
+                                           quote(value) + ", read as " + as + ".");
+    if (!Diagnostics::active()) return;
+    Diagnostics::report(element ? element->Row() : 0, false,
+                        "the attribute '" + std::string(name) + "' of " + elementText(element) +
+                            " is neither true nor false: " + quote(value) + " (read as " + as + ")");
 }

@@ -26,6 +26,7 @@ public:
     bool readTrue(const char* name, bool& out);
     // False only for the exact text "false".
     bool readNotFalse(const char* name, bool& out);
+    // (Both report a text that is neither "true" nor "false", as it is read.)
     void markKnown(const char* name) { known.insert(name); }
     bool isKnown(const std::string& name) const { return known.count(name) != 0; }
     // Every attribute of the element that was never asked for, except those
@@ -47,6 +48,10 @@ public:
     // for readers that do not go through an AttributeReader).
     static void reportBadNumber(TiXmlElement* element, const std::string& where, const char* name, const char* value,
                                 const std::string& readAs);
+    // Says that a flag's value is neither "true" nor "false" (what the game
+    // reads it as is `readAs`); nothing when it is one of them.
+    static void checkBoolean(TiXmlElement* element, const std::string& where, const char* name, const char* value,
+                             bool readAs);
 
 private:
     void reportOne(const char* name) const;
