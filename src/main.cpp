@@ -5,6 +5,7 @@
 #include "Tools/StateDump.h"
 #include "Tools/WorldCheck.h"
 #include "Settings/Config.h"
+#include "Base/Diagnostics.h"
 #include "Base/Logger.h"
 #include "Base/Notice.h"
 #include "Lumo/Clock.h"
@@ -22,6 +23,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 namespace {
@@ -147,10 +149,25 @@ int main(int argc, char** argv)
     registerFlashCallbacks();
     lumo::CatchStopSignals();
 
+    // The author's slips that the game reads past without a word are heard
+    // while the world loads, and said in one line.
+    std::vector<Diagnostics::Report> slips;
+    Diagnostics::install([&slips](const Diagnostics::Report& r) {
+        if (r.silent) slips.push_back(r);
+    });
     std::unique_ptr<Game> game(Game::instance());
+    Diagnostics::install(nullptr);
     if (game->windowFailed || game->noWorld) {
         game.reset();
         return 1;
+    }
+    if (game->config) {
+        WorldCheck check;
+        check.run(game->config->gameFile, game->config->mainMenuScene);
+        check.addLoaderReports(slips);
+        const std::string said = check.silentSummary(
+            "gloamery --check" + (launch.dataDir.empty() ? std::string() : " --data " + launch.dataDir));
+        if (!said.empty()) Notice::say(said);
     }
     // In a scripted run only the script's input counts, not the desktop's.
     if (scripted && game->lumoEngineInstance && game->lumoEngineInstance->InputDevice)

@@ -124,7 +124,8 @@ void AttributeReader::reportOne(const char* name) const
     const std::string best = Diagnostics::nearest(name, std::vector<std::string>(known.begin(), known.end()));
     Diagnostics::report(element ? element->Row() : 0, false,
                         "unknown attribute " + quote(name) + " of " + elementText(element) +
-                            (best.empty() ? "" : " (did you mean " + best + "?)"));
+                            (best.empty() ? "" : " (did you mean " + best + "?)"),
+                        true);
 }
 
 void AttributeReader::reportBadNumber(const char* name, const char* value, const std::string& readAs) const
@@ -140,7 +141,8 @@ void AttributeReader::reportBadNumber(TiXmlElement* element, const std::string& 
     if (!Diagnostics::active()) return;
     Diagnostics::report(element ? element->Row() : 0, false,
                         "the attribute '" + std::string(name) + "' of " + elementText(element) +
-                            " is not a number: " + quote(value) + " (read as " + readAs + ")");
+                            " is not a number: " + quote(value) + " (read as " + readAs + ")",
+                        true);
 }
 
 void AttributeReader::checkBoolean(TiXmlElement* element, const std::string& where, const char* name,
@@ -153,5 +155,6 @@ void AttributeReader::checkBoolean(TiXmlElement* element, const std::string& whe
     if (!Diagnostics::active()) return;
     Diagnostics::report(element ? element->Row() : 0, false,
                         "the attribute '" + std::string(name) + "' of " + elementText(element) +
-                            " is neither true nor false: " + quote(value) + " (read as " + as + ")");
+                            " is neither true nor false: " + quote(value) + " (read as " + as + ")",
+                        true);
 }

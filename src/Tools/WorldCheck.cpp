@@ -157,15 +157,9 @@ void WorldCheck::readAsTheGameDoes()
     lumo::Graphics::rendererChoice = "soft";
     lumo::Graphics::headless = true;
 
+    std::vector<Diagnostics::Report> heard;
     std::vector<Problem> found;
-    Diagnostics::install([&found](const Diagnostics::Report& r) {
-        Problem p;
-        p.file = r.file;
-        p.line = r.line;
-        p.warning = r.warning;
-        p.message = r.message;
-        found.push_back(p);
-    });
+    Diagnostics::install([&heard](const Diagnostics::Report& r) { heard.push_back(r); });
     {
         QuietTraces quiet;
         std::unique_ptr<Game> game(Game::instance());
@@ -184,10 +178,32 @@ void WorldCheck::readAsTheGameDoes()
     launch = kept;
     const std::string removal = std::string("rm -rf '") + folder + "'";
     if (std::system(removal.c_str()) != 0) {}
-    for (Problem& p : found) {
-        if (p.file.empty()) p.file = m_GameFile;
-        add(p.file, p.line, p.warning, p.message);
+    addLoaderReports(heard);
+    for (Problem& p : found) add(p.file.empty() ? m_GameFile : p.file, p.line, p.warning, p.message);
+}
+
+void WorldCheck::addLoaderReports(const std::vector<Diagnostics::Report>& reports)
+{
+    for (const Diagnostics::Report& r : reports) {
+        add(r.file.empty() ? m_GameFile : r.file, r.line, r.warning, r.message);
+        m_Problems.back().silent = r.silent;
     }
+}
+
+std::string WorldCheck::silentSummary(const std::string& checkCommand) const
+{
+    const Problem* first = nullptr;
+    int count = 0;
+    for (const Problem& p : m_Problems) {
+        if (!p.silent) continue;
+        if (!first) first = &p;
+        ++count;
+    }
+    if (!first) return "";
+    const std::string where = first->file + (first->line > 0 ? ":" + std::to_string(first->line) : std::string());
+    return "the world's files hold " + std::to_string(count) + (count == 1 ? " problem" : " problems") +
+           " that the game reads past without a word; " + (count == 1 ? "it is " : "the first: ") + where + ": " +
+           first->message + "; run '" + checkCommand + "' for " + (count == 1 ? "the whole check" : "the rest");
 }
 
 void WorldCheck::unknown(const std::string& file, TiXmlElement* e, const std::vector<std::string>& known,
@@ -196,6 +212,9 @@ void WorldCheck::unknown(const std::string& file, TiXmlElement* e, const std::ve
     const std::string best = Diagnostics::nearest(e->ValueStr(), known);
     add(file, e->Row(), false,
         "unknown element '" + e->ValueStr() + "' " + where + (best.empty() ? "" : " (did you mean " + best + "?)"));
+    // The game skips it and keeps the rest: a misspelt condition leaves its
+    // action running every pass.
+    m_Problems.back().silent = true;
 }
 
 void WorldCheck::readFile(const std::string& file, const std::string& from, int fromLine)

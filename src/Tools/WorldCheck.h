@@ -1,6 +1,8 @@
 #ifndef GLOAMERY_WORLDCHECK_H
 #define GLOAMERY_WORLDCHECK_H
 
+#include "Base/Diagnostics.h"
+
 #include <string>
 #include <vector>
 
@@ -16,6 +18,9 @@ public:
         bool warning = false;  // a feature left out; errors stop a clean result
         std::string message;
         std::string located;   // "line:column: message" of a parse error
+        // A slip the game reads past without a word (an unknown element or
+        // attribute, a name bound to nothing, a value read its own way).
+        bool silent = false;
     };
 
     // Checks the world in the working directory, starting at `gameFile`.
@@ -26,6 +31,14 @@ public:
     // decoded, animations without their frames, fonts without their face.
     // Its traces go nowhere; nothing is written into the world.
     void readAsTheGameDoes();
+
+    // Adds what the game's loader reported while it read the world (the
+    // second half of a check, or a normal start-up's own load).
+    void addLoaderReports(const std::vector<Diagnostics::Report>& reports);
+    // One line for the terminal at start-up when the world holds slips the
+    // game reads past: how many, the first with its file and line, and the
+    // command (`checkCommand`) that lists them all; "" when there are none.
+    std::string silentSummary(const std::string& checkCommand) const;
 
     const std::vector<Problem>& problems() const { return m_Problems; }
     int errors() const;

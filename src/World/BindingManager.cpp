@@ -247,7 +247,8 @@ void BindingManager::bindAll()
                                                        kindText(b->expected) + ", but '" + b->name + "' is " +
                                                        found + "; left empty.");
                 Diagnostics::reportAt(b->file, b->line, false,
-                                      owner + " needs " + kindText(b->expected) + ", but '" + b->name + "' is " + found);
+                                      owner + " needs " + kindText(b->expected) + ", but '" + b->name + "' is " + found,
+                                      true);
                 frame = nullptr;
                 item = nullptr;
                 variable = nullptr;
@@ -255,7 +256,8 @@ void BindingManager::bindAll()
             }
             if (!frame && !item && !variable && !wrongKind)
                 Diagnostics::reportAt(b->file, b->line, false,
-                                      owner + " needs " + kindText(b->expected) + ", but '" + b->name + "' names nothing");
+                                      owner + " needs " + kindText(b->expected) + ", but '" + b->name + "' names nothing",
+                                      true);
             store(*b, frame, item, variable);
             logger.log(Logger::MessageInfo, "BindingManager::bindAll() : Bound '" + b->name + what);
         }

@@ -165,3 +165,48 @@ TEST(WrongWorld, AnEarlyScriptedClickIsWarnedOf)
     // The later click did reach the curtain.
     EXPECT_NE(dir.read("end.json").find("\"name\": \"curtainOpen\",\n      \"value\": 1"), std::string::npos);
 }
+
+// What the game reads past without a word (a misspelt condition keeps its
+// action running every pass, as worlds may rely on) is counted while the world
+// loads and said in one line: how many, the first with its file and line, and
+// the check to run for the rest. A clean world says nothing (above).
+TEST(WrongWorld, SlipsTheGameReadsPastAreSaidInOneLine)
+{
+    struct Case {
+        const char* name;
+        const char* scene;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"a misspelt condition",
+         "  <scene name=\"porch\">\n"
+         "    <item name=\"bell\"><actIncVariable variable=\"rings\"><conClicked /></actIncVariable></item>\n"
+         "  </scene>\n",
+         "gloamery: the world's files hold 1 problem that the game reads past without a word; it is "
+         "SETTINGS/slips.xml:4: unknown element 'conClicked' among the conditions of an action (did you mean "
+         "condClicked?); run 'gloamery --check --data world' for the whole check\n"},
+        {"a value, a name, an attribute and a flag",
+         "  <scene name=\"porch\">\n"
+         "    <item name=\"bell\" x=\"1O\" hiden=\"true\">\n"
+         "      <actIncVariable variable=\"rinsg\"><condClicked negative=\"yes\" /></actIncVariable>\n"
+         "    </item>\n"
+         "  </scene>\n",
+         "gloamery: the world's files hold 4 problems that the game reads past without a word; the first: "
+         "SETTINGS/slips.xml:4: the attribute 'x' of 'item' 'bell' is not a number: '1O' (read as 1); run "
+         "'gloamery --check --data world' for the rest\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        copyDemo(dir);
+        dir.write("world/SETTINGS/slips.xml",
+                  std::string("<game>\n  <variable name=\"rings\" value=\"0\" />\n") + c.scene + "</game>\n");
+        std::string game = dir.read("world/SETTINGS/game.xml");
+        game.insert(game.rfind("</game>"), "  <include filePath=\"SETTINGS/slips.xml\" />\n");
+        dir.write("world/SETTINGS/game.xml", game);
+        dir.write("play.txt", "frames 5\ndump end.json\n");
+        RunResult r = runGame(dir, "--headless --data world --save-dir save --script play.txt", "", "", true);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.err, c.line);
+    }
+}
