@@ -5,6 +5,7 @@
 // with soft, anti-aliased edges, so that the look can be changed by editing
 // numbers here and rebuilding.
 #include "PictureFile.h"
+#include "StrokeText.h"
 
 #include <FreeImage.h>
 
@@ -209,18 +210,58 @@ Colour guidebook(double x, double y)
     return over(c, kInk, cover(std::fabs(x - 512) - 1.5) * cover(roundedBox(x, y, 90, 96, 934, 644, 0)));
 }
 
+// The medal book's settings stand where the game looks for the medal under
+// the mouse: seven columns, three rows.
+const double kMedalColumns[7] = {205.5, 304, 404, 504.5, 605.5, 705.5, 805.5};
+const double kMedalRows[3] = {136.5, 277.5, 464.5};
+// The top-left corner the game draws each medal's picture at.
+const Pt kMedalCorners[21] = {{165, 97},  {162, 232}, {151, 410}, {266, 93},  {257, 232}, {251, 410}, {362, 98},
+                              {356, 232}, {351, 410}, {462, 92},  {456, 232}, {457, 419}, {560, 96},  {555, 232},
+                              {546, 410}, {660, 93},  {656, 232}, {649, 410}, {761, 93},  {755, 232}, {750, 410}};
+// Each rule's colour (mini-games, finds, hints, scenes without hints,
+// collectibles, chapter time, scenes in a row, scene time).
+Colour medalColour(int medal)
+{
+    static const Colour colours[] = {{0.80, 0.35, 0.30, 1}, {0.35, 0.65, 0.85, 1}, {0.45, 0.75, 0.40, 1},
+                                     {0.75, 0.55, 0.90, 1}, {0.95, 0.75, 0.30, 1}, {0.40, 0.80, 0.75, 1},
+                                     {0.90, 0.50, 0.70, 1}};
+    return colours[medal / 3];
+}
+
 Colour medalBook(double x, double y)
 {
-    Colour c = outlined(kClear, roundedBox(x, y, 90, 80, 934, 660, 24), Colour{0.16, 0.12, 0.26, 1}, 3);
-    c = over(c, kGold, cover(std::fabs(roundedBox(x, y, 110, 100, 914, 640, 14)) - 1.5));
-    // Empty settings for 21 medals, seven in each of three rows.
-    for (int row = 0; row < 3; ++row)
-        for (int col = 0; col < 7; ++col) {
-            double cx = 182 + col * 110, cy = 210 + row * 160;
-            c = over(c, Colour{0.05, 0.03, 0.10, 0.7}, cover(circle(x, y, cx, cy, 40)));
-            c = over(c, kGold, 0.6 * cover(std::fabs(circle(x, y, cx, cy, 40)) - 1.2));
+    Colour c = outlined(kClear, roundedBox(x, y, 90, 60, 934, 620, 24), Colour{0.16, 0.12, 0.26, 1}, 3);
+    c = over(c, kGold, cover(std::fabs(roundedBox(x, y, 110, 80, 914, 600, 14)) - 1.5));
+    // Empty settings for the 21 medals.
+    for (double cy : kMedalRows)
+        for (double cx : kMedalColumns) {
+            c = over(c, Colour{0.05, 0.03, 0.10, 0.7}, cover(circle(x, y, cx, cy, 36)));
+            c = over(c, kGold, 0.6 * cover(std::fabs(circle(x, y, cx, cy, 36)) - 1.2));
         }
     return c;
+}
+
+// Medal m's picture: a disc in its rule's colour with its rank (one to three
+// rings), centred on its setting from the corner the game draws it at.
+Colour medal(double x, double y, int m, double w, double h)
+{
+    const double cx = w / 2, cy = h / 2;
+    const Colour tint = medalColour(m);
+    Colour c = outlined(kClear, circle(x, y, cx, cy, 33), kGold, 2.5);
+    c = over(c, tint, cover(circle(x, y, cx, cy, 26)));
+    for (int ring = 0; ring <= m % 3; ++ring)
+        c = over(c, kPaleGold, cover(std::fabs(circle(x, y, cx, cy, 8 + 6 * ring)) - 1.2));
+    return c;
+}
+
+// The notice that slides in when a medal is won: a plate with the medal and
+// the words.
+Colour medalNotice(double x, double y, int m, const std::vector<stroketext::Segment>& words)
+{
+    Colour c = outlined(kClear, roundedBox(x, y, 2, 2, 324, 78, 14), Colour{0.16, 0.12, 0.26, 0.95}, 2.5);
+    c = over(c, kGold, cover(std::fabs(roundedBox(x, y, 8, 8, 318, 72, 10)) - 1));
+    c = over(c, medal(x - 8, y - 2, m, 76, 76), 1.0);
+    return over(c, kPaleGold, cover(stroketext::distanceTo(words, x, y) - 1.4));
 }
 
 Colour pageButton(double x, double y, bool next, bool hover)
@@ -349,5 +390,13 @@ int main(int argc, char** argv)
     };
     bool ok = true;
     for (const Output& o : outputs) ok = writePng(out + o.file, o.w, o.h, o.picture) && ok;
+    const auto words = stroketext::layout("MEDAL WON", 206, 30, 20);
+    for (int m = 0; m < 21; ++m) {
+        const int w = static_cast<int>(std::lround(2 * (kMedalColumns[m / 3] - kMedalCorners[m].x)));
+        const int h = static_cast<int>(std::lround(2 * (kMedalRows[m % 3] - kMedalCorners[m].y)));
+        const std::string n = std::to_string(m + 1);
+        ok = writePng(out + "MEDALS/medal" + n + ".png", w, h, std::bind(medal, _1, _2, m, w, h)) && ok;
+        ok = writePng(out + "MEDALS/notice" + n + ".png", 326, 80, std::bind(medalNotice, _1, _2, m, words)) && ok;
+    }
     return ok ? 0 : 1;
 }

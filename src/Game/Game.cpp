@@ -530,6 +530,8 @@ void Game::draw()
 
         measureFrameTime(session.currentTime);
 
+        countDownMinigameTime();
+
         if (inventory && inventory->hintActive) inventory->hintTimeLeft -= session.frameLength / 1000.0f;
 
         video->ClearScreen();
@@ -540,6 +542,7 @@ void Game::draw()
             std::printf("No active frame\n");
             saidNoActiveFrame = true;
         }
+        drawMinigameMeter();
 
         if (session.clickPenaltyActive && defaultResources && defaultResources->penaltyRed) {
             video->SetColor(1, 1, 1, 1.0f - session.fader.alpha);
@@ -553,6 +556,7 @@ void Game::draw()
 
         if (session.activeScene) session.activeScene->drawAboveInventory();
         drawCheatedLabel();
+        if (inventory && !inventory->achievements->hidden) displayAchievements();
         if (inventory) inventory->drawGuidebook();
 
         drawParticleSystems();

@@ -120,6 +120,15 @@ public:
     void drawBookDimming();
     // The mark of a scene played with the developer shortcut.
     void drawCheatedLabel();
+    // The medals (GameMedals.cpp): their pictures, looked up once the world
+    // is read; the open medal book's contents with the text of the medal
+    // under the mouse; a mini-game's time budget running down and its skip
+    // meter.
+    void lookUpMedalPictures();
+    void displayAchievements();
+    void countDownMinigameTime();
+    void drawMinigameMeter();
+    Image* imgAchievement[21] = {};
     // Every system at once, and the glow pointers with them (shut-down).
     void deleteParticleSystems();
 

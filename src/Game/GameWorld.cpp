@@ -289,6 +289,7 @@ void Game::startWorld()
             for (const char* fog : {"menuFog2", "menuFog3", "menuFog4"})
                 if (Item* item = getItem(fog)) item->hide();
         }
+        lookUpMedalPictures();
     } catch (const std::exception& e) {
         logger.log(Logger::MessageInfo, "Game::instance() : ", e.what());
     }

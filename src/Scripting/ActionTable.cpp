@@ -5,6 +5,7 @@
 #include "Scripting/HighlightActions.h"
 #include "Scripting/InventoryActions.h"
 #include "Scripting/ItemActions.h"
+#include "Scripting/MedalActions.h"
 #include "Scripting/SceneActions.h"
 #include "Base/KindTable.h"
 #include "Scripting/VariableActions.h"
@@ -70,6 +71,11 @@ const KindEntry<Action> actionTable[] = {
     entry<ConsumeItem>(),
     entry<GiveItem>(),
     entry<AddToGuidebook>(),
+    entry<CheckMedal>(),
+    entry<FinishedHOScene>(),
+    entry<FinishedMinigame>(),
+    entry<SkippedMinigame>(),
+    entry<StartMinigameTime>(),
 };
 
 } // namespace

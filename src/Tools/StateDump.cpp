@@ -4,6 +4,7 @@
 
 #include "World/Frame.h"
 #include "Game/Game.h"
+#include "World/HoScene.h"
 #include "World/Inventory.h"
 #include "World/Item.h"
 #include "World/Scene.h"
@@ -69,6 +70,29 @@ const char* fadeState(const Fader& fader)
     if (fader.fadingIn) return "in";
     if (fader.fadingOut) return "out";
     return "none";
+}
+
+// The medals won, in index order, and their announcements: the queue
+// (its head is the one shown while one runs) and the notice's place.
+void addMedals(nlohmann::ordered_json& j, const Game& g)
+{
+    using nlohmann::ordered_json;
+    ordered_json won = ordered_json::array(), queue = ordered_json::array();
+    for (int m = 0; m < 21; ++m)
+        if (g.progress.achievements[m]) won.push_back(m);
+    const Inventory* inv = g.inventory.get();
+    ordered_json medals;
+    medals["won"] = won;
+    if (inv) {
+        for (int m : inv->achievementsGainedList)
+            if (m >= 0) queue.push_back(m);
+        medals["queue"] = queue;
+        medals["announcing"] = inv->showAchievementNotification >= 0 ? ordered_json(inv->achievementsGainedList[0]) : ordered_json();
+        medals["progress"] = inv->achievementNotificationProgress;
+        medals["noticeX"] = inv->achievementGained->position.X;
+        medals["noticeImage"] = inv->achievementGained->image ? ordered_json(inv->achievementGained->imageResourceName()) : ordered_json();
+    }
+    j["medals"] = medals;
 }
 
 // Every scene's banner and every popup, in the frames' pre-order.
@@ -216,7 +240,14 @@ nlohmann::ordered_json build(const Game& g)
     stats["minigameSkipped"] = array(g.progress.minigameSkipped);
     stats["minigameTimeLeft"] = array(g.progress.minigameTimeLeft);
     stats["timeSinceHoFinished"] = array(g.progress.timeSinceHoFinished);
+    stats["finishedHiddenObjectGamesWithoutHint"] = g.progress.finishedHiddenObjectGamesWithoutHint;
+    stats["minigameTimeStarted"] = array(g.progress.minigameTimeStarted);
+    stats["showMinigameTimeLeft"] = g.progress.showMinigameTimeLeft;
+    stats["trackingMinigame"] = g.progress.trackingMinigame;
+    const auto* ho = dynamic_cast<const HoScene*>(g.session.activeScene);
+    stats["timeSinceFound"] = ho ? array(ho->timeSinceFound) : ordered_json();
     j["stats"] = stats;
+    addMedals(j, g);
     addScenes(j, g);
     addParticles(j, g);
     addInventory(j, g);

@@ -371,6 +371,8 @@ bool Inventory::update(lumo::Point2d relativePosition)
             scroll();
             updateBooks();
         }
+        // The announcement waits behind the click-to-continue screen.
+        if (!(c.session && c.session->clickToContinueNeeded)) updateAchievementNotification();
         if (c.input && c.input->WasMouseButtonReleased(lumo::MouseButton::Right)) cancelItem();
         // The ghost hides on arrival, also when it started at its slot and
         // its own update already ended the move.
@@ -470,6 +472,48 @@ void Inventory::freezeScene(bool frozen)
     }
     if (c.session) c.session->particleSystemBlockZ = frozen ? 10 : 0;
     bookFrozeScene = frozen;
+}
+
+void Inventory::addAnotherAchievement(int medal)
+{
+    for (int& entry : achievementsGainedList)
+        if (entry == -1) {
+            entry = medal;
+            return;
+        }
+}
+
+void Inventory::updateAchievementNotification()
+{
+    const WorldContext& c = ctx();
+    float& p = achievementNotificationProgress;
+    if (showAchievementNotification >= 0) {
+        float x = 0.0f;
+        if (p < 0.125f) x = p * 2608 - 326;
+        if (p > 0.875f) x = (1 - p) * 2608 - 326;
+        achievementGained->position.X = x;
+        p += static_cast<float>(c.frameLength()) * 0.0003f;
+        if (p > 1.0f) {
+            showAchievementNotification = -1;
+            p = 0.0f;
+            achievementGained->position.X = -326;
+            for (int i = 0; i < 20; ++i) achievementsGainedList[i] = achievementsGainedList[i + 1];
+            achievementsGainedList[20] = -1;
+        }
+        return;
+    }
+    const int medal = achievementsGainedList[0];
+    if (medal < 0 || medal > 20) return;
+    const std::string picture = "notificationAchievement" + std::to_string(medal + 1);
+    achievementGained->image = c.findResource(picture.c_str());
+    if (!achievementGained->image && !saidNoNotificationPicture[medal]) {
+        saidNoNotificationPicture[medal] = true;
+        logger.log(Logger::MessageWarning, "Inventory::update() : The world has no picture named '", picture,
+                   "' for the announcement of medal ", medal, "; it runs without one.");
+    }
+    play(c, &DefaultResources::sndAchivement);
+    showAchievementNotification = 0;
+    p = 0.0f;
 }
 
 bool Inventory::closeBooksForSceneChange()

@@ -73,6 +73,9 @@ public:
     void closeMedalBook();
     // The open guidebook's spread and page numbers (the game's draw pass).
     void drawGuidebook();
+    // Queues the announcement of a medal just won; they run one at a time
+    // in the order won.
+    void addAnotherAchievement(int medal);
     // The guidebook's pages in the order they were found.
     std::vector<std::unique_ptr<BookPagesItem>> guides;
 
@@ -94,6 +97,14 @@ public:
     Item* achievements = nullptr;
     Item* achievementsButton = nullptr;
     Item* achievementGained = nullptr;
+
+    // Medals waiting to be announced (-1: a free entry); the head is the one
+    // announced now.
+    int achievementsGainedList[21] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+                                      -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    // 0 or more while an announcement runs, -1 for none; its progress 0 .. 1.
+    int showAchievementNotification = -1;
+    float achievementNotificationProgress = 0.0f;
 
     Item* selectedInvItem = nullptr;
     float hintPercentage = 100.0f;
@@ -128,6 +139,10 @@ private:
     // opens or closes it.
     void updateBook(bool open, bool beside, Item* button, void (Inventory::*openIt)(), void (Inventory::*closeIt)());
     void freezeScene(bool frozen);
+    // The sliding notice of the medal at the head of the queue.
+    void updateAchievementNotification();
+    // Medal pictures found missing, each said once.
+    bool saidNoNotificationPicture[21] = {};
     // Whether an open book has frozen the active scene's items.
     bool bookFrozeScene = false;
 };

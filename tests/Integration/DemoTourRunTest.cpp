@@ -346,3 +346,48 @@ TEST(DemoOptions, ADragPastThePopupsEdgeDoesNotCloseIt)
     EXPECT_FLOAT_EQ(dragged.at("options").at("soundVolume").get<float>(), 0.0f);
     EXPECT_FALSE(open("clicked.json"));
 }
+
+// demo/scripts/cheat.txt: the developer shortcut reveals every object of the
+// library at once.
+TEST(DemoCheat, TheShortcutRevealsEveryObjectOfTheLibrary)
+{
+    TempDir dir;
+    ASSERT_EQ(std::system(("cp -r '" + std::string(DEMO_DIR) + "' '" + dir.file("world") + "'").c_str()), 0);
+    RunResult r = runGame(dir, "--headless --data world --save-dir save --script world/scripts/cheat.txt");
+    ASSERT_EQ(r.status, 0) << r.err;
+    nlohmann::json before = nlohmann::json::parse(dir.read("cheat-before.json"));
+    nlohmann::json after = nlohmann::json::parse(dir.read("cheat-library.json"));
+    EXPECT_EQ(after.at("activeScene"), "library");
+    int objects = 0;
+    for (size_t i = 0; i < after.at("items").size(); ++i) {
+        const auto& item = after.at("items")[i];
+        if (item.at("type") != 2) continue;
+        ++objects;
+        EXPECT_FALSE(before.at("items")[i].at("revealed").get<bool>()) << item.at("name");
+        EXPECT_TRUE(item.at("revealed").get<bool>()) << item.at("name");
+    }
+    EXPECT_EQ(objects, 6);
+}
+
+// demo/scripts/medals.txt: medals won by playing the library and chapter 1,
+// announced one after another in the order won, shown in the medal book.
+TEST(DemoMedals, PlayingWinsFiveMedalsAnnouncedInTurn)
+{
+    TempDir dir;
+    ASSERT_EQ(std::system(("cp -r '" + std::string(DEMO_DIR) + "' '" + dir.file("world") + "'").c_str()), 0);
+    RunResult r = runGame(dir, "--headless --data world --save-dir save --script world/scripts/medals.txt");
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto medals = [&](const std::string& name) { return nlohmann::json::parse(dir.read(name)).at("medals"); };
+    // The library: two finds within 5 s (3), no hint (9), in under 15 s (20).
+    nlohmann::json library = medals("medals-library.json");
+    EXPECT_EQ(library.at("won"), nlohmann::json::array({3, 9, 20}));
+    EXPECT_EQ(library.at("queue"), nlohmann::json::array({3, 9, 20}));
+    EXPECT_EQ(library.at("announcing"), 3);
+    EXPECT_EQ(library.at("noticeImage"), "notificationAchievement4");
+    EXPECT_TRUE(medals("medals-announced.json").at("queue").empty());
+    // Chapter 1 without a hint (8) and in under 15 minutes (14).
+    nlohmann::json chapter = medals("medals-chapter2.json");
+    EXPECT_EQ(chapter.at("won"), nlohmann::json::array({3, 8, 9, 14, 20}));
+    EXPECT_EQ(chapter.at("queue"), nlohmann::json::array({8, 14}));
+    EXPECT_TRUE(medals("medals-book.json").at("queue").empty());
+}

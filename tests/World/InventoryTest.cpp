@@ -183,6 +183,45 @@ TEST_F(Bar, ACollectKeepsTheItemsScaleAndItsCentre)
     EXPECT_FLOAT_EQ(after.Y + thing->getHeight() / 2.0f, centreY);
 }
 
+// A medal won is announced by the notice sliding in from the left, standing
+// and sliding out, about 3.3 s each, one after another in the order won; it
+// waits behind the click-to-continue screen.
+TEST_F(Bar, MedalsAreAnnouncedOneAfterAnotherByASlidingNotice)
+{
+    Item* notice = bar().achievementGained;
+    const struct { float progress, x; } places[] = {{0.0625f, -163}, {0.125f, 0}, {0.5f, 0}, {0.875f, 0}, {0.9375f, -163}};
+    for (const auto& p : places) {
+        bar().showAchievementNotification = 0;
+        bar().achievementNotificationProgress = p.progress;
+        w.pass();
+        EXPECT_NEAR(notice->position.X, p.x, 0.01) << p.progress;
+    }
+    bar().showAchievementNotification = -1;
+    bar().achievementNotificationProgress = 0;
+    for (int& m : bar().achievementsGainedList) m = -1;
+
+    g().session.clickToContinueNeeded = true;
+    bar().addAnotherAchievement(4);
+    bar().addAnotherAchievement(2);
+    w.passes(10);
+    EXPECT_EQ(bar().showAchievementNotification, -1) << "not while the click-to-continue screen is up";
+    g().session.clickToContinueNeeded = false;
+    std::vector<int> heads;
+    int passes = 0, started = 0;
+    for (; passes < 1000 && (bar().achievementsGainedList[0] >= 0 || bar().showAchievementNotification >= 0); ++passes) {
+        w.pass();
+        if (bar().showAchievementNotification >= 0 && (heads.empty() || heads.back() != bar().achievementsGainedList[0])) {
+            heads.push_back(bar().achievementsGainedList[0]);
+            if (heads.size() == 2) started = passes;
+        }
+    }
+    EXPECT_EQ(heads, (std::vector<int>{4, 2}));
+    // 17 ms a pass: each announcement takes 1 / (17 x 0.0003), about 196 passes.
+    EXPECT_NEAR(started, 197, 2);
+    EXPECT_NEAR(passes, 2 * 197, 3);
+    EXPECT_FLOAT_EQ(notice->position.X, -326);
+}
+
 // Clearing the bar before a saved game: every item goes to the parking
 // frame as read, none is skipped however the row changes meanwhile.
 TEST_F(Bar, RemovingEveryItemParksThemAll)
