@@ -1,6 +1,7 @@
 #include "FlashPlayer/FlashPlayer.h"
 #include "Game/CommandLine.h"
 #include "Game/Game.h"
+#include "Tools/AuthorTools.h"
 #include "Tools/ScriptPlayer.h"
 #include "Tools/StateDump.h"
 #include "Tools/WorldCheck.h"
@@ -169,6 +170,21 @@ int main(int argc, char** argv)
             "gloamery --check" + (launch.dataDir.empty() ? std::string() : " --data " + launch.dataDir));
         if (!said.empty()) Notice::say(said);
     }
+    // The screenshot key in every run; the other author tools with --author.
+    // (Its face lives on the window's device: it goes before the game.)
+    auto tools = std::make_unique<AuthorTools>(*game, launch.author);
+    game->overlay = tools.get();
+    script.tools = tools.get();
+    if (!launch.startScene.empty()) {
+        std::string why;
+        if (!tools->enterAtStart(launch.startScene, why)) {
+            Notice::say(why);
+            game->overlay = nullptr;
+            tools.reset();
+            game.reset();
+            return 2;
+        }
+    }
     // In a scripted run only the script's input counts, not the desktop's.
     if (scripted && game->lumoEngineInstance && game->lumoEngineInstance->InputDevice)
         game->lumoEngineInstance->InputDevice->IgnoreWindowSystem();
@@ -210,11 +226,14 @@ int main(int argc, char** argv)
     logger.log(Logger::MessageInfo, "main() : Ending the game loop.");
     if (!launch.exitDumpFile.empty()) {
         std::string why;
-        if (!StateDump::write(*game, absoluteFrom(startDir, launch.exitDumpFile), why)) {
+        if (!StateDump::write(*game, absoluteFrom(startDir, launch.exitDumpFile), why, tools.get())) {
             Notice::say(why);
             if (status == 0) status = 2;
         }
     }
+    game->overlay = nullptr;
+    script.tools = nullptr;
+    tools.reset();
     game.reset();
     logger.log(Logger::MessageInfo, "main() : Game End");
     return status;

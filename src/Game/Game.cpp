@@ -448,6 +448,7 @@ bool Game::update()
             result = in->Update();
 
         if (session.gameOver) result = false;
+        if (overlay && result && takesInput()) overlay->input();
         if (session.activeScene && result) result = session.activeScene->update();
 
         updateParticleSystems();
@@ -459,6 +460,7 @@ bool Game::update()
 
         session.initialize = false;
         session.skipItemUpdate = false;
+        if (overlay && result) overlay->afterUpdate();
         ++session.passCount;
     } catch (const std::exception& e) {
         logger.log(Logger::MessageInfo, "Game::update() : ", e.what());
@@ -562,6 +564,7 @@ void Game::draw()
         drawParticleSystems();
         drawSelectedItem();
 
+        if (overlay) overlay->draw();
         drawCursor();
 
         session.lastTime = session.currentTime;

@@ -280,17 +280,66 @@ void Game::startWorld()
             quit();
             return;
         }
-        // Fixed display modes offer no fullscreen switch; small displays get fewer effects.
-        if (session.hideFullscreenButtons) {
-            if (Item* on = getItem("menuOptionsFullscreenOn")) on->hide();
-            if (Item* off = getItem("menuOptionsFullscreenOff")) off->hide();
-        }
-        if (session.oldPC) {
-            for (const char* fog : {"menuFog2", "menuFog3", "menuFog4"})
-                if (Item* item = getItem(fog)) item->hide();
-        }
+        fitMenuToDisplay();
         lookUpMedalPictures();
     } catch (const std::exception& e) {
         logger.log(Logger::MessageInfo, "Game::instance() : ", e.what());
+    }
+}
+
+void Game::fitMenuToDisplay()
+{
+    // Fixed display modes offer no fullscreen switch; small displays get fewer effects.
+    if (session.hideFullscreenButtons) {
+        if (Item* on = getItem("menuOptionsFullscreenOn")) on->hide();
+        if (Item* off = getItem("menuOptionsFullscreenOff")) off->hide();
+    }
+    if (session.oldPC) {
+        for (const char* fog : {"menuFog2", "menuFog3", "menuFog4"})
+            if (Item* item = getItem(fog)) item->hide();
+    }
+}
+
+std::vector<Scene*> Game::scenes() const
+{
+    std::vector<Scene*> found;
+    for (const auto& frame : world.frames)
+        if (Scene* scene = dynamic_cast<Scene*>(frame.get())) found.push_back(scene);
+    return found;
+}
+
+bool Game::reloadWorld()
+{
+    try {
+        if (!config) return false;
+        logger.log(Logger::MessageInfo, "Game::reloadWorld() : Reading the world again.");
+        // What lasts: the variables' values, by name, and the scene to enter again.
+        std::vector<std::pair<std::string, int>> values;
+        for (const auto& v : world.variables) values.emplace_back(v->name, v->value);
+        const std::string sceneName = session.activeScene ? session.activeScene->name : config->mainMenuScene;
+        // The bar holds items of the world, and the effects follow them: all
+        // go with the world, before it.
+        if (inventory) inventory->putBackHeldItem();
+        dumpWorld();
+        inventory.reset();
+        connectContext();
+        inventory = std::make_unique<Inventory>(&context);
+        connectContext();
+        createParkingFrames();
+        filesBeingRead.clear();
+        if (!loadXML(config->gameFile.c_str())) return false;
+        for (const auto& kept : values)
+            if (Variable* v = getVariable(kept.first.c_str())) v->value = kept.second;
+        fitMenuToDisplay();
+        lookUpMedalPictures();
+        recenterPopups();
+        Scene* scene = dynamic_cast<Scene*>(getFrame(sceneName.c_str()));
+        if (!scene) scene = session.mainMenu;
+        if (!scene) return false;
+        switchScene(scene);
+        return true;
+    } catch (const std::exception& e) {
+        logger.log(Logger::MessageError, "Game::reloadWorld() : ", e.what());
+        return false;
     }
 }

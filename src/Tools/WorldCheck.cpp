@@ -62,18 +62,34 @@ int WorldCheck::errors() const
 
 int WorldCheck::warnings() const { return static_cast<int>(m_Problems.size()) - errors(); }
 
+bool WorldCheck::readable() const
+{
+    return std::none_of(m_Problems.begin(), m_Problems.end(), [](const Problem& p) { return p.unreadable; });
+}
+
+std::vector<std::string> WorldCheck::reportLines() const
+{
+    std::vector<std::string> lines;
+    for (const Problem& p : m_Problems) {
+        if (!p.located.empty()) lines.push_back(p.file + ":" + p.located);
+        else
+            lines.push_back(p.file + (p.line > 0 ? ":" + std::to_string(p.line) : std::string()) + ": " +
+                            (p.warning ? "warning: " : "") + p.message);
+    }
+    return lines;
+}
+
+std::string WorldCheck::summary() const
+{
+    auto count = [](int n, const char* what) { return std::to_string(n) + " " + what + (n == 1 ? "" : "s"); };
+    return count(errors(), "error") + ", " + count(warnings(), "warning");
+}
+
 std::string WorldCheck::report() const
 {
     std::string out;
-    for (const Problem& p : m_Problems) {
-        if (!p.located.empty()) out += p.file + ":" + p.located + "\n";
-        else
-            out += p.file + (p.line > 0 ? ":" + std::to_string(p.line) : std::string()) + ": " +
-                   (p.warning ? "warning: " : "") + p.message + "\n";
-    }
-    auto count = [](int n, const char* what) { return std::to_string(n) + " " + what + (n == 1 ? "" : "s"); };
-    out += count(errors(), "error") + ", " + count(warnings(), "warning") + "\n";
-    return out;
+    for (const std::string& line : reportLines()) out += line + "\n";
+    return out + summary() + "\n";
 }
 
 void WorldCheck::run(const std::string& gameFile, const std::string& mainMenuScene)
@@ -223,6 +239,7 @@ void WorldCheck::readFile(const std::string& file, const std::string& from, int 
     if (::access(path.c_str(), R_OK) != 0) {
         add(from.empty() ? file : from, fromLine, false,
             from.empty() ? "the world file '" + file + "' is missing" : "the included file '" + file + "' is missing");
+        m_Problems.back().unreadable = true;
         return;
     }
     const std::string id = identity(path);
@@ -241,11 +258,13 @@ void WorldCheck::readFile(const std::string& file, const std::string& from, int 
         } else {
             add(file, 0, false, problem.substr(1));
         }
+        m_Problems.back().unreadable = true;
         return;
     }
     TiXmlElement* root = document.RootElement();
     if (!root || root->ValueStr() != "game") {
         add(file, root ? root->Row() : 0, false, "the root element is not 'game'");
+        m_Problems.back().unreadable = true;
         return;
     }
     m_Reading.push_back(id);

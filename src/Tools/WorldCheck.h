@@ -21,6 +21,9 @@ public:
         // A slip the game reads past without a word (an unknown element or
         // attribute, a name bound to nothing, a value read its own way).
         bool silent = false;
+        // The file could not be read as part of the world (missing, not
+        // well-formed, not a world file): the game would lose it.
+        bool unreadable = false;
     };
 
     // Checks the world in the working directory, starting at `gameFile`.
@@ -43,7 +46,12 @@ public:
     const std::vector<Problem>& problems() const { return m_Problems; }
     int errors() const;
     int warnings() const;
-    // Every problem a line, then the summary line.
+    // Whether every file of the world read as a world file.
+    bool readable() const;
+    // Every problem a line ("file:line: message"), the summary ("N errors, M
+    // warnings"), and both as the checker prints them.
+    std::vector<std::string> reportLines() const;
+    std::string summary() const;
     std::string report() const;
 
 private:
