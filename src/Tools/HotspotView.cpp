@@ -41,7 +41,8 @@ void outlineFrame(OverlayPen& pen, const Frame& frame, const ClickProbe& probe, 
                                 : (childShown || item->inactive) ? HotspotView::Frozen
                                                                            : HotspotView::Clickable;
         pen.outline(at.X, at.Y, w, h, colour, item->hidden, target);
-        pen.label(item->name, at.X, at.Y - pen.lineHeight() - 4.0f, colour);
+        // Names of frozen items would cover the popup or book over them.
+        if (colour != HotspotView::Frozen) pen.label(item->name, at.X, at.Y - pen.lineHeight() - 4.0f, colour);
     }
     for (const auto& child : frame.frames) outlineFrame(pen, *child, probe, shownOnly);
 }
