@@ -7,11 +7,14 @@
 // Figures of one run on the development machine (an AMD EPYC core, Release
 // build, other jobs running): lantern 0.5 ms at its size and 1.4 ms twice as
 // large; panel 2.4 ms, and 8.1 ms at 640 x 480. A frame whose movie does not
-// change costs one textured quad.
+// change costs one textured quad. The hostile movies, each spending the whole
+// work budget of 12 million units a frame: 4.5 to 6.8 ms (the same machine,
+// lantern 0.2 ms and panel 3.3 ms at 640 x 480 in that run).
 
 #include "Lumo/Device/RenderDeviceFactory.h"
 #include "FlashPlayer/Player.h"
 #include "SwfWriter.h"
+#include "HostileMovies.h"
 
 #include <benchmark/benchmark.h>
 
@@ -99,7 +102,7 @@ swfw::Bytes lantern()
     return swfw::Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-void drawEveryFrame(benchmark::State& state, const swfw::Bytes& bytes, int scale)
+void drawEveryFrame(benchmark::State& state, const swfw::Bytes& bytes, int scale, bool mouseOn = false)
 {
     flash::Player player;
     auto root = player.loadMemory(bytes, "bench");
@@ -116,12 +119,26 @@ void drawEveryFrame(benchmark::State& state, const swfw::Bytes& bytes, int scale
         device->Clear(0xFF000000u);
         device->BeginScene();
         root->advance(step);  // a new frame every time
+        if (mouseOn) root->notifyMouseState(root->width() - 2 - (state.iterations() & 1), root->height() - 2, 0);
         root->setDisplayViewport(100, 100, root->width() * scale, root->height() * scale);
         root->display();
         device->EndScene();
     }
     flash::setRenderHandler(nullptr);
+    state.counters["work"] = static_cast<double>(root->lastFrameWork());
     state.counters["pixels"] = static_cast<double>(root->width()) * root->height() * scale * scale;
+}
+
+// Small files that ask for much work: each pass stays within the movie's
+// work budget, whatever the file.
+void BM_Hostile(benchmark::State& state)
+{
+    const swfw::Bytes movies[] = {hostile::fillsTimesPaths(), hostile::gradientLayers(), hostile::strokePieces(),
+                                  hostile::hitTestEdges(), hostile::timelineTags()};
+    static const char* const names[] = {"fills x paths", "gradient layers", "stroke pieces", "hit-test edges",
+                                        "timeline tags"};
+    state.SetLabel(names[state.range(0)]);
+    drawEveryFrame(state, movies[state.range(0)], 1, true);
 }
 
 void BM_Lantern(benchmark::State& state) { drawEveryFrame(state, lantern(), static_cast<int>(state.range(0))); }
@@ -131,5 +148,6 @@ void BM_Panel(benchmark::State& state) { drawEveryFrame(state, panel(), static_c
 
 BENCHMARK(BM_Lantern)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Panel)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Hostile)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -415,11 +415,22 @@ private:
         }
     }
 
+    // Counts of 255 and more take the escape 0xFF and 16 bits (shapes 2 and later).
+    static void styleCount(Stream& s, size_t n)
+    {
+        if (n < 255) {
+            s.u8(static_cast<uint32_t>(n));
+        } else {
+            s.u8(0xFF);
+            s.u16(static_cast<uint32_t>(n));
+        }
+    }
+
     void writeStyles(Stream& s, const std::vector<Fill>& f, const std::vector<Line>& l) const
     {
-        s.u8(static_cast<uint32_t>(f.size()));
+        styleCount(s, f.size());
         for (const Fill& fill : f) writeFill(s, fill);
-        s.u8(static_cast<uint32_t>(l.size()));
+        styleCount(s, l.size());
         for (const Line& line : l) {
             s.u16(line.width);
             if (m_Version == 4) {

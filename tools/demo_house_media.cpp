@@ -1,8 +1,7 @@
 // Paints the rest of the demo's house: the menu's buttons and options popup,
 // the hall, the library and its hidden objects, the study's drawer and the
 // moonlit garden: demo_house_media OUTPUT_FOLDER writes under OUTPUT_FOLDER/GRAPH.
-#include "Painting.h"
-#include "StrokeText.h"
+#include "Lettering.h"
 
 #include <cctype>
 #include <cstdio>
@@ -14,38 +13,6 @@ using namespace painting;
 
 const Colour kGold = rgb(0xd8b25a), kPaleGold = rgb(0xffe9a8), kBrass = rgb(0xb8902e);
 const Colour kInk = rgb(0x1e1226), kParchment = rgb(0xecdfbe);
-
-// A line of stroke capitals as a shape, centred on cx with its cap top at y.
-Distance text(const std::string& line, float cx, float y, float size, float weight = 0.12f)
-{
-    auto segs = std::make_shared<std::vector<stroketext::Segment>>(stroketext::layout(line, cx, y, size));
-    float half = weight * size / 2;
-    return [segs, half](float x, float yy) { return float(stroketext::distanceTo(*segs, x, yy)) - half; };
-}
-
-// Paints a line of text with a dark halo, only where it can reach.
-void letter(Picture& p, const std::string& line, float cx, float y, float size, Colour colour, float halo = 0.5f)
-{
-    float w = float(stroketext::width(line, size)) / 2 + size * 0.4f;
-    int x0 = int(cx - w), x1 = int(cx + w) + 1, y0 = int(y - size * 0.4f), y1 = int(y + size * 1.5f);
-    Distance shape = text(line, cx, y, size);
-    if (halo > 0)
-        p.fillWithin(x0, y0, x1, y1, [shape, size](float x, float yy) { return shape(x, yy) - size * 0.08f; },
-                     solid(rgb(0x0a0610, halo)));
-    p.fillWithin(x0, y0, x1, y1, shape, solid(colour));
-}
-
-// A thin ring along the outline of a shape, for the glows drawn while the
-// mouse is over a door or a drawer.
-Picture outlineGlow(int w, int h, const Distance& shape)
-{
-    Picture p(w, h);
-    p.fill(box(0, 0, float(w), float(h)), [shape](float x, float y) {
-        float d = std::fabs(shape(x, y));
-        return Colour{1.0f, 0.86f, 0.5f, 0.85f * std::exp(-d * d / 18.0f)};
-    });
-    return p;
-}
 
 // ---------------------------------------------------------------------------
 // The menu and its options popup.

@@ -3,6 +3,7 @@
 #include "FlashPlayer/FlashPlayer.h"
 #include "FlashPlayer/Raster.h"
 #include "Lumo/Device/RenderDevice.h"
+#include "Lumo/Math.h"
 
 #include <algorithm>
 #include <cmath>
@@ -67,6 +68,11 @@ struct Instance {
     int buttonState = ButtonRecord::Up;
 };
 
+// Units of work of the timeline: a tag carried out or an object stepped, an
+// object made.
+constexpr size_t kTagWork = 2;
+constexpr size_t kCreateWork = 16;
+
 // The parts of the player that walk the display list.
 struct RootAccess {
     Root& root;
@@ -92,6 +98,7 @@ std::unique_ptr<Instance> RootAccess::create(uint16_t id, int nesting)
                       " objects; the rest are not shown");
         return nullptr;
     }
+    if (!root.m_Work.take(kCreateWork)) return nullptr;
     auto instance = std::make_unique<Instance>(&root.m_InstanceCount);
     instance->character = c;
     instance->id = id;
@@ -119,6 +126,7 @@ void RootAccess::executeFrame(TimelineState& state, int frame, int nesting)
 {
     if (!state.timeline || frame < 0 || frame >= static_cast<int>(state.timeline->frames.size())) return;
     for (const PlaceTag& tag : state.timeline->frames[frame].tags) {
+        if (!root.m_Work.take(kTagWork)) return;
         auto it = state.list.find(tag.depth);
         if (tag.remove) {
             if (it != state.list.end()) state.list.erase(it);
@@ -148,6 +156,7 @@ void RootAccess::executeFrame(TimelineState& state, int frame, int nesting)
 
 void RootAccess::stepChildren(Instance& instance, int nesting)
 {
+    if (!root.m_Work.take(kTagWork)) return;
     if (instance.sprite) step(*instance.sprite, nesting + 1);
     for (auto& child : instance.children)
         if (child) stepChildren(*child, nesting + 1);
@@ -162,6 +171,7 @@ void RootAccess::reset(TimelineState& state)
 void RootAccess::step(TimelineState& state, int nesting)
 {
     for (auto& entry : state.list) stepChildren(*entry.second, nesting);
+    if (root.m_Work.exhausted()) return;
     const int count = state.timeline ? static_cast<int>(state.timeline->frames.size()) : 0;
     if (count <= 1 && state.frame >= 0) return;
     int next = state.frame + 1;
@@ -192,7 +202,7 @@ void flatten(const Segment& s, const Matrix& m, std::vector<Point>& out, bool re
         m.apply(s.cx, s.cy, c.x, c.y);
         const double dx = p0.x - 2 * c.x + p1.x, dy = p0.y - 2 * c.y + p1.y;
         const double dd = std::sqrt(dx * dx + dy * dy);
-        int n = static_cast<int>(std::ceil(std::sqrt(dd / (8 * 0.1))));
+        int n = lumo::SaturatedInt(std::ceil(std::sqrt(dd / (8 * 0.1))));
         n = std::max(1, std::min(n, 64));
         for (int i = 1; i < n; ++i) {
             const double t = static_cast<double>(i) / n, u = 1 - t;
@@ -221,7 +231,7 @@ void polygon(Coverage& cov, const Point* pts, int n)
 
 void disc(Coverage& cov, Point c, double r)
 {
-    const int n = std::max(8, std::min(32, static_cast<int>(r * 3)));
+    const int n = std::max(8, std::min(32, lumo::SaturatedInt(r * 3)));
     Point pts[32];
     for (int i = 0; i < n; ++i) {
         const double a = 2 * 3.14159265358979323846 * i / n;
@@ -230,21 +240,47 @@ void disc(Coverage& cov, Point c, double r)
     polygon(cov, pts, n);
 }
 
-void stroke(Coverage& cov, const std::vector<Point>& line, double r)
-{
-    const bool joins = r > 0.75;
-    for (size_t i = 0; i + 1 < line.size(); ++i) {
-        const Point a = line[i], b = line[i + 1];
+// Units of work beyond the edges they add: the sines of a round join, and
+// each cell a sweep paints (more for gradients and bitmaps, which sample).
+constexpr size_t kJoinWork = 1536;
+constexpr size_t kSolidPixelWork = 2;
+constexpr size_t kSampledPixelWork = 16;
+// A style met while walking a group's paths, a path visited for a style.
+constexpr size_t kStyleWork = 4;
+constexpr size_t kPathWork = 1;
+
+// Strokes runs of joined edges piece by piece, so that no run is held whole:
+// a quad along each piece and, for lines wider than a pixel, round joins at
+// every point and at the run's end.
+struct Stroker {
+    Coverage& cov;
+    WorkMeter& work;
+    double r;
+    bool open = false;
+    Point last{0, 0};
+
+    void joint(Point c)
+    {
+        if (r > 0.75 && work.take(kJoinWork)) disc(cov, c, r);
+    }
+    void piece(Point a, Point b)
+    {
         const double dx = b.x - a.x, dy = b.y - a.y, len = std::sqrt(dx * dx + dy * dy);
         if (len > 1e-9) {
             const double nx = -dy / len * r, ny = dx / len * r;
             const Point quad[4] = {{a.x + nx, a.y + ny}, {b.x + nx, b.y + ny}, {b.x - nx, b.y - ny}, {a.x - nx, a.y - ny}};
             polygon(cov, quad, 4);
         }
-        if (joins) disc(cov, a, r);
+        joint(a);
+        last = b;
+        open = true;
     }
-    if (joins && !line.empty()) disc(cov, line.back(), r);
-}
+    void end()
+    {
+        if (open) joint(last);
+        open = false;
+    }
+};
 
 bool boundsVisible(const Rect& b, const Matrix& m, int w, int h)
 {
@@ -270,29 +306,45 @@ double matrixScale(const Matrix& m)
     return std::sqrt(std::fabs(m.a * m.d - m.b * m.c));
 }
 
-// Adds the edges of fill `index` of a group, each directed with the fill on the same side.
-void addFillEdges(Coverage& cov, const StyleGroup& g, int index, const Matrix& m, std::vector<Point>& pts)
+// Adds the edges of fill `index` of a group, each directed with the fill on
+// the same side; false when the meter ran out on the way.
+bool addFillEdges(Coverage& cov, WorkMeter& work, const StyleGroup& g, int index, const Matrix& m,
+                  std::vector<Point>& pts)
 {
     for (const Path& p : g.paths) {
+        if (!work.take(kPathWork)) return false;
         const bool right = p.fill1 == index, left = p.fill0 == index;
         if (right == left) continue;  // neither, or both sides (cancels)
         for (const Segment& s : p.segments) {
             pts.clear();
             flatten(s, m, pts, left);
             for (size_t i = 0; i + 1 < pts.size(); ++i) cov.line(pts[i].x, pts[i].y, pts[i + 1].x, pts[i + 1].y);
+            if (work.exhausted()) return false;
         }
     }
+    return true;
+}
+
+// The work of building a paint: a gradient fills its table of 256 colours.
+size_t paintWork(const FillStyle& style)
+{
+    return style.kind == FillStyle::Linear || style.kind == FillStyle::Radial ? 256 * (1 + style.stops.size())
+                                                                              : kStyleWork;
 }
 
 // Walks the display list, drawing into a canvas or a mask.
 class Renderer {
 public:
-    Renderer(const Movie& movie, Canvas& canvas, size_t budget) : m_Movie(movie), m_Canvas(canvas), m_Budget(budget)
+    Renderer(const Movie& movie, Canvas& canvas, WorkMeter& work, int maxClipNesting)
+        : m_Movie(movie), m_Canvas(canvas), m_Work(work), m_MaxClips(maxClipNesting)
     {
         m_Cov.reset(canvas.width, canvas.height);
+        m_Cov.setMeter(&work);
     }
-    // Whether the picture had more edges than one may draw (the rest was left out).
-    bool exceeded() const { return m_Exceeded; }
+    // The most bytes of clip masks held at once.
+    size_t peakMaskBytes() const { return m_PeakMaskBytes; }
+    // Whether clip layers were nested deeper than allowed (what they clip was not drawn).
+    bool clipsTooDeep() const { return m_ClipsTooDeep; }
 
     void timeline(const TimelineState& state, const Matrix& world, const ColorTransform& cx,
                   const std::vector<uint8_t>* mask);
@@ -304,45 +356,68 @@ private:
     void maskOf(const Instance& inst, const Matrix& world, std::vector<uint8_t>& mask,
                 const std::vector<uint8_t>* outer);
 
-    const Movie& m_Movie;
-    Canvas& m_Canvas;
-    bool spend(const Shape& s)
+    // Paints or masks what the coverage holds when the meter affords the
+    // sweep; otherwise drops it.
+    bool affordSweep(size_t perPixel)
     {
-        if (s.segmentCount > m_Budget) {
-            m_Exceeded = true;
-            return false;
-        }
-        m_Budget -= s.segmentCount;
-        return true;
+        if (m_Work.take(m_Cov.sweepWork(perPixel))) return true;
+        m_Cov.clear();
+        return false;
     }
 
+    const Movie& m_Movie;
+    Canvas& m_Canvas;
+    WorkMeter& m_Work;
     Coverage m_Cov;
     std::vector<Point> m_Pts;
-    size_t m_Budget;
-    bool m_Exceeded = false;
+    int m_MaxClips;
+    int m_OpenClips = 0;
+    size_t m_MaskBytes = 0, m_PeakMaskBytes = 0;
+    bool m_ClipsTooDeep = false;
 };
 
 void Renderer::timeline(const TimelineState& state, const Matrix& world, const ColorTransform& cx,
                         const std::vector<uint8_t>* mask)
 {
+    // Open clip layers and their masks; an empty mask hides all it clips
+    // (a layer nested too deep, or one the work budget could not afford).
     std::vector<std::pair<int, std::vector<uint8_t>>> clips;
+    auto close = [&]() {
+        if (!clips.back().second.empty()) {
+            --m_OpenClips;
+            m_MaskBytes -= clips.back().second.size();
+        }
+        clips.pop_back();
+    };
+    const size_t area = static_cast<size_t>(m_Canvas.width) * m_Canvas.height;
     for (const auto& entry : state.list) {
-        while (!clips.empty() && entry.first > clips.back().first) clips.pop_back();
+        if (!m_Work.take(kPathWork)) break;
+        while (!clips.empty() && entry.first > clips.back().first) close();
         const std::vector<uint8_t>* active = clips.empty() ? mask : &clips.back().second;
+        const bool hidden = active && active->empty();
         const Instance& inst = *entry.second;
         if (inst.clipDepth > 0) {
-            std::vector<uint8_t> m(static_cast<size_t>(m_Canvas.width) * m_Canvas.height, 0);
-            maskOf(inst, world, m, active);
+            std::vector<uint8_t> m;
+            if (!hidden && m_OpenClips >= m_MaxClips) m_ClipsTooDeep = true;
+            else if (!hidden && m_Work.take(area)) m.assign(area, 0);
+            if (!m.empty()) {
+                ++m_OpenClips;
+                m_MaskBytes += m.size();
+                m_PeakMaskBytes = std::max(m_PeakMaskBytes, m_MaskBytes);
+                maskOf(inst, world, m, active);
+            }
             clips.emplace_back(inst.clipDepth, std::move(m));
             continue;
         }
-        instance(inst, world, cx, active);
+        if (!hidden) instance(inst, world, cx, active);
     }
+    while (!clips.empty()) close();
 }
 
 void Renderer::instance(const Instance& inst, const Matrix& world, const ColorTransform& cx,
                         const std::vector<uint8_t>* mask)
 {
+    if (!m_Work.take(kPathWork)) return;
     const Matrix m = inst.matrix.then(world);
     const ColorTransform c = inst.cxform.then(cx);
     const Character& ch = *inst.character;
@@ -364,46 +439,43 @@ void Renderer::instance(const Instance& inst, const Matrix& world, const ColorTr
 
 void Renderer::shape(const Shape& s, const Matrix& m, const ColorTransform& cx, const std::vector<uint8_t>* mask)
 {
-    if (!boundsVisible(s.bounds, m, m_Canvas.width, m_Canvas.height) || !spend(s)) return;
+    if (!m_Work.take(kStyleWork) || !boundsVisible(s.bounds, m, m_Canvas.width, m_Canvas.height)) return;
     m_Canvas.mask = mask;
+    auto paintWith = [&](const Paint& paint) {
+        if (!m_Cov.empty() && affordSweep(paint.kind == Paint::Solid ? kSolidPixelWork : kSampledPixelWork))
+            m_Canvas.fill(m_Cov, paint);
+    };
     for (const StyleGroup& g : s.groups) {
-        for (size_t f = 0; f < g.fills.size(); ++f) {
+        for (size_t f = 0; f < g.fills.size() && !m_Work.exhausted(); ++f) {
             Paint paint;
-            if (!Paint::make(g.fills[f], m_Movie, m, cx, paint)) continue;
-            addFillEdges(m_Cov, g, static_cast<int>(f + 1), m, m_Pts);
-            if (!m_Cov.empty()) m_Canvas.fill(m_Cov, paint);
+            if (!m_Work.take(paintWork(g.fills[f])) || !Paint::make(g.fills[f], m_Movie, m, cx, paint)) continue;
+            if (addFillEdges(m_Cov, m_Work, g, static_cast<int>(f + 1), m, m_Pts)) paintWith(paint);
+            else m_Cov.clear();
         }
-        for (size_t l = 0; l < g.lines.size(); ++l) {
+        for (size_t l = 0; l < g.lines.size() && !m_Work.exhausted(); ++l) {
             const LineStyle& style = g.lines[l];
+            FillStyle solid;
+            solid.color = style.color;
+            const FillStyle& fill = style.hasFill ? style.fill : solid;
             Paint paint;
-            bool ok;
-            if (style.hasFill) {
-                ok = Paint::make(style.fill, m_Movie, m, cx, paint);
-            } else {
-                FillStyle solid;
-                solid.color = style.color;
-                ok = Paint::make(solid, m_Movie, m, cx, paint);
-            }
-            if (!ok) continue;
+            if (!m_Work.take(paintWork(fill)) || !Paint::make(fill, m_Movie, m, cx, paint)) continue;
             // Hairlines and thin lines are one pixel wide at any scale.
-            const double r = std::max(0.5, style.width * matrixScale(m) / 2);
+            Stroker stroker{m_Cov, m_Work, std::max(0.5, style.width * matrixScale(m) / 2)};
             for (const Path& p : g.paths) {
+                if (!m_Work.take(kPathWork)) break;
                 if (p.line != static_cast<int>(l + 1) || p.segments.empty()) continue;
-                std::vector<Point> line;
-                for (size_t i = 0; i < p.segments.size(); ++i) {
+                for (size_t i = 0; i < p.segments.size() && !m_Work.exhausted(); ++i) {
                     const Segment& seg = p.segments[i];
                     const bool joined = i > 0 && p.segments[i - 1].x1 == seg.x0 && p.segments[i - 1].y1 == seg.y0;
-                    if (!joined && !line.empty()) {
-                        stroke(m_Cov, line, r);
-                        line.clear();
-                    }
+                    if (!joined) stroker.end();
                     m_Pts.clear();
                     flatten(seg, m, m_Pts, false);
-                    line.insert(line.end(), line.empty() ? m_Pts.begin() : m_Pts.begin() + 1, m_Pts.end());
+                    for (size_t k = 0; k + 1 < m_Pts.size(); ++k) stroker.piece(m_Pts[k], m_Pts[k + 1]);
                 }
-                stroke(m_Cov, line, r);
+                stroker.end();
             }
-            if (!m_Cov.empty()) m_Canvas.fill(m_Cov, paint);
+            if (m_Work.exhausted()) m_Cov.clear();
+            else paintWith(paint);
         }
     }
     m_Canvas.mask = nullptr;
@@ -412,14 +484,19 @@ void Renderer::shape(const Shape& s, const Matrix& m, const ColorTransform& cx, 
 void Renderer::maskOf(const Instance& inst, const Matrix& world, std::vector<uint8_t>& mask,
                       const std::vector<uint8_t>* outer)
 {
+    if (!m_Work.take(kPathWork)) return;
     const Matrix m = inst.matrix.then(world);
     const Character& ch = *inst.character;
     if (ch.kind == Character::ShapeKind) {
-        if (!boundsVisible(ch.shape.bounds, m, m_Canvas.width, m_Canvas.height) || !spend(ch.shape)) return;
+        if (!m_Work.take(kStyleWork) || !boundsVisible(ch.shape.bounds, m, m_Canvas.width, m_Canvas.height)) return;
         for (const StyleGroup& g : ch.shape.groups)
             for (size_t f = 0; f < g.fills.size(); ++f) {
-                addFillEdges(m_Cov, g, static_cast<int>(f + 1), m, m_Pts);
-                if (!m_Cov.empty()) fillMask(m_Cov, mask, outer, m_Canvas.width);
+                if (!m_Work.take(kStyleWork)) return;
+                if (!addFillEdges(m_Cov, m_Work, g, static_cast<int>(f + 1), m, m_Pts)) {
+                    m_Cov.clear();
+                    return;
+                }
+                if (!m_Cov.empty() && affordSweep(0)) fillMask(m_Cov, mask, outer, m_Canvas.width);
             }
     } else if (ch.kind == Character::SpriteKind) {
         for (const auto& entry : inst.sprite->list)
@@ -433,22 +510,23 @@ void Renderer::maskOf(const Instance& inst, const Matrix& world, std::vector<uin
 
 // ---------------------------------------------------------------- hit tests
 
-bool shapeHit(const Shape& s, double x, double y, size_t& budget)
+bool shapeHit(const Shape& s, double x, double y, WorkMeter& work)
 {
+    if (!work.take(kStyleWork)) return false;
     if (x < s.bounds.xmin || x > s.bounds.xmax || y < s.bounds.ymin || y > s.bounds.ymax) return false;
-    if (s.segmentCount > budget) return false;
-    budget -= s.segmentCount;
     std::vector<Point> pts;
     const Matrix identity;
     for (const StyleGroup& g : s.groups) {
         for (size_t f = 1; f <= g.fills.size(); ++f) {
             int winding = 0;
             for (const Path& p : g.paths) {
+                if (!work.take(kPathWork)) return false;
                 const bool right = p.fill1 == static_cast<int>(f), left = p.fill0 == static_cast<int>(f);
                 if (right == left) continue;
                 for (const Segment& seg : p.segments) {
                     pts.clear();
                     flatten(seg, identity, pts, left);
+                    if (!work.take(pts.size())) return false;
                     for (size_t i = 0; i + 1 < pts.size(); ++i) {
                         const Point a = pts[i], b = pts[i + 1];
                         if ((a.y <= y) == (b.y <= y)) continue;
@@ -463,7 +541,7 @@ bool shapeHit(const Shape& s, double x, double y, size_t& budget)
     return false;
 }
 
-bool instanceHit(const Instance& inst, const Matrix& world, double x, double y, int stateMask, size_t& budget)
+bool instanceHit(const Instance& inst, const Matrix& world, double x, double y, int stateMask, WorkMeter& work)
 {
     const Matrix m = inst.matrix.then(world);
     const Character& ch = *inst.character;
@@ -472,31 +550,32 @@ bool instanceHit(const Instance& inst, const Matrix& world, double x, double y, 
         if (!m.invert(inv)) return false;
         double lx, ly;
         inv.apply(x, y, lx, ly);
-        return shapeHit(ch.shape, lx, ly, budget);
+        return shapeHit(ch.shape, lx, ly, work);
     }
     if (ch.kind == Character::SpriteKind) {
         for (const auto& entry : inst.sprite->list)
-            if (entry.second->clipDepth == 0 && instanceHit(*entry.second, m, x, y, ButtonRecord::Up | ButtonRecord::Hit, budget))
+            if (entry.second->clipDepth == 0 && instanceHit(*entry.second, m, x, y, ButtonRecord::Up | ButtonRecord::Hit, work))
                 return true;
         return false;
     }
     for (size_t i = 0; i < inst.children.size(); ++i)
         if (inst.children[i] && (ch.button.records[i].states & stateMask) &&
-            instanceHit(*inst.children[i], m, x, y, ButtonRecord::Hit, budget))
+            instanceHit(*inst.children[i], m, x, y, ButtonRecord::Hit, work))
             return true;
     return false;
 }
 
 template <class Fn>
-void forEachButton(TimelineState& state, const Matrix& world, Fn fn)
+void forEachButton(TimelineState& state, const Matrix& world, WorkMeter& work, Fn fn)
 {
     for (auto& entry : state.list) {
+        if (!work.take(kPathWork)) return;
         Instance& inst = *entry.second;
         const Matrix m = inst.matrix.then(world);
         if (inst.character->kind == Character::ButtonKind) fn(inst, world);
-        if (inst.sprite) forEachButton(*inst.sprite, m, fn);
+        if (inst.sprite) forEachButton(*inst.sprite, m, work, fn);
         for (auto& child : inst.children)
-            if (child && child->sprite) forEachButton(*child->sprite, child->matrix.then(m), fn);
+            if (child && child->sprite) forEachButton(*child->sprite, child->matrix.then(m), work, fn);
     }
 }
 
@@ -518,7 +597,8 @@ void collectStates(const TimelineState& state, std::vector<std::string>& out)
 // ---------------------------------------------------------------- root
 
 Root::Root(std::unique_ptr<Movie> movie, const Limits& limits)
-    : m_Movie(std::move(movie)), m_Limits(limits), m_Main(std::make_unique<TimelineState>())
+    : m_Movie(std::move(movie)), m_Limits(limits), m_Main(std::make_unique<TimelineState>()),
+      m_Work(limits.maxWorkPerFrame)
 {
     m_Background = m_Movie->background;
     m_VpW = width();
@@ -583,7 +663,7 @@ void Root::gotoFrame(int frame)
         m_Main->frame = 0;
         access.executeFrame(*m_Main, 0, 0);
     }
-    while (m_Main->frame < frame) access.step(*m_Main, 0);
+    while (m_Main->frame < frame && !m_Work.exhausted()) access.step(*m_Main, 0);
     m_Time = 0;
     m_Dirty = true;
     updateButtons();
@@ -602,10 +682,9 @@ void Root::updateButtons()
 {
     const double tx = m_MouseX * 20.0 + m_Movie->stage.xmin, ty = m_MouseY * 20.0 + m_Movie->stage.ymin;
     const bool down = m_MouseButtons & 1;
-    // Hit tests share one budget of edges, as drawing does.
-    size_t budget = m_Limits.maxSegmentsPerFrame;
-    forEachButton(*m_Main, Matrix(), [&](Instance& button, const Matrix& world) {
-        const bool over = instanceHit(button, world, tx, ty, ButtonRecord::Hit, budget);
+    // Hit tests spend from the frame's work, as drawing does.
+    forEachButton(*m_Main, Matrix(), m_Work, [&](Instance& button, const Matrix& world) {
+        const bool over = instanceHit(button, world, tx, ty, ButtonRecord::Hit, m_Work);
         const int state = over ? (down ? ButtonRecord::Down : ButtonRecord::Over) : ButtonRecord::Up;
         if (state != button.buttonState) {
             button.buttonState = state;
@@ -650,12 +729,22 @@ void Root::drawInto(int originX, int originY, int w, int h)
     world.d = m_VpH / stageH;
     world.tx = -m_Movie->stage.xmin * world.a + m_VpX - originX;
     world.ty = -m_Movie->stage.ymin * world.d + m_VpY - originY;
-    Renderer renderer(*m_Movie, canvas, m_Limits.maxSegmentsPerFrame);
+    Renderer renderer(*m_Movie, canvas, m_Work, m_Limits.maxClipNesting);
     renderer.timeline(*m_Main, world, ColorTransform(), nullptr);
-    if (renderer.exceeded())
-        warnOnce("a frame has more than " + std::to_string(m_Limits.maxSegmentsPerFrame) +
-                 " edges to draw; the rest is not drawn");
+    m_LastMaskBytes = renderer.peakMaskBytes();
+    if (renderer.clipsTooDeep())
+        warnOnce("clip layers nest deeper than " + std::to_string(m_Limits.maxClipNesting) +
+                 "; what the deeper ones clip is not drawn");
     canvas.pixels.swap(m_Pixels);
+}
+
+void Root::endFrame()
+{
+    m_LastWork = m_Work.spent();
+    if (m_Work.exhausted())
+        warnOnce("a frame takes more than " + std::to_string(m_Limits.maxWorkPerFrame) +
+                 " units of work to play and draw; what did not fit is left out");
+    m_Work = WorkMeter(m_Limits.maxWorkPerFrame);
 }
 
 void Root::render(std::vector<uint32_t>& pixels, int w, int h)
@@ -665,6 +754,7 @@ void Root::render(std::vector<uint32_t>& pixels, int w, int h)
     m_VpW = w;
     m_VpH = h;
     drawInto(0, 0, std::max(0, w), std::max(0, h));
+    endFrame();
     pixels = m_Pixels;
     m_VpX = x;
     m_VpY = y;
@@ -677,10 +767,17 @@ void Root::display()
 {
     RenderHandler* handler = renderHandler();
     lumo::RenderDevice* device = handler ? handler->device() : nullptr;
+    // Whatever is drawn, the frame's work ends here.
+    struct FrameEnd {
+        Root& root;
+        ~FrameEnd() { root.endFrame(); }
+    } frameEnd{*this};
     if (!device || m_VpW <= 0 || m_VpH <= 0) return;
     // Only the part of the viewport inside the back buffer is drawn.
     const int x0 = std::max(0, m_VpX), y0 = std::max(0, m_VpY);
-    const int x1 = std::min(device->Width(), m_VpX + m_VpW), y1 = std::min(device->Height(), m_VpY + m_VpH);
+    // In 64 bits: a viewport far out (saturated at the ends of int) must not overflow.
+    const int x1 = static_cast<int>(std::min<long long>(device->Width(), static_cast<long long>(m_VpX) + m_VpW));
+    const int y1 = static_cast<int>(std::min<long long>(device->Height(), static_cast<long long>(m_VpY) + m_VpH));
     if (x1 <= x0 || y1 <= y0) return;
     const int w = x1 - x0, h = y1 - y0;
     const bool sameBox = x0 == m_DrawnX && y0 == m_DrawnY && w == m_DrawnW && h == m_DrawnH;

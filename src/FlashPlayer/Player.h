@@ -1,6 +1,7 @@
 #ifndef GLOAMERY_FLASHPLAYER_PLAYER_H
 #define GLOAMERY_FLASHPLAYER_PLAYER_H
 
+#include "FlashPlayer/Raster.h"
 #include "FlashPlayer/SwfMovie.h"
 
 #include <cstdint>
@@ -84,12 +85,20 @@ public:
     const Movie& movie() const { return *m_Movie; }
     // What the player cut while playing (instances beyond the limits).
     const std::vector<std::string>& warnings() const { return m_Warnings; }
+    // Work units the last frame spent: its timeline steps, button tests and
+    // picture, from the end of one display() or render() to the end of the
+    // next. Never more than limits.maxWorkPerFrame.
+    size_t lastFrameWork() const { return m_LastWork; }
+    // The most bytes of clip masks the last picture held at once: at most
+    // limits.maxClipNesting pictures' worth of one byte a pixel.
+    size_t lastMaskBytes() const { return m_LastMaskBytes; }
 
 private:
     friend struct RootAccess;
     void drawInto(int originX, int originY, int width, int height);
     void updateButtons();
     void warnOnce(const std::string& text);
+    void endFrame();
 
     std::unique_ptr<Movie> m_Movie;
     Limits m_Limits;
@@ -105,6 +114,9 @@ private:
     std::unique_ptr<lumo::DeviceTexture> m_Texture;
     uint64_t m_TextureGeneration = 0;
     std::vector<std::string> m_Warnings;
+    WorkMeter m_Work;
+    size_t m_LastWork = 0;
+    size_t m_LastMaskBytes = 0;
 };
 
 // Loads movies; runs on the calling thread always.

@@ -22,8 +22,24 @@ void Coverage::cell(int x, int y, float v)
     m_Acc[static_cast<size_t>(y) * (m_W + 2) + x] += v;
 }
 
+size_t Coverage::sweepWork(size_t perPixel) const
+{
+    if (empty() || m_MaxX < m_MinX) return 0;
+    const size_t rows = static_cast<size_t>(m_MaxY - m_MinY + 1);
+    const int from = std::max(0, m_MinX);
+    const size_t cells = static_cast<size_t>(std::max(0, std::min(m_MaxX, m_W + 1) - from + 1));
+    const size_t pixels = static_cast<size_t>(std::max(0, std::min(m_MaxX, m_W - 1) - from + 1));
+    return rows * (cells + pixels * perPixel);
+}
+
+void Coverage::clear()
+{
+    sweep([](int, int, int, const float*) {});
+}
+
 void Coverage::line(double x0, double y0, double x1, double y1)
 {
+    if (m_Meter && !m_Meter->take(kEdgeWork)) return;
     if (m_W == 0 || m_H == 0 || y0 == y1) return;
     if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1)) return;
     // Rows outside the grid do not matter: cut the edge to 0 <= y <= H.
@@ -48,10 +64,13 @@ void Coverage::line(double x0, double y0, double x1, double y1)
     }
     for (int i = 2; i < n; ++i)  // at most two cuts: a plain insertion
         for (int j = i; j > 0 && ts[j] < ts[j - 1]; --j) std::swap(ts[j], ts[j - 1]);
+    // The ends are the ends themselves: for an edge spanning more than a
+    // double holds, x1 - x0 is infinite and infinity times 0 is NaN.
+    auto at = [](double from, double to, double t) { return t <= 0 ? from : t >= 1 ? to : from + (to - from) * t; };
     for (int i = 0; i + 1 < n; ++i) {
         const double ta = ts[i], tb = ts[i + 1];
-        double ax = x0 + (x1 - x0) * ta, ay = y0 + (y1 - y0) * ta;
-        double bx = x0 + (x1 - x0) * tb, by = y0 + (y1 - y0) * tb;
+        double ax = at(x0, x1, ta), ay = at(y0, y1, ta);
+        double bx = at(x0, x1, tb), by = at(y0, y1, tb);
         ax = std::min(std::max(ax, 0.0), static_cast<double>(m_W));
         bx = std::min(std::max(bx, 0.0), static_cast<double>(m_W));
         clippedLine(ax, ay, bx, by);
@@ -60,7 +79,11 @@ void Coverage::line(double x0, double y0, double x1, double y1)
 
 void Coverage::clippedLine(double x0, double y0, double x1, double y1)
 {
-    if (y0 == y1) return;
+    // What is not a number would index the cells as INT_MIN: nothing is added.
+    if (y0 == y1 || !std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1)) return;
+    // Rows are cut to the grid below; the columns are kept on it here.
+    x0 = std::min(std::max(x0, 0.0), static_cast<double>(m_W));
+    x1 = std::min(std::max(x1, 0.0), static_cast<double>(m_W));
     float dir = 1.0f;
     if (y0 > y1) {
         std::swap(x0, x1);
@@ -83,6 +106,7 @@ void Coverage::clippedLine(double x0, double y0, double x1, double y1)
         const int xai = static_cast<int>(xaFloor);
         const double xbCeil = std::ceil(xb);
         const int xbi = static_cast<int>(xbCeil);
+        if (m_Meter && !m_Meter->take(static_cast<size_t>(xbi - xai) + 2)) return;
         m_MinX = std::min(m_MinX, xai);
         m_MaxX = std::max(m_MaxX, std::max(xbi, xai + 1));
         if (xbi <= xai + 1) {

@@ -3,10 +3,40 @@
 
 #include "FlashPlayer/SwfMovie.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
 namespace flash {
+
+// Work against a per-frame limit, in units of roughly a nanosecond: a cell
+// or pixel touched, a path, edge or object visited. take() refuses work
+// before it is done, so what is spent never passes the limit; once refused,
+// the meter stays exhausted for the rest of the frame.
+class WorkMeter {
+public:
+    explicit WorkMeter(size_t limit = SIZE_MAX) : m_Limit(limit) {}
+    bool take(size_t units)
+    {
+        if (m_Exhausted || units > m_Limit - m_Spent) {
+            m_Exhausted = true;
+            return false;
+        }
+        m_Spent += units;
+        return true;
+    }
+    bool exhausted() const { return m_Exhausted; }
+    size_t spent() const { return m_Spent; }
+    size_t limit() const { return m_Limit; }
+
+private:
+    size_t m_Limit;
+    size_t m_Spent = 0;
+    bool m_Exhausted = false;
+};
+
+// An edge's clipping and set-up, beyond the cells it touches.
+constexpr size_t kEdgeWork = 8;
 
 // Exact-area coverage of polygons over a w x h pixel grid: each edge adds its
 // signed area to the cells it crosses, and a sweep along each row sums them.
@@ -15,8 +45,16 @@ namespace flash {
 class Coverage {
 public:
     void reset(int width, int height);
+    // Every edge and every row of cells it touches is taken from the meter;
+    // an edge the meter refuses is left out and the meter is exhausted.
+    void setMeter(WorkMeter* meter) { m_Meter = meter; }
     void line(double x0, double y0, double x1, double y1);
     bool empty() const { return m_MinY > m_MaxY; }
+    // The work of sweeping what is accumulated now: one unit a cell walked,
+    // and perPixel more for each pixel handed on to be painted.
+    size_t sweepWork(size_t perPixel) const;
+    // Forgets what was accumulated without drawing it.
+    void clear();
     // For each touched row: fn(y, xBegin, xEnd, coverage) with coverage[i]
     // for pixel xBegin + i, in 0..1. The accumulators are cleared.
     template <class Fn>
@@ -33,12 +71,15 @@ private:
     std::vector<float> m_Acc;  // (m_W + 2) per row
     std::vector<float> m_Row;
     int m_MinX = 0, m_MaxX = -1, m_MinY = 0, m_MaxY = -1;
+    WorkMeter* m_Meter = nullptr;
 };
 
 template <class Fn>
 void Coverage::sweep(Fn fn)
 {
     const int stride = m_W + 2;
+    // Cells up to m_MaxX were written; those past the last pixel only need clearing.
+    const int lastCell = std::min(m_MaxX, stride - 1);
     if (m_MaxX >= m_W) m_MaxX = m_W - 1;
     if (m_MinX < 0) m_MinX = 0;
     for (int y = m_MinY; y <= m_MaxY; ++y) {
@@ -50,7 +91,7 @@ void Coverage::sweep(Fn fn)
             const float a = sum < 0 ? -sum : sum;
             m_Row[x - m_MinX] = a > 1 ? 1 : a;
         }
-        for (int x = m_MaxX + 1; x < stride; ++x) acc[x] = 0;
+        for (int x = std::max(m_MaxX + 1, m_MinX); x <= lastCell; ++x) acc[x] = 0;
         if (m_MaxX >= m_MinX) fn(y, m_MinX, m_MaxX + 1, m_Row.data());
     }
     m_MinX = m_W;

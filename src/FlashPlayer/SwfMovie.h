@@ -19,12 +19,18 @@ struct Limits {
     int maxStagePixels = 8192;                 // each side
     size_t maxSegmentsPerShape = 100000;
     size_t maxSegmentsPerMovie = 2000000;
+    size_t maxPathsPerShape = 100000;          // runs of edges with their own styles
+    size_t maxRecordsPerShape = 400000;        // edge and style-change records read
+    size_t maxPlaceTagsPerMovie = 250000;      // placements and removals, sprites included
+    size_t maxParsedBytes = 128u << 20;        // what the parser builds, bitmaps aside
+    size_t maxWarnings = 100;                  // lines kept and logged; the rest are counted
     size_t maxBitmapPixels = 4096u * 4096u;    // one bitmap
     size_t maxMoviePixels = 64u << 20;         // all bitmaps together
     int maxFrames = 16000;                     // one timeline
     int maxInstances = 20000;                  // live display objects of a movie
     int maxNesting = 32;                       // sprites and buttons inside each other
-    size_t maxSegmentsPerFrame = 500000;       // edges drawn (or hit-tested) for one picture
+    int maxClipNesting = 8;                    // clip layers open at once (a mask a picture's size each)
+    size_t maxWorkPerFrame = 12000000;         // units (about half a ns each) of a frame's steps, hit tests, picture
 };
 
 struct GradientStop {
@@ -143,6 +149,9 @@ struct Movie {
     std::vector<std::pair<int, uint32_t>> tagWalk;
     // What was cut or skipped while reading, one line each.
     std::vector<std::string> warnings;
+    // Bytes of what the parser built (shapes, styles, timelines, buttons),
+    // bitmap pixels aside: an estimate from the sizes of the parts.
+    size_t parsedBytes = 0;
 
     int widthPixels() const { return (stage.xmax - stage.xmin) / 20; }
     int heightPixels() const { return (stage.ymax - stage.ymin) / 20; }

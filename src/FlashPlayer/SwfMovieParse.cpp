@@ -44,8 +44,20 @@ public:
     // The tags of the main timeline or of a sprite; false when the data ran
     // out in the middle of a tag (what was read before is kept).
     bool walkTags(SwfReader& in, Timeline& timeline, bool inSprite);
+    // Past the cap on warnings they are only counted, and finish() says how many.
     void warn(const std::string& text)
     {
+        if (m_Movie.warnings.size() >= m_Limits.maxWarnings) {
+            ++m_UnlistedWarnings;
+            return;
+        }
+        m_Movie.warnings.push_back(text);
+        log(false, m_Name + ": " + text);
+    }
+    void finish()
+    {
+        if (m_UnlistedWarnings == 0) return;
+        const std::string text = std::to_string(m_UnlistedWarnings) + " more warnings are not listed";
         m_Movie.warnings.push_back(text);
         log(false, m_Name + ": " + text);
     }
@@ -60,9 +72,13 @@ private:
     void defineButton(int kind, SwfReader& in);
     bool buttonRecords(SwfReader& in, bool withCxform, Button& button);
     void place(int kind, SwfReader& in, TimelineFrame& frame);
+    void keep(const PlaceTag& p, TimelineFrame& frame);
     void defineBitmap(int kind, SwfReader& in);
     bool addCharacter(uint16_t id, std::unique_ptr<Character> c);
     bool known(uint16_t id) const { return m_Movie.characters.count(id) || m_Movie.bitmaps.count(id); }
+    // Counts what the parser is about to build; false, said once, when the
+    // movie already holds all it may (the rest of the file is not read).
+    bool build(size_t bytes);
 
     Movie& m_Movie;
     std::string m_Name;
@@ -70,7 +86,31 @@ private:
     std::vector<uint8_t> m_JpegTables;
     size_t m_Segments = 0;
     size_t m_Pixels = 0;
+    size_t m_PlaceTags = 0;
+    size_t m_UnlistedWarnings = 0;
+    bool m_Full = false;
 };
+
+// A map entry's own bytes beside its value.
+constexpr size_t kNodeBytes = 48;
+
+std::string bytesText(size_t bytes)
+{
+    if (bytes >= (1u << 20) && bytes % (1u << 20) == 0) return std::to_string(bytes >> 20) + " MB";
+    return std::to_string(bytes) + " bytes";
+}
+
+bool Parser::build(size_t bytes)
+{
+    if (m_Full) return false;
+    if (bytes > m_Limits.maxParsedBytes - std::min(m_Movie.parsedBytes, m_Limits.maxParsedBytes)) {
+        m_Full = true;
+        warn("the movie's parts take more than " + bytesText(m_Limits.maxParsedBytes) + "; the rest is cut");
+        return false;
+    }
+    m_Movie.parsedBytes += bytes;
+    return true;
+}
 
 bool Parser::addCharacter(uint16_t id, std::unique_ptr<Character> c)
 {
@@ -85,7 +125,7 @@ bool Parser::addCharacter(uint16_t id, std::unique_ptr<Character> c)
 bool Parser::walkTags(SwfReader& in, Timeline& timeline, bool inSprite)
 {
     TimelineFrame frame;
-    while (in.remaining() > 0) {
+    while (in.remaining() > 0 && !m_Full) {
         const size_t start = in.position();
         uint16_t code;
         uint32_t length;
@@ -105,13 +145,17 @@ bool Parser::walkTags(SwfReader& in, Timeline& timeline, bool inSprite)
             return false;
         }
         SwfReader body = in.sub(length);
-        if (!inSprite) m_Movie.tagWalk.emplace_back(kind, length);
+        if (!inSprite) {
+            if (!build(sizeof(m_Movie.tagWalk[0]))) break;
+            m_Movie.tagWalk.emplace_back(kind, length);
+        }
         if (kind == TagEnd) break;
         if (kind == TagShowFrame) {
             if (static_cast<int>(timeline.frames.size()) >= m_Limits.maxFrames) {
                 warn("more than " + std::to_string(m_Limits.maxFrames) + " frames; the rest is cut");
                 return true;
             }
+            if (!build(sizeof(TimelineFrame))) break;
             timeline.frames.push_back(std::move(frame));
             frame = TimelineFrame();
             continue;
@@ -124,7 +168,8 @@ bool Parser::walkTags(SwfReader& in, Timeline& timeline, bool inSprite)
         }
     }
     // Placements after the last shown frame still show, as a last frame.
-    if (!frame.tags.empty() && static_cast<int>(timeline.frames.size()) < m_Limits.maxFrames)
+    if (!frame.tags.empty() && static_cast<int>(timeline.frames.size()) < m_Limits.maxFrames &&
+        build(sizeof(TimelineFrame)))
         timeline.frames.push_back(std::move(frame));
     return true;
 }
@@ -141,6 +186,7 @@ void Parser::tag(int kind, SwfReader body, Timeline& timeline, TimelineFrame& fr
         return;
     case TagFrameLabel:
         frame.label = body.string();
+        if (!build(frame.label.size())) frame.label.clear();
         return;
     default:
         break;
@@ -238,7 +284,11 @@ void Parser::fillStyles(SwfReader& in, int shapeTag, std::vector<FillStyle>& out
     if (count == 0xFF && shapeTag != TagDefineShape) count = in.u16();
     // Each style takes at least one byte: a count beyond the bytes left lies.
     if (count > in.remaining()) throw SwfError("a shape claims " + std::to_string(count) + " fill styles");
-    for (size_t i = 0; i < count; ++i) out.push_back(fillStyle(in, shapeTag));
+    for (size_t i = 0; i < count; ++i) {
+        FillStyle f = fillStyle(in, shapeTag);
+        if (!build(sizeof(FillStyle) + f.stops.size() * sizeof(GradientStop))) return;
+        out.push_back(std::move(f));
+    }
 }
 
 void Parser::lineStyles(SwfReader& in, int shapeTag, std::vector<LineStyle>& out)
@@ -261,6 +311,7 @@ void Parser::lineStyles(SwfReader& in, int shapeTag, std::vector<LineStyle>& out
         } else {
             l.color = alpha ? in.rgba() : in.rgb();
         }
+        if (!build(sizeof(LineStyle) + l.fill.stops.size() * sizeof(GradientStop))) return;
         out.push_back(l);
     }
 }
@@ -268,6 +319,7 @@ void Parser::lineStyles(SwfReader& in, int shapeTag, std::vector<LineStyle>& out
 void Parser::defineShape(int kind, SwfReader& in)
 {
     const uint16_t id = in.u16();
+    if (!build(sizeof(Character) + kNodeBytes + sizeof(StyleGroup))) return;
     auto c = std::make_unique<Character>();
     c->kind = Character::ShapeKind;
     Shape& shape = c->shape;
@@ -279,6 +331,7 @@ void Parser::defineShape(int kind, SwfReader& in)
     shape.groups.emplace_back();
     fillStyles(in, kind, shape.groups.back().fills);
     lineStyles(in, kind, shape.groups.back().lines);
+    if (m_Full) return;
     int fillBits = static_cast<int>(in.ubits(4)), lineBits = static_cast<int>(in.ubits(4));
 
     int fill0 = 0, fill1 = 0, line = 0;
@@ -293,16 +346,34 @@ void Parser::defineShape(int kind, SwfReader& in)
         }
         return index;
     };
+    // A path that has no edge yet takes the new styles itself: style changes
+    // without edges between them build nothing.
+    size_t paths = 0, records = 0;
     auto newPath = [&]() {
         StyleGroup& g = shape.groups.back();
-        g.paths.emplace_back();
-        path = &g.paths.back();
+        if (!path || path->segments.size() || g.paths.empty() || path != &g.paths.back()) {
+            if (paths >= m_Limits.maxPathsPerShape) {
+                warn("shape " + std::to_string(id) + " has more than " + std::to_string(m_Limits.maxPathsPerShape) +
+                     " paths; the rest is cut");
+                return false;
+            }
+            if (!build(sizeof(Path))) return false;
+            ++paths;
+            g.paths.emplace_back();
+            path = &g.paths.back();
+        }
         path->fill0 = fill0;
         path->fill1 = fill1;
         path->line = line;
+        return true;
     };
     bool cut = false;
     for (;;) {
+        if (++records > m_Limits.maxRecordsPerShape) {
+            warn("shape " + std::to_string(id) + " has more than " + std::to_string(m_Limits.maxRecordsPerShape) +
+                 " records; the rest is cut");
+            break;
+        }
         if (in.ubits(1) == 0) {
             const uint32_t flags = in.ubits(5);
             if (flags == 0) break;
@@ -318,17 +389,25 @@ void Parser::defineShape(int kind, SwfReader& in)
             if (flags & 0x04) newFill1 = static_cast<int>(in.ubits(fillBits));
             if (flags & 0x08) newLine = static_cast<int>(in.ubits(lineBits));
             if (flags & 0x10) {
+                // A group counts as a path of its own.
+                if (paths >= m_Limits.maxPathsPerShape || !build(sizeof(StyleGroup))) {
+                    if (!m_Full) warn("shape " + std::to_string(id) + " has more than " +
+                                      std::to_string(m_Limits.maxPathsPerShape) + " paths; the rest is cut");
+                    break;
+                }
+                ++paths;
                 shape.groups.emplace_back();
                 g = &shape.groups.back();
                 fillStyles(in, kind, g->fills);
                 lineStyles(in, kind, g->lines);
+                if (m_Full) break;
                 fillBits = static_cast<int>(in.ubits(4));
                 lineBits = static_cast<int>(in.ubits(4));
             }
             fill0 = checked(newFill0, g->fills.size());
             fill1 = checked(newFill1, g->fills.size());
             line = checked(newLine, g->lines.size());
-            newPath();
+            if (!newPath()) break;
             continue;
         }
         Segment s;
@@ -368,7 +447,7 @@ void Parser::defineShape(int kind, SwfReader& in)
             cut = true;
             continue;
         }
-        if (!path) newPath();
+        if ((!path && !newPath()) || !build(sizeof(Segment))) break;
         path->segments.push_back(s);
         ++segments;
         ++m_Segments;
@@ -385,7 +464,7 @@ void Parser::place(int kind, SwfReader& in, TimelineFrame& frame)
         p.remove = true;
         if (kind == TagRemoveObject) in.u16();
         p.depth = in.u16();
-        frame.tags.push_back(p);
+        keep(p, frame);
         return;
     }
     if (kind == TagPlaceObject) {
@@ -425,6 +504,19 @@ void Parser::place(int kind, SwfReader& in, TimelineFrame& frame)
         if (!p.move) return;
         p.hasCharacter = false;
     }
+    keep(p, frame);
+}
+
+void Parser::keep(const PlaceTag& p, TimelineFrame& frame)
+{
+    if (m_PlaceTags >= m_Limits.maxPlaceTagsPerMovie) {
+        if (m_PlaceTags++ == m_Limits.maxPlaceTagsPerMovie)
+            warn("more than " + std::to_string(m_Limits.maxPlaceTagsPerMovie) +
+                 " placement and removal tags; the rest are ignored");
+        return;
+    }
+    if (!build(sizeof(PlaceTag))) return;
+    ++m_PlaceTags;
     frame.tags.push_back(p);
 }
 
@@ -432,6 +524,7 @@ void Parser::defineSprite(SwfReader& in)
 {
     const uint16_t id = in.u16();
     in.u16();  // the frame count is what its ShowFrame tags say
+    if (!build(sizeof(Character) + kNodeBytes)) return;
     auto c = std::make_unique<Character>();
     c->kind = Character::SpriteKind;
     if (!walkTags(in, c->sprite, true)) warn("sprite " + std::to_string(id) + " is cut");
@@ -466,6 +559,7 @@ bool Parser::buttonRecords(SwfReader& in, bool withCxform, Button& button)
             warn("a button names character " + std::to_string(r.character) + ", not defined before it; ignored");
             continue;
         }
+        if (!build(sizeof(ButtonRecord))) return false;
         button.records.push_back(r);
     }
 }
@@ -473,6 +567,7 @@ bool Parser::buttonRecords(SwfReader& in, bool withCxform, Button& button)
 void Parser::defineButton(int kind, SwfReader& in)
 {
     const uint16_t id = in.u16();
+    if (!build(sizeof(Character) + kNodeBytes)) return;
     auto c = std::make_unique<Character>();
     c->kind = Character::ButtonKind;
     if (kind == TagDefineButton2) {
@@ -522,6 +617,7 @@ void Parser::defineBitmap(int kind, SwfReader& in)
         warn("bitmap " + std::to_string(id) + " cannot be decoded: " + error);
         return;
     }
+    if (!build(sizeof(Bitmap) + kNodeBytes)) return;
     m_Pixels += bitmap.pixels.size();
     m_Movie.bitmaps[id] = std::move(bitmap);
 }
@@ -650,6 +746,7 @@ std::unique_ptr<Movie> parseMovie(const std::vector<uint8_t>& file, const std::s
     if (movie->headerFrameCount != static_cast<int>(movie->root.frames.size()))
         parser.warn("the header counts " + std::to_string(movie->headerFrameCount) + " frames, the file has " +
                     std::to_string(movie->root.frames.size()));
+    parser.finish();
     return movie;
 }
 

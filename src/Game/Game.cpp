@@ -20,6 +20,7 @@
 #include "Lumo/Input.h"
 #include "Lumo/Math.h"
 #include "Lumo/Sound.h"
+#include "Lumo/Texture.h"
 #include "Lumo/Timer.h"
 #include "Resources/DefaultResources.h"
 #include "Resources/Flash.h"
@@ -179,6 +180,22 @@ void Game::createSaveFolder()
         Notice::say(why);
 }
 
+// An earlier run that died while writing may have left the writer's
+// temporaries beside the files it writes: the save folder's and options.xml.
+void Game::removeStaleTemporaries()
+{
+    std::vector<std::string> folders = {session.saveFolder};
+    const std::string& optionsFile = config->optionsFile;
+    if (lumo::isWritableInside(".", optionsFile)) {
+        const size_t slash = optionsFile.find_last_of("/\\");
+        folders.push_back(slash == std::string::npos ? "." : optionsFile.substr(0, slash));
+    }
+    for (const std::string& folder : folders)
+        if (int n = lumo::removeStaleTemporaries(folder))
+            logger.log(Logger::MessageInfo, "Game::init() : Removed ", n, " temporary files an earlier run left in ",
+                       folder.c_str());
+}
+
 void Game::init()
 {
     try {
@@ -190,6 +207,8 @@ void Game::init()
         session.resourceEstimate = session.itemsInChapter[0];
         // A check of the world writes nothing into it, not even the log.
         logger.usingLog = config->usingLog && !launchOptions().check;
+        if (!launchOptions().check) removeStaleTemporaries();
+        lumo::Texture::SetBudgetNotice([](const std::string& text) { Notice::say(text); });
         options = std::make_unique<Options>(config.get());
         bindingManager = std::make_unique<BindingManager>(&world);
         resourceManager = std::make_unique<ResourceManager>();
@@ -308,10 +327,28 @@ void Game::toggleFullscreen()
         video->Initialize(options->gameWidth, options->gameHeight, options->fullscreen, 0);
         video->ShowWindow(kWindowTitle);
         lumo::Graphics::ShowSystemCursor(false);
-        options->saveXML(config->optionsFile.c_str());
+        saveOptions();
         session.pausedDisplay = false;
     } catch (const std::exception& e) {
         logger.log(Logger::MessageInfo, "Game::toggleFullscreen() : ", e.what());
+    }
+}
+
+void Game::saveOptions()
+{
+    try {
+        if (!options || !config) return;
+        std::string why;
+        if (options->saveXML(config->optionsFile.c_str(), &why)) {
+            optionsFailureTold = false;
+            return;
+        }
+        if (optionsFailureTold) return;
+        optionsFailureTold = true;
+        Notice::say("the options are not saved: " + why + "; " + config->optionsFile + " keeps what it had");
+        if (Scene* scene = session.activeScene) scene->showTitle(OptionsNotSavedTitle, false);
+    } catch (const std::exception& e) {
+        logger.log(Logger::MessageInfo, "Game::saveOptions() : ", e.what());
     }
 }
 

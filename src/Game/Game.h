@@ -30,6 +30,7 @@ class Item;
 class Options;
 class Resource;
 class Scene;
+class SelectableItem;
 class ResourceManager;
 class Variable;
 namespace lumo { class Engine; }
@@ -83,6 +84,9 @@ public:
     double getAnimScale() const { return session.animScale; }
     double getFrameLength() const { return static_cast<double>(session.frameLength); }
     void toggleFullscreen() override;
+    void saveOptions() override;
+    // The title a failed options save shows.
+    static constexpr const char* OptionsNotSavedTitle = "The options could not be saved.";
     void drawLoadingProgress() override;
     void resetRenderingDevice();
     void dump();
@@ -93,6 +97,7 @@ public:
     // with its picture and preset to `particleSystems`, which owns them.
     void highlight(lumo::Point2d position) override;
     void constantHighlight(lumo::Point2d position, int type) override;
+    bool constantHighlightRunning(lumo::Point2d position, int type) const override;
     void highlightHint(lumo::Point2d position, lumo::Color minColor, lumo::Color maxColor) override;
     void highlightExplode(lumo::Point2d position, float speed, float startRadius, int numberOfParticles,
                           int particlesApart) override;
@@ -103,7 +108,7 @@ public:
     // targetSystem 1: the preview of the first hintable item; 2: the super
     // glow; any other value: kept by nobody.
     void highlightSuperGlow(lumo::Point2d position, int length, int targetSystem);
-    void hookToMouse(Item* item) override;
+    void hookToMouse(SelectableItem* item) override;
     void unhookMouse() override;
     // The developer shortcut: the active scene's objects revealed (a
     // hidden-object scene) or its items' actions run; the scene is marked
@@ -230,6 +235,11 @@ public:
     // Every live effect in creation order. The two glow systems are among
     // them; their pointers are cleared when the system is deleted.
     std::list<std::unique_ptr<ParticleSystem>> particleSystems;
+    // Live systems at most: beyond, a new effect is not started (said once).
+    static constexpr size_t MaxParticleSystems = 500;
+    bool particleSystemsCapSaid = false;
+    // A failed options save was told; a save that works clears it.
+    bool optionsFailureTold = false;
     ParticleSystem* firstHintableItemSystem = nullptr;
     ParticleSystem* superGlowItemSystem = nullptr;
     Item* firstHintableItem = nullptr;
@@ -247,6 +257,7 @@ private:
     // Keeps a chapter song playing: 10 to 20 s after the music stopped.
     void scheduleSong();
     void createSaveFolder();
+    void removeStaleTemporaries();
     ParticleSystem* addParticleSystem(Image* picture);
     void trackGlow(Item* target, Item*& tracked, ParticleSystem*& system, int length, int targetSystem);
 

@@ -4,6 +4,7 @@
 #include "Game/Game.h"
 
 #include "Base/Logger.h"
+#include "Base/Notice.h"
 #include "Base/Point2dOperations.h"
 #include "Lumo/Engine.h"
 #include "Lumo/Graphics.h"
@@ -13,16 +14,25 @@
 #include "Resources/ResourceManager.h"
 #include "World/Item.h"
 #include "World/ParticleSystem.h"
+#include "World/SelectableItem.h"
 #include "World/Scene.h"
 
 #include <cstdio>
+#include <cstring>
 #include <stdexcept>
+#include <string>
 
 namespace {
 
 Image* defaultPicture(const DefaultResources* defaults, Image* DefaultResources::*picture)
 {
     return defaults ? defaults->*picture : nullptr;
+}
+
+// The picture of a lasting highlight: types 1 and 2 the "anti" one.
+Image* DefaultResources::*constantPicture(int type)
+{
+    return type == 1 || type == 2 ? &DefaultResources::particleAnti : &DefaultResources::particle;
 }
 
 lumo::Point2d itemCentre(const Item& item)
@@ -34,6 +44,16 @@ lumo::Point2d itemCentre(const Item& item)
 
 ParticleSystem* Game::addParticleSystem(Image* picture)
 {
+    if (particleSystems.size() >= MaxParticleSystems) {
+        const std::string text = std::to_string(MaxParticleSystems) +
+                                 " particle effects are running; no new one starts until some end";
+        if (!particleSystemsCapSaid) {
+            particleSystemsCapSaid = true;
+            logger.log(Logger::MessageWarning, "Game::addParticleSystem() : ", text.c_str());
+            Notice::say(text);
+        }
+        throw std::runtime_error("no room for another particle effect");
+    }
     particleSystems.push_back(std::make_unique<ParticleSystem>(&context));
     ParticleSystem* system = particleSystems.back().get();
     system->image = picture;
@@ -53,9 +73,7 @@ void Game::highlight(lumo::Point2d position)
 void Game::constantHighlight(lumo::Point2d position, int type)
 {
     try {
-        Image* DefaultResources::*picture = type == 1 || type == 2 ? &DefaultResources::particleAnti
-                                                                  : &DefaultResources::particle;
-        ParticleSystem* system = addParticleSystem(defaultPicture(defaultResources.get(), picture));
+        ParticleSystem* system = addParticleSystem(defaultPicture(defaultResources.get(), constantPicture(type)));
         if (type == 1)
             system->createDustRain(position);
         else
@@ -63,6 +81,17 @@ void Game::constantHighlight(lumo::Point2d position, int type)
     } catch (const std::exception& e) {
         logger.log(Logger::MessageInfo, "Game::constantHighlight() : ", e.what());
     }
+}
+
+bool Game::constantHighlightRunning(lumo::Point2d position, int type) const
+{
+    const char* preset = type == 1 ? "dust" : "constant";
+    const Image* picture = defaultPicture(defaultResources.get(), constantPicture(type));
+    for (const auto& system : particleSystems)
+        if (system->count < 0 && system->image == picture && std::strcmp(system->preset, preset) == 0 &&
+            system->position.X == position.X && system->position.Y == position.Y)
+            return true;
+    return false;
 }
 
 void Game::highlightHint(lumo::Point2d position, lumo::Color minColor, lumo::Color maxColor)
@@ -206,7 +235,7 @@ void Game::emptyParticleSystems()
     for (const auto& system : particleSystems) system->dump();
 }
 
-void Game::hookToMouse(Item* item)
+void Game::hookToMouse(SelectableItem* item)
 {
     try {
         if (!item) return;

@@ -1,8 +1,12 @@
 #include "Lumo/FileWriter.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -66,6 +70,82 @@ bool SyncFolder(const std::string& folder)
     return ok;
 }
 
+// What a path names once its symbolic links are followed.
+struct Target {
+    enum Kind { Missing, Regular, Descriptor, Device, Fifo, Folder, Other, Broken } kind = Missing;
+    std::string path;  // the file the links lead to
+    int fd = -1;       // Descriptor: the program's own open descriptor
+    int error = 0;     // Broken: why it could not be looked at
+};
+
+// "/dev/fd/N" and "/proc/self/fd/N" (where /dev/stdout and /dev/stderr
+// lead) name a descriptor the program holds: writing goes through it.
+int DescriptorNamed(const std::string& path)
+{
+    for (const char* prefix : {"/proc/self/fd/", "/dev/fd/"}) {
+        const size_t n = std::strlen(prefix);
+        if (path.compare(0, n, prefix) != 0 || path.size() == n || path.size() > n + 6) continue;
+        if (path.find_first_not_of("0123456789", n) != std::string::npos) continue;
+        return std::atoi(path.c_str() + n);
+    }
+    return -1;
+}
+
+Target Resolve(const std::string& path)
+{
+    Target t;
+    t.path = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        if ((t.fd = DescriptorNamed(t.path)) >= 0) {
+            t.kind = Target::Descriptor;
+            return t;
+        }
+        struct stat st;
+        if (::lstat(t.path.c_str(), &st) != 0) {
+            t.kind = errno == ENOENT ? Target::Missing : Target::Broken;
+            t.error = errno;
+            return t;
+        }
+        if (!S_ISLNK(st.st_mode)) {
+            t.kind = S_ISREG(st.st_mode) ? Target::Regular : S_ISCHR(st.st_mode) ? Target::Device
+                   : S_ISFIFO(st.st_mode) ? Target::Fifo : S_ISDIR(st.st_mode) ? Target::Folder : Target::Other;
+            return t;
+        }
+        // A link is followed to the file it names, so the new file goes beside that one.
+        std::string to(static_cast<size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
+        const ssize_t n = ::readlink(t.path.c_str(), &to[0], to.size());
+        if (n < 0 || static_cast<size_t>(n) >= to.size()) {
+            t.kind = Target::Broken;
+            t.error = n < 0 ? errno : ENAMETOOLONG;
+            return t;
+        }
+        to.resize(static_cast<size_t>(n));
+        t.path = to[0] == '/' ? to : FolderOf(t.path) + "/" + to;
+    }
+    t.kind = Target::Broken;
+    t.error = ELOOP;
+    return t;
+}
+
+// Writes into what is there already, with SIGPIPE held back so that a
+// reader that went away is a failed write (EPIPE), not the end of the program.
+bool WriteInPlace(int fd, const std::string& bytes)
+{
+    sigset_t pipe, old;
+    sigemptyset(&pipe);
+    sigaddset(&pipe, SIGPIPE);
+    ::pthread_sigmask(SIG_BLOCK, &pipe, &old);
+    const bool ok = WriteAll(fd, bytes);
+    const int code = errno;
+    if (!ok && code == EPIPE && !sigismember(&old, SIGPIPE)) {
+        const timespec now{0, 0};
+        ::sigtimedwait(&pipe, nullptr, &now);
+    }
+    ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
+    errno = code;
+    return ok;
+}
+
 } // namespace
 
 bool writeFileAtomically(const std::string& path, const std::string& bytes, std::string* error)
@@ -76,8 +156,43 @@ bool writeFileAtomically(const std::string& path, const std::string& bytes, std:
     };
     auto reason = [&](int code) { return "cannot write '" + path + "': " + std::strerror(code); };
 
+    const Target target = Resolve(path);
+    switch (target.kind) {
+    case Target::Missing:
+    case Target::Regular:
+        break;
+    case Target::Broken:
+        return fail(reason(target.error));
+    case Target::Folder:
+        return fail(reason(EISDIR));
+    case Target::Other:
+        return fail("'" + path + "' is not written: it is neither a file, a FIFO nor a character device");
+    case Target::Descriptor:
+        if (!WriteInPlace(target.fd, bytes)) return fail(reason(errno));
+        return true;
+    case Target::Device:
+    case Target::Fifo: {
+        // Nothing to rename over: written in place, when that cannot wait
+        // for ever. A FIFO that no one reads refuses a non-blocking open.
+        const int fd = ::open(target.path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0 && errno == ENXIO && target.kind == Target::Fifo)
+            return fail("'" + path + "' is not written: it is a FIFO that no program reads");
+        if (fd < 0) return fail(reason(errno));
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+        bool written = WriteInPlace(fd, bytes);
+        int code = errno;
+        if (::close(fd) != 0 && written) {
+            written = false;
+            code = errno;
+        }
+        if (!written) return fail(reason(code));
+        return true;
+    }
+    }
+
+    const std::string& file = target.path;
     std::string temp;
-    int fd = CreateTemporary(path, temp);
+    int fd = CreateTemporary(file, temp);
     if (fd < 0) return fail(reason(errno));
     // The bytes go straight to the descriptor, so there is no buffer of our
     // own to flush: fsync is what puts them on the disk.
@@ -88,14 +203,53 @@ bool writeFileAtomically(const std::string& path, const std::string& bytes, std:
         written = false;
         code = errno;
     }
-    if (!written || ::rename(temp.c_str(), path.c_str()) != 0) {
+    if (!written || ::rename(temp.c_str(), file.c_str()) != 0) {
         if (written) code = errno;
         ::unlink(temp.c_str());
         return fail(reason(code));
     }
-    if (!SyncFolder(FolderOf(path)))
+    if (!SyncFolder(FolderOf(file)))
         return fail("'" + path + "' was replaced, but its folder could not be synced: " + std::strerror(errno));
     return true;
+}
+
+namespace {
+
+// The process id in "NAME.PID-N.tmp", or 0 when the name is not of that form.
+long TemporaryOwner(const std::string& name)
+{
+    const std::string tail = ".tmp";
+    if (name.size() <= tail.size() || name.compare(name.size() - tail.size(), tail.size(), tail) != 0) return 0;
+    const size_t end = name.size() - tail.size();
+    const size_t dash = name.rfind('-', end);
+    if (dash == std::string::npos || dash + 1 == end ||
+        name.find_first_not_of("0123456789", dash + 1) < end)
+        return 0;
+    const size_t dot = name.rfind('.', dash);
+    if (dot == std::string::npos || dot == 0 || dot + 1 == dash ||
+        name.find_first_not_of("0123456789", dot + 1) < dash || dash - dot > 10)
+        return 0;
+    return std::atol(name.c_str() + dot + 1);
+}
+
+} // namespace
+
+int removeStaleTemporaries(const std::string& folder)
+{
+    DIR* d = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!d) return 0;
+    int removed = 0;
+    while (dirent* e = ::readdir(d)) {
+        const std::string name = e->d_name;
+        const long pid = TemporaryOwner(name);
+        // A writer that still runs (or that we may not signal) keeps its file.
+        if (pid <= 0 || pid == ::getpid() || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+        const std::string path = (folder.empty() ? std::string(".") : folder) + "/" + name;
+        struct stat st;
+        if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::unlink(path.c_str()) == 0) ++removed;
+    }
+    ::closedir(d);
+    return removed;
 }
 
 bool isWritableInside(const std::string& folder, const std::string& name, std::string* error)

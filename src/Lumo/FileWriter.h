@@ -13,7 +13,17 @@ namespace lumo {
 // when the last step, syncing the folder, fails is the new file already in
 // place, and the message says so. error is left alone on success.
 // A new file gets the permissions a plain create gives (0666 less the umask).
+// Symbolic links are followed: the file a link names is written, its new
+// version made beside it. Only a regular file (or nothing) is renamed over:
+// a character device or a FIFO that a program reads is written in place, as
+// is a descriptor the program holds (/dev/stdout, /dev/fd/N); a FIFO that no
+// one reads, a folder, a socket or a block device is refused.
 bool writeFileAtomically(const std::string& path, const std::string& bytes, std::string* error = nullptr);
+
+// Removes what writeFileAtomically leaves when the program dies in the middle
+// of a write: regular files in `folder` named "NAME.PID-N.tmp" whose process
+// is gone. Returns how many were removed.
+int removeStaleTemporaries(const std::string& folder);
 
 // Whether `name`, a file name that data gave (a world's configuration, say),
 // may be written inside `folder`: it must be relative, have no ".."

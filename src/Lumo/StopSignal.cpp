@@ -22,6 +22,7 @@ void CatchStopSignals()
     // Installed before the window system starts, which then leaves them alone.
     ::sigaction(SIGTERM, &action, nullptr);
     ::sigaction(SIGINT, &action, nullptr);
+    ::sigaction(SIGHUP, &action, nullptr);
 }
 
 int StopSignal() { return g_Signal; }

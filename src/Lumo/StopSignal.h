@@ -3,7 +3,7 @@
 
 namespace lumo {
 
-// SIGTERM and SIGINT ask the program to end. Once CatchStopSignals has run
+// SIGTERM, SIGINT and SIGHUP (the terminal went away) ask the program to end. Once CatchStopSignals has run
 // they only raise a flag that every stage polls (loading, the frame loop,
 // scripted playback), so the program shuts down the normal way, promptly,
 // instead of dying mid-write or ignoring them. A second one ends the program

@@ -7,8 +7,10 @@
 #include "Lumo/Graphics.h"
 
 #include <FreeImage.h>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <unistd.h>
 #include <vector>
 
 namespace lumo {
@@ -81,6 +83,16 @@ const unsigned kMaxPictureSide = 16384;
 const unsigned long long kMaxPicturePixels = 256ull << 20;
 const size_t kMaxPictureFileBytes = size_t(256) << 20;
 
+size_t g_PictureBudget = 0;  // 0: from the machine's memory
+size_t g_PictureBytes = 0;
+bool g_HeadersOnly = false;
+std::function<void(const std::string&)> g_BudgetNotice;
+
+std::string Megabytes(unsigned long long bytes)
+{
+    return std::to_string((bytes + (1u << 20) - 1) >> 20) + " MB";
+}
+
 // Memory that FreeImage reads a picture from.
 struct PictureMemory {
     explicit PictureMemory(std::string& bytes)
@@ -97,8 +109,11 @@ struct PictureMemory {
 // Decodes a picture, or null with the reason in `why`. The file is read here
 // and decoded from memory: the decoder never sees the path (it would quote
 // it into a fixed-size message buffer), and the size in the header is
-// checked before any pixels are allocated.
-FIBITMAP* Decode(const std::string& path, FREE_IMAGE_FORMAT& fif, std::string& why)
+// checked before any pixels are allocated; `admit` then says whether the
+// picture may be decoded at all. `headerOnly` stops after the header: null,
+// with the size and format filled in and `why` empty.
+FIBITMAP* Decode(const std::string& path, FREE_IMAGE_FORMAT& fif, std::string& why, unsigned& width,
+                 unsigned& height, const std::function<bool(std::string&)>& admit, bool headerOnly)
 {
     std::string bytes;
     if (!ReadWholeFile(path, bytes, &why, kMaxPictureFileBytes)) return nullptr;
@@ -122,7 +137,7 @@ FIBITMAP* Decode(const std::string& path, FREE_IMAGE_FORMAT& fif, std::string& w
         why = "not a picture format that can be read";
         return nullptr;
     }
-    unsigned width = 0, height = 0;
+    width = height = 0;
     if (fif == FIF_DDS) {
         // The decoder cannot read a DDS header alone; its size is at a fixed place.
         auto word = [&](size_t at) {
@@ -152,6 +167,7 @@ FIBITMAP* Decode(const std::string& path, FREE_IMAGE_FORMAT& fif, std::string& w
               " Mpixel";
         return nullptr;
     }
+    if (headerOnly || !admit(why)) return nullptr;
     FreeImage_SeekMemory(memory.handle, 0, SEEK_SET);
     DecodeReport report;
     g_Report = &report;
@@ -207,18 +223,66 @@ Texture::~Texture()
     Delete();
 }
 
+size_t Texture::PictureBudget()
+{
+    if (g_PictureBudget) return g_PictureBudget;
+    const long pages = ::sysconf(_SC_PHYS_PAGES), page = ::sysconf(_SC_PAGESIZE);
+    const unsigned long long most = 2ull << 30;
+    if (pages <= 0 || page <= 0) return static_cast<size_t>(most);
+    return static_cast<size_t>(std::min(most, static_cast<unsigned long long>(pages) * page / 4));
+}
+
+void Texture::SetPictureBudget(size_t bytes) { g_PictureBudget = bytes; }
+size_t Texture::PictureBytes() { return g_PictureBytes; }
+void Texture::SetBudgetNotice(std::function<void(const std::string&)> notice) { g_BudgetNotice = std::move(notice); }
+void Texture::SetHeadersOnly(bool on) { g_HeadersOnly = on; }
+
+void Texture::ReleaseBudget()
+{
+    g_PictureBytes -= std::min(g_PictureBytes, m_Charged);
+    m_Charged = 0;
+}
+
 bool Texture::Load(std::string file, ResourceManager*)
 {
     m_Filename = file;
     m_d3dDevice = EngineDevice();
     if (m_Texture) m_Texture.reset();
+    ReleaseBudget();
+    m_HeaderRead = false;
 
     const std::string path = FilePath::Resolve(file);
     FREE_IMAGE_FORMAT fif = FIF_UNKNOWN;
     std::string why;
-    FIBITMAP* dib = Decode(path, fif, why);
+    unsigned width = 0, height = 0;
+    bool overBudget = false;
+    // The budget is taken before decoding and given back when the picture fails.
+    auto admit = [&](std::string& reason) {
+        const unsigned long long need = 4ull * width * height, budget = PictureBudget();
+        if (need > budget - std::min<unsigned long long>(budget, g_PictureBytes)) {
+            reason = std::to_string(width) + " x " + std::to_string(height) + " pixels (" + Megabytes(need) +
+                     ") would take the pictures beyond their budget of " + Megabytes(budget) + " (" +
+                     Megabytes(g_PictureBytes) + " held)";
+            overBudget = true;
+            return false;
+        }
+        m_Charged = static_cast<size_t>(need);
+        g_PictureBytes += m_Charged;
+        return true;
+    };
+    FIBITMAP* dib = Decode(path, fif, why, width, height, admit, g_HeadersOnly);
+    if (!dib && g_HeadersOnly && why.empty()) {
+        m_Width = static_cast<int>(width);
+        m_Height = static_cast<int>(height);
+        m_FileFormat = FileFormatNumber(fif);
+        m_HeaderRead = true;
+        std::printf("Read the header of texture: '%s': %u x %u\n", file.c_str(), width, height);
+        return true;
+    }
     if (!dib) {
+        ReleaseBudget();
         std::printf("Failed to load texture: '%s': %s\n", file.c_str(), why.c_str());
+        if (overBudget && g_BudgetNotice) g_BudgetNotice("the picture '" + file + "' is not loaded: " + why);
         return false;
     }
     m_Width = static_cast<int>(FreeImage_GetWidth(dib));
@@ -232,10 +296,12 @@ bool Texture::Load(std::string file, ResourceManager*)
     bool converted = ToPixels(dib, pixels);
     FreeImage_Unload(dib);
     if (!converted) {
+        ReleaseBudget();
         std::printf("Failed to load texture: '%s'\n", file.c_str());
         return false;
     }
     if (!m_d3dDevice) {
+        ReleaseBudget();
         std::printf("Failed to load texture: '%s': there is no render device\n", file.c_str());
         return false;
     }
@@ -251,6 +317,7 @@ bool Texture::Load(std::string file, ResourceManager*)
 
     m_Texture = m_d3dDevice->CreateTexture(m_Width, m_Height, pixels.data());
     if (!m_Texture) {
+        ReleaseBudget();
         std::printf("Failed to load texture: '%s'\n", file.c_str());
         return false;
     }
@@ -313,6 +380,8 @@ void Texture::Bind(int blendType)
 
 void Texture::Delete()
 {
+    ReleaseBudget();
+    m_HeaderRead = false;
     if (!m_Texture) return;
     m_Texture.reset();
     std::printf("Deleted texture.");

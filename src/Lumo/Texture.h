@@ -1,6 +1,8 @@
 #ifndef LUMO_TEXTURE_H
 #define LUMO_TEXTURE_H
 
+#include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -41,6 +43,22 @@ public:
     int Width() const { return m_Width; }
     int Height() const { return m_Height; }
     bool IsLoaded() const { return m_Texture != nullptr; }
+    // Loaded, or (reading headers only) a header that passed.
+    bool IsReadable() const { return IsLoaded() || m_HeaderRead; }
+
+    // The decoded pictures of all textures share one budget of device bytes
+    // (4 a pixel): a quarter of the machine's memory, at most 2 GB, unless
+    // set (0: from the memory again). A picture that would pass it is
+    // refused from its header, before it is decoded, and the notice (when
+    // set) is told which, and why.
+    static size_t PictureBudget();
+    static void SetPictureBudget(size_t bytes);
+    static size_t PictureBytes();
+    static void SetBudgetNotice(std::function<void(const std::string&)> notice);
+    // Load reads only the header (format and size) and decodes nothing: the
+    // world checker's way. Such a texture is readable but never loaded, and
+    // takes nothing from the budget.
+    static void SetHeadersOnly(bool on);
     DeviceTexture* GetDeviceTexture() const { return m_Texture.get(); }
 
     // Sprites drawing this texture register here, so that the texture leaves
@@ -63,7 +81,11 @@ public:
     int m_PixelFormat;
 
 private:
+    void ReleaseBudget();
+
     int m_Users = 0;
+    size_t m_Charged = 0;   // bytes taken from the picture budget
+    bool m_HeaderRead = false;
     std::shared_ptr<const Texture*> m_Alive;
 };
 

@@ -6,6 +6,7 @@
 #include "Lumo/FilePath.h"
 #include "Lumo/Graphics.h"
 #include "Lumo/Input.h"
+#include "Lumo/Math.h"
 #include "Resources/LoadingMonitor.h"
 
 #include <cmath>
@@ -35,7 +36,7 @@ flash::RenderHandler* handlerFor(lumo::RenderDevice* device)
 
 uint8_t channel(float v)
 {
-    return static_cast<uint8_t>(static_cast<int>(v * 255.0f) & 0xFF);
+    return static_cast<uint8_t>(lumo::SaturatedInt(v * 255.0f) & 0xFF);
 }
 
 } // namespace
@@ -96,12 +97,13 @@ void Flash::draw(lumo::Point2d pos, float scale)
             // Relative to the movie's top-left; divided by its scale so that
             // a scaled movie's buttons answer where they are drawn.
             const float s = scale > 0 ? scale : 1.0f;
-            m->notifyMouseState(static_cast<int>((in->MouseX() - pos.X) / s), static_cast<int>((in->MouseY() - pos.Y) / s),
+            m->notifyMouseState(lumo::SaturatedInt((in->MouseX() - pos.X) / s), lumo::SaturatedInt((in->MouseY() - pos.Y) / s),
                                 buttons);
         }
         const float sw = video->gameScaleWidth, sh = video->gameScaleHeight;
-        m->setDisplayViewport(static_cast<int>(pos.X * sw), static_cast<int>(pos.Y * sh),
-                              static_cast<int>(sw * (m->width() * scale)), static_cast<int>(sh * (m->height() * scale)));
+        // Positions and sizes come from world data: saturated, never out of int's range.
+        m->setDisplayViewport(lumo::SaturatedInt(pos.X * sw), lumo::SaturatedInt(pos.Y * sh),
+                              lumo::SaturatedInt(sw * (m->width() * scale)), lumo::SaturatedInt(sh * (m->height() * scale)));
         if (flash::RenderHandler* handler = handlerFor(video->Device())) {
             const lumo::Color& c = video->activeColor;
             handler->changeColor(flash::Rgba{channel(c.R), channel(c.G), channel(c.B), channel(c.A)});

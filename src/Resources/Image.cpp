@@ -49,7 +49,7 @@ std::string Image::problem()
 {
     if (!loaded) loadTexture(nullptr);
     lumo::Texture* texture = getTexture();
-    if (texture && texture->IsLoaded()) return "";
+    if (texture && texture->IsReadable()) return "";
     return "the picture '" + filePath + "' of the image '" + name + "' cannot be decoded";
 }
 

@@ -2,9 +2,12 @@
 // that implements it. readAction takes the first entry whose tag is equal.
 
 #include "Scripting/Action.h"
+#include "Scripting/ConnectToItem.h"
 #include "Scripting/HighlightActions.h"
 #include "Scripting/InventoryActions.h"
 #include "Scripting/ItemActions.h"
+#include "Scripting/MoveThroughLabyrinth.h"
+#include "Scripting/RotateItem.h"
 #include "Scripting/MedalActions.h"
 #include "Scripting/SceneActions.h"
 #include "Base/KindTable.h"
@@ -32,6 +35,7 @@ const KindEntry<Action> actionTable[] = {
     entry<MoveItem>(),
     entry<RestartAnimation>(),
     entry<InvertVariable>(),
+    entry<RotateItem>(),
     entry<GiveSuperGlow>(),
     entry<TakeSuperGlow>(),
     entry<SimulateClick>(),
@@ -71,6 +75,8 @@ const KindEntry<Action> actionTable[] = {
     entry<ConsumeItem>(),
     entry<GiveItem>(),
     entry<AddToGuidebook>(),
+    entry<ConnectToItem>(),
+    entry<MoveThroughLabyrinth>(),
     entry<CheckMedal>(),
     entry<FinishedHOScene>(),
     entry<FinishedMinigame>(),

@@ -7,6 +7,8 @@
 #include "World/WorldContext.h"
 #include "World/Inventory.h"
 #include "World/Item.h"
+#include "World/LabyrinthItem.h"
+#include "World/RotatingItem.h"
 #include "World/Scene.h"
 #include "World/Variable.h"
 #include "Base/Logger.h"
@@ -156,11 +158,19 @@ bool AngleNear::getBool()
     return d * d < 20;
 }
 
-// Only a rotating item fills the slot, and that kind is not built yet.
-bool DestinationReached::getBool() { return false; }
+// Only a rotating item fills the slot.
+bool DestinationReached::getBool()
+{
+    auto* dial = dynamic_cast<RotatingItem*>(item);
+    return dial && dial->reachedDestination;
+}
 
-// Only a labyrinth item fills the slot, and that kind is not built yet.
-bool LabyrinthFinished::getBool() { return false; }
+// Only a labyrinth item fills the slot.
+bool LabyrinthFinished::getBool()
+{
+    auto* token = dynamic_cast<LabyrinthItem*>(item);
+    return token && token->finished();
+}
 
 bool RotatingItemClicked::getBool() { return item && item->clicked; }
 

@@ -8,6 +8,7 @@
 #include "World/GameControl.h"
 #include "World/Item.h"
 #include "World/Progress.h"
+#include "World/SelectableItem.h"
 #include "World/WorldContext.h"
 
 namespace {
@@ -37,6 +38,9 @@ void ConstantHighlight::execute()
 {
     guarded("ConstantHighlight::execute() : ", [&] {
         const WorldContext& c = ctx();
+        // Whose condition stays true runs every pass: what already shines
+        // here is neither started again nor its sound.
+        if (c.game && c.game->constantHighlightRunning(position, type)) return;
         if (c.game) {
             c.game->constantHighlight(position, type);
             c.game->constantHighlight(position, 1);
@@ -45,12 +49,23 @@ void ConstantHighlight::execute()
     });
 }
 
-HookToMouse::HookToMouse() : ItemSwitchAction(Tag, "HookToMouse::execute() : Item doesn't exist!", true) {}
+HookToMouse::HookToMouse() : ItemSwitchAction(Tag, "HookToMouse::execute() : Item doesn't exist!", true)
+{
+    bindKind = BindKind::SelectableItem;
+}
 
 void HookToMouse::apply(Item& target)
 {
-    if (GameControl* game = ctx().game) game->hookToMouse(&target);
-    target.hooked = true;
+    // Only the pieces of an exchange puzzle follow the mouse; the slot takes
+    // no other kind, but the own item may be of any.
+    auto* piece = dynamic_cast<SelectableItem*>(&target);
+    if (!piece) {
+        logger.log(Logger::MessageWarning, "HookToMouse::execute() : Item '", target.name,
+                   "' is not a selectable item; it is not hooked.");
+        return;
+    }
+    if (GameControl* game = ctx().game) game->hookToMouse(piece);
+    piece->hooked = true;
 }
 
 Unhook::Unhook() { tagName = Tag; }

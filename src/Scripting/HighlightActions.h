@@ -7,7 +7,7 @@
 // Actions that start particle effects or hand an item to the mouse.
 
 // Two lasting highlights at a point (its own type, then the dust kind) and
-// the looping sparkle sound.
+// the looping sparkle sound; nothing when its highlight already runs there.
 class ConstantHighlight : public Action {
 public:
     static constexpr const char* Tag = "actConstantHighlight";
@@ -19,7 +19,8 @@ public:
     int type = 0;
 };
 
-// The target follows the pointer, hidden in its place, until unhooked.
+// The target, a selectable item, follows the pointer, hidden in its place,
+// until unhooked.
 class HookToMouse : public ItemSwitchAction {
 public:
     static constexpr const char* Tag = "actHookToMouse";

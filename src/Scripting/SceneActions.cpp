@@ -408,7 +408,9 @@ void SaveOptions::execute()
 {
     guarded("SaveOptions::execute() : ", [&] {
         const WorldContext& c = ctx();
-        if (c.options && c.config) c.options->saveXML(c.config->optionsFile.c_str());
+        // The game tells the player when the save fails.
+        if (c.game) c.game->saveOptions();
+        else if (c.options && c.config) c.options->saveXML(c.config->optionsFile.c_str());
     });
 }
 

@@ -94,7 +94,7 @@ bool Options::write(TiXmlElement* e)
     return false;
 }
 
-bool Options::saveXML(const char* filename)
+bool Options::saveXML(const char* filename, std::string* why)
 {
     try {
         logger.log(Logger::MessageInfo, "Options::saveXML : Saving ", filename);
@@ -102,6 +102,7 @@ bool Options::saveXML(const char* filename)
         std::string refused;
         if (!lumo::isWritableInside(".", filename, &refused)) {
             logger.log(Logger::MessageError, "Options::saveXML() : ", refused);
+            if (why) *why = refused;
             return false;
         }
         TiXmlDocument doc;
@@ -111,15 +112,19 @@ bool Options::saveXML(const char* filename)
         // For this document the printer gives the bytes TiXmlDocument::SaveFile
         // gives: the declaration and the element, each on its own line.
         TiXmlPrinter printer;
-        bool ok = write(element) && doc.Accept(&printer) && lumo::writeFileAtomically(filename, printer.Str());
+        std::string failed = "the options could not be put into words";
+        bool ok = write(element) && doc.Accept(&printer) && lumo::writeFileAtomically(filename, printer.Str(), &failed);
         if (!ok) {
             logger.log(Logger::MessageError, "Options::saveXML() : Failed to save ", filename, "!");
+            logger.log(Logger::MessageError, "Options::saveXML() : ", failed);
+            if (why) *why = failed;
             return false;
         }
         logger.log(Logger::MessageInfo, "Options::saveXML() : ", filename, " saved.");
         return true;
     } catch (const std::exception& ex) {
         logger.log(Logger::MessageError, "Options::saveXML() : ", ex.what());
+        if (why) *why = ex.what();
     }
     return false;
 }

@@ -3,6 +3,8 @@
 
 #include "Base/Readable.h"
 
+#include <string>
+
 class Config;
 class ResourceManager;
 
@@ -15,7 +17,9 @@ public:
     bool loadXML(const char* filename);
     bool read(TiXmlElement* element) override;
     bool write(TiXmlElement* element);
-    bool saveXML(const char* filename);
+    // False when the file could not be written (it keeps what it had);
+    // `why` (when given) then says why.
+    bool saveXML(const char* filename, std::string* why = nullptr);
     void changeMusicVolume(float relativeVolume);
     void changeSoundVolume();
 

@@ -108,12 +108,14 @@ bool ScriptPlayer::parseLine(const std::string& raw, int number)
     size_t hash = line.find('#');
     std::string command;
     {
-        std::vector<std::string> first = splitWords(line.substr(0, hash));
-        if (first.empty()) return true;
-        command = first[0];
+        const std::string body = line.substr(0, hash);
+        const size_t from = body.find_first_not_of(" \t\n\v\f\r");
+        if (from == std::string::npos) return true;
+        command = body.substr(from, body.find_first_of(" \t\n\v\f\r", from) - from);
     }
-    // `type` keeps its text verbatim (only a comment is cut off).
-    std::vector<std::string> w = splitWords(line.substr(0, hash));
+    // `type` keeps its text verbatim (only a comment is cut off), and is not split into words.
+    const std::vector<std::string> w = command == "type" ? std::vector<std::string>{command}
+                                                         : splitWords(line.substr(0, hash));
     auto fail = [&](const std::string& why) {
         error = m_Name + ":" + std::to_string(number) + ": " + why;
         return false;
@@ -202,9 +204,14 @@ bool ScriptPlayer::parseLine(const std::string& raw, int number)
         for (char c : text) {
             unsigned char u = static_cast<unsigned char>(c);
             if (u < 32 || u > 126) return fail("type: only printable ASCII characters can be typed");
-            addPass(number, {lumo::InputEvent::Key(keyOf(c), true, u)});
-            addPass(number, {lumo::InputEvent::Key(keyOf(c), false, u)});
         }
+        // One step for the whole text: its keys are made as they are typed.
+        Step s;
+        s.kind = Step::Type;
+        s.line = number;
+        s.count = 2 * static_cast<long long>(text.size());
+        s.text = std::move(text);
+        m_Steps.push_back(std::move(s));
     } else if (command == "focus") {
         if (!argc(1, 1) || (w[1] != "lost" && w[1] != "gained")) return fail("focus wants lost or gained");
         addPass(number, {lumo::InputEvent::Focus(w[1] == "gained")});
@@ -233,24 +240,24 @@ long long ScriptPlayer::passes() const
 {
     long long n = 0;
     for (const Step& s : m_Steps)
-        if (s.kind == Step::Pass) n += s.count;
+        if (s.kind == Step::Pass || s.kind == Step::Type) n += s.count;
     return n;
 }
 
 // While the loading screen fades out the game follows only the pointer: a
 // click or key of the script then is lost, which the script cannot see.
-void ScriptPlayer::warnIfDiscarded(const Game& game, const Step& step)
+void ScriptPlayer::warnIfDiscarded(const Game& game, int line, const std::vector<lumo::InputEvent>& events)
 {
-    if (game.takesInput() || step.line == m_WarnedLine) return;
+    if (game.takesInput() || line == m_WarnedLine) return;
     const char* what = nullptr;
-    for (const lumo::InputEvent& e : step.events) {
+    for (const lumo::InputEvent& e : events) {
         using T = lumo::InputEvent::Type;
         if (e.type == T::ButtonDown || e.type == T::ButtonUp) what = "click";
         else if (!what && (e.type == T::KeyDown || e.type == T::KeyUp)) what = "key";
     }
     if (!what) return;
-    m_WarnedLine = step.line;
-    Notice::say(m_Name + ":" + std::to_string(step.line) + ": warning: this " + what +
+    m_WarnedLine = line;
+    Notice::say(m_Name + ":" + std::to_string(line) + ": warning: this " + what +
                 " comes while the loading screen fades out, when the game ignores clicks and keys; it is lost "
                 "(let the game run first, e.g. 'frames 90')");
 }
@@ -281,18 +288,26 @@ bool ScriptPlayer::beforePass(Game& game)
         case Step::Cheat:
             game.gatherAllItemsOnScene();
             break;
-        case Step::Pass: {
-            bool first = m_PassesOfStep == 0;
+        case Step::Pass:
+        case Step::Type: {
+            const long long index = m_PassesOfStep;
             if (++m_PassesOfStep < s.count)
                 --m_Next;                  // more passes of this step to come
             else
                 m_PassesOfStep = 0;
-            if (!first) return true;
+            std::vector<lumo::InputEvent> typed;
+            if (s.kind == Step::Type) {
+                const char c = s.text[static_cast<size_t>(index / 2)];
+                typed.push_back(lumo::InputEvent::Key(keyOf(c), index % 2 == 0, static_cast<unsigned char>(c)));
+            } else if (index > 0) {
+                return true;
+            }
+            const std::vector<lumo::InputEvent>& events = s.kind == Step::Type ? typed : s.events;
             lumo::Input* in = lumo::Engine::Instance()->InputDevice;
             if (!in) return fail("there is no input device");
-            for (const lumo::InputEvent& e : s.events)
+            for (const lumo::InputEvent& e : events)
                 if (!in->Inject(e)) return fail("the input event could not be queued");
-            warnIfDiscarded(game, s);
+            warnIfDiscarded(game, s.line, events);
             return true;
         }
         }

@@ -24,6 +24,9 @@ public:
     bool finished() const { return m_Next >= m_Steps.size(); }
     // Passes the whole script runs.
     long long passes() const;
+    // Steps the script was read into: one or two a command, one for a
+    // `type` line however long its text.
+    size_t steps() const { return m_Steps.size(); }
 
     std::string error;
     // Folder that relative dump and screenshot paths are taken from.
@@ -33,16 +36,18 @@ public:
 
 private:
     struct Step {
-        enum Kind { Pass, Dump, Screenshot, Quit, Cheat } kind = Pass;
+        enum Kind { Pass, Type, Dump, Screenshot, Quit, Cheat } kind = Pass;
         int line = 0;
         // A pass step runs `count` passes; its events go with the first.
+        // A type step runs two passes a character of `text`: its key down, then up.
         long long count = 1;
         std::vector<lumo::InputEvent> events;
         std::string path;
+        std::string text;
     };
 
     bool parseLine(const std::string& line, int number);
-    void warnIfDiscarded(const Game& game, const Step& step);
+    void warnIfDiscarded(const Game& game, int line, const std::vector<lumo::InputEvent>& events);
     int m_WarnedLine = 0;
     void addPass(int line, std::vector<lumo::InputEvent> events, long long count = 1);
     lumo::InputEvent button(int which, bool down) const;

@@ -10,6 +10,13 @@
 #include "World/Item.h"
 #include "World/Scene.h"
 #include "World/Popup.h"
+#include "World/SelectableItem.h"
+#include "World/ClockItem.h"
+#include "World/ConnectableItem.h"
+#include "World/DisplayItem.h"
+#include "World/LabyrinthItem.h"
+#include "World/MovableItem.h"
+#include "World/RotatingItem.h"
 #include "Scripting/SceneActions.h"
 #include "Settings/Options.h"
 #include "World/Variable.h"
@@ -37,6 +44,54 @@ void addFrames(nlohmann::ordered_json& list, const Frame* frame)
     for (const auto& child : frame->frames) addFrames(list, child.get());
 }
 
+nlohmann::ordered_json itemName(const Item* item)
+{
+    return item ? nlohmann::ordered_json(item->name) : nlohmann::ordered_json();
+}
+
+// What each puzzle kind adds to an item, under its own field names.
+void addPuzzleState(nlohmann::ordered_json& i, const Item* item)
+{
+    using nlohmann::ordered_json;
+    if (auto* piece = dynamic_cast<const SelectableItem*>(item)) {
+        i["variable"] = piece->variableReference ? ordered_json(piece->variableReference->name) : ordered_json();
+    } else if (auto* mover = dynamic_cast<const MovableItem*>(item)) {
+        i["start"] = point(mover->start);
+        i["end"] = point(mover->movingTo);
+        i["moveSpeed"] = mover->moveSpeed;
+        i["waitActive"] = mover->waitActive;
+        i["waitTime"] = mover->waitTimer.GetInterval();
+    } else if (auto* display = dynamic_cast<const DisplayItem*>(item)) {
+        i["digit"] = display->digit;
+        const int shown = display->shownDigit();
+        i["value"] = shown < 0 ? ordered_json() : ordered_json(shown);
+        i["subStart"] = display->subStart;
+    } else if (auto* dial = dynamic_cast<const RotatingItem*>(item)) {
+        i["destinationAngle"] = dial->destinationAngle;
+        i["reachedDestination"] = dial->reachedDestination;
+        i["speedOfRotation"] = dial->speedOfRotation;
+    } else if (auto* piece = dynamic_cast<const ConnectableItem*>(item)) {
+        i["parentConnectableItem"] = itemName(piece->parentConnectableItem);
+        i["parentDelta"] = ordered_json::array({piece->parentDeltaX, piece->parentDeltaY});
+        ordered_json members = ordered_json::array();
+        for (const auto& c : piece->connections)
+            members.push_back({{"connectedWith", itemName(c->connectedWith)}, {"deltaX", c->deltaX}, {"deltaY", c->deltaY}});
+        i["connections"] = members;
+    } else if (auto* hand = dynamic_cast<const ClockItem*>(item)) {
+        i["radius"] = hand->radius;
+        i["center"] = point(hand->center);
+    } else if (auto* token = dynamic_cast<const LabyrinthItem*>(item)) {
+        i["posX"] = token->posX;
+        i["posY"] = token->posY;
+        i["endPosX"] = token->endPosX;
+        i["endPosY"] = token->endPosY;
+        i["moveSize"] = token->moveSize;
+        i["labyrinthWidth"] = token->labyrinthWidth;
+        i["labyrinthHeight"] = token->labyrinthHeight;
+        i["finished"] = token->finished();
+    }
+}
+
 nlohmann::ordered_json itemJson(const Item* item)
 {
     using nlohmann::ordered_json;
@@ -58,6 +113,7 @@ nlohmann::ordered_json itemJson(const Item* item)
     i["hintable"] = item->hintable;
     i["inactive"] = item->inactive;
     i["moving"] = item->moving;
+    addPuzzleState(i, item);
     return i;
 }
 
@@ -140,10 +196,6 @@ void addScenes(nlohmann::ordered_json& j, const Game& g)
         j["options"] = {{"musicVolume", g.options->musicVolume}, {"soundVolume", g.options->soundVolume}};
 }
 
-nlohmann::ordered_json itemName(const Item* item)
-{
-    return item ? nlohmann::ordered_json(item->name) : nlohmann::ordered_json();
-}
 
 void addParticles(nlohmann::ordered_json& j, const Game& g)
 {

@@ -6,7 +6,9 @@
 #include "Lumo/Clock.h"
 #include "Lumo/Engine.h"
 #include "Lumo/FilePath.h"
+#include "Lumo/FileReader.h"
 #include "Lumo/Graphics.h"
+#include "Lumo/Texture.h"
 #include "Game/Game.h"
 #include "Resources/DefaultResources.h"
 #include "World/Popup.h"
@@ -24,6 +26,7 @@
 #include <fcntl.h>
 #include <memory>
 #include <unistd.h>
+#include <unordered_map>
 
 namespace {
 
@@ -42,6 +45,13 @@ std::string identity(const std::string& path)
     return ::realpath(path.c_str(), buffer) ? buffer : path;
 }
 
+// A resource file as the loader takes it: there, readable and a regular
+// file (a folder, a device or a FIFO is refused, never opened).
+bool loadable(const std::string& path)
+{
+    return ::access(path.c_str(), R_OK) == 0 && lumo::IsRegularFile(path);
+}
+
 std::vector<std::string> joined(std::vector<std::string> a, const std::vector<std::string>& b)
 {
     a.insert(a.end(), b.begin(), b.end());
@@ -49,6 +59,18 @@ std::vector<std::string> joined(std::vector<std::string> a, const std::vector<st
 }
 
 } // namespace
+
+bool WorldCheck::has(const Names& names, const std::string& name)
+{
+    ++m_Work;
+    return names.count(name) != 0;
+}
+
+bool WorldCheck::addName(Names& names, const std::string& name)
+{
+    ++m_Work;
+    return names.insert(name).second;
+}
 
 void WorldCheck::add(const std::string& file, int line, bool warning, const std::string& message)
 {
@@ -95,6 +117,8 @@ std::string WorldCheck::report() const
 void WorldCheck::run(const std::string& gameFile, const std::string& mainMenuScene)
 {
     m_GameFile = gameFile;
+    for (const std::string& tag : Action::tags()) m_Actions.insert(tag);
+    for (const std::string& tag : Condition::tags()) m_Conditions.insert(tag);
     readFile(gameFile, "", 0);
     // Without the world file there is nothing more to say about the world.
     if (::access(lumo::FilePath::Resolve(gameFile.c_str()).c_str(), R_OK) != 0) return;
@@ -102,19 +126,19 @@ void WorldCheck::run(const std::string& gameFile, const std::string& mainMenuSce
     // One line for all, since a small world leaves out most of them.
     std::string absent;
     for (const DefaultResources::Name& fixed : DefaultResources::fixedNames())
-        if (!contains(m_ResourceKinds, std::string(fixed.kind) + " " + fixed.name))
+        if (!has(m_ResourceKinds, std::string(fixed.kind) + " " + fixed.name))
             absent += (absent.empty() ? "" : ", ") + std::string(fixed.kind) + " '" + fixed.name + "'";
     if (!absent.empty())
         add(m_GameFile, 0, true, "the resource list leaves out the interface's " + absent);
     for (const SceneUse& popup : m_Popups)
-        if (!contains(m_Items, Popup::closeItemName(popup.scene)))
+        if (!has(m_ItemNames, Popup::closeItemName(popup.scene)))
             add(popup.file, popup.line, true,
                 "the popup '" + popup.scene + "' has no item '" + Popup::closeItemName(popup.scene) +
                     "' to close by");
     std::sort(m_Chapters.begin(), m_Chapters.end());
     m_Chapters.erase(std::unique(m_Chapters.begin(), m_Chapters.end()), m_Chapters.end());
     for (int chapter : m_Chapters)
-        if (!contains(m_ResourceKinds, "music " + Game::songName(chapter)))
+        if (!has(m_ResourceKinds, "music " + Game::songName(chapter)))
             add(m_GameFile, 0, true,
                 "chapter " + std::to_string(chapter) + " has no song: no music '" + Game::songName(chapter) + "'");
     checkScenes(mainMenuScene);
@@ -178,17 +202,20 @@ void WorldCheck::readAsTheGameDoes()
     Diagnostics::install([&heard](const Diagnostics::Report& r) { heard.push_back(r); });
     {
         QuietTraces quiet;
+        // Pictures are checked from their headers: none is decoded whole.
+        lumo::Texture::SetHeadersOnly(true);
         std::unique_ptr<Game> game(Game::instance());
         if (game && !game->windowFailed && game->resourceManager) {
             for (const auto& resource : game->resourceManager->resources) {
-                // A missing file is said by the first pass already.
-                if (::access(lumo::FilePath::Resolve(resource->filePath.c_str()).c_str(), R_OK) != 0) continue;
+                // A missing or refused file is said by the first pass already.
+                if (!loadable(lumo::FilePath::Resolve(resource->filePath.c_str()))) continue;
                 const std::string problem = resource->problem();
                 if (!problem.empty())
                     found.push_back(Problem{resource->sourceFile, resource->sourceLine, false, problem, ""});
             }
         }
         game.reset();
+        lumo::Texture::SetHeadersOnly(false);
     }
     Diagnostics::install(nullptr);
     launch = kept;
@@ -268,7 +295,10 @@ void WorldCheck::readFile(const std::string& file, const std::string& from, int 
         return;
     }
     m_Reading.push_back(id);
-    for (TiXmlElement* e = root->FirstChildElement(); e; e = e->NextSiblingElement()) readGameChild(file, e);
+    for (TiXmlElement* e = root->FirstChildElement(); e; e = e->NextSiblingElement()) {
+        ++m_Work;
+        readGameChild(file, e);
+    }
     m_Reading.pop_back();
 }
 
@@ -285,10 +315,8 @@ void WorldCheck::readGameChild(const std::string& file, TiXmlElement* e)
         const char* name = e->Attribute("name");
         if (!name || !e->Attribute("value")) {
             add(file, e->Row(), false, "a variable needs both name and value");
-        } else if (contains(m_Variables, name)) {
+        } else if (!addName(m_Variables, name)) {
             add(file, e->Row(), false, "the variable '" + std::string(name) + "' is declared twice");
-        } else {
-            m_Variables.push_back(name);
         }
     } else if (WorldKinds::isFrameTag(tag)) {
         readFrame(file, e, true);
@@ -300,6 +328,7 @@ void WorldCheck::readGameChild(const std::string& file, TiXmlElement* e)
 void WorldCheck::readResources(const std::string& file, TiXmlElement* list)
 {
     for (TiXmlElement* r = list->FirstChildElement(); r; r = r->NextSiblingElement()) {
+        ++m_Work;
         if (!contains(ResourceManager::kinds(), r->ValueStr())) {
             unknown(file, r, ResourceManager::kinds(), "in 'resources'");
             continue;
@@ -310,19 +339,19 @@ void WorldCheck::readResources(const std::string& file, TiXmlElement* list)
             add(file, r->Row(), false, "a resource needs both name and filePath");
             continue;
         }
-        if (contains(m_ResourceNames, name)) {
+        if (!addName(m_ResourceNames, name))
             add(file, r->Row(), false, "the resource name '" + std::string(name) + "' is used twice");
-        } else {
-            m_ResourceNames.push_back(name);
-            m_ResourceKinds.push_back(r->ValueStr() + " " + name);
-        }
-        const std::string resolved = lumo::FilePath::Resolve(filePath);
-        if (contains(m_ResourceFiles, identity(resolved)))
-            add(file, r->Row(), false, "the file '" + std::string(filePath) + "' is listed twice");
         else
-            m_ResourceFiles.push_back(identity(resolved));
-        if (::access(resolved.c_str(), R_OK) != 0)
+            addName(m_ResourceKinds, r->ValueStr() + " " + name);
+        const std::string resolved = lumo::FilePath::Resolve(filePath);
+        if (!addName(m_ResourceFiles, identity(resolved)))
+            add(file, r->Row(), false, "the file '" + std::string(filePath) + "' is listed twice");
+        if (::access(resolved.c_str(), F_OK) != 0)
             add(file, r->Row(), false, "the " + r->ValueStr() + " '" + name + "' has no file '" + filePath + "'");
+        else if (!loadable(resolved))
+            add(file, r->Row(), false,
+                "the " + r->ValueStr() + " '" + name + "' names '" + filePath +
+                    "', which is not a readable regular file (a folder, a device or a FIFO); the game refuses it");
     }
 }
 
@@ -335,13 +364,17 @@ void WorldCheck::readFrame(const std::string& file, TiXmlElement* frame, bool to
             if (std::string(name) == reserved)
                 add(file, frame->Row(), false,
                     "the frame name '" + std::string(name) + "' is the game's own; choose another");
-        if (top && (frame->ValueStr() == "scene" || frame->ValueStr() == "hoscene")) m_Scenes.push_back(name);
+        if (top && (frame->ValueStr() == "scene" || frame->ValueStr() == "hoscene")) {
+            m_Scenes.push_back(name);
+            addName(m_SceneNames, name);
+        }
         if (frame->ValueStr() == "popup") m_Popups.push_back(SceneUse{name, "", false, file, frame->Row()});
         if (const char* chapter = frame->Attribute("chapter"))
             if (std::atoi(chapter) > 0) m_Chapters.push_back(std::atoi(chapter));
     }
     const bool hidden = frame->ValueStr() == "hoscene";
     for (TiXmlElement* e = frame->FirstChildElement(); e; e = e->NextSiblingElement()) {
+        ++m_Work;
         const std::string& tag = e->ValueStr();
         if (WorldKinds::isFrameTag(tag)) readFrame(file, e, false);
         else if (WorldKinds::isItemTag(tag) || (hidden && tag == WorldKinds::hoItemTag())) readItem(file, e);
@@ -353,12 +386,10 @@ void WorldCheck::readFrame(const std::string& file, TiXmlElement* frame, bool to
 
 void WorldCheck::readItem(const std::string& file, TiXmlElement* item)
 {
-    if (const char* name = item->Attribute("name")) m_Items.push_back(name);
-    const std::vector<std::string> actions = Action::tags();
-    const std::vector<std::string> conditions = Condition::tags();
+    if (const char* name = item->Attribute("name")) addName(m_ItemNames, name);
     for (TiXmlElement* a = item->FirstChildElement(); a; a = a->NextSiblingElement()) {
-        if (!contains(actions, a->ValueStr())) {
-            unknown(file, a, actions, "among the actions of an item");
+        if (!has(m_Actions, a->ValueStr())) {
+            unknown(file, a, Action::tags(), "among the actions of an item");
             continue;
         }
         // The scene changes: to a scene, or to a chapter's start scene.
@@ -367,7 +398,8 @@ void WorldCheck::readItem(const std::string& file, TiXmlElement* item)
                                                                   : nullptr;
         if (scene) m_SceneChanges.push_back(SceneUse{scene, m_CurrentTop, a->ValueStr() == "actChangeScene", file, a->Row()});
         for (TiXmlElement* c = a->FirstChildElement(); c; c = c->NextSiblingElement())
-            if (!contains(conditions, c->ValueStr())) unknown(file, c, conditions, "among the conditions of an action");
+            if (!has(m_Conditions, c->ValueStr()))
+                unknown(file, c, Condition::tags(), "among the conditions of an action");
     }
 }
 
@@ -376,20 +408,30 @@ void WorldCheck::readItem(const std::string& file, TiXmlElement* item)
 void WorldCheck::checkScenes(const std::string& mainMenuScene)
 {
     const std::string& file = m_GameFile;
-    if (!contains(m_Scenes, mainMenuScene)) {
+    if (!has(m_SceneNames, mainMenuScene)) {
         add("SETTINGS/config.xml", 0, true, "the world has no scene '" + mainMenuScene + "' to start in");
         return;
     }
     for (const SceneUse& use : m_SceneChanges)
-        if (!use.bound && !contains(m_Scenes, use.scene))
+        if (!use.bound && !has(m_SceneNames, use.scene))
             add(use.file, use.line, false, "the scene change names '" + use.scene + "', which is no scene");
-    std::vector<std::string> reached = {mainMenuScene};
-    for (size_t i = 0; i < reached.size(); ++i)
-        for (const SceneUse& use : m_SceneChanges)
-            // A change held by a frame outside every scene may come from anywhere.
-            if ((use.from == reached[i] || !contains(m_Scenes, use.from)) && !contains(reached, use.scene))
-                reached.push_back(use.scene);
+    // A walk, breadth first, over the changes each scene holds. A change held
+    // by a frame outside every scene may come from anywhere: reached at once.
+    std::unordered_map<std::string, std::vector<const std::string*>> changesFrom;
+    std::vector<const std::string*> queue = {&mainMenuScene};
+    Names reached = {mainMenuScene};
+    for (const SceneUse& use : m_SceneChanges) {
+        if (has(m_SceneNames, use.from)) changesFrom[use.from].push_back(&use.scene);
+        else if (addName(reached, use.scene)) queue.push_back(&use.scene);
+    }
+    for (size_t i = 0; i < queue.size(); ++i) {
+        ++m_Work;
+        auto next = changesFrom.find(*queue[i]);
+        if (next == changesFrom.end()) continue;
+        for (const std::string* scene : next->second)
+            if (addName(reached, *scene)) queue.push_back(scene);
+    }
     for (const std::string& scene : m_Scenes)
-        if (!contains(reached, scene))
+        if (!has(reached, scene))
             add(file, 0, true, "no scene change reaches the scene '" + scene + "' from '" + mainMenuScene + "'");
 }

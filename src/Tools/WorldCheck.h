@@ -4,6 +4,7 @@
 #include "Base/Diagnostics.h"
 
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 // Reads a world's files as the game would, without a window, and lists what
@@ -53,6 +54,9 @@ public:
     std::vector<std::string> reportLines() const;
     std::string summary() const;
     std::string report() const;
+    // Units of work run() took: one per element read, name looked up and
+    // scene change followed, so that it grows with the world's size alone.
+    long long work() const { return m_Work; }
 
 private:
     void readFile(const std::string& file, const std::string& from, int fromLine);
@@ -64,11 +68,17 @@ private:
                  const char* where);
     void add(const std::string& file, int line, bool warning, const std::string& message);
     void checkScenes(const std::string& mainMenuScene);
+    using Names = std::unordered_set<std::string>;
+    bool has(const Names& names, const std::string& name);
+    // Adds the name; false when it was there already.
+    bool addName(Names& names, const std::string& name);
 
     std::vector<Problem> m_Problems;
     std::vector<std::string> m_Reading;   // the include chain
-    std::vector<std::string> m_Variables, m_ResourceNames, m_ResourceFiles, m_Frames;
-    std::vector<std::string> m_ResourceKinds;  // "kind name"
+    Names m_Variables, m_ResourceNames, m_ResourceFiles;
+    Names m_ResourceKinds;  // "kind name"
+    Names m_Actions, m_Conditions, m_SceneNames, m_ItemNames;
+    long long m_Work = 0;
     struct SceneUse {
         std::string scene;
         std::string from;   // the top-level frame holding the change, "" for none
@@ -76,10 +86,9 @@ private:
         std::string file;
         int line;
     };
-    std::vector<std::string> m_Scenes;
+    std::vector<std::string> m_Scenes;  // in reading order, for the report
     std::vector<SceneUse> m_SceneChanges;
     std::vector<SceneUse> m_Popups;   // the popup's name in `scene`
-    std::vector<std::string> m_Items;
     std::vector<int> m_Chapters;
     std::string m_CurrentTop;
     std::string m_GameFile;

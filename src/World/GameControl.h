@@ -5,6 +5,7 @@
 
 class Item;
 class Scene;
+class SelectableItem;
 
 // What world objects and scripts ask of the running game above them: scene
 // changes, the click penalty, the window and the end of the game. The game
@@ -34,6 +35,8 @@ public:
     // becoming available again.
     virtual void highlight(lumo::Point2d position) = 0;
     virtual void constantHighlight(lumo::Point2d position, int type) = 0;
+    // Whether a lasting highlight of this type still runs at the position.
+    virtual bool constantHighlightRunning(lumo::Point2d position, int type) const = 0;
     virtual void highlightHint(lumo::Point2d position, lumo::Color minColor, lumo::Color maxColor) = 0;
     virtual void highlightExplode(lumo::Point2d position, float speed, float startRadius, int numberOfParticles,
                                   int particlesApart) = 0;
@@ -41,10 +44,14 @@ public:
     virtual void highlightFollow(Item* followingItem, int type) = 0;
     virtual void stopFollowingHighlight(Item* followingItem) = 0;
     virtual void highlightHintFull() = 0;
-    // The item carried by the mouse: hooking hides it, unhooking shows it.
-    virtual void hookToMouse(Item* item) = 0;
+    // The piece carried by the mouse: hooking hides it, unhooking shows it.
+    virtual void hookToMouse(SelectableItem* item) = 0;
     virtual void unhookMouse() = 0;
     virtual void toggleFullscreen() = 0;
+    // Writes the options file. A save that fails is told to the player (a
+    // title on the active scene and a line on the terminal), once until a
+    // save works again; the file keeps what it had.
+    virtual void saveOptions() = 0;
     virtual void quit() = 0;
 };
 

@@ -1,12 +1,10 @@
 #include "World/HoItem.h"
 
 #include "Base/AttributeReader.h"
-#include "World/World.h"
 #include "World/WorldContext.h"
-#include "Base/Logger.h"
+#include "Base/Guarded.h"
 #include "Resources/Image.h"
 
-#include <stdexcept>
 #include <tinyxml.h>
 
 HoItem::HoItem(WorldContext* context) : Item(context) { type = KindHoItem; }
@@ -20,7 +18,7 @@ bool HoItem::read(TiXmlElement* element)
         return false;
     }
     if (!readItem(element)) return false;
-    try {
+    guarded("HoItem::read() : ", [&] {
         AttributeReader attributes(element, "HoItem::read()");
         if (const char* v = attributes.text("itemNameImage")) {
             itemNameImage = ctx().findImage(v);
@@ -31,16 +29,13 @@ bool HoItem::read(TiXmlElement* element)
         // The bar shows the object's own picture unless the world gave it another.
         if (!invImage && image && image->type == Resource::ResImage) invImage = static_cast<Image*>(image);
         origin = position;
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageError, "HoItem::read() : ", e.what());
-    }
-    if (World* world = ctx().world) world->allItems.push_back(this);
-    return true;
+    });
+    return listRead();
 }
 
 void HoItem::reset()
 {
-    try {
+    guarded("HoItem::reset() : ", [&] {
         position = origin;
         collected = false;
         show();
@@ -49,7 +44,5 @@ void HoItem::reset()
         if (originalImage) image = originalImage;
         stopMoving();
         fader.reset();
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageError, "HoItem::reset() : ", e.what());
-    }
+    });
 }

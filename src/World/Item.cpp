@@ -99,6 +99,11 @@ bool Item::readsChildElement(const std::string&) const { return false; }
 bool Item::read(TiXmlElement* element)
 {
     if (!readItem(element)) return false;
+    return listRead();
+}
+
+bool Item::listRead()
+{
     if (World* world = ctx().world) world->allItems.push_back(this);
     return true;
 }

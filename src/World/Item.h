@@ -159,6 +159,8 @@ public:
 protected:
     // The attribute and action-child part of reading, shared with the kinds.
     bool readItem(TiXmlElement* element);
+    // The end of every kind's reading: the world lists the item; true.
+    bool listRead();
     // Attributes a kind reads itself; not reported as unknown.
     virtual void markOwnAttributes(AttributeReader& attributes) const;
     // Child elements a kind reads itself; not reported as unknown.

@@ -11,6 +11,7 @@
 class Item;
 class Resource;
 class Scene;
+class SelectableItem;
 
 // The state of this run that no saved game keeps: the scene transition, the
 // pass timing, music levels, window focus, the loading display, the cursor,
@@ -34,8 +35,8 @@ public:
     Scene* nextScene = nullptr;
     Scene* mainMenu = nullptr;
     Item* mouseDragged = nullptr;
-    // The item carried by the mouse (drawn centred on it), or null.
-    Item* mouseHooked = nullptr;
+    // The piece carried by the mouse (drawn centred on it), or null.
+    SelectableItem* mouseHooked = nullptr;
     Fader fader;
 
     // Pass timing: the length of the last drawn pass (capped at one second)

@@ -1,11 +1,18 @@
 #include "World/WorldKinds.h"
 
 #include "Base/KindTable.h"
+#include "World/ClockItem.h"
+#include "World/ConnectableItem.h"
+#include "World/DisplayItem.h"
 #include "World/HoItem.h"
 #include "World/HoScene.h"
 #include "World/Item.h"
+#include "World/LabyrinthItem.h"
+#include "World/MovableItem.h"
 #include "World/Popup.h"
+#include "World/RotatingItem.h"
 #include "World/Scene.h"
+#include "World/SelectableItem.h"
 
 namespace {
 
@@ -23,13 +30,13 @@ const FrameKind frameKinds[] = {
 // `hoitem` is read only by a hidden-object scene, among its own children.
 const ItemKind itemKinds[] = {
     kindEntry<Item, Item, WorldContext*>(Item::KindItem),
-    {"selItem", Item::KindSelectableItem, nullptr},
-    {"moveItem", Item::KindMovableItem, nullptr},
-    {"displayItem", Item::KindDisplayItem, nullptr},
-    {"rotatingItem", Item::KindRotatingItem, nullptr},
-    {"connectableItem", Item::KindConnectableItem, nullptr},
-    {"clockItem", Item::KindClockItem, nullptr},
-    {"labyrinthItem", Item::KindLabyrinthItem, nullptr},
+    kindEntry<Item, SelectableItem, WorldContext*>(Item::KindSelectableItem),
+    kindEntry<Item, MovableItem, WorldContext*>(Item::KindMovableItem),
+    kindEntry<Item, DisplayItem, WorldContext*>(Item::KindDisplayItem),
+    kindEntry<Item, RotatingItem, WorldContext*>(Item::KindRotatingItem),
+    kindEntry<Item, ConnectableItem, WorldContext*>(Item::KindConnectableItem),
+    kindEntry<Item, ClockItem, WorldContext*>(Item::KindClockItem),
+    kindEntry<Item, LabyrinthItem, WorldContext*>(Item::KindLabyrinthItem),
 };
 
 const ItemKind hoItemKind = kindEntry<Item, HoItem, WorldContext*>(Item::KindHoItem);

@@ -5,6 +5,8 @@
 #include "support/TempDir.h"
 
 #include <climits>
+#include <cerrno>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
@@ -207,9 +209,14 @@ TEST_F(ConfigTest, OptionsRoundTripThroughATemporaryFile)
     EXPECT_EQ(back.gameWidth, 800);
     EXPECT_EQ(back.gameHeight, 600);
 
-    // A target that cannot be written leaves the old file whole.
+    // A target that cannot be written leaves the old file whole, and says why.
     EXPECT_FALSE(o.saveXML("no-such-folder/options.xml"));
     EXPECT_EQ(dir.read("SETTINGS/options.xml"), text);
+    std::string why;
+    EXPECT_FALSE(o.saveXML("no-such-folder/options.xml", &why));
+    EXPECT_EQ(why, "cannot write 'no-such-folder/options.xml': " + std::string(std::strerror(ENOENT)));
+    EXPECT_FALSE(o.saveXML("../options.xml", &why));
+    EXPECT_EQ(why, "'../options.xml' is not written: '..' leaves the folder");
 }
 
 TEST_F(ConfigTest, OptionsThatAreNoNumberAreWrittenBackAsNumbers)

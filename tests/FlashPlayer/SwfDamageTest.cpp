@@ -5,9 +5,11 @@
 
 #include "FlashPlayer/FlashPlayer.h"
 #include "FlashPlayer/Player.h"
+#include "FlashPlayer/Raster.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <random>
 
@@ -92,7 +94,7 @@ TEST(SwfDamage, LyingPartsAreCutAndTheRestPlays)
     small.maxSegmentsPerShape = 100;
     small.maxInstances = 50;
     small.maxNesting = 4;
-    small.maxSegmentsPerFrame = 1000;
+    small.maxWorkPerFrame = 20000;
 
     // A tag that claims more bytes than the file has, after a whole frame.
     Bytes lying = oneShape(rectangleShape(3, 10, 10, 50, 50, kRed));
@@ -228,7 +230,7 @@ TEST(SwfDamage, LyingPartsAreCutAndTheRestPlays)
         {"an enormous bitmap", hugeBitmap, "beyond what a movie may hold"},
         {"short bitmap pixels", shortBitmap, "pixel data is short"},
         {"miscounted frames", miscounted, "the header counts 10 frames"},
-        {"a frame of too many edges", crowded, "edges to draw"},
+        {"a frame of too many edges", crowded, "units of work"},
         {"unknown tags", unknownTags, "tag 200 is not supported"},
         {"scripts", unknownTags, "scripts are not run"},
     };
@@ -327,13 +329,17 @@ TEST(SwfDamage, MutatedMoviesNeverCrash)
     EXPECT_GT(refused, 0);
 }
 
-// Files the fuzzer found, and the seeds it starts from: each loads or is
-// refused, and draws without fault.
+// Files the fuzzer found, and the seeds it starts from (small cousins of the
+// hostile movies among them): each loads or is refused, and draws without
+// fault within the work budget.
 TEST(SwfDamage, TheFuzzCorpusPlaysOrIsRefused)
 {
     const std::string folder = std::string(TEST_DATA_DIR) + "/fixtures/swf-corpus/";
     int files = 0;
-    for (const char* name : {"crash-coverage-edge-left-of-grid.swf", "lantern.swf"}) {
+    const char* const names[] = {"crash-coverage-edge-left-of-grid.swf", "lantern.swf", "hostile-fills-times-paths.swf",
+                                 "hostile-nested-clips.swf",            "hostile-timeline-tags.swf",
+                                 "hostile-hit-test-edges.swf"};
+    for (const char* name : names) {
         SCOPED_TRACE(name);
         std::vector<uint8_t> bytes;
         std::string error;
@@ -347,7 +353,42 @@ TEST(SwfDamage, TheFuzzCorpusPlaysOrIsRefused)
             root->notifyMouseState(10 * i, 10 * i, i & 1);
             root->advance(0.1f);
             root->render(px, 32, 24);
+            EXPECT_LE(root->lastFrameWork(), player.limits.maxWorkPerFrame);
         }
     }
-    EXPECT_EQ(files, 2);
+    EXPECT_EQ(files, 6);
+}
+
+// Edges longer than a double spans, and ends that are no number: what they
+// add stays on the grid and within 0..1, and the grid still draws after.
+TEST(SwfDamage, EdgesBeyondWhatADoubleHoldsStayOnTheGrid)
+{
+    const double big = 1.7e308, nan = std::nan(""), inf = HUGE_VAL;
+    const double edges[][4] = {
+        {-big, 10, big, 20}, {big, 0, -big, 48},   {-big, -big, big, big}, {5, -big, 6, big},
+        {nan, 0, 5, 40},     {5, nan, 6, 40},      {-inf, 3, 10, 30},      {1e300, -1e300, -1e300, 1e300},
+    };
+    flash::Coverage cov;
+    cov.reset(64, 48);
+    for (const auto& e : edges) {
+        cov.line(e[0], e[1], e[2], e[3]);
+        cov.sweep([](int y, int x0, int x1, const float* c) {
+            ASSERT_GE(y, 0);
+            ASSERT_LT(y, 48);
+            ASSERT_GE(x0, 0);
+            ASSERT_LE(x1, 64);
+            for (int x = x0; x < x1; ++x) {
+                ASSERT_GE(c[x - x0], 0.0f);
+                ASSERT_LE(c[x - x0], 1.0f);
+            }
+        });
+    }
+    const double square[][4] = {{10, 10, 30, 10}, {30, 10, 30, 30}, {30, 30, 10, 30}, {10, 30, 10, 10}};
+    for (const auto& e : square) cov.line(e[0], e[1], e[2], e[3]);
+    float inside = 0, outside = 0;
+    cov.sweep([&](int y, int x0, int x1, const float* c) {
+        for (int x = x0; x < x1; ++x) (x >= 11 && x < 29 && y >= 11 && y < 29 ? inside : outside) += c[x - x0];
+    });
+    EXPECT_FLOAT_EQ(inside, 18.0f * 18.0f);
+    EXPECT_NEAR(outside, 4 * 19.0f, 0.01f);
 }

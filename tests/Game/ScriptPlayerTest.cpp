@@ -82,6 +82,45 @@ TEST(ScriptPlayer, PassCountsAreExact)
     }
 }
 
+// A type line is one step however long: five megabytes of text take five
+// megabytes, and its keys are made pass by pass as they are typed.
+TEST(ScriptPlayer, ALongTypeLineIsOneStep)
+{
+    const std::string text(5u << 20, 'a');
+    ScriptPlayer p;
+    ASSERT_TRUE(p.parse("frames 2\ntype " + text + "b # done\nquit", "long.txt")) << p.error;
+    EXPECT_EQ(p.steps(), 3u);
+    EXPECT_EQ(p.passes(), 2 + 2 * (static_cast<long long>(text.size()) + 1));
+}
+
+TEST(ScriptPlayer, TypedTextPressesAndReleasesEachKeyInTurn)
+{
+    int w = 0, h = 0;
+    lumo::Graphics::DesktopSize(w, h);
+    lumo::Input* in = lumo::Engine::Instance()->InputDevice;
+    ASSERT_NE(in, nullptr);
+    in->Update();
+    ScriptPlayer p;
+    ASSERT_TRUE(p.parse("type Hi 2", "type.txt")) << p.error;
+    namespace Keys = lumo::Keys;
+    const struct {
+        Keys::Key key;
+        bool down;
+    } passes[] = {{static_cast<Keys::Key>('h'), true}, {static_cast<Keys::Key>('h'), false},
+                  {static_cast<Keys::Key>('i'), true}, {static_cast<Keys::Key>('i'), false},
+                  {static_cast<Keys::Key>(' '), true}, {static_cast<Keys::Key>(' '), false},
+                  {static_cast<Keys::Key>('2'), true}, {static_cast<Keys::Key>('2'), false}};
+    Game game;
+    for (size_t n = 0; n < sizeof passes / sizeof passes[0]; ++n) {
+        SCOPED_TRACE(n + 1);
+        ASSERT_TRUE(p.beforePass(game)) << p.error;
+        ASSERT_TRUE(in->Update());
+        EXPECT_EQ(in->WasKeyPressed(passes[n].key), passes[n].down);
+        EXPECT_EQ(in->WasKeyReleased(passes[n].key), !passes[n].down);
+    }
+    EXPECT_TRUE(p.finished());
+}
+
 // Each pass's events reach the input state at that pass's poll, in logical
 // units scaled to the window; the end of the script closes the window.
 TEST(ScriptPlayer, PassesDeliverTheirInputAtThePollAndTheEndClosesTheWindow)

@@ -5,6 +5,9 @@
 #include "support/ScenesFixture.h"
 
 #include <FreeImage.h>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -257,6 +260,27 @@ TEST_F(ScenesRun, TheOptionsSlidersSetTheVolumesAndSaveWritesThem)
     std::string options = dir.read("world/SETTINGS/options.xml");
     EXPECT_NE(options.find("musicVolume=\"0.500\""), std::string::npos) << options;
     EXPECT_NE(options.find("soundVolume=\"1.000\""), std::string::npos) << options;
+}
+
+// A save that fails (here options.xml is a folder, as a full disk fails it)
+// is told once, with a title and on the terminal, and loses nothing.
+TEST_F(ScenesRun, AFailedOptionsSaveIsToldOnceAndKeepsTheFile)
+{
+    std::remove(dir.file("world/SETTINGS/options.xml").c_str());
+    dir.write("world/SETTINGS/options.xml/keep.txt", "the player's own");
+    dir.write("script.txt", std::string("frames 60\nclick ") + kOpenOptions +
+                                "\nframes 30\nclick 492 499\nframes 2\ndump failed.json\nclick " + kOpenOptions +
+                                "\nframes 30\nclick 492 499\nframes 2\n");
+    RunResult r = runGame(dir, "--headless --data world --save-dir save --script script.txt");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string notice = "gloamery: the options are not saved: cannot write 'SETTINGS/options.xml': " +
+                               std::string(std::strerror(EISDIR)) + "; SETTINGS/options.xml keeps what it had\n";
+    ASSERT_NE(r.err.find(notice), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find(notice, r.err.find(notice) + 1), std::string::npos) << "told twice:\n" << r.err;
+    const json failed = dump("failed.json");
+    EXPECT_EQ(failed.at("title").at("text"), "The options could not be saved.");
+    EXPECT_TRUE(failed.at("title").at("visible").get<bool>());
+    EXPECT_EQ(dir.read("world/SETTINGS/options.xml/keep.txt"), "the player's own");
 }
 
 TEST_F(ScenesRun, TheFirstCursorChangeOfAPassWinsAndAMisspeltFrameIsSilent)

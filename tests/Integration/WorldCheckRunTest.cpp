@@ -1,7 +1,10 @@
 #include "support/RunProgram.h"
 
+#include "Tools/WorldCheck.h"
+
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/stat.h>
 
 // `gloamery --check` on the demo world: clean. On a copy with one broken file
 // of each sort, every problem on its line, and status 1.
@@ -12,6 +15,55 @@ TEST(WorldCheck, TheDemoIsClean)
     RunResult r = runGame(dir, "--check --data '" + std::string(DEMO_DIR) + "'", "", "", true);
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(r.out, "0 errors, 0 warnings\n");
+}
+
+// Twenty thousand scenes, each leading to the next (written last to first,
+// so that no walk in reading order finds them early): the checks cost a few
+// units of work a scene, and every scene is reached.
+TEST(WorldCheck, TwentyThousandChainedScenesTakeWorkInProportion)
+{
+    const int scenes = 20000;
+    TempDir dir;
+    std::string game = "<game>\n<scene name=\"mainMenu\"><item name=\"go\"><actChangeScene scene=\"s0\" /></item></scene>\n";
+    for (int i = scenes - 1; i >= 0; --i)
+        game += "<scene name=\"s" + std::to_string(i) + "\"><item name=\"i" + std::to_string(i) +
+                "\"><actChangeScene scene=\"s" + std::to_string(i + 1 < scenes ? i + 1 : 0) + "\"><condClicked />"
+                "</actChangeScene></item></scene>\n";
+    dir.write("SETTINGS/game.xml", game + "</game>\n");
+    InDir in(dir.path);
+    WorldCheck check;
+    check.run("SETTINGS/game.xml", "mainMenu");
+    EXPECT_EQ(check.errors(), 0) << check.report();
+    EXPECT_EQ(check.report().find("no scene change reaches"), std::string::npos);
+    EXPECT_LT(check.work(), 12LL * scenes);
+}
+
+// Files the game refuses to read, the checker reports: a folder, a device
+// and a FIFO (which it never opens, so nothing waits on it).
+TEST(WorldCheck, ResourceFilesTheGameRefusesAreErrors)
+{
+    TempDir dir;
+    dir.write("world/GRAPH/folder.png/inside.txt", "");
+    ASSERT_EQ(::mkfifo(dir.file("world/GRAPH/fifo.png").c_str(), 0600), 0);
+    dir.write("world/SETTINGS/game.xml",
+              "<game>\n"
+              "  <resources>\n"
+              "    <image name=\"folder\" filePath=\"GRAPH/folder.png\" />\n"
+              "    <image name=\"zero\" filePath=\"/dev/zero\" />\n"
+              "    <image name=\"fifo\" filePath=\"GRAPH/fifo.png\" default=\"true\" />\n"
+              "  </resources>\n"
+              "  <scene name=\"mainMenu\" />\n"
+              "</game>\n");
+    RunResult r = runGame(dir, "--check --data world", "", "", true);
+    EXPECT_EQ(r.status, 1);
+    for (const char* line : {"SETTINGS/game.xml:3: the image 'folder' names 'GRAPH/folder.png', which",
+                             "SETTINGS/game.xml:4: the image 'zero' names '/dev/zero', which",
+                             "SETTINGS/game.xml:5: the image 'fifo' names 'GRAPH/fifo.png', which"})
+        EXPECT_NE(r.out.find(std::string(line) + " is not a readable regular file (a folder, a device or a FIFO); the "
+                                                 "game refuses it\n"),
+                  std::string::npos)
+            << line << "\n" << r.out;
+    EXPECT_NE(r.out.find("3 errors, 1 warning\n"), std::string::npos) << r.out;
 }
 
 // A folder without a world: that one error, not a list of everything it lacks.

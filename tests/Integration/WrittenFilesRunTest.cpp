@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <set>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 // The files a scripted run writes: dumps, screenshots and the first users file.
 namespace {
@@ -63,6 +65,42 @@ TEST_F(WrittenFilesRun, DumpsAndScreenshotsReplaceWhatWasThere)
     std::set<std::string> expected = {"d.json", "s.jpg", "s.png", "save", "script.txt", "stderr.txt",
                                       "stdout.txt", "world"};
     EXPECT_EQ(dir.entries(), expected);
+}
+
+// Dumps onto what is not a plain file: a device and a link are written
+// through, a FIFO no one reads stops the run; none of them is replaced.
+TEST_F(WrittenFilesRun, DumpsGoThroughLinksAndDevicesAndNeverReplaceThem)
+{
+    ASSERT_EQ(::symlink("/dev/null", dir.file("null").c_str()), 0);
+    ASSERT_EQ(::mkdir(dir.file("dumps").c_str(), 0755), 0);
+    ASSERT_EQ(::symlink("dumps/latest.json", dir.file("latest.json").c_str()), 0);
+    ASSERT_EQ(::mkfifo(dir.file("fifo").c_str(), 0600), 0);
+    RunResult r = playScript(dir, "frames 2\ndump /dev/null\ndump null\ndump latest.json\nframes 1\ndump fifo\n",
+                             "--dump-at-exit /dev/stdout");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("script.txt:6: '" + dir.file("fifo") + "' is not written: it is a FIFO that no program reads"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(dir.read("dumps/latest.json").rfind("{\n  \"pass\": 2,", 0), 0u);
+    struct stat st;
+    ASSERT_EQ(::lstat(dir.file("null").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    ASSERT_EQ(::lstat(dir.file("latest.json").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    ASSERT_EQ(::lstat(dir.file("fifo").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    ASSERT_EQ(::stat("/dev/null", &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
+    EXPECT_EQ(dir.entries("dumps"), std::set<std::string>{"latest.json"});
+    // The exit dump went to the run's standard output, after what it printed before.
+    const size_t at = r.out.find("{\n  \"pass\": 3,");
+    ASSERT_NE(at, std::string::npos) << r.out;
+    EXPECT_GT(at, 0u);
+
+    // A regular file given as /dev/stdout is written through the descriptor, not replaced.
+    RunResult plain = runGame(dir, "--headless --data world --save-dir save --frames 2 --dump-at-exit /dev/stdout");
+    EXPECT_EQ(plain.status, 0) << plain.err;
+    EXPECT_NE(plain.out.find("{\n  \"pass\": "), std::string::npos) << plain.out;
 }
 
 TEST_F(WrittenFilesRun, UsersFileIsMadeOnlyWhereNothingIsAtItsName)

@@ -4,6 +4,7 @@
 #include "Lumo/Texture.h"
 
 #include <fstream>
+#include <memory>
 #include <sys/stat.h>
 #include <vector>
 
@@ -331,4 +332,73 @@ TEST_F(TextureTest, LongPathsFailCleanly)
         std::string out = consoleOf([&] { EXPECT_FALSE(t.Load(path)); });
         EXPECT_NE(out.find("Failed to load texture: '" + path + "'"), std::string::npos) << out.substr(0, 300);
     }
+}
+
+// All decoded pictures share one budget: beyond it a picture is refused from
+// its header (never decoded), with a notice naming it; what a deleted
+// picture held comes back. A header alone claims the size the budget sees.
+TEST_F(TextureTest, DecodedPicturesShareOneBudget)
+{
+    struct BudgetScope {
+        ~BudgetScope()
+        {
+            Texture::SetPictureBudget(0);
+            Texture::SetBudgetNotice(nullptr);
+        }
+    } scope;
+    EXPECT_GE(Texture::PictureBudget(), size_t(256) << 20);
+    EXPECT_LE(Texture::PictureBudget(), size_t(2) << 30);
+    const size_t before = Texture::PictureBytes();
+    const size_t picture = 4 * 256 * 256;
+    Texture::SetPictureBudget(before + 3 * picture + picture / 2);
+    std::vector<std::string> notices;
+    Texture::SetBudgetNotice([&](const std::string& text) { notices.push_back(text); });
+    std::vector<std::unique_ptr<Texture>> held;
+    for (int i = 0; i < 4; ++i) {
+        const std::string name = file("p" + std::to_string(i) + ".png");
+        ASSERT_TRUE(writeSolid(name, 256, 256, 0xFF336699u));
+        held.push_back(std::make_unique<Texture>());
+        consoleOf([&] { EXPECT_EQ(held.back()->Load(name), i < 3) << i; });
+    }
+    EXPECT_EQ(Texture::PictureBytes(), before + 3 * picture);
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0], "the picture '" + file("p3.png") +
+                              "' is not loaded: 256 x 256 pixels (1 MB) would take the pictures beyond their budget "
+                              "of 1 MB (1 MB held)");
+    held[0]->Delete();
+    EXPECT_EQ(Texture::PictureBytes(), before + 2 * picture);
+    consoleOf([&] { EXPECT_TRUE(held[3]->Load(file("p3.png"))); });
+    held.clear();
+    EXPECT_EQ(Texture::PictureBytes(), before);
+
+    // Six headers of 16000 x 16000 in files of a hundred bytes: refused
+    // before anything is decoded, each named.
+    Texture::SetPictureBudget(size_t(512) << 20);
+    notices.clear();
+    for (int i = 0; i < 6; ++i) {
+        const std::string name = file("huge" + std::to_string(i) + ".png");
+        writeBytes(name, pngHeader(16000, 16000));
+        Texture t;
+        std::string out = consoleOf([&] { EXPECT_FALSE(t.Load(name)); });
+        EXPECT_NE(out.find("16000 x 16000 pixels (977 MB) would take the pictures beyond their budget of 512 MB"),
+                  std::string::npos)
+            << out;
+    }
+    EXPECT_EQ(notices.size(), 6u);
+    EXPECT_EQ(Texture::PictureBytes(), before);
+
+    // Reading headers only, as the checker does: the size, and nothing decoded or held.
+    Texture::SetHeadersOnly(true);
+    Texture header, broken;
+    writeBytes(file("cut.png"), "\x89PNG\r\n\x1a\n and no header");
+    consoleOf([&] {
+        EXPECT_TRUE(header.Load(file("huge0.png")));
+        EXPECT_FALSE(broken.Load(file("cut.png")));
+    });
+    Texture::SetHeadersOnly(false);
+    EXPECT_TRUE(header.IsReadable());
+    EXPECT_FALSE(header.IsLoaded());
+    EXPECT_EQ(header.Width(), 16000);
+    EXPECT_FALSE(broken.IsReadable());
+    EXPECT_EQ(Texture::PictureBytes(), before);
 }

@@ -11,7 +11,10 @@
 #include <set>
 #include <string>
 #include <sys/resource.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using lumo::writeFileAtomically;
 
@@ -133,4 +136,97 @@ TEST(FileWriter, FailureLeavesTheOldFileAndNothingBehind)
     }
     // Without a place for the message the failure is still reported.
     EXPECT_FALSE(writeFileAtomically("/no/such/folder/x", "x"));
+}
+
+// What is there and is not a regular file is never replaced: a link is
+// followed to its file, a device or a read FIFO is written in place, a FIFO
+// no one reads is refused. Nothing is left beside any of them.
+TEST(FileWriter, LinksAreFollowedAndOnlyRegularFilesAreRenamedOver)
+{
+    TempDir dir;
+    ASSERT_EQ(::mkdir(dir.file("real").c_str(), 0755), 0);
+    dir.write("real/state.json", "old");
+    ASSERT_EQ(::symlink("real/state.json", dir.file("current.json").c_str()), 0);
+    ASSERT_EQ(::symlink("real/new.json", dir.file("dangling.json").c_str()), 0);
+    ASSERT_EQ(::symlink("/dev/null", dir.file("null").c_str()), 0);
+    ASSERT_EQ(::mkfifo(dir.file("fifo").c_str(), 0600), 0);
+    struct Case {
+        const char* name;
+        bool ok;
+        const char* message;  // part of the error
+    };
+    const Case cases[] = {
+        {"current.json", true, nullptr},
+        {"dangling.json", true, nullptr},
+        {"null", true, nullptr},
+        {"fifo", false, "it is a FIFO that no program reads"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        EXPECT_EQ(writeFileAtomically(dir.file(c.name), "new", &error), c.ok) << error;
+        if (c.message) {
+            EXPECT_NE(error.find(c.message), std::string::npos) << error;
+        }
+    }
+    struct stat st;
+    for (const char* link : {"current.json", "dangling.json", "null"}) {
+        ASSERT_EQ(::lstat(dir.file(link).c_str(), &st), 0);
+        EXPECT_TRUE(S_ISLNK(st.st_mode)) << link;
+    }
+    EXPECT_EQ(dir.read("real/state.json"), "new");
+    EXPECT_EQ(dir.read("real/new.json"), "new");
+    ASSERT_EQ(::stat("/dev/null", &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
+    ASSERT_EQ(::lstat(dir.file("fifo").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_EQ(dir.entries(), (std::set<std::string>{"real", "current.json", "dangling.json", "null", "fifo"}));
+    EXPECT_EQ(dir.entries("real"), (std::set<std::string>{"state.json", "new.json"}));
+
+    // A FIFO with a reader, and a descriptor of the program's own, get the bytes.
+    const std::string bytes(10000, 'j');
+    const int reader = ::open(dir.file("fifo").c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    EXPECT_TRUE(writeFileAtomically(dir.file("fifo"), bytes));
+    std::string got(bytes.size() + 1, '\0');
+    EXPECT_EQ(::read(reader, &got[0], got.size()), static_cast<ssize_t>(bytes.size()));
+    ::close(reader);
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    EXPECT_TRUE(writeFileAtomically("/dev/fd/" + std::to_string(ends[1]), "through the descriptor"));
+    std::string through(64, '\0');
+    through.resize(static_cast<size_t>(::read(ends[0], &through[0], through.size())));
+    EXPECT_EQ(through, "through the descriptor");
+    // Its reader gone, the write fails instead of ending the program.
+    ::close(ends[0]);
+    std::string error;
+    EXPECT_FALSE(writeFileAtomically("/proc/self/fd/" + std::to_string(ends[1]), "nobody reads", &error));
+    EXPECT_NE(error.find(std::strerror(EPIPE)), std::string::npos) << error;
+    ::close(ends[1]);
+}
+
+// What a writer that died left is removed; what a live one (this process)
+// writes, and names only like it, stay.
+TEST(FileWriter, StaleTemporariesOfDeadWritersAreRemoved)
+{
+    const pid_t dead = ::fork();
+    ASSERT_GE(dead, 0);
+    if (dead == 0) _exit(0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(dead, &status, 0), dead);
+    const std::string gone = std::to_string(dead), alive = std::to_string(::getpid());
+    TempDir dir;
+    const std::set<std::string> stale = {"options.xml." + gone + "-1.tmp", "users.xml." + gone + "-17.tmp"};
+    const std::set<std::string> kept = {"options.xml", "options.xml." + alive + "-2.tmp", "notes.tmp",
+                                        "a." + gone + ".tmp",  "b.x-1.tmp", "." + gone + "-1.tmp",
+                                        "folder." + gone + "-3.tmp"};
+    for (const std::string& name : stale) dir.write(name, "half");
+    for (const std::string& name : kept)
+        if (name.rfind("folder", 0) != 0) dir.write(name, "keep");
+    ASSERT_EQ(::mkdir(dir.file("folder." + gone + "-3.tmp").c_str(), 0755), 0);
+    ASSERT_EQ(::symlink("options.xml", dir.file("link." + gone + "-4.tmp").c_str()), 0);
+    EXPECT_EQ(lumo::removeStaleTemporaries(dir.path), 2);
+    std::set<std::string> left = kept;
+    left.insert("link." + gone + "-4.tmp");
+    EXPECT_EQ(dir.entries(), left);
 }

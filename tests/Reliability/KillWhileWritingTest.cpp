@@ -2,12 +2,14 @@
 // SIGKILL at random moments, many times; the file is every time either the
 // old or the new one, whole, and reads back.
 #include "Base/Logger.h"
+#include "Lumo/StopSignal.h"
 #include "Settings/Options.h"
 #include "support/TempDir.h"
 
 #include <csignal>
 #include <gtest/gtest.h>
 #include <random>
+#include <set>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -61,4 +63,37 @@ TEST(KillWhileWriting, OptionsAreAlwaysTheOldOrTheNewFile)
     // The kills landed in the middle of the writing, not only before it.
     EXPECT_GT(sawOld, 0);
     EXPECT_GT(sawNew, 0);
+}
+
+// A hang-up (the terminal closed) in the middle of saving lets the save end:
+// the writer stops the normal way, with 128 + SIGHUP, and leaves no temporary.
+TEST(KillWhileWriting, AHangUpLetsTheSaveFinishAndLeavesNothingBehind)
+{
+    TempDir dir;
+    dir.write("SETTINGS/keep.txt", "");
+    InDir in(dir.path);
+    logger.usingLog = false;
+    std::mt19937 random(11);
+    for (int hangUp = 0; hangUp < 20; ++hangUp) {
+        pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            lumo::CatchStopSignals();
+            Options options(nullptr);
+            for (int i = 0; !lumo::StopSignal(); ++i) {
+                options.gameWidth = i % 2 ? 800 : 1024;
+                if (!options.saveXML("SETTINGS/options.xml")) _exit(3);
+            }
+            _exit(128 + lumo::StopSignal());
+        }
+        ::usleep(2000 + random() % 4000);
+        ::kill(pid, SIGHUP);
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status)) << "the writer died of the hang-up";
+        EXPECT_EQ(WEXITSTATUS(status), 128 + SIGHUP);
+        EXPECT_EQ(dir.entries("SETTINGS"), (std::set<std::string>{"keep.txt", "options.xml"}));
+        Options back(nullptr);
+        EXPECT_TRUE(back.loadXML("SETTINGS/options.xml"));
+    }
 }

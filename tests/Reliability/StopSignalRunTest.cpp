@@ -1,5 +1,6 @@
-// SIGTERM and SIGINT end the program promptly at any stage, through the
-// normal shut-down, with the shell's status for a program ended by them.
+// SIGTERM, SIGINT and SIGHUP end the program promptly at any stage, through
+// the normal shut-down (the exit dump written), with the shell's status for
+// a program ended by them.
 #include "support/RunProgram.h"
 
 #include <csignal>
@@ -33,7 +34,7 @@ int stopWhenLogged(const TempDir& dir, const std::string& marker, int signal)
         ::setenv("SDL_VIDEODRIVER", "dummy", 1);
         ::setenv("SDL_AUDIODRIVER", "dummy", 1);
         ::execl(GLOAMERY_EXE, GLOAMERY_EXE, "--headless", "--data", "world", "--save-dir", "save", "--script",
-                "script.txt", static_cast<char*>(nullptr));
+                "script.txt", "--dump-at-exit", "exit.json", static_cast<char*>(nullptr));
         _exit(121);
     }
     // Bounded waits: a run that never gets there, or never ends, fails
@@ -52,7 +53,7 @@ int stopWhenLogged(const TempDir& dir, const std::string& marker, int signal)
 
 } // namespace
 
-TEST(StopSignalRun, TermDuringLoadingAndIntDuringPlayEndTheRunNormally)
+TEST(StopSignalRun, TermDuringLoadingAndIntOrHupDuringPlayEndTheRunNormally)
 {
     const struct {
         int signal;
@@ -60,6 +61,7 @@ TEST(StopSignalRun, TermDuringLoadingAndIntDuringPlayEndTheRunNormally)
     } cases[] = {
         {SIGTERM, "ResourceManager::load() : Loading resource: "},
         {SIGINT, "main() : Starting the game loop."},
+        {SIGHUP, "main() : Starting the game loop."},
     };
     for (const auto& c : cases) {
         TempDir dir;
@@ -79,8 +81,31 @@ TEST(StopSignalRun, TermDuringLoadingAndIntDuringPlayEndTheRunNormally)
         EXPECT_NE(log.find("main() : Stopping on signal " + std::to_string(c.signal) + "."), std::string::npos);
         EXPECT_NE(log.find("Game::~Game() : Deleting the game..."), std::string::npos);
         EXPECT_FALSE(dir.exists("never.json"));
+        EXPECT_NE(dir.read("exit.json").find("\"pass\": "), std::string::npos) << c.signal;
         if (c.signal == SIGTERM) {
             EXPECT_LT(countOf(log, "Loading resource: "), 20000);
         }
     }
+}
+
+// Temporaries an earlier run left when it died mid-write go at start-up;
+// those of a writer that still runs stay.
+TEST(StopSignalRun, TemporariesOfADeadRunAreRemovedAtStartUp)
+{
+    TempDir dir;
+    copyFixture(dir, "skeleton");
+    const pid_t dead = ::fork();
+    ASSERT_GE(dead, 0);
+    if (dead == 0) _exit(0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(dead, &status, 0), dead);
+    const std::string gone = std::to_string(dead), alive = std::to_string(::getpid());
+    dir.write("world/SETTINGS/options.xml." + gone + "-3.tmp", "<options");
+    dir.write("world/SETTINGS/options.xml." + alive + "-1.tmp", "<options");
+    dir.write("save/users.xml." + gone + "-1.tmp", "<us");
+    RunResult r = playScript(dir, "frames 1\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_FALSE(dir.exists("world/SETTINGS/options.xml." + gone + "-3.tmp"));
+    EXPECT_FALSE(dir.exists("save/users.xml." + gone + "-1.tmp"));
+    EXPECT_TRUE(dir.exists("world/SETTINGS/options.xml." + alive + "-1.tmp"));
 }

@@ -131,6 +131,26 @@ TEST_F(FlashResource, ViewportInWindowPixelsAndTintFromTheActiveColour)
     drawtest::openWindow(1024, 768);
 }
 
+// An item far out of int's range (x="2147483647" and beyond, either way):
+// its place and the mouse relative to it saturate, and nothing is drawn.
+TEST_F(FlashResource, AMovieFarOutsideTheWindowDrawsNothing)
+{
+    writeMovie("box.swf", solidMovie(200, 100, fixtures::kRed));
+    ASSERT_TRUE(readList(R"(<flash name="box" filePath="box.swf" default="true" />)"));
+    registry().loadDefaultFlashes();
+    Flash* m = movie("box");
+    ASSERT_NE(m->m, nullptr);
+    for (const lumo::Point2d at : {lumo::Point2d(2147483647.0f, 0), lumo::Point2d(0, 2147483647.0f),
+                                   lumo::Point2d(-3e9f, 10), lumo::Point2d(1e30f, -1e30f)}) {
+        SCOPED_TRACE(at.X);
+        video()->ClearScreen();
+        m->draw(at, 1.0f);
+        m->draw(at, 1e30f);
+        EXPECT_TRUE(drawnBox().empty()) << drawnBox();
+    }
+    EXPECT_TRUE(m->m->warnings().empty());
+}
+
 TEST_F(FlashResource, AdvancesOncePerDrawnGameFrameAndStandsStillWhenNotDrawn)
 {
     writeMovie("two.swf", fixtures::twoFrameMove());

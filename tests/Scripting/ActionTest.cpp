@@ -1,4 +1,7 @@
+#include "Scripting/ConnectToItem.h"
 #include "Scripting/ItemActions.h"
+#include "Scripting/MoveThroughLabyrinth.h"
+#include "Scripting/RotateItem.h"
 #include "Scripting/VariableActions.h"
 #include "Scripting/Condition.h"
 #include "Scripting/ScriptWorld.h"
@@ -329,7 +332,7 @@ TEST(Actions, ReadingSkipsWhatIsNotAnActionOrACondition)
     // Unknown tags, and tags of kinds not in the table, give no action and no log line.
     EXPECT_EQ(readActionText(world, "<actNoSuchThing item='own'/>"), nullptr);
     EXPECT_EQ(readActionText(world, "<acthide/>"), nullptr);
-    EXPECT_EQ(readActionText(world, "<actRotateItem/>"), nullptr);
+    EXPECT_EQ(readActionText(world, "<actPlayGame/>"), nullptr);
     EXPECT_EQ(world.log().size(), linesBefore);
 
     std::unique_ptr<Action> a =
@@ -346,4 +349,49 @@ TEST(Actions, ReadingSkipsWhatIsNotAnActionOrACondition)
     EXPECT_TRUE(world.logHas("Action::write() : Invalid XML element! [ERROR]"));
     EXPECT_FALSE(a->addCondition(nullptr));
     EXPECT_TRUE(world.logHas("Action::addCondition() : Invalid condition! [ERROR]"));
+}
+
+TEST(Actions, PuzzleKindsReadTheirOwnAttributes)
+{
+    ScriptWorld world;
+    ASSERT_TRUE(world.load(worldWith("")));
+    const struct {
+        const char* text;
+        float angleIncrease;
+    } turns[] = {{"<actRotateItem angleIncrease='2.7'/>", 2},  {"<actRotateItem angleIncrease='0.5'/>", 0},
+                 {"<actRotateItem angleIncrease='-15.5'/>", -15}, {"<actRotateItem angleIncrease='0.9'/>", 0},
+                 {"<actRotateItem angleIncrease='1e39'/>", 0},    {"<actRotateItem/>", 0}};
+    for (const auto& c : turns) {
+        std::unique_ptr<Action> a = readActionText(world, c.text);
+        auto* turn = dynamic_cast<RotateItem*>(a.get());
+        ASSERT_NE(turn, nullptr) << c.text;
+        EXPECT_EQ(turn->angleIncrease, c.angleIncrease) << c.text;
+    }
+    const struct {
+        const char* text;
+        int whatMove;
+    } moves[] = {{"<actMoveThroughLabyrinth whatMove='right'/>", 1}, {"<actMoveThroughLabyrinth whatMove='down'/>", 2},
+                 {"<actMoveThroughLabyrinth whatMove='left'/>", 3},  {"<actMoveThroughLabyrinth whatMove='up'/>", 4},
+                 {"<actMoveThroughLabyrinth whatMove='Up'/>", 0},    {"<actMoveThroughLabyrinth whatMove=''/>", 0},
+                 {"<actMoveThroughLabyrinth/>", 0}};
+    for (const auto& c : moves) {
+        std::unique_ptr<Action> a = readActionText(world, c.text);
+        auto* move = dynamic_cast<MoveThroughLabyrinth*>(a.get());
+        ASSERT_NE(move, nullptr) << c.text;
+        EXPECT_EQ(move->whatMove, c.whatMove) << c.text;
+    }
+    std::unique_ptr<Action> a = readActionText(world, "<actConnectToItem deltaX='12'/>");
+    auto* connect = dynamic_cast<ConnectToItem*>(a.get());
+    ASSERT_NE(connect, nullptr);
+    EXPECT_EQ(connect->deltaX, 12);
+    EXPECT_EQ(connect->deltaY, 0);
+    EXPECT_FALSE(connect->finishedConnecting);
+    // Without a bound item the puzzle actions say so; the turn does nothing, silently.
+    std::unique_ptr<Action> turn = readActionText(world, "<actRotateItem angleIncrease='5'/>");
+    size_t before = world.log().size();
+    turn->execute();
+    EXPECT_EQ(world.log().size(), before);
+    connect->execute();
+    EXPECT_TRUE(world.logHas("ConnectToItem::execute() : Item doesn't exist!"));
+    EXPECT_FALSE(connect->finishedConnecting);
 }

@@ -1,4 +1,6 @@
 #include "Scripting/Conditions.h"
+#include "World/LabyrinthItem.h"
+#include "World/RotatingItem.h"
 #include "World/Scene.h"
 #include "Lumo/Engine.h"
 #include "Lumo/Input.h"
@@ -18,6 +20,8 @@ const char* const kWorld = R"(<game>
         <item name="own" x="100" y="200" width="10" height="10" pixelCheckSkip="true"/>
         <item name="other" x="50" y="60" hintable="true"/>
         <item name="hiddenOne" hidden="true" hintable="true"/>
+        <rotatingItem name="dial" destinationAngle="90"/>
+        <labyrinthItem name="maze" labyrinthWidth="2" labyrinthHeight="1" labyrinthData="11" endPosX="1" endPosY="0"/>
     </scene>
 </game>)";
 
@@ -39,9 +43,12 @@ struct Case {
 
 void nothing(State&) {}
 
+RotatingItem& dial(State& s) { return *dynamic_cast<RotatingItem*>(s.world.item("dial")); }
+LabyrinthItem& maze(State& s) { return *dynamic_cast<LabyrinthItem*>(s.world.item("maze")); }
+
 // Every kind, true and false where the kind can be true; kinds whose state
-// lives in objects the game does not have (inventory, profiles, rotating and
-// labyrinth items) are false, as their empty or mismatched slot makes them.
+// lives in objects the game does not have (inventory, profiles) are false, as
+// are puzzle slots given a plain item.
 const Case kCases[] = {
     {"condClicked", "", [](State& s) { s.own.clicked = true; }, true},
     {"condClicked", "", nothing, false},
@@ -113,6 +120,15 @@ const Case kCases[] = {
     {"condMovingItem", "", nothing, false},
     {"condLabyrinthFinished", "item='other'", nothing, false},
     {"condRotatingItemClicked", "item='other'", [](State& s) { s.other.clicked = true; }, false},
+    {"condDestinationReached", "item='dial'", [](State& s) { dial(s).reachedDestination = true; }, true},
+    {"condDestinationReached", "item='dial'", nothing, false},
+    {"condRotatingItemClicked", "item='dial'", [](State& s) { dial(s).clicked = true; }, true},
+    {"condRotatingItemClicked", "item='dial'", nothing, false},
+    {"condLabyrinthFinished", "item='maze'", [](State& s) { maze(s).moveLabyrinthItem(LabyrinthItem::Right); }, true},
+    {"condLabyrinthFinished", "item='maze'", nothing, false},
+    {"condLabyrinthFinished", "item='maze'", [](State& s) { maze(s).moveLabyrinthItem(LabyrinthItem::Left); }, false},
+    // The angle of a clock hand, in radians, near a number of degrees.
+    {"condAngleNear", "item='dial' angle='90'", [](State& s) { dial(s).angle = 1.5708f; }, true},
 };
 
 // Evaluates one case with the given `negative` attribute text (null: none).

@@ -13,6 +13,7 @@
 #include "Resources/Image.h"
 #include "Resources/ResourceManager.h"
 #include "World/Item.h"
+#include "World/SelectableItem.h"
 #include "World/ParticleSystem.h"
 #include "World/Scene.h"
 #include "support/ScenesFixture.h"
@@ -127,6 +128,43 @@ TEST_F(Effects, AScriptsLastingHighlightIsItsTypeThenDust)
     }
 }
 
+// An action whose condition stays true runs every pass: its highlight
+// starts once, and however many effects a world starts, at most 500 live.
+TEST(LastingHighlights, StartOnceWhileTheyRunAndEffectsHaveACap)
+{
+    LoadedWorld w{"effects", [](const TempDir& dir) {
+                      completeScenesWorld(dir.file("world"));
+                      std::string game = dir.read("world/SETTINGS/game.xml");
+                      game.replace(game.find("</game>"), 7,
+                                   "<scene name=\"glowing\" background=\"white\" hasInventory=\"false\" chapter=\"0\">"
+                                   "<item name=\"always\" x=\"0\" y=\"0\" width=\"1\" height=\"1\">"
+                                   "<actConstantHighlight x=\"600\" y=\"300\" type=\"2\" /></item></scene></game>");
+                      dir.write("world/SETTINGS/game.xml", game);
+                  }};
+    Game& g = *w.game;
+    g.switchScene(dynamic_cast<Scene*>(w.frame("glowing")));
+    for (int i = 0; i < 1000; ++i) {
+        w.pass();
+        g.updateParticleSystems();
+    }
+    std::vector<std::string> presets;
+    for (const auto& s : g.particleSystems) presets.push_back(s->preset);
+    EXPECT_EQ(presets, (std::vector<std::string>{"constant", "dust"}));
+    // Once they end (a scene change ends them), the action starts them again.
+    g.dumpParticleSystems();
+    for (int i = 0; i < 300 && g.particleSystems.size() > 0 && g.particleSystems.front()->count != -1; ++i) {
+        w.pass();
+        g.updateParticleSystems();
+    }
+    EXPECT_EQ(g.particleSystems.back()->count, -1);
+
+    g.deleteParticleSystems();
+    for (int i = 0; i < 700; ++i) g.highlight(lumo::Point2d(100, 100));
+    EXPECT_EQ(g.particleSystems.size(), Game::MaxParticleSystems);
+    EXPECT_EQ(w.logCount("500 particle effects are running; no new one starts until some end"), 1);
+    EXPECT_EQ(w.logCount("Game::highlight() : no room for another particle effect"), 200);
+}
+
 // The preview glow follows the first hintable item and the super glow its
 // item; a scene change ends both systems, and the pointers are cleared
 // when the update deletes them, never left naming a deleted system.
@@ -218,7 +256,7 @@ TEST_F(Effects, AnItemIsCarriedByTheMouseAndPutBack)
     enterAndSettle("room");
     Item* key = w.item("key");
     w.clickAt(525, 125);
-    EXPECT_EQ(g().session.mouseHooked, key);
+    EXPECT_EQ(static_cast<Item*>(g().session.mouseHooked), key);
     EXPECT_TRUE(key->hidden);
     EXPECT_TRUE(key->hooked);
     w.clickAt(625, 125);
@@ -227,6 +265,13 @@ TEST_F(Effects, AnItemIsCarriedByTheMouseAndPutBack)
     // Unhooking with nothing hooked changes nothing.
     w.clickAt(625, 125);
     EXPECT_EQ(g().session.mouseHooked, nullptr);
+    // A plain item is never carried, even by its own hooking action.
+    Item* plain = w.item("plainKey");
+    w.clickAt(825, 125);
+    EXPECT_EQ(g().session.mouseHooked, nullptr);
+    EXPECT_FALSE(plain->hidden);
+    EXPECT_FALSE(plain->hooked);
+    EXPECT_EQ(w.logCount("Item 'plainKey' is not a selectable item; it is not hooked."), 1);
 }
 
 TEST_F(Effects, ASpecialCollectibleCountsSwellsAndBursts)

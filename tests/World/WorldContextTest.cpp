@@ -36,7 +36,7 @@ std::unique_ptr<Frame> readFrame(const char* xml, WorldContext& context)
 
 } // namespace
 
-TEST(WorldKinds, EveryTagMakesItsKindAndUnbuiltKindsAreKnownButNotMade)
+TEST(WorldKinds, EveryTagMakesItsKind)
 {
     const struct {
         const char* tag;
@@ -53,19 +53,21 @@ TEST(WorldKinds, EveryTagMakesItsKindAndUnbuiltKindsAreKnownButNotMade)
 
     const struct {
         const char* tag;
-        int code;  // 0: known, not available in this version
-    } items[] = {{"item", Item::KindItem},   {"selItem", 0},      {"moveItem", 0},  {"displayItem", 0},
-                 {"rotatingItem", 0},        {"connectableItem", 0}, {"clockItem", 0}, {"labyrinthItem", 0}};
+        int code;
+    } items[] = {{"item", Item::KindItem},
+                 {"selItem", Item::KindSelectableItem},
+                 {"moveItem", Item::KindMovableItem},
+                 {"displayItem", Item::KindDisplayItem},
+                 {"rotatingItem", Item::KindRotatingItem},
+                 {"connectableItem", Item::KindConnectableItem},
+                 {"clockItem", Item::KindClockItem},
+                 {"labyrinthItem", Item::KindLabyrinthItem}};
     for (const auto& i : items) {
         SCOPED_TRACE(i.tag);
         EXPECT_TRUE(WorldKinds::isItemTag(i.tag));
         std::unique_ptr<Item> item = WorldKinds::createItem(i.tag, nullptr);
-        if (i.code == 0) {
-            EXPECT_EQ(item, nullptr);
-        } else {
-            ASSERT_NE(item, nullptr);
-            EXPECT_EQ(item->type, i.code);
-        }
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->type, i.code);
     }
     // An object to find is made only inside a hidden-object scene, never as a frame's item.
     EXPECT_FALSE(WorldKinds::isItemTag("hoitem"));
@@ -78,6 +80,21 @@ TEST(WorldKinds, EveryTagMakesItsKindAndUnbuiltKindsAreKnownButNotMade)
         EXPECT_FALSE(WorldKinds::isItemTag(other)) << other;
         EXPECT_EQ(WorldKinds::createFrame(other, nullptr), nullptr) << other;
     }
+}
+
+TEST(WorldKinds, EveryItemKindRefusesANullElementAndListsNothing)
+{
+    World world;
+    WorldContext context;
+    context.world = &world;
+    std::vector<std::string> tags = WorldKinds::itemTags();
+    tags.push_back(WorldKinds::hoItemTag());
+    for (const std::string& tag : tags) {
+        std::unique_ptr<Item> item = WorldKinds::createItem(tag, &context);
+        ASSERT_NE(item, nullptr) << tag;
+        EXPECT_FALSE(item->read(nullptr)) << tag;
+    }
+    EXPECT_TRUE(world.allItems.empty());
 }
 
 TEST(FrameOwnership, AnItemBelongsToTheFrameItWasLastAddedTo)

@@ -147,9 +147,8 @@ TEST_F(WorldLoad, ScenesHoScenesAndPopupsKeepTheirAttributes)
     ASSERT_NE(popup, nullptr);
     EXPECT_TRUE(popup->hidden);
     EXPECT_STREQ(popup->kindName(), "popup");
-    // hoitem outside a hidden-object scene and item kinds of later versions are reported.
+    // hoitem outside a hidden-object scene is reported.
     EXPECT_EQ(w.logCount("Unknown element 'hoitem' in frame 'mainMenu' ignored."), 1);
-    EXPECT_EQ(w.logCount("'selItem' items are not available"), 1);
 }
 
 TEST_F(WorldLoad, AHiddenObjectSceneHintsItsObjectsPastAnEmptyPopup)

@@ -1,0 +1,18 @@
+#ifndef GLOAMERY_MOVETHROUGHLABYRINTH_H
+#define GLOAMERY_MOVETHROUGHLABYRINTH_H
+
+#include "Scripting/BindableAction.h"
+
+// Moves the bound labyrinth token one cell: `whatMove` "right", "down",
+// "left" or "up" (any other text moves nothing).
+class MoveThroughLabyrinth : public BindableAction {
+public:
+    static constexpr const char* Tag = "actMoveThroughLabyrinth";
+    MoveThroughLabyrinth();
+    bool read(TiXmlElement* element) override;
+    void execute() override;
+
+    int whatMove = 0;
+};
+
+#endif
