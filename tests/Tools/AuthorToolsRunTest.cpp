@@ -216,8 +216,7 @@ TEST_F(AuthorTools, TheStatePanelShowsWhatChanged)
 // checker says it.
 TEST_F(AuthorTools, ReloadingReadsTheWorldAgainAndKeepsTheVariables)
 {
-    RunResult r = play("frames 90\nclick 713 400\nframes 400\ndump before.json\nkey F5\nframes 3\ndump after.json\n",
-                       "--author --scene hall");
+    RunResult r = play("frames 490\ndump before.json\nkey F5\nframes 3\ndump after.json\n", "--author --scene hall");
     ASSERT_EQ(r.status, 0) << r.err;
     const json before = dump("before.json"), after = dump("after.json");
     EXPECT_EQ(variable(before, "hallIntro"), 1);
