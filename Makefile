@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell n=$$(nproc 2>/dev/null || echo 2); [ $$n -gt 8 ] && n=8; echo $$n)
 
-.PHONY: all deps configure build run test bench fuzz soak clean demo-media
+.PHONY: all deps configure build run test bench fuzz soak clean demo-media reference
 
 all: build
 
@@ -23,6 +23,10 @@ run: configure
 
 test: build
 	@scripts/run-tests $(BUILD)
+
+# docs/world-reference.md is what `gloamery --reference` prints; a test keeps them equal.
+reference: build
+	@$(BUILD)/gloamery --reference > docs/world-reference.md
 
 bench: build
 	@scripts/run-bench $(BUILD)

@@ -5,6 +5,7 @@
 #include "Tools/ScriptPlayer.h"
 #include "Tools/StateDump.h"
 #include "Tools/WorldCheck.h"
+#include "Tools/WorldReference.h"
 #include "Settings/Config.h"
 #include "Base/Diagnostics.h"
 #include "Base/Logger.h"
@@ -97,6 +98,10 @@ int main(int argc, char** argv)
     }
     if (cli.exitNow) {
         std::fputs(cli.message.c_str(), stdout);
+        return 0;
+    }
+    if (cli.options.reference) {
+        std::fputs(WorldReference::markdown().c_str(), stdout);
         return 0;
     }
     LaunchOptions& launch = Game::launchOptions();

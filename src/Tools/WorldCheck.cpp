@@ -1,5 +1,7 @@
 #include "Tools/WorldCheck.h"
 
+#include "Tools/QuietTraces.h"
+
 #include "Base/Diagnostics.h"
 #include "Base/Notice.h"
 #include "Base/WorldFile.h"
@@ -144,40 +146,6 @@ void WorldCheck::run(const std::string& gameFile, const std::string& mainMenuSce
     checkScenes(mainMenuScene);
 }
 
-namespace {
-
-// Sends standard output and error to /dev/null for its lifetime: the
-// loader's traces are not the checker's report.
-class QuietTraces {
-public:
-    QuietTraces()
-    {
-        std::fflush(stdout);
-        std::fflush(stderr);
-        savedOut = ::dup(1);
-        savedErr = ::dup(2);
-        int sink = ::open("/dev/null", O_WRONLY);
-        if (sink >= 0) {
-            ::dup2(sink, 1);
-            ::dup2(sink, 2);
-            ::close(sink);
-        }
-    }
-    ~QuietTraces()
-    {
-        std::fflush(stdout);
-        std::fflush(stderr);
-        if (savedOut >= 0) ::dup2(savedOut, 1), ::close(savedOut);
-        if (savedErr >= 0) ::dup2(savedErr, 2), ::close(savedErr);
-    }
-    QuietTraces(const QuietTraces&) = delete;
-    QuietTraces& operator=(const QuietTraces&) = delete;
-
-private:
-    int savedOut = -1, savedErr = -1;
-};
-
-} // namespace
 
 void WorldCheck::readAsTheGameDoes()
 {
