@@ -325,3 +325,29 @@ TEST_F(AuthorTools, AuthorKeysDoNothingInAPlayersRun)
     EXPECT_EQ(authorShot, dir.read("end.png"));
     EXPECT_FALSE(dump("end.json").contains("author"));
 }
+
+// demo/scripts/author.txt, the README's walk through the tools, played as it stands.
+TEST_F(AuthorTools, TheDemosAuthorScriptShowsEachTool)
+{
+    RunResult r = runGame(dir, "--headless --author --data world --save-dir save --script world/scripts/author.txt");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(dump("author-hotspots.json").at("author").at("hotspots").at("item"), "menuPlay");
+    const json study = dump("author-study.json");
+    EXPECT_EQ(study.at("activeScene"), "study");
+    EXPECT_EQ(study.at("title").at("text"), "Dr. Quillon's study. His desk drawer is locked.");
+    EXPECT_EQ(dump("author-popup.json").at("author").at("hotspots").at("closes"), "drawerPopup");
+    const json state = dump("author-state.json").at("author").at("state");
+    ASSERT_EQ(state.at("changes").size(), 1u);
+    EXPECT_EQ(state.at("changes")[0].at("name"), "lampOn");
+    const json reloaded = dump("author-reloaded.json");
+    EXPECT_EQ(reloaded.at("author").at("reload").at("done"), 1);
+    EXPECT_EQ(variable(reloaded, "lampOn"), 1);
+    const json gathered = dump("author-gathered.json");
+    EXPECT_EQ(gathered.at("activeScene"), "library");
+    EXPECT_EQ(gathered.at("author").at("gathered"), 1);
+    EXPECT_EQ(gathered.at("author").at("screenshots").size(), 0u);
+    EXPECT_NE(commandOutput("ls '" + dir.file("save") + "'").find("screenshot-"), std::string::npos);
+    for (const char* shot : {"author-hotspots.png", "author-scenes.png", "author-popup.png", "author-state.png",
+                             "author-gathered.png"})
+        EXPECT_TRUE(dir.exists(shot)) << shot;
+}
