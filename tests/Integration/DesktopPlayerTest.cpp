@@ -1,6 +1,7 @@
 #include "support/XDesktop.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #ifdef HAVE_XFIXES
@@ -132,4 +133,37 @@ TEST_F(DesktopPlayer, ThePointerIsFreeAfterFullScreen)
         EXPECT_TRUE(reaches(back.x + back.width - 10, std::max(back.y - 8, 0)));
         g.quit();
     }
+}
+
+// F5 in a window while the files change under the game: an edit is read
+// (a variable added shows), a file broken afterwards leaves the world running
+// as it was, said on the terminal.
+TEST_F(DesktopPlayer, ReloadingReadsWhatTheAuthorChanged)
+{
+    startServer();
+    copyDemo("s/skipLogo=\"false\"/skipLogo=\"true\"/");
+    launch("--renderer soft --author");
+    auto press = [&](const char* key, const std::string& said) {
+        x.run("xdotool windowactivate --sync " + window + " key " + key);
+        return waitFor([&] { return dir.read("err.txt").find(said) != std::string::npos; }, 30);
+    };
+    std::string game = dir.read("world/SETTINGS/game.xml");
+    game.insert(game.rfind("</game>"), "  <variable name=\"addedLater\" value=\"7\" />\n");
+    dir.write("world/SETTINGS/game.xml", game);
+    EXPECT_TRUE(press("F5", "gloamery: F5: the world is read again: 0 errors, 0 warnings\n")) << dir.read("err.txt");
+    dir.write("world/SETTINGS/study.xml", "<game>\n  <scene name=\"study\">\n");
+    EXPECT_TRUE(press("F5", "the world running stays as it was\n")) << dir.read("err.txt");
+    quit();
+    nlohmann::json end = nlohmann::json::parse(dir.read("end.json"), nullptr, false);
+    ASSERT_FALSE(end.is_discarded()) << dir.read("err.txt");
+    int added = -1;
+    for (const auto& v : end.at("variables"))
+        if (v.at("name") == "addedLater") added = v.at("value").get<int>();
+    EXPECT_EQ(added, 7);
+    EXPECT_EQ(end.at("author").at("reload").at("done"), 1);
+    EXPECT_EQ(end.at("author").at("reload").at("refused"), 1);
+    EXPECT_EQ(end.at("activeScene"), "mainMenu");
+    bool studyThere = false;
+    for (const auto& f : end.at("frames")) studyThere = studyThere || f.at("name") == "study";
+    EXPECT_TRUE(studyThere);
 }
