@@ -151,6 +151,7 @@ int main(int argc, char** argv)
     }
     lumo::Graphics::rendererChoice = launch.headless ? "soft" : launch.renderer;
     lumo::Graphics::headless = launch.headless;
+    lumo::Graphics::renderThreads = launch.renderThreads;
 
     registerFlashCallbacks();
     lumo::CatchStopSignals();

@@ -400,6 +400,16 @@ Picture safeHandle()
     return p;
 }
 
+// The plate that lets the player skip a mini-game once its time is spent.
+Picture skipButton()
+{
+    Picture p(120, 44);
+    p.fill(box(0, 0, 120, 44, 10), solid(kInk));
+    p.fill(box(3, 3, 117, 41, 8), [](float x, float y) { return shade(kBrass, 0.8f + 0.3f * (1 - y / 44) + 0.05f * x / 120); });
+    letter(p, "SKIP", 60, 12, 20, rgb(0x2a1a10), 0);
+    return p;
+}
+
 // Inside the opened safe: velvet and a pouch of old coins.
 Picture safeOpen()
 {
@@ -554,6 +564,7 @@ int main(int argc, char** argv)
     save(safeDial(), "safeDial.png");
     saveWithHover(safeHandle(), "safeHandle");
     save(safeOpen(), "safeOpen.png");
+    saveWithHover(skipButton(), "skipButton");
 
     save(counterPopup(), "counterBox.png");
     save(counterStrip(), "counterStrip.png");

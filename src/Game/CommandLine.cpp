@@ -71,6 +71,7 @@ std::string CommandLine::usage()
            "  --data DIR                 the game's folder, holding SETTINGS/ (default: the working directory)\n"
            "  --save-dir DIR             where profiles and saved games go (default: the per-user data folder)\n" +
            optionLine("--renderer " + rendererNames("|", "|"), "drawing backend (default: auto)") + backends +
+           "  --render-threads N         threads the software renderer draws with (default: one a core, at most 4)\n"
            "  --window WxH               window size in pixels (default: chosen from the display)\n"
            "  --headless                 no window or sound card; virtual clock\n"
            "  --step MS                  virtual milliseconds per pass in headless runs (default 16.667)\n"
@@ -141,6 +142,15 @@ bool CommandLine::parse(int argc, char** argv)
                 error = "--renderer must be " + rendererNames(", ", " or ") + ", not '" + options.renderer + "'";
                 return false;
             }
+        } else if (arg == "--render-threads") {
+            std::string v;
+            long long n = 0;
+            if (!needValue(v)) return false;
+            if (!parseLong(v, n) || n < 1 || n > 64) {
+                error = "--render-threads wants a number of threads from 1 to 64, not '" + v + "'";
+                return false;
+            }
+            options.renderThreads = static_cast<int>(n);
         } else if (arg == "--window") {
             std::string v;
             if (!needValue(v)) return false;

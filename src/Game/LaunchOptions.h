@@ -8,6 +8,7 @@ struct LaunchOptions {
     std::string dataDir;          // empty: the working directory
     std::string saveDir;          // empty: the per-user data folder
     std::string renderer = "auto";
+    int renderThreads = 0;        // 0: one a core, at most four
     int windowWidth = 0;          // 0: the size chosen from the display
     int windowHeight = 0;
     bool headless = false;

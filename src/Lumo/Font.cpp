@@ -171,7 +171,7 @@ struct Font::Face {
     int cellHeight = 0;
     std::unordered_map<uint32_t, Glyph> glyphs;
     std::vector<Page> pages;
-    RenderDevice* device = nullptr;
+    uint64_t deviceId = 0;  // of the device the pages live on; 0 for none
 
     Face() : holdsLibrary(AcquireLibrary() != nullptr) {}
     ~Face() {
@@ -278,12 +278,13 @@ struct Font::Face {
     }
 
     // Makes sure the glyph sits on a page of this device.
-    bool Place(RenderDevice* target, Glyph& g) {
-        if (target != device) {
-            // Another device: the pages of the old one mean nothing here.
+    bool Place(RenderDevice* device, Glyph& g) {
+        if (device->Id() != deviceId) {
+            // Another device (perhaps at the address of a destroyed one): the
+            // pages of the old one mean nothing here.
             pages.clear();
             for (auto& entry : glyphs) entry.second.page = -1;
-            device = target;
+            deviceId = device->Id();
         }
         if (g.page >= 0) return true;
         if (g.width <= 0 || g.height <= 0) return false;
@@ -298,8 +299,7 @@ struct Font::Face {
         }
         if (page && !device->UpdateTexture(page->texture.get(), page->shelfX, page->shelfY, g.width, g.height,
                                            g.pixels.data(), g.width)) {
-            // The pages belong to a device that is gone (a new one may sit
-            // at the same address): start over on this one.
+            // The page no longer takes updates on this device: start over.
             pages.clear();
             for (auto& entry : glyphs) entry.second.page = -1;
             page = nullptr;
@@ -331,9 +331,15 @@ struct ClipBox {
 };
 
 // Draws one run of glyphs with its cell top at (x, top) in window pixels, as
-// one quad per glyph cut to the clip box; returns the pen position after it.
+// one quad per glyph cut to the clip box, handed to the device together for
+// each page; returns the pen position after it.
 int DrawRun(Font::Face& f, RenderDevice* device, const uint32_t* begin, const uint32_t* end, int x, int top,
             const ClipBox& clip, uint32_t color) {
+    struct Cut {
+        Font::Face::Glyph* glyph;
+        int gx0, gy0, x0, x1, y0, y1;
+    };
+    std::vector<Cut> cuts;
     const int baseline = top + f.ascent;
     FT_UInt previous = 0;
     for (const uint32_t* c = begin; c != end; ++c) {
@@ -343,24 +349,46 @@ int DrawRun(Font::Face& f, RenderDevice* device, const uint32_t* begin, const ui
         const int gx0 = x + g.left, gy0 = baseline - g.top;
         const int x0 = std::max(gx0, clip.left), x1 = std::min(gx0 + g.width, clip.right);
         const int y0 = std::max(gy0, clip.top), y1 = std::min(gy0 + g.height, clip.bottom);
-        if (x0 < x1 && y0 < y1 && f.Place(device, g)) {
-            const auto& page = f.pages[g.page];
-            const float size = static_cast<float>(page.size);
-            const float u0 = (g.tx + x0 - gx0) / size, u1 = (g.tx + x1 - gx0) / size;
-            const float v0 = (g.ty + y0 - gy0) / size, v1 = (g.ty + y1 - gy0) / size;
-            // Pixel centres lie on integers: edges half a pixel before them.
-            const float l = x0 - 0.5f, r = x1 - 0.5f, t = y0 - 0.5f, b = y1 - 0.5f;
-            Vertex quad[4] = {
-                {l, t, 0.5f, 1.0f, color, u0, v0},
-                {r, t, 0.5f, 1.0f, color, u1, v0},
-                {r, b, 0.5f, 1.0f, color, u1, v1},
-                {l, b, 0.5f, 1.0f, color, u0, v1},
-            };
-            device->SetTexture(page.texture.get());
-            device->DrawQuad(quad);
-        }
+        if (x0 < x1 && y0 < y1)
+            cuts.push_back(Cut{&g, gx0, gy0, x0, x1, y0, y1});
         x += g.advance;
     }
+    // Every glyph goes on its page before any is drawn, so that the pages do
+    // not change under quads handed over already. Starting the pages afresh
+    // on the way unplaces the glyphs placed before: those go again.
+    for (int pass = 0; pass < 2; ++pass)
+        for (Cut& cut : cuts)
+            if (cut.glyph && (pass == 0 || cut.glyph->page < 0) && !f.Place(device, *cut.glyph))
+                cut.glyph = nullptr;
+    std::vector<Vertex> quads;
+    int page = -1;
+    auto flush = [&] {
+        if (quads.empty()) return;
+        device->SetTexture(f.pages[page].texture.get());
+        device->DrawQuads(quads.data(), static_cast<int>(quads.size() / 4));
+        quads.clear();
+    };
+    for (const Cut& cut : cuts) {
+        const Font::Face::Glyph* g = cut.glyph;
+        if (!g || g->page < 0) continue;
+        if (g->page != page) {
+            flush();
+            page = g->page;
+        }
+        const float size = static_cast<float>(f.pages[page].size);
+        const float u0 = (g->tx + cut.x0 - cut.gx0) / size, u1 = (g->tx + cut.x1 - cut.gx0) / size;
+        const float v0 = (g->ty + cut.y0 - cut.gy0) / size, v1 = (g->ty + cut.y1 - cut.gy0) / size;
+        // Pixel centres lie on integers: edges half a pixel before them.
+        const float l = cut.x0 - 0.5f, r = cut.x1 - 0.5f, t = cut.y0 - 0.5f, b = cut.y1 - 0.5f;
+        const Vertex quad[4] = {
+            {l, t, 0.5f, 1.0f, color, u0, v0},
+            {r, t, 0.5f, 1.0f, color, u1, v0},
+            {r, b, 0.5f, 1.0f, color, u1, v1},
+            {l, b, 0.5f, 1.0f, color, u0, v1},
+        };
+        quads.insert(quads.end(), quad, quad + 4);
+    }
+    flush();
     return x;
 }
 

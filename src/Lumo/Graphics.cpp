@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 namespace lumo {
@@ -81,6 +82,13 @@ SystemCursor& systemCursor()
 
 std::string Graphics::rendererChoice = "auto";
 bool Graphics::headless = false;
+int Graphics::renderThreads = 0;
+
+int Graphics::DefaultRenderThreads()
+{
+    const unsigned cores = std::thread::hardware_concurrency();
+    return static_cast<int>(std::clamp(cores, 1u, 4u));
+}
 
 Graphics::Graphics()
     : activeColor(1, 1, 1, 1), loadFinished(1.0f), gameScaleWidth(1.0f), gameScaleHeight(1.0f),
@@ -256,6 +264,7 @@ bool Graphics::OpenMode(bool firstTime)
         SDL_Surface* screen = SDL_SetVideoMode(m_Width, m_Height, 32, SDL_SWSURFACE);
         if (!screen) return false;
         m_Device = CreateRenderDevice("soft", screen->w, screen->h, nullptr);
+        if (m_Device) m_Device->SetRenderThreads(renderThreads > 0 ? renderThreads : DefaultRenderThreads());
         return m_Device != nullptr;
     }
     RenderWindow window = OpenRenderWindow(rendererChoice, width, height, m_Bpp, flags);
@@ -265,6 +274,7 @@ bool Graphics::OpenMode(bool firstTime)
     }
     if (!window.device) return false;
     m_Device = std::move(window.device);
+    m_Device->SetRenderThreads(renderThreads > 0 ? renderThreads : DefaultRenderThreads());
     CoverDesktop(flags);
     FreePointer(flags);
     return true;
@@ -406,12 +416,30 @@ void Graphics::SetWindowIcon(const std::string& path)
     SDL_FreeSurface(icon);
 }
 
-std::unique_ptr<Texture> Graphics::LoadPicture(const std::string& path)
+void Graphics::StartupPicture::Name(const std::string& path)
 {
-    if (path.empty()) return nullptr;
-    std::unique_ptr<Texture> texture(new Texture());
-    if (!texture->Load(path)) return nullptr;
-    return texture;
+    m_Path = path;
+    m_Tried = false;
+    m_Texture.reset();
+}
+
+Texture* Graphics::StartupPicture::get() const
+{
+    if (!m_Tried) {
+        m_Tried = true;
+        if (!m_Path.empty()) {
+            m_Texture.reset(new Texture());
+            if (!m_Texture->Load(m_Path)) m_Texture.reset();
+        }
+    }
+    return m_Texture.get();
+}
+
+void Graphics::StartupPicture::reset()
+{
+    m_Path.clear();
+    m_Tried = true;
+    m_Texture.reset();
 }
 
 bool Graphics::KeepWindowAlive(uint32_t waitMs, bool skippable)
@@ -419,26 +447,37 @@ bool Graphics::KeepWindowAlive(uint32_t waitMs, bool skippable)
     Input* in = Engine::Instance()->InputDevice;
     // A script's run stays as it is: its waits are on the virtual clock, and
     // the desktop's input must not change how long they take.
-    if (!skippable || Clock::IsVirtual() || !in) {
+    if (Clock::IsVirtual()) {
         Clock::Delay(waitMs);
+        if (in) in->Update();
+        return true;
+    }
+    // A wait that follows the last one closely runs from its end, so the
+    // drawing of a fade's step is part of the step's time, not added to it.
+    const uint32_t now = Clock::Ticks();
+    const bool follows = m_Waited && now - m_WaitEndedAt < waitMs + 100;
+    const uint32_t until = (follows ? m_WaitEndedAt : now) + waitMs;
+    m_WaitEndedAt = until;
+    m_Waited = true;
+    if (!skippable || !in) {
+        if (static_cast<int32_t>(until - now) > 0) Clock::Delay(until - now);
         // This only keeps the window answering its events.
         if (in) in->Update();
         return true;
     }
     // A player's click, Escape, Space or Return ends the logo at once; the
     // long hold is cut into short waits so that it answers quickly.
-    for (uint32_t waited = 0; waited < waitMs;) {
-        const uint32_t slice = std::min<uint32_t>(20, waitMs - waited);
-        Clock::Delay(slice);
-        waited += slice;
+    for (;;) {
+        const int32_t left = static_cast<int32_t>(until - Clock::Ticks());
+        if (left > 0) Clock::Delay(static_cast<uint32_t>(std::min<int32_t>(left, 20)));
         in->Update();
         bool skip = in->GetKeyState(MouseButton::Left) == ButtonState::Pressed ||
                     in->GetKeyState(MouseButton::Left) == ButtonState::Released;
         for (Keys::Key key : {Keys::Escape, Keys::Space, Keys::Return})
             skip = skip || in->WasKeyPressed(key) || in->WasKeyReleased(key);
         if (skip) return false;
+        if (left <= 20) return true;
     }
-    return true;
 }
 
 bool Graphics::FadeStep(Texture* texture, float opacity, bool skippable)
@@ -482,13 +521,17 @@ void Graphics::Setup2dRendering()
 
     Engine* engine = Engine::Instance();
     const StartupMedia& media = engine->GetStartupMedia();
-    // Loaded even when they are not shown: the loading screen can be asked
+    // Named even when they are not shown: the loading screen can be asked
     // for them (chapters 100 and 101).
-    logoPublisher = LoadPicture(media.publisherLogo);
+    logoPublisher.Name(media.publisherLogo);
+    logoStudio.Name(media.studioLogo);
+    loadingTexture.Name(media.loadingPicture);
+    loadingBarTexture.Name(media.loadingBar);
+    for (int i = 0; i < StartupMedia::ChapterCount; ++i) loadingTextureChapter[i].Name(media.chapterPictures[i]);
+    skipMinigameFull.Name(media.skipMeterFull);
+    skipMinigameEmpty.Name(media.skipMeterEmpty);
     if (!engine->skipLogo) ShowLogo(logoPublisher.get(), "publisher");
-    logoStudio = LoadPicture(media.studioLogo);
     if (!engine->skipLogo) ShowLogo(logoStudio.get(), "studio");
-    loadingTexture = LoadPicture(media.loadingPicture);
     Fade(loadingTexture.get(), true);
 
     if (engine->SoundDevice && !engine->SoundDevice->noSound && engine->StartSong) {
@@ -496,10 +539,6 @@ void Graphics::Setup2dRendering()
         engine->StartSong->Play(0);
     }
 
-    loadingBarTexture = LoadPicture(media.loadingBar);
-    for (int i = 0; i < StartupMedia::ChapterCount; ++i) loadingTextureChapter[i] = LoadPicture(media.chapterPictures[i]);
-    skipMinigameFull = LoadPicture(media.skipMeterFull);
-    skipMinigameEmpty = LoadPicture(media.skipMeterEmpty);
 
     ClearScreen();
     DisplayLoadingScreen(0, 0);
@@ -583,7 +622,14 @@ void Graphics::DrawPicture(Texture* texture, float x0, float y0, float x1, float
 void Graphics::DrawLogo(Texture* texture, float transparency)
 {
     const float w = gameScaleWidth * 1024, h = gameScaleHeight * 768;
-    DrawPicture(texture, -1.0f, -1.0f, w, h, 1.0f, 1.0f, Color(1, 1, 1, transparency));
+    const Color color(1, 1, 1, transparency);
+    // A picture of the window's own size lands texel on pixel, which needs
+    // no filtering; any other is stretched over the window and a pixel
+    // beyond its top and left edges.
+    if (texture && static_cast<float>(texture->Width()) == w && static_cast<float>(texture->Height()) == h)
+        DrawPicture(texture, -0.5f, -0.5f, w - 0.5f, h - 0.5f, 1.0f, 1.0f, color);
+    else
+        DrawPicture(texture, -1.0f, -1.0f, w, h, 1.0f, 1.0f, color);
 }
 
 void Graphics::DisplayLoadingScreen(float loadingProgress, int chapter)

@@ -32,6 +32,10 @@ public:
     // set by the program before the window opens.
     static std::string rendererChoice;
     static bool headless;
+    // Threads the software renderer draws with (0: DefaultRenderThreads()).
+    static int renderThreads;
+    // One a core, at most four; one on a machine of one core.
+    static int DefaultRenderThreads();
 
     // The desktop size, as the video layer reports it before the first mode.
     static void DesktopSize(int& width, int& height);
@@ -110,15 +114,33 @@ public:
     int m_OriginX = 0;
     int m_OriginY = 0;
 
-    // Pictures of the start-up and loading screens, loaded from the startup
-    // media by Setup2dRendering; null when not named or not loaded.
-    std::unique_ptr<Texture> logoPublisher;
-    std::unique_ptr<Texture> logoStudio;
-    std::unique_ptr<Texture> loadingTexture;
-    std::unique_ptr<Texture> loadingTextureChapter[StartupMedia::ChapterCount];
-    std::unique_ptr<Texture> loadingBarTexture;
-    std::unique_ptr<Texture> skipMinigameFull;
-    std::unique_ptr<Texture> skipMinigameEmpty;
+    // A picture of the start-up media, named by Setup2dRendering and decoded
+    // the first time it is asked for, which is when it is first shown: most
+    // chapters' pictures never show in a run.
+    class StartupPicture {
+    public:
+        // Forgets the picture decoded before, if any.
+        void Name(const std::string& path);
+        // Null when not named or not loaded.
+        Texture* get() const;
+        // Drops the picture and its name.
+        void reset();
+        explicit operator bool() const { return get() != nullptr; }
+
+    private:
+        std::string m_Path;
+        mutable bool m_Tried = true;
+        mutable std::unique_ptr<Texture> m_Texture;
+    };
+
+    // Pictures of the start-up and loading screens.
+    StartupPicture logoPublisher;
+    StartupPicture logoStudio;
+    StartupPicture loadingTexture;
+    StartupPicture loadingTextureChapter[StartupMedia::ChapterCount];
+    StartupPicture loadingBarTexture;
+    StartupPicture skipMinigameFull;
+    StartupPicture skipMinigameEmpty;
 
 private:
     bool OpenMode(bool firstTime);
@@ -131,7 +153,6 @@ private:
     void ApplyRenderStates();
     Viewport PictureViewport() const;
     void UpdateScale();
-    std::unique_ptr<Texture> LoadPicture(const std::string& path);
     void SetWindowIcon(const std::string& path);
     void DrawPicture(Texture* texture, float x0, float y0, float x1, float y1, float u1, float v1,
                      Color color);
@@ -142,6 +163,9 @@ private:
     void ShowLogo(Texture* texture, const char* which);
     void SetFiltering(bool linear);
     bool KeepWindowAlive(uint32_t waitMs, bool skippable = false);
+    // On the real clock, when the last wait of the start-up sequence ended.
+    uint32_t m_WaitEndedAt = 0;
+    bool m_Waited = false;
     double m_NextPresentMs = 0;
 
     std::unique_ptr<RenderDevice> m_Device;

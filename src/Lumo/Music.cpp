@@ -1,5 +1,6 @@
 #include "Lumo/Music.h"
 
+#include "Lumo/Clock.h"
 #include "Lumo/FilePath.h"
 #include "Lumo/FileReader.h"
 
@@ -7,6 +8,25 @@
 #include <cstdio>
 
 namespace lumo {
+
+namespace {
+
+// On the virtual clock a fade-out is over as soon as it starts (that is what
+// the game sees), but the mixer fades in real time, and it waits for its fade
+// to end before it starts a track or frees the one fading: the fade the
+// virtual clock has ended is stopped at once instead.
+void EndFadeOnTheVirtualClock()
+{
+    if (Clock::IsVirtual() && Mix_FadingMusic() == MIX_FADING_OUT) Mix_HaltMusic();
+}
+
+void FreeTrack(Mix_Music* music)
+{
+    EndFadeOnTheVirtualClock();
+    Mix_FreeMusic(music);
+}
+
+} // namespace
 
 struct Music::Track {
     std::unique_ptr<Mix_Music, void (*)(Mix_Music*)> music;
@@ -31,7 +51,7 @@ bool Music::TryLoad(const std::string& file)
         return false;
     }
     if (Mix_Music* music = Mix_LoadMUS(path.c_str()))
-        m_Track.reset(new Track{{music, Mix_FreeMusic}});
+        m_Track.reset(new Track{{music, FreeTrack}});
     return m_Track != nullptr;
 }
 
@@ -44,6 +64,7 @@ bool Music::Requested() { return requested; }
 void Music::Play(int loops)
 {
     if (!m_Track) return;
+    EndFadeOnTheVirtualClock();
     Mix_PlayMusic(m_Track->music.get(), loops);
     requested = true;
 }

@@ -53,7 +53,7 @@ TEST(CommandLine, AcceptsEveryOption)
 {
     std::vector<const char*> args = {"gloamery", "--data", "demo", "--save-dir=/tmp/s", "--renderer", "soft",
                                      "--window", "800x600", "--headless", "--step", "20", "--seed", "7",
-                                     "--script", "a.txt", "--frames", "10"};
+                                     "--script", "a.txt", "--frames", "10", "--render-threads", "3"};
     CommandLine cli;
     ASSERT_TRUE(cli.parse(static_cast<int>(args.size()), const_cast<char**>(args.data()))) << cli.error;
     const LaunchOptions& o = cli.options;
@@ -68,6 +68,7 @@ TEST(CommandLine, AcceptsEveryOption)
     EXPECT_EQ(o.seed, 7u);
     EXPECT_EQ(o.scriptFile, "a.txt");
     EXPECT_EQ(o.maxFrames, 10);
+    EXPECT_EQ(o.renderThreads, 3);
 }
 
 TEST(CommandLine, RejectsBadOptionsWithAReason)
@@ -76,7 +77,8 @@ TEST(CommandLine, RejectsBadOptionsWithAReason)
         {"--renderer", "vulkan"}, {"--window", "800"}, {"--window", "0x0"}, {"--window", "axb"},
         {"--step", "0"},          {"--step", "-5"},    {"--step", "abc"},   {"--seed", "-1"},
         {"--seed", "x"},          {"--frames", "1.5"}, {"--frames"},        {"--bogus"},
-        {"--headless=yes"},       {"--data", ""},
+        {"--headless=yes"},       {"--data", ""},      {"--render-threads", "0"}, {"--render-threads", "65"},
+        {"--render-threads", "two"},
     };
     for (const auto& tail : bad) {
         std::vector<const char*> args = {"gloamery"};

@@ -211,6 +211,22 @@ TEST_F(DemoMinigames, TheSafeOpensAtFiveOnceTheDialStandsStill)
     expectFinished(open, 3);
 }
 
+// Left unsolved, the safe's three minutes run down while its popup is open;
+// then its SKIP plate opens it, and the mini-game counts as skipped: no medal.
+TEST_F(DemoMinigames, TheSafesTimeRunsOutAndItIsSkipped)
+{
+    play("safe-skip");
+    json spent = dump("mg-safe-spent.json");
+    EXPECT_EQ(spent.at("stats").at("minigameTimeLeft").at(3), 0);
+    EXPECT_EQ(spent.at("stats").at("trackingMinigame"), 3);
+    EXPECT_FALSE(item(spent, "safeSkip").at("hidden").get<bool>());
+    json skipped = dump("mg-safe-skipped.json");
+    EXPECT_TRUE(skipped.at("stats").at("minigameSkipped").at(3).get<bool>());
+    EXPECT_TRUE(skipped.at("stats").at("finishedMinigame").at(3).get<bool>());
+    EXPECT_EQ(variable(skipped, "safeOpen"), 1);
+    EXPECT_TRUE(skipped.at("medals").at("won").empty()) << "a skipped mini-game wins nothing";
+}
+
 TEST_F(DemoMinigames, TheCountingBoxRollsItsWheelsToTheYear)
 {
     play("counter");

@@ -44,13 +44,16 @@ StartupMedia gameLikeMedia()
                     "GRAPH/GAME/skip_minigame_full.png", "GRAPH/GAME/skip_minigame_empty.png"});
 }
 
-// A world folder holding the start-up and loading pictures in plain colours.
+// A world folder holding the start-up and loading pictures in plain colours,
+// the working folder for the test as the world's folder is for the game (the
+// pictures are decoded when first shown).
 class LoadingScreenTest : public DrawTest {
 protected:
     void SetUp() override
     {
         DrawTest::SetUp();
         writeWorld();
+        inWorld = std::make_unique<InDir>(dir.path);
         Engine::Instance()->SetStartupMedia(gameLikeMedia());
     }
     void writeWorld(int missingChapter = 0)
@@ -92,8 +95,10 @@ protected:
         video()->skipMinigameEmpty.reset();
         video()->loadFinished = 1.0f;
         Engine::Instance()->SetStartupMedia(StartupMedia());
+        inWorld.reset();
         DrawTest::TearDown();
     }
+    std::unique_ptr<InDir> inWorld;
 };
 
 } // namespace
@@ -218,6 +223,58 @@ TEST_F(LoadingScreenTest, LogoCoversTheWindowAtItsOpacity)
     video()->ClearScreen();
     video()->DrawLogo(nullptr, 1.0f);
     EXPECT_TRUE(drawnBox().empty());
+}
+
+// A logo of the window's own size lands texel on pixel, with no filtering;
+// stretched over the window and a pixel beyond its top and left edges, as a
+// logo of any other size is, it would differ by no more than the tolerance
+// of the tests above.
+TEST_F(LoadingScreenTest, AWindowSizedLogoLandsTexelOnPixel)
+{
+    const auto texel = [](int x, int y) {
+        return 0xFF000000u | static_cast<uint32_t>(x / 4) << 16 | static_cast<uint32_t>(y / 3) << 8 |
+               static_cast<uint32_t>((x + y) / 7);
+    };
+    ASSERT_TRUE(writePicture(file("logo.png"), 1024, 768, texel));
+    Texture logo;
+    ASSERT_TRUE(logo.Load(file("logo.png")));
+    for (float opacity : {1.0f, 0.25f}) {
+        SCOPED_TRACE(opacity);
+        video()->ClearScreen();
+        video()->DrawLogo(&logo, opacity);
+        std::vector<uint32_t> drawn(1024 * 768);
+        for (int y = 0; y < 768; ++y)
+            for (int x = 0; x < 1024; ++x) drawn[y * 1024 + x] = pixelAt(x, y);
+        video()->ClearScreen();
+        // The stretched drawing, as the device gets it for a logo of another size.
+        RenderDevice* device = video()->Device();
+        const RenderStates saved = device->States();
+        RenderStates& st = device->MutableStates();
+        st.alphaBlend = true;
+        st.srcBlend = BlendFactor::SrcAlpha;
+        st.destBlend = BlendFactor::InvSrcAlpha;
+        st.alphaTest = false;
+        st.colorOp = st.alphaOp = StageOp::Modulate;
+        st.magFilter = st.minFilter = Filter::Linear;
+        const uint32_t tint = Color(1, 1, 1, opacity).ToARGB();
+        const Vertex quad[4] = {{-1.0f, -1.0f, 0.5f, 1.0f, tint, 0.0f, 0.0f},
+                                {1024.0f, -1.0f, 0.5f, 1.0f, tint, 1.0f, 0.0f},
+                                {1024.0f, 768.0f, 0.5f, 1.0f, tint, 1.0f, 1.0f},
+                                {-1.0f, 768.0f, 0.5f, 1.0f, tint, 0.0f, 1.0f}};
+        device->SetTexture(logo.GetDeviceTexture());
+        device->DrawQuad(quad);
+        device->SetStates(saved);
+        int off = 0, unlike = 0;
+        for (int y = 0; y < 768; ++y)
+            for (int x = 0; x < 1024; ++x) {
+                const uint32_t want = texel(x, y) & 0xFFFFFFu;
+                if (opacity == 1.0f && drawn[y * 1024 + x] != want) ++unlike;
+                if (!near(drawn[y * 1024 + x], pixelAt(x, y), 3)) ++off;
+            }
+        EXPECT_EQ(unlike, 0) << "texel on pixel";
+        EXPECT_EQ(off, 0) << "within the tolerance of the stretched drawing";
+    }
+    video()->ClearScreen();
 }
 
 // The full-screen toggle opens the window again on the same device; what
@@ -373,32 +430,37 @@ protected:
 TEST_F(HandedMediaTest, ScreensDrawThePicturesTheMediaNameAndNoOthers)
 {
     const std::string console = startUpWith(artMedia());
-    EXPECT_EQ(countOf(console, "Loaded Texture: 'art/"), 11u) << console;
+    // The loading picture and its bar show at once; the other pictures are
+    // decoded when they first show, once each.
+    EXPECT_EQ(countOf(console, "Loaded Texture: 'art/"), 2u) << console;
     EXPECT_EQ(countOf(console, "GRAPH/"), 0u) << console;
-
-    struct Case {
-        int chapter;
-        uint32_t picture;
-    };
-    const Case cases[] = {{0, kArtLoading},     {1, kArtChapter[0]}, {2, kArtChapter[1]}, {3, kArtChapter[2]},
-                          {4, kArtChapter[3]},  {5, kArtChapter[4]}, {7, kArtChapter[0]}, {100, kArtPublisher},
-                          {101, kArtStudio}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.chapter);
-        video()->ClearScreen();
-        video()->DisplayLoadingScreen(300, c.chapter);
-        EXPECT_TRUE(near(pixelAt(100, 100), c.picture, 3)) << std::hex << pixelAt(100, 100);
-        if (c.chapter <= 50) {
-            EXPECT_TRUE(near(pixelAt(500, 705), kArtBar, 3)) << std::hex << pixelAt(500, 705);
+    const std::string shown = consoleOf([] {
+        struct Case {
+            int chapter;
+            uint32_t picture;
+        };
+        const Case cases[] = {{0, kArtLoading},     {1, kArtChapter[0]}, {2, kArtChapter[1]}, {3, kArtChapter[2]},
+                              {4, kArtChapter[3]},  {5, kArtChapter[4]}, {7, kArtChapter[0]}, {100, kArtPublisher},
+                              {101, kArtStudio}};
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.chapter);
+            video()->ClearScreen();
+            video()->DisplayLoadingScreen(300, c.chapter);
+            EXPECT_TRUE(near(pixelAt(100, 100), c.picture, 3)) << std::hex << pixelAt(100, 100);
+            if (c.chapter <= 50) {
+                EXPECT_TRUE(near(pixelAt(500, 705), kArtBar, 3)) << std::hex << pixelAt(500, 705);
+            }
         }
-    }
-    video()->ClearScreen();
-    video()->DrawMinigameTimeLeft(0.5f);
-    EXPECT_TRUE(near(pixelAt(800, 70), kArtFill, 3));
-    EXPECT_EQ(pixelAt(771, 52), 0x808080u);
-    video()->ClearScreen();
-    video()->DrawLogo(video()->logoPublisher.get(), 1.0f);
-    EXPECT_TRUE(near(pixelAt(512, 384), kArtPublisher, 3));
+        video()->ClearScreen();
+        video()->DrawMinigameTimeLeft(0.5f);
+        EXPECT_TRUE(near(pixelAt(800, 70), kArtFill, 3));
+        EXPECT_EQ(pixelAt(771, 52), 0x808080u);
+        video()->ClearScreen();
+        video()->DrawLogo(video()->logoPublisher.get(), 1.0f);
+        EXPECT_TRUE(near(pixelAt(512, 384), kArtPublisher, 3));
+    });
+    EXPECT_EQ(countOf(shown, "Loaded Texture: 'art/"), 9u) << shown;
+    EXPECT_EQ(countOf(shown, "GRAPH/"), 0u) << shown;
 }
 
 // A picture the media leave empty is not looked for; one they name but that
@@ -436,12 +498,11 @@ TEST_F(HandedMediaTest, EmptyOrMissingPathDrawsNothingInItsPlace)
             SCOPED_TRACE(std::string(c.slot) + " as '" + path + "'");
             StartupMedia media = artMedia();
             c.path(media) = path;
-            const std::string console = startUpWith(media);
-            EXPECT_EQ(countOf(console, "Failed to load texture"), *path ? 1u : 0u) << console;
-            EXPECT_EQ(countOf(console, "Loaded Texture: 'art/"), 10u);
-            c.draw();
+            std::string console = startUpWith(media);
+            console += consoleOf(c.draw);
             EXPECT_TRUE(near(pixelAt(c.x, c.y), c.instead, 3)) << std::hex << pixelAt(c.x, c.y);
             EXPECT_TRUE(near(pixelAt(c.otherX, c.otherY), c.other, 3)) << std::hex << pixelAt(c.otherX, c.otherY);
+            EXPECT_EQ(countOf(console, "Failed to load texture"), *path ? 1u : 0u) << console;
         }
     }
 }

@@ -1,5 +1,7 @@
 #include "LumoFont/FontTestSupport.h"
 
+#include "Lumo/Device/SoftwareDevice.h"
+
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -413,6 +415,33 @@ TEST_F(FontFixture, ATruncatedFontFileStillDraws) {
         const Box box = Render(g, [&] { font->DrawTextA("Hello", Point2d(100, 100), DrawingAlignment::TopLeft); }).Drawn();
         EXPECT_FALSE(box.empty()) << console;
     }
+}
+
+// A device made where a destroyed one lay (as a benchmark's next repetition
+// or a recreated window may get) still gets the glyphs on pages of its own,
+// rather than drawing with the old device's pages, which it does not know.
+TEST_F(FontFixture, ANewDeviceAtAnOldDevicesAddressDrawsTheSameText) {
+    ASSERT_TRUE(OpenScreen(1024, 768));
+    Font* font = LoadDemoFont(20);
+    ASSERT_NE(font, nullptr);
+    alignas(SoftwareDevice) unsigned char storage[sizeof(SoftwareDevice)];
+    const auto draw = [&] {
+        auto* device = new (storage) SoftwareDevice(200, 60);
+        device->BeginScene();
+        device->Clear(0xFF000000u);
+        font->DrawTextOn(*device, 1, 1, 0xFFFFFFFFu, "Same glyphs", Point2d(4, 4), DrawingAlignment::TopLeft);
+        device->EndScene();
+        device->Present();
+        Frame f;
+        EXPECT_TRUE(device->ReadFrame(f.pixels, f.width, f.height));
+        device->~SoftwareDevice();
+        return f;
+    };
+    const Frame first = draw();
+    const int drawn = first.CountDrawn();
+    ASSERT_GT(drawn, 100);
+    EXPECT_LT(drawn, 200 * 30) << "glyphs, not boxes";
+    EXPECT_EQ(draw().pixels, first.pixels);
 }
 
 } // namespace

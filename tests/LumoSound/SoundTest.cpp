@@ -1,3 +1,4 @@
+#include "Lumo/Clock.h"
 #include "Lumo/Music.h"
 #include "Lumo/Sfx.h"
 #include "Lumo/Sound.h"
@@ -57,6 +58,37 @@ TEST_F(SoundTest, MusicPlaysFadesAndStops)
     EXPECT_EQ(sound.TestMusicFadingOut(), 1);
     music.Stop();
     EXPECT_EQ(sound.TestPlayingMusic(), 0);
+}
+
+// On the virtual clock a fade-out is over as soon as it starts, as the game
+// sees it. The mixer's own fade runs four seconds of real time, and the mixer
+// waits for it before it starts a track or frees the fading one: there the
+// fade is stopped instead, so a scripted run never waits in real time.
+TEST_F(SoundTest, OnTheVirtualClockNothingWaitsForTheMixersFade)
+{
+    Clock::UseVirtual(1000.0 / 60.0);
+    Music first, second;
+    ASSERT_TRUE(first.Load(kDir + "tune.ogg"));
+    ASSERT_TRUE(second.Load(kDir + "tune.ogg"));
+    first.Play(-1);
+    first.FadeOut();
+    ASSERT_EQ(Mix_FadingMusic(), MIX_FADING_OUT);
+    EXPECT_EQ(sound.TestMusicFadingOut(), 0) << "over, on the virtual clock";
+    Uint32 fadeStarted = SDL_GetTicks();
+    second.Play(-1);
+    EXPECT_LT(SDL_GetTicks() - fadeStarted, 4000u) << "started before the fade could have ended";
+    EXPECT_EQ(Mix_FadingMusic(), MIX_NO_FADING);
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
+    {
+        Music third;
+        ASSERT_TRUE(third.Load(kDir + "tune.ogg"));
+        third.Play(-1);
+        third.FadeOut();
+        fadeStarted = SDL_GetTicks();
+    }
+    EXPECT_LT(SDL_GetTicks() - fadeStarted, 4000u) << "freed before the fade could have ended";
+    EXPECT_EQ(Mix_PlayingMusic(), 0);
+    Clock::UseReal();
 }
 
 TEST_F(SoundTest, MissingFilesFailCleanly)

@@ -75,18 +75,28 @@ TEST(KillWhileWriting, AHangUpLetsTheSaveFinishAndLeavesNothingBehind)
     logger.usingLog = false;
     std::mt19937 random(11);
     for (int hangUp = 0; hangUp < 20; ++hangUp) {
+        // The writer says when it catches the signals and has saved once, so
+        // that a loaded machine cannot deliver the hang-up before that.
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
         pid_t pid = ::fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
+            ::close(ready[0]);
             lumo::CatchStopSignals();
             Options options(nullptr);
             for (int i = 0; !lumo::StopSignal(); ++i) {
                 options.gameWidth = i % 2 ? 800 : 1024;
                 if (!options.saveXML("SETTINGS/options.xml")) _exit(3);
+                if (i == 0 && (::write(ready[1], "r", 1) != 1 || ::close(ready[1]) != 0)) _exit(4);
             }
             _exit(128 + lumo::StopSignal());
         }
-        ::usleep(2000 + random() % 4000);
+        ::close(ready[1]);
+        char byte = 0;
+        ASSERT_EQ(::read(ready[0], &byte, 1), 1) << "the writer did not start";
+        ::close(ready[0]);
+        ::usleep(random() % 4000);
         ::kill(pid, SIGHUP);
         int status = 0;
         ASSERT_EQ(::waitpid(pid, &status, 0), pid);

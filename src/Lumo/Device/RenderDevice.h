@@ -1,6 +1,7 @@
 #ifndef LUMO_RENDERDEVICE_H
 #define LUMO_RENDERDEVICE_H
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -67,7 +68,15 @@ public:
 
 class RenderDevice {
 public:
+    RenderDevice() : m_Id(NextId()) {}
     virtual ~RenderDevice() = default;
+    RenderDevice(const RenderDevice&) = delete;
+    RenderDevice& operator=(const RenderDevice&) = delete;
+
+    // A number no other device of this process has had: what a cache of
+    // device textures keys on, since a new device may take the address of
+    // one destroyed before it.
+    uint64_t Id() const { return m_Id; }
 
     virtual const char* Name() const = 0;
     virtual int Width() const = 0;
@@ -103,6 +112,18 @@ public:
     // One quad, drawn as a triangle fan of two triangles (v0 v1 v2, v0 v2 v3),
     // moved by the origin.
     virtual void DrawQuad(const Vertex quad[4]) = 0;
+    // count quads of four vertices each with the same states and texture, in
+    // order: the same pixels as as many DrawQuad calls, handed over at once
+    // (a line of text, a batch of particles).
+    virtual void DrawQuads(const Vertex* quads, int count) {
+        for (int i = 0; i < count; ++i)
+            DrawQuad(quads + 4 * i);
+    }
+
+    // How many threads may draw frames, counting the caller's; a backend that
+    // draws on the processor shares its work among them, one that does not
+    // ignores it. The pixels are the same for every number.
+    virtual void SetRenderThreads(int threads) {}
 
     // Where the picture's top-left corner lies in the back buffer (window
     // pixels): a picture narrower or shorter than the window sits between
@@ -123,6 +144,13 @@ public:
 
     // The last presented frame as A8R8G8B8, top row first.
     virtual bool ReadFrame(std::vector<uint32_t>& pixels, int& width, int& height) = 0;
+
+private:
+    static uint64_t NextId() {
+        static std::atomic<uint64_t> last{0};
+        return ++last;
+    }
+    const uint64_t m_Id;
 
 protected:
     // The quad as it lands in the back buffer.

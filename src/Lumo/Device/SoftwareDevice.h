@@ -2,6 +2,7 @@
 #define LUMO_SOFTWAREDEVICE_H
 
 #include "Lumo/Device/RenderDevice.h"
+#include "Lumo/Device/SoftwareRaster.h"
 #include "Lumo/Device/SoftwareSpans.h"
 
 #include <cstdint>
@@ -19,17 +20,23 @@ namespace lumo {
 // The filter is chosen per triangle: magnification while one pixel step
 // covers at most one texel in both directions, minification otherwise.
 //
-// With a screen surface Present copies the frame to it (converting the pixel
-// format when it differs) and flips it, and ReadFrame reads it back from
-// there; without one Present copies the frame aside in memory. Either way the
-// back buffer keeps the frame just presented.
+// Drawing waits: a frame's commands (states, viewport, quads, the content of
+// each texture) are kept and drawn when the frame is presented or its back
+// buffer is asked for, in strips of rows shared among the render threads
+// (SetRenderThreads; see SoftwareRaster.h). The game's thread alone records.
 //
-// A frame that begins by clearing the whole back buffer is kept as its list of
-// commands (states, viewport, quads, the content of each texture). While a new
-// frame repeats the presented one command for command, its drawing waits; a
-// frame that turns out the same is neither drawn nor presented again, since
-// the back buffer and the screen already hold its picture. The first command
-// that differs draws what waited and the rest of the frame as it comes.
+// With a screen surface of the frame's own format and size the frame is drawn
+// straight into it; with another surface Present copies the frame to it
+// (converting the pixel format) and flips it. ReadFrame reads the presented
+// frame back from there; without a surface the presented frame stays in
+// memory, and the next frame is drawn into a second buffer. Either way the
+// back buffer, when asked for, holds the frame just presented until the next
+// frame draws over it.
+//
+// A frame that begins by clearing the whole back buffer is kept as its list
+// of commands. A frame that repeats the presented one command for command is
+// neither drawn nor presented again, since the back buffer and the screen
+// already hold its picture.
 class SoftwareDevice : public RenderDevice {
 public:
     // screen: the surface frames are presented to, or null. When it is SDL's
@@ -57,10 +64,19 @@ public:
     void SetTexture(DeviceTexture* texture) override;
 
     void DrawQuad(const Vertex quad[4]) override;
+    void DrawQuads(const Vertex* quads, int count) override;
 
     bool Reset(int width, int height) override;
     bool ReadFrame(std::vector<uint32_t>& pixels, int& width, int& height) override;
     void RepaintNextFrame() override { m_Repaint = true; }
+
+    // Threads drawing, the caller's included (1 to 64; 1 when made).
+    void SetRenderThreads(int threads) override;
+    int RenderThreads() const { return m_Raster.Threads(); }
+    // The vector loops used (the best the processor has when made); false,
+    // keeping the current set, when the processor lacks the one asked for.
+    bool SetInstructionSet(soft::InstructionSet set) { return m_Raster.SetInstructionSet(set); }
+    soft::InstructionSet InstructionSet() const { return m_Raster.CurrentInstructionSet(); }
 
     // The frame being drawn, width * height pixels, top row first; drawing
     // that waited is done first.
@@ -73,24 +89,35 @@ public:
 
 private:
     class Texture;
-    struct Texels;
-    struct Pipeline;
-    struct Command;
-    using TexelsRef = std::shared_ptr<const Texels>;
+    using Command = soft::Command;
+    using TexelsRef = soft::TexelsRef;
 
     bool Drawing() const { return m_SimulatedLevel == CooperativeLevel::Ok; }
     bool ClipsWholeBuffer() const;
-    void Record(const Command& command, const TexelsRef& texels);
-    void DrawWaiting();
-    void Rasterise(const Command& command, const Texels* texels);
-    void DrawRect(const Vertex quad[4], const Pipeline& pipe);
-    void DrawTriangle(const Vertex& a, const Vertex& b, const Vertex& c, const Pipeline& pipe);
+    SDL_Surface* PresentTarget() const;
+    SDL_Surface* InPlaceSurface(SDL_Surface* target) const;
+    Command QuadCommand() const;
+    void Record(Command command, const TexelsRef& texels, const Vertex* runQuads = nullptr);
+    void Flush();
+    uint32_t* DrawTarget();
+    bool InPlaceStillThere() const;
+    void ForgetFrame();
 
     int m_Width = 0, m_Height = 0;
     bool m_DestAlpha = false;
     SDL_Surface* m_Screen = nullptr;
     bool m_FollowVideoSurface = false;
     std::vector<uint32_t> m_Back, m_Front;
+    // m_Back does not hold the presented frame: m_Front does.
+    bool m_BackStale = false;
+    // The surface drawn into in place, as it was then: it is the back buffer.
+    struct InPlace {
+        SDL_Surface* surface = nullptr;
+        void* pixels = nullptr;
+        int w = 0, h = 0, pitch = 0;
+    } m_InPlace;
+    // The back buffer's picture went with a surface replaced by a new mode.
+    bool m_BackLost = false;
     bool m_HasFrame = false;
     SDL_Surface* m_FrameSurface = nullptr;  // holds the presented frame, when set
     bool m_InScene = false;
@@ -102,23 +129,25 @@ private:
     uint64_t m_LastSerial = 0;  // of texture contents: each new content takes the next
 
     // This frame's commands since it last cleared the whole back buffer, kept
-    // while m_Reusable; those of the presented frame when it was reusable.
+    // while m_Reusable (else those since the last drawing); the quads of its
+    // runs; those of the presented frame when it was reusable.
     std::vector<Command> m_Frame, m_Shown;
+    std::vector<Vertex> m_FrameQuads, m_ShownQuads;
     bool m_Reusable = false;
-    // Nothing of this frame is in the back buffer yet (it still holds the
-    // presented frame); m_WaitingTexels has those of each command of m_Frame.
+    // The texels of each command of m_Frame not drawn yet: those from m_Drawn on.
+    std::vector<TexelsRef> m_FrameTexels;
+    size_t m_Drawn = 0;
+    // Nothing of this frame is drawn yet and every command so far repeats
+    // the presented frame's.
     bool m_Waiting = true;
-    std::vector<TexelsRef> m_WaitingTexels;
     // The screen has lost the presented picture; the surface it went to.
     bool m_Repaint = true;
     SDL_Surface* m_ShownOn = nullptr;
     int m_ShownOnWidth = 0, m_ShownOnHeight = 0;
     uint64_t m_FramesPresented = 0, m_FramesReused = 0;
 
-    // Per-span scratch and the column tables of axis-aligned quads.
-    std::vector<uint32_t> m_Scratch;
-    std::vector<int> m_Col0, m_Col1;
-    std::vector<uint8_t> m_ColWeight;
+    std::vector<Vertex> m_RunScratch;  // a run's quads as placed
+    soft::SoftwareRaster m_Raster;
 };
 
 } // namespace lumo

@@ -13,18 +13,31 @@
 //   blend     min(255, round((src * srcFactor + dst * destFactor) / 255))
 // both rounded once, to nearest, so they equal the real-valued formulas of
 // the fixed-function pipeline rounded to 8 bits.
+//
+// The vector loops come in two instruction sets, SSE2 (every x86-64) and
+// AVX2 (taken when the processor has it); both give the same bytes.
 
 namespace lumo {
 namespace soft {
 
-// Copies or blends n source pixels over n destination pixels. alphaRef is
-// used only by the alpha-testing variants: pixels with alpha < alphaRef leave
-// the destination unchanged.
-using BlendSpanFn = void (*)(uint32_t* dst, const uint32_t* src, int n, uint32_t alphaRef);
+// Texture stage 0: per channel, out = round((tex * mul + add) / 255), where a
+// channel taking the texture has (mul 255, add 0), one taking the vertex colour
+// (0, 255 * c) and one modulating (c, 0).
+struct StageColor {
+    uint16_t mul[4];  // B, G, R, A
+    uint16_t add[4];
+};
+StageColor MakeStageColor(uint32_t diffuse, StageOp colorOp, StageOp alphaOp);
+bool IsIdentity(const StageColor& stage);
 
-// destAlpha false: the frame has no alpha channel (X8R8G8B8); DestAlpha reads
-// as 1 and the stored alpha byte is meaningless.
-BlendSpanFn SelectBlendSpan(BlendFactor src, BlendFactor dest, bool alphaTest, bool destAlpha);
+// What a blend span needs beside the pixels.
+struct SpanParams {
+    uint32_t alphaRef = 0;  // alpha-testing spans: source alpha < alphaRef leaves the destination
+    StageColor stage{};     // tinting spans: the stage colour is applied to each source pixel first
+};
+
+// Blends n source pixels over n destination pixels (copies, for One/Zero).
+using BlendSpanFn = void (*)(uint32_t* dst, const uint32_t* src, int n, const SpanParams& params);
 
 // Texture sampling along one span. Coordinates are in texels, 32.32 fixed
 // point; for linear filtering they are already shifted by half a texel so
@@ -38,9 +51,33 @@ struct SpanSampler {
 
 using FetchSpanFn = void (*)(const SpanSampler& sampler, uint32_t* out, int n);
 
-// inRange: every texel the span touches lies inside the texture, so the
-// address mode need not be applied.
-FetchSpanFn SelectFetchSpan(Filter filter, AddressMode u, AddressMode v, bool inRange);
+enum class InstructionSet : uint8_t { Sse2, Avx2 };
+bool IsSupported(InstructionSet set);
+// AVX2 when the processor has it, else SSE2.
+InstructionSet BestInstructionSet();
+const char* InstructionSetName(InstructionSet set);
+
+// The vector loops of one instruction set.
+struct SpanKernels {
+    // destAlpha false: the frame has no alpha channel (X8R8G8B8); DestAlpha
+    // reads as 1 and the stored alpha byte is meaningless. tint: the
+    // span applies params.stage to the source.
+    BlendSpanFn (*selectBlend)(BlendFactor src, BlendFactor dest, bool alphaTest, bool destAlpha, bool tint);
+    // Bilinear sampling where every texel of the span's footprints lies
+    // inside the texture.
+    FetchSpanFn linearInRange;
+    // out[i] = the bilinear blend of r0[i], r0[i + 1], r1[i], r1[i + 1] with
+    // the same weights for every i; with fx 0 the texels at i + 1 are not read.
+    void (*lerpColumns)(const uint32_t* r0, const uint32_t* r1, uint32_t* out, int n, uint32_t fx, uint32_t fy);
+    // n pixels of one colour.
+    void (*fill)(uint32_t* out, int n, uint32_t color);
+};
+const SpanKernels& KernelsFor(InstructionSet set);
+
+// Sampling with the address modes applied.
+FetchSpanFn SelectFetchSpan(Filter filter, AddressMode u, AddressMode v);
+// Point sampling where every texel of the span lies inside the texture.
+void FetchPointInRange(const SpanSampler& sampler, uint32_t* out, int n);
 
 // Texel index after addressing; used where a quad builds its own tables.
 int AddressTexel(int64_t index, int size, AddressMode mode);
@@ -48,19 +85,6 @@ int AddressTexel(int64_t index, int size, AddressMode mode);
 // Bilinear blend of four texels with 8-bit weights (0..255 of 256).
 uint32_t Bilinear(uint32_t t00, uint32_t t10, uint32_t t01, uint32_t t11,
                   uint32_t fx, uint32_t fy);
-
-// Texture stage 0: per channel, out = round((tex * mul + add) / 255), where a
-// channel taking the texture has (mul 255, add 0), one taking the vertex colour
-// (0, 255 * c) and one modulating (c, 0).
-struct StageColor {
-    uint16_t mul[4];  // B, G, R, A
-    uint16_t add[4];
-};
-StageColor MakeStageColor(uint32_t diffuse, StageOp colorOp, StageOp alphaOp);
-bool IsIdentity(const StageColor& stage);
-
-// Applies a flat stage colour to n texels; in may equal out.
-void CombineFlat(const uint32_t* in, uint32_t* out, int n, const StageColor& stage);
 
 // Gouraud-shaded vertex colour: channels in 16.16 fixed point, B G R A.
 struct ColorRamp {
@@ -72,7 +96,6 @@ struct ColorRamp {
 void CombineRamp(uint32_t* pixels, int n, const ColorRamp& ramp, StageOp colorOp, StageOp alphaOp);
 // Writes the interpolated vertex colour itself (no texture).
 void FillRamp(uint32_t* pixels, int n, const ColorRamp& ramp);
-void FillFlat(uint32_t* pixels, int n, uint32_t color);
 
 } // namespace soft
 } // namespace lumo

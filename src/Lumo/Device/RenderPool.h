@@ -1,0 +1,52 @@
+#ifndef LUMO_RENDERPOOL_H
+#define LUMO_RENDERPOOL_H
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace lumo {
+
+// Threads that stay for the life of their owner (a render device) and share
+// out the jobs of one call of Run among themselves and the caller: each takes
+// the next job not yet taken, so a long job does not hold the others up.
+// A thread that wakes late finds the jobs taken and leaves them; Run waits
+// only for the threads that took part.
+class RenderPool {
+public:
+    // threads counts the caller: a pool of one runs every job on the caller.
+    explicit RenderPool(int threads);
+    ~RenderPool();
+    RenderPool(const RenderPool&) = delete;
+    RenderPool& operator=(const RenderPool&) = delete;
+
+    int Threads() const { return static_cast<int>(m_Workers.size()) + 1; }
+
+    // Runs job(index, worker) for every index in 0..count-1 and returns when
+    // all are done. worker is 0 for the caller and 1..Threads()-1 for the
+    // pool's threads: what a job may use alone.
+    void Run(int count, const std::function<void(int index, int worker)>& job);
+
+private:
+    void Work(int worker);
+    void Take(const std::function<void(int, int)>& job, int count, int worker);
+
+    std::vector<std::thread> m_Workers;
+    std::mutex m_Mutex;
+    std::condition_variable m_Wake, m_Left;
+    std::atomic<uint64_t> m_Generation{0};  // one more for every Run
+    bool m_Stopping = false;
+    bool m_Open = false;        // the current Run still takes threads in
+    int m_Active = 0;           // pool threads in the current Run
+    const std::function<void(int, int)>* m_Job = nullptr;
+    int m_Count = 0;
+    std::atomic<int> m_Next{0};
+};
+
+} // namespace lumo
+
+#endif
