@@ -95,7 +95,9 @@ private:
     {
         for (Attribute& a : found)
             if (a.name == name) return a;
-        found.push_back(Attribute{name});
+        Attribute a;
+        a.name = name;
+        found.push_back(a);
         return found.back();
     }
     static void heard(std::vector<Attribute>& found, const AttributeReader::Asked& asked)
@@ -176,11 +178,6 @@ std::vector<Attribute> without(const std::vector<Attribute>& list, const std::ve
     for (const Attribute& a : list)
         if (!among(common, a)) own.push_back(a);
     return own;
-}
-
-std::string section(const std::string& tag, const std::string& what, const std::vector<Attribute>& attributes)
-{
-    return "### `" + tag + "`\n\n" + what + "\n\n" + table(attributes) + "\n";
 }
 
 // A family of kinds: the attributes they all share once, then each kind's own.
