@@ -127,8 +127,10 @@ int main(int argc, char** argv)
 
     if (launch.check) {
         // The world as the game would read it, without a window.
-        Config config;
+        std::string firstScene;
+        Config config(std::string(), nullptr, &firstScene);
         WorldCheck check;
+        check.firstScene = firstScene;
         check.run(config.gameFile, config.mainMenuScene);
         check.readAsTheGameDoes();
         std::fputs(check.report().c_str(), stdout);

@@ -9,6 +9,7 @@
 #include "World/Inventory.h"
 #include "World/Item.h"
 #include "World/Scene.h"
+#include "World/UserManager.h"
 #include "Base/Logger.h"
 #include "Base/Notice.h"
 #include "Lumo/Clock.h"
@@ -54,6 +55,7 @@ void Game::connectContext()
     context.options = options.get();
     context.game = this;
     context.inventory = inventory.get();
+    context.users = userManager.get();
     context.video = lumoEngineInstance ? lumoEngineInstance->VideoDevice : nullptr;
     context.input = lumoEngineInstance ? lumoEngineInstance->InputDevice : nullptr;
     context.readAction = [](TiXmlElement* element, WorldContext& c) -> std::unique_ptr<Reaction> {
@@ -113,10 +115,12 @@ Game* Game::instance()
         g->startWorld();
         if (g->noWorld) return g;
         g->progressStep();
+        if (g->userManager) g->userManager->showUsers();
         g->options->changeMusicVolume(1.0f);
         g->options->changeSoundVolume();
         g->recenterPopups();
         g->progressStep();
+        g->writeRestartSnapshot();
         g->session.loadingFinished = true;
         std::printf("Number of loaded resources:%d\n", g->session.loadingProgress);
         g->progressStep();
@@ -202,6 +206,7 @@ void Game::init()
         session.clickPenaltyTimer.SetInterval(3000);
         createSaveFolder();
         config = std::make_unique<Config>(session.saveFolder, &thresholds, &progress.activeSceneName);
+        session.firstSceneName = progress.activeSceneName;
         session.itemsInChapter[0] = numberOfResources();
         session.itemsNeedsToBeLoaded = session.itemsInChapter[0];
         session.resourceEstimate = session.itemsInChapter[0];
@@ -216,6 +221,9 @@ void Game::init()
         defaultResources = std::make_unique<DefaultResources>();
         connectContext();
         inventory = std::make_unique<Inventory>(&context);
+        connectContext();
+        if (lumoEngineInstance && lumoEngineInstance->InputDevice) lumoEngineInstance->InputDevice->Update();
+        userManager = std::make_unique<UserManager>(&context, session.saveFolder, config->usersFile);
         connectContext();
         createParkingFrames();
         if (lumoEngineInstance && lumoEngineInstance->InputDevice) lumoEngineInstance->InputDevice->Update();
@@ -634,6 +642,7 @@ void Game::draw()
 void Game::dump()
 {
     try {
+        exitSave();
         dumpWorld();
         logger.log(Logger::MessageInfo, "Game::dump() : Deleting inventory...");
         inventory.reset();
@@ -646,6 +655,8 @@ void Game::dump()
         logger.log(Logger::MessageInfo, "Game::dump() : Deleting the config...");
         config.reset();
         options.reset();
+        logger.log(Logger::MessageInfo, "Game::dump() : Deleting the user manager...");
+        userManager.reset();
         connectContext();
         logger.log(Logger::MessageInfo, "Game::dump() : Deleting the engine...");
         if (lumoEngineInstance) lumoEngineInstance->Shutdown();

@@ -5,6 +5,7 @@
 #include "Base/Readable.h"
 #include "Game/GameOverlay.h"
 #include "Game/LaunchOptions.h"
+#include "Game/SaveReports.h"
 #include "Resources/LoadingMonitor.h"
 #include "Settings/MedalThresholds.h"
 #include "World/GameControl.h"
@@ -32,6 +33,7 @@ class Resource;
 class Scene;
 class SelectableItem;
 class ResourceManager;
+class UserManager;
 class Variable;
 namespace lumo { class Engine; }
 
@@ -149,8 +151,25 @@ public:
     void playSongForChapter(int chapter);
     void recenterPopups() override;
     void clickPenalty() override;
-    // The one way a scene change saves the player's game.
+    // The one way a scene change saves the player's game: the current
+    // profile's file, not without an active scene or a current profile.
     void autosave();
+    // Saved games (GameSaves.cpp). A save goes through the atomic writer and
+    // keeps the previous readable save as the backup beside it; a failure
+    // leaves both as they were and is told to the player once.
+    bool saveGame(const std::string& fileName);
+    // Decodes the save (else its backup, else restart.s) whole before it
+    // changes anything; then detaches every item and applies the records.
+    bool loadGame(const std::string& fileName) override;
+    void prepareForLoad();
+    // At the end of the game: the exit save, unless on the main menu.
+    void exitSave();
+    // Start-up: the pristine world, in the first scene of a new game.
+    void writeRestartSnapshot();
+    // Where every item was read into (after the world is read).
+    void noteHomeFrames();
+    // A line for the player over the scene they see (or are going to).
+    void tellPlayer(const std::string& text);
     // The screen after a chapter is loaded, until the player clicks.
     void drawClickToContinue();
     // The chapter song's resource name: "song1" .. "song4", else "song0".
@@ -230,6 +249,9 @@ public:
     std::unique_ptr<DefaultResources> defaultResources;
     // The bar under the scenes that show one; its controls and the collected items.
     std::unique_ptr<Inventory> inventory;
+    // The player profiles of this machine.
+    std::unique_ptr<UserManager> userManager;
+    SaveReports saves;
     lumo::Engine* lumoEngineInstance = nullptr;
     WorldContext context;
     // Every live effect in creation order. The two glow systems are among

@@ -11,6 +11,9 @@
 #include "World/Inventory.h"
 #include "World/Item.h"
 #include "World/Scene.h"
+#include "World/Reaction.h"
+#include "World/User.h"
+#include "World/UserManager.h"
 #include "World/Variable.h"
 #include "Base/WorldFile.h"
 #include "World/WorldKinds.h"
@@ -272,6 +275,7 @@ void Game::startWorld()
             quit();
             return;
         }
+        noteHomeFrames();
         if (!activateScene(config->mainMenuScene.c_str())) {
             logger.log(Logger::MessageError, "Couldn;t find '" + config->mainMenuScene + "'!");
             Notice::say("the world has no scene '" + config->mainMenuScene + "' (mainMenuScene of " +
@@ -317,6 +321,15 @@ bool Game::reloadWorld()
         std::vector<std::pair<std::string, int>> values;
         for (const auto& v : world.variables) values.emplace_back(v->name, v->value);
         const std::string sceneName = session.activeScene ? session.activeScene->name : config->mainMenuScene;
+        // The players' queued actions name objects of the world: written out
+        // before it goes, and read again (bound to the new one) after.
+        std::vector<std::unique_ptr<TiXmlElement>> queued;
+        if (userManager)
+            for (const auto& user : userManager->users) {
+                queued.push_back(std::make_unique<TiXmlElement>("user"));
+                user->write(queued.back().get());
+                user->actionQueue.clear();
+            }
         // The bar holds items of the world, and the effects follow them: all
         // go with the world, before it.
         if (inventory) inventory->putBackHeldItem();
@@ -328,6 +341,12 @@ bool Game::reloadWorld()
         createParkingFrames();
         filesBeingRead.clear();
         if (!loadXML(config->gameFile.c_str())) return false;
+        noteHomeFrames();
+        if (userManager) {
+            size_t next = 0;
+            for (const auto& user : userManager->users)
+                if (next < queued.size()) user->read(queued[next++].get());
+        }
         for (const auto& kept : values)
             if (Variable* v = getVariable(kept.first.c_str())) v->value = kept.second;
         fitMenuToDisplay();

@@ -10,6 +10,7 @@
 #include "World/LabyrinthItem.h"
 #include "World/RotatingItem.h"
 #include "World/Scene.h"
+#include "World/UserManager.h"
 #include "World/Variable.h"
 #include "Base/Logger.h"
 
@@ -56,7 +57,12 @@ bool Revealed::getBool()
 }
 
 // The profile manager, which holds the typed name, is not part of the game yet.
-bool UserNameAlreadyExist::getBool() { return false; }
+bool UserNameAlreadyExist::getBool()
+{
+    // True for a free name: no profile has the name being typed.
+    const UserManager* users = ctx().users;
+    return !users || !users->checkIfNameAlreadyExist(users->newUsername.c_str());
+}
 
 // The inventory, which holds the menu button, is not part of the game yet.
 bool MainMenu::getBool() { return false; }

@@ -361,8 +361,10 @@ void WorldCheck::readItem(const std::string& file, TiXmlElement* item)
             continue;
         }
         // The scene changes: to a scene, or to a chapter's start scene.
+        // Play enters the first scene of a new game (or the one a save names).
         const char* scene = a->ValueStr() == "actChangeScene"     ? a->Attribute("scene")
                             : a->ValueStr() == "actChangeChapter" ? a->Attribute("startSceneName")
+                            : a->ValueStr() == "actPlayGame" && !firstScene.empty() ? firstScene.c_str()
                                                                   : nullptr;
         if (scene) m_SceneChanges.push_back(SceneUse{scene, m_CurrentTop, a->ValueStr() == "actChangeScene", file, a->Row()});
         for (TiXmlElement* c = a->FirstChildElement(); c; c = c->NextSiblingElement())

@@ -29,6 +29,8 @@ public:
 
     // Checks the world in the working directory, starting at `gameFile`.
     void run(const std::string& gameFile, const std::string& mainMenuScene);
+    // The configuration's first scene of a new game, which play enters.
+    std::string firstScene;
     // Then reads it with the game's own loader, headless, and adds what the
     // loader finds: unknown attributes, values that are not numbers, names
     // that bind to nothing or to the wrong kind, pictures that cannot be

@@ -1,4 +1,5 @@
 #include "World/Frame.h"
+#include "World/ProfileScreens.h"
 
 #include "Base/AttributeReader.h"
 #include "Base/Logger.h"
@@ -228,6 +229,7 @@ void Frame::draw(lumo::Point2d relativePosition)
             background->draw(origin, scale);
         }
         for (Item* item : items) item->draw(origin);
+        ProfileScreens::drawMenuName(*this);
         for (const auto& child : frames) child->draw(origin);
         if (fader.inProgress()) {
             Image* black = c.defaults ? c.defaults->blackBackgroundLarge : nullptr;
