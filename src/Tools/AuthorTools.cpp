@@ -149,8 +149,12 @@ void AuthorTools::reload()
 {
     if (!m_Game.config) return;
     const std::string gameFile = m_Game.config->gameFile, menu = m_Game.config->mainMenuScene;
-    // Read as the checker does first: a world that no longer reads stays as it runs.
+    // Read as the checker does first: a world that no longer reads stays as it
+    // runs. (The configuration's new game's scene counts as reached, as there.)
+    std::string firstScene;
+    { Config fresh(std::string(), nullptr, &firstScene); }
     WorldCheck check;
+    check.firstScene = firstScene;
     check.run(gameFile, menu);
     m_ReloadProblems.clear();
     if (!check.readable()) {

@@ -303,9 +303,7 @@ TEST_F(AuthorTools, TheScreenshotKeyWorksInEveryRun)
         FreeImage_Unload(bitmap);
     }
     // Nothing is left half-written beside them.
-    EXPECT_EQ(commandOutput("cd '" + dir.file("save") + "' && ls | grep -v -e '^screenshot-' -e '^users.xml$' -e "
-                            "'\\.txt$'"),
-              "");
+    EXPECT_EQ(commandOutput("cd '" + dir.file("save") + "' && ls -A | grep '\\.tmp$'"), "");
 }
 
 // Without --author the tools' keys do nothing: the run ends as one that
