@@ -213,8 +213,10 @@ bool ItemNearPosition::read(TiXmlElement* element)
 {
     return guarded("ItemNearPosition::read() : ", false, [&] {
         if (!Condition::read(element)) return false;
-        int value = 0;
+        // Each from the field, so that the reference says what an absent one keeps.
+        int value = static_cast<int>(position.X);
         if (ScriptText::readInt(element, "x", value)) position.X = static_cast<float>(value);
+        value = static_cast<int>(position.Y);
         if (ScriptText::readInt(element, "y", value)) position.Y = static_cast<float>(value);
         ScriptText::readInt(element, "distance", distance);
         return true;
