@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -21,6 +22,36 @@ bool onlySpaceFrom(const char* p)
     while (*p && std::isspace(static_cast<unsigned char>(*p))) ++p;
     return *p == '\0';
 }
+
+AttributeReader::Listener& listener()
+{
+    static AttributeReader::Listener installed;
+    return installed;
+}
+
+// A number as a default reads in the reference: 0.05, not 0.050000.
+std::string shortNumber(double v)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", v);
+    return text;
+}
+
+} // namespace
+
+void AttributeReader::listen(Listener l) { listener() = std::move(l); }
+
+bool AttributeReader::listening() { return static_cast<bool>(listener()); }
+
+void AttributeReader::tell(const char* name, Asked::How how, bool present, const std::string& standing)
+{
+    if (!listener()) return;
+    Asked asked;
+    asked.how = how;
+    asked.name = name ? name : "";
+    asked.present = present;
+    asked.standing = standing;
+    listener()(asked);
 }
 
 AttributeReader::AttributeReader(TiXmlElement* e, const char* w, Reporting r, const char* n)
@@ -55,6 +86,12 @@ AttributeReader& AttributeReader::on(TiXmlElement* e)
 
 void AttributeReader::markKnown(const char* name)
 {
+    note(name);
+    if (listening()) tell(name, Asked::Known, false, "");
+}
+
+void AttributeReader::note(const char* name)
+{
     if (!name || isKnown(name)) return;
     if (knownCount < InlineNames) known[knownCount++] = name;
     else moreKnown.push_back(name);
@@ -69,10 +106,17 @@ bool AttributeReader::isKnown(const std::string& name) const
     return false;
 }
 
+const char* AttributeReader::lookUp(const char* name)
+{
+    note(name);
+    return element ? element->Attribute(name) : nullptr;
+}
+
 const char* AttributeReader::text(const char* name)
 {
-    markKnown(name);
-    return element ? element->Attribute(name) : nullptr;
+    const char* v = lookUp(name);
+    if (listening()) tell(name, Asked::Text, v != nullptr, "");
+    return v;
 }
 
 bool AttributeReader::expect(const char* name)
@@ -84,7 +128,8 @@ bool AttributeReader::expect(const char* name)
 
 bool AttributeReader::readString(const char* name, std::string& out)
 {
-    const char* v = text(name);
+    const char* v = lookUp(name);
+    if (listening()) tell(name, Asked::Text, v != nullptr, out);
     if (!v) {
         reportMissing(name);
         return false;
@@ -95,7 +140,8 @@ bool AttributeReader::readString(const char* name, std::string& out)
 
 bool AttributeReader::readInt(const char* name, int& out)
 {
-    const char* v = text(name);
+    const char* v = lookUp(name);
+    if (listening()) tell(name, Asked::Whole, v != nullptr, std::to_string(out));
     if (!v) {
         reportMissing(name);
         return false;
@@ -108,7 +154,8 @@ bool AttributeReader::readInt(const char* name, int& out)
 
 bool AttributeReader::readFloat(const char* name, float& out)
 {
-    const char* v = text(name);
+    const char* v = lookUp(name);
+    if (listening()) tell(name, Asked::Number, v != nullptr, shortNumber(out));
     if (!v) {
         reportMissing(name);
         return false;
@@ -119,25 +166,37 @@ bool AttributeReader::readFloat(const char* name, float& out)
     return true;
 }
 
+bool AttributeReader::readWhole(const char* name, float& out)
+{
+    int value = static_cast<int>(out);
+    if (!readInt(name, value)) return false;
+    out = static_cast<float>(value);
+    return true;
+}
+
 bool AttributeReader::readTrue(const char* name, bool& out)
 {
-    const char* v = text(name);
+    const char* v = lookUp(name);
+    if (listening()) tell(name, Asked::TrueSets, v != nullptr, out ? "true" : "false");
     if (!v) {
         reportMissing(name);
         return false;
     }
     out = std::strcmp(v, "true") == 0;
+    checkFlag(name, v, out);
     return true;
 }
 
 bool AttributeReader::readNotFalse(const char* name, bool& out)
 {
-    const char* v = text(name);
+    const char* v = lookUp(name);
+    if (listening()) tell(name, Asked::FalseClears, v != nullptr, out ? "true" : "false");
     if (!v) {
         reportMissing(name);
         return false;
     }
     out = std::strcmp(v, "false") != 0;
+    checkFlag(name, v, out);
     return true;
 }
 
@@ -194,7 +253,8 @@ void AttributeReader::reportOne(const char* name) const
     const std::string best = Diagnostics::nearest(name, names);
     Diagnostics::report(element ? element->Row() : 0, false,
                         "unknown attribute " + quote(name) + " of " + elementText(element) +
-                            (best.empty() ? "" : " (did you mean " + best + "?)"));
+                            (best.empty() ? "" : " (did you mean " + best + "?)"),
+                        true);
 }
 
 void AttributeReader::reportMissing(const char* name) const
@@ -212,5 +272,20 @@ void AttributeReader::reportBadNumber(const char* name, const char* value, const
     if (!Diagnostics::active()) return;
     Diagnostics::report(element ? element->Row() : 0, false,
                         "the attribute '" + std::string(name) + "' of " + elementText(element) +
-                            " is not a number: " + quote(value) + " (read as " + readAs + ")");
+                            " is not a number: " + quote(value) + " (read as " + readAs + ")",
+                        true);
+}
+
+void AttributeReader::checkFlag(const char* name, const char* value, bool readAs) const
+{
+    if (reporting == Quiet || !value || std::strcmp(value, "true") == 0 || std::strcmp(value, "false") == 0) return;
+    tell(name, Asked::Flag, true, readAs ? "true" : "false");
+    const std::string as = readAs ? "true" : "false";
+    logger.log(Logger::MessageWarning, std::string(where) + " : Attribute '" + std::string(name) +
+                                           "' is neither true nor false: " + quote(value) + ", read as " + as + ".");
+    if (!Diagnostics::active()) return;
+    Diagnostics::report(element ? element->Row() : 0, false,
+                        "the attribute '" + std::string(name) + "' of " + elementText(element) +
+                            " is neither true nor false: " + quote(value) + " (read as " + as + ")",
+                        true);
 }

@@ -1,6 +1,7 @@
 #ifndef GLOAMERY_ATTRIBUTEREADER_H
 #define GLOAMERY_ATTRIBUTEREADER_H
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,9 +19,11 @@ class TiXmlElement;
 //  - a settings file: only the attributes it expected and did not find
 //    ("<where> : Attribute 'x' not found. Using default values.");
 //  - quiet: nothing.
-// While it lives, a world element's reader is the element's reader
-// (AttributeReader::on), so code that is handed only the element reads
-// through it. Look-ups allocate nothing.
+// Every reader also reports flags that are neither "true" nor "false" (as
+// they are read), except a quiet one. While it lives, a world element's
+// reader is the element's reader (AttributeReader::on), so code that is
+// handed only the element reads through it. Look-ups allocate nothing
+// unless a listener is installed.
 class AttributeReader {
 public:
     enum Reporting { WorldElement, SettingsFile, Quiet };
@@ -47,10 +50,16 @@ public:
     // without one) and is reported; values beyond int saturate.
     bool readInt(const char* name, int& out);
     bool readFloat(const char* name, float& out);
+    // A decimal integer into a coordinate kept as a number, read as readInt
+    // reads it; absent, the coordinate stays (and is what the reference says).
+    bool readWhole(const char* name, float& out);
     // True only for the exact text "true".
     bool readTrue(const char* name, bool& out);
     // False only for the exact text "false".
     bool readNotFalse(const char* name, bool& out);
+    // Says that a flag's text (null: absent) is neither "true" nor "false",
+    // and what the game reads it as.
+    void checkFlag(const char* name, const char* value, bool readAs) const;
     // Numbers are reported under another name than the reader's own (the
     // scripts' attributes: the element's tag).
     void reportNumbersAs(const char* name) { numbersWhere = name; }
@@ -75,12 +84,32 @@ public:
     // Text for a log line: long values are cut.
     static std::string quote(const char* text);
 
+    // While a listener is installed, every reader tells it of each attribute
+    // it asks for: how it reads it and, when the attribute is absent, the
+    // value that stays (its default). The reference of the world files is
+    // made from what the readers themselves say, so it cannot drift.
+    struct Asked {
+        // LookedUp: `name` is a text looked up as `standing` names (a resource).
+        enum How { Known, Text, Whole, Number, TrueSets, FalseClears, Flag, LookedUp } how;
+        std::string name;
+        bool present = false;
+        std::string standing;   // the value kept when absent
+    };
+    using Listener = std::function<void(const Asked&)>;
+    static void listen(Listener listener);
+    static bool listening();
+    static void tell(const char* name, Asked::How how, bool present, const std::string& standing);
+    static void tellLookUp(const char* text, const char* what) { tell(text, Asked::LookedUp, true, what); }
+
 private:
     void reportOne(const char* name) const;
     // "'item' 'key'": the element's tag and name, for a checker's line.
     static std::string elementText(const TiXmlElement* element);
     void reportBadNumber(const char* name, const char* value, const std::string& readAs) const;
     void reportMissing(const char* name) const;
+    // Notes the name as asked for (markKnown also tells a listener).
+    void note(const char* name);
+    const char* lookUp(const char* name);
 
     TiXmlElement* element;
     const char* where;

@@ -27,6 +27,7 @@
 #include "Resources/DefaultResources.h"
 #include "Resources/Flash.h"
 #include "Resources/Image.h"
+#include "Resources/Resource.h"
 #include "Resources/ResourceManager.h"
 
 #include <cerrno>
@@ -118,12 +119,18 @@ Game* Game::instance()
     guarded(Logger::MessageInfo, "Game::instance", [&] {
         g->lumoEngineInstance = lumo::Engine::Instance();
         g->init();
+        if (!g->launchOptions().check && !g->worldFileReadable()) {
+            g->noWorld = true;
+            g->quit();
+            return;
+        }
         int screenWidth = 0, screenHeight = 0;
         lumo::Graphics::DesktopSize(screenWidth, screenHeight);
         g->setupEngine(screenWidth, screenHeight);
         // Without a window there is nothing to play on.
         if (g->windowFailed) return;
         g->startWorld();
+        if (g->noWorld) return;
         g->progressStep();
         if (g->userManager) g->userManager->showUsers();
         g->options->changeMusicVolume(1.0f);
@@ -478,6 +485,7 @@ bool Game::update()
             result = in->Update();
 
         if (session.gameOver) result = false;
+        if (overlay && result && takesInput()) overlay->input();
         if (session.activeScene && result) result = session.activeScene->update();
 
         updateParticleSystems();
@@ -489,6 +497,7 @@ bool Game::update()
 
         session.initialize = false;
         session.skipItemUpdate = false;
+        if (overlay && result) overlay->afterUpdate();
         ++session.passCount;
         return result;
     });
@@ -524,6 +533,8 @@ void Game::draw()
 
         session.currentTime = lumo::Clock::Ticks();
         applyFrameTime();
+        // A world without a pointer picture keeps the system's pointer.
+        lumo::Graphics::SetGamePointer(session.cursor && session.cursor->getWidth() > 0);
 
         switch (video->TestCooperativeLevel()) {
         case lumo::CooperativeLevel::Lost:
@@ -587,6 +598,7 @@ void Game::draw()
         drawParticleSystems();
         drawSelectedItem();
 
+        if (overlay) overlay->draw();
         drawCursor();
 
         session.lastTime = session.currentTime;

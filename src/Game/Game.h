@@ -3,6 +3,7 @@
 
 #include "Base/Drawable.h"
 #include "Base/Readable.h"
+#include "Game/GameOverlay.h"
 #include "Game/LaunchOptions.h"
 #include "Game/SaveReports.h"
 #include "Resources/LoadingMonitor.h"
@@ -18,6 +19,7 @@
 #include <list>
 #include <memory>
 #include <string>
+#include <vector>
 
 class BindingManager;
 class Config;
@@ -73,6 +75,12 @@ public:
     bool takesInput() const;
     // The window could not be opened: the program ends with an error.
     bool windowFailed = false;
+    // There is no world to play (no world file, or no scene to start in):
+    // the program ends with an error instead of showing a black window.
+    bool noWorld = false;
+    // Fed each pass and drawn over the game when set (the author tools);
+    // not owned.
+    GameOverlay* overlay = nullptr;
     bool saidNoActiveFrame = false;
     bool isInit() const { return session.initialize; }
     void giveInput() { session.giveInput(); }
@@ -188,11 +196,25 @@ public:
     void dumpWorld();
     // Start-up: reads the configured world and makes the main menu active.
     void startWorld();
+    // Whether the configured world file can be read; said on the terminal
+    // when it cannot (before any window opens).
+    bool worldFileReadable();
+    // Reads the world's files again and enters the active scene again through
+    // the normal switch (its entry actions run), keeping the variables'
+    // values by name; the bar starts empty and the effects end. False, with
+    // nothing left of the old world, when the new one has no scene to enter.
+    bool reloadWorld();
+    // The world's scenes (top-level scenes and hidden-object scenes), in
+    // reading order.
+    std::vector<Scene*> scenes() const;
     // The parking frames "DEL" and "MOTHER", new and empty.
     void createParkingFrames() { world.createParkingFrames(); }
     // Places the main menu's option sliders and hides the fullscreen switch
     // that does not apply.
     void prepareOptionsControls();
+    // Hides the menu's full-screen switch where the display mode is fixed,
+    // and its extra fog on a small display.
+    void fitMenuToDisplay();
 
     // The window size chosen from the modes the display offers; false when
     // neither 1024x768 nor 800x600 is available.

@@ -71,7 +71,11 @@ bool Condition::read(TiXmlElement* element)
         return false;
     }
     logger.log(Logger::MessageInfo, "Condition::read() : Reading '" + element->ValueStr() + "'.");
-    if (const char* text = AttributeReader::on(element).text("negative")) negative = std::string(text) == "true";
+    AttributeReader& attributes = AttributeReader::on(element);
+    if (const char* text = attributes.text("negative")) {
+        negative = std::string(text) == "true";
+        attributes.checkFlag("negative", text, negative);
+    }
     return true;
 }
 

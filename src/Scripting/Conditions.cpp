@@ -195,8 +195,10 @@ bool VariablesEqual::getBool() { return variable1 && variable2 && variable1->val
 bool ItemNearPosition::read(TiXmlElement* element)
 {
     if (!Condition::read(element)) return false;
-    int value = 0;
+    // Each from the field, so that the reference says what an absent one keeps.
+    int value = static_cast<int>(position.X);
     if (AttributeReader::on(element).readInt("x", value)) position.X = static_cast<float>(value);
+    value = static_cast<int>(position.Y);
     if (AttributeReader::on(element).readInt("y", value)) position.Y = static_cast<float>(value);
     AttributeReader::on(element).readInt("distance", distance);
     return true;

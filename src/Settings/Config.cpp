@@ -127,9 +127,9 @@ bool Config::read(TiXmlElement* e)
     attributes.expect("usersFile");
     usersFile = saveFolder + "users.xml";
     // Absent, the log is simply off.
-    bool log = false;
-    AttributeReader(e, "Config::read()", AttributeReader::Quiet).readTrue("usingLog", log);
-    usingLog = log;
+    const char* log = AttributeReader(e, "Config::read()", AttributeReader::Quiet).text("usingLog");
+    usingLog = log && std::string(log) == "true";
+    attributes.checkFlag("usingLog", log, usingLog);
     attributes.readString("errorMessagesFile", errorMessagesFile);
     if (activeSceneName) attributes.readString("activeSceneName", *activeSceneName);
     else attributes.expect("activeSceneName");

@@ -1,5 +1,6 @@
 #include "Tools/StateDump.h"
 
+#include "Tools/AuthorTools.h"
 #include "Tools/MovieDump.h"
 
 #include "World/Frame.h"
@@ -300,7 +301,7 @@ void addProfiles(nlohmann::ordered_json& j, const Game& g)
 
 } // namespace
 
-nlohmann::ordered_json build(const Game& g)
+nlohmann::ordered_json build(const Game& g, const AuthorTools* tools)
 {
     using nlohmann::ordered_json;
     ordered_json j;
@@ -351,16 +352,17 @@ nlohmann::ordered_json build(const Game& g)
     addParticles(j, g);
     addInventory(j, g);
     addProfiles(j, g);
+    if (tools && tools->authoring()) j["author"] = tools->describe();
     return j;
 }
 
-bool write(const Game& game, const std::string& path, std::string& error)
+bool write(const Game& game, const std::string& path, std::string& error, const AuthorTools* tools)
 {
     std::string text;
     try {
         // Names come from world files, which need not be valid UTF-8: a bad
         // sequence becomes U+FFFD instead of ending the program.
-        text = build(game).dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+        text = build(game, tools).dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
     } catch (const std::exception& e) {
         error = std::string("the state could not be dumped: ") + e.what();
         return false;

@@ -80,8 +80,6 @@ private:
     }
 };
 
-const char* kindText(BindKind kind) { return bindKindRow(kind).text; }
-
 bool isItemKind(BindKind kind) { return bindKindRow(kind).family == BindKind::Item; }
 
 // Whether a slot expecting `kind` can use what the look-ups found: the
@@ -112,6 +110,8 @@ void store(const Binding& b, Frame* frame, Item* item, Variable* variable)
 }
 
 } // namespace
+
+const char* BindingManager::kindText(BindKind kind) { return bindKindRow(kind).text; }
 
 BindingManager::BindingManager(World* world) : world(world) {}
 
@@ -214,7 +214,8 @@ void BindingManager::bindAll()
                                                    kindText(b->expected) + ", but '" + b->name + "' is " +
                                                    is + "; left empty.");
             Diagnostics::reportAt(b->file, b->line, false,
-                                  owner + " needs " + kindText(b->expected) + ", but '" + b->name + "' is " + is);
+                                  owner + " needs " + kindText(b->expected) + ", but '" + b->name + "' is " + is,
+                                  true);
             frame = nullptr;
             item = nullptr;
             variable = nullptr;
@@ -222,7 +223,8 @@ void BindingManager::bindAll()
         }
         if (!frame && !item && !variable && !wrongKind)
             Diagnostics::reportAt(b->file, b->line, false,
-                                  owner + " needs " + kindText(b->expected) + ", but '" + b->name + "' names nothing");
+                                  owner + " needs " + kindText(b->expected) + ", but '" + b->name + "' names nothing",
+                                  true);
         store(*b, frame, item, variable);
         logger.log(Logger::MessageInfo, "BindingManager::bindAll() : Bound '" + b->name + what);
     }

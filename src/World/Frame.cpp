@@ -81,7 +81,11 @@ bool Frame::read(TiXmlElement* element)
     // "c" reads as 0 and then centres on that axis.
     auto coordinate = [&attributes](const char* axis, float& out) {
         const char* text = attributes.text(axis);
-        if (!text) return false;
+        if (!text) {
+            if (AttributeReader::listening())
+                AttributeReader::tell(axis, AttributeReader::Asked::Whole, false, std::to_string(static_cast<int>(out)));
+            return false;
+        }
         int value = 0;
         bool centre = std::string(text) == "c";
         if (!centre) attributes.readInt(axis, value);

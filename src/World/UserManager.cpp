@@ -1,5 +1,7 @@
 #include "World/UserManager.h"
 
+#include "Base/AttributeReader.h"
+
 #include "Base/Guarded.h"
 #include "Base/KeptAside.h"
 #include "Base/Logger.h"
@@ -188,7 +190,7 @@ bool UserManager::read(TiXmlElement* element)
         ids.insert(user->ID);
         addUser(std::move(user));
     }
-    if (const char* last = element->Attribute("lastActive"))
+    if (const char* last = AttributeReader(element, "UserManager::read()", AttributeReader::Quiet).text("lastActive"))
         setCurrentUser(getUser(last));
     else if (count > 0)
         currentUser = users.front().get();

@@ -1,5 +1,7 @@
 #include "World/WorldContext.h"
 
+#include "Base/AttributeReader.h"
+
 #include "Lumo/Graphics.h"
 #include "Lumo/Input.h"
 #include "Resources/Image.h"
@@ -154,9 +156,18 @@ void WorldContext::takeClickToken() const { session->giveInput(); }
 
 void WorldContext::setColor(float r, float g, float b, float a) const { video->SetColor(r, g, b, a); }
 
-Resource* WorldContext::findResource(const char* name) const { return resources->getResource(name); }
+// The reference of the world files hears which texts name resources.
+Resource* WorldContext::findResource(const char* name) const
+{
+    AttributeReader::tellLookUp(name, "a resource");
+    return resources->getResource(name);
+}
 
-Image* WorldContext::findImage(const char* name) const { return resources->getImage(name); }
+Image* WorldContext::findImage(const char* name) const
+{
+    AttributeReader::tellLookUp(name, "an image");
+    return resources->getImage(name);
+}
 
 float WorldContext::itemFadeSpeed() const { return config->itemFadeSpeed; }
 
