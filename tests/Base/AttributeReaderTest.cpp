@@ -1,5 +1,6 @@
 #include "Base/AttributeReader.h"
 #include "Base/Logger.h"
+#include "support/LogCapture.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -8,19 +9,6 @@
 #include <string>
 
 namespace {
-
-// The log lines a reading makes.
-template <class Body> std::string logged(Body body)
-{
-    TempDir dir;
-    const std::string before = logger.logFile;
-    logger.logFile = dir.file("halvane.log");
-    logger.usingLog = true;
-    body();
-    logger.usingLog = false;
-    logger.logFile = before;
-    return dir.read("halvane.log");
-}
 
 int count(const std::string& text, const std::string& part)
 {

@@ -1,6 +1,7 @@
 #include "Base/Guarded.h"
 #include "Base/Logger.h"
 #include "World/Reaction.h"
+#include "support/LogCapture.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -18,20 +19,6 @@
 #include <vector>
 
 namespace {
-
-// The log of what `body` logs, written to a fresh file.
-template <class Body> std::string logged(Body body)
-{
-    TempDir dir;
-    const std::string before = logger.logFile;
-    const bool wasOn = logger.usingLog;
-    logger.logFile = dir.file("halvane.log");
-    logger.usingLog = true;
-    body();
-    logger.usingLog = wasOn;
-    logger.logFile = before;
-    return dir.read("halvane.log");
-}
 
 bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
