@@ -1,5 +1,6 @@
 #include "Lumo/Graphics.h"
 
+#include "Lumo/Trace.h"
 #include "Lumo/Device/RenderDevice.h"
 #include "Lumo/Device/RenderDeviceFactory.h"
 #include "Lumo/Clock.h"
@@ -192,7 +193,7 @@ void Graphics::SetGamePointer(bool drawn)
 
 bool Graphics::Initialize(int Width, int Height, bool fullscreen, int Bpp)
 {
-    std::printf("Graphics Initialize()");
+    lumo::Trace::out("Graphics Initialize()");
     m_Resolutions.clear();
     m_Width = Width;
     m_Height = Height;
@@ -201,7 +202,7 @@ bool Graphics::Initialize(int Width, int Height, bool fullscreen, int Bpp)
 
     if (!SDL_WasInit(SDL_INIT_VIDEO)) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) < 0) {
-            std::printf("Unable to initialize Video Sub System: %s\n", SDL_GetError());
+            lumo::Trace::out("Unable to initialize Video Sub System: %s\n", SDL_GetError());
             std::exit(1);
         }
     }
@@ -230,13 +231,13 @@ bool Graphics::Initialize(int Width, int Height, bool fullscreen, int Bpp)
 
     SDL_Rect** modes = SDL_ListModes(nullptr, SDL_FULLSCREEN | SDL_HWSURFACE);
     if (!modes) {
-        std::printf("No Video modes available!\n");
+        lumo::Trace::out("No Video modes available!\n");
         return false;
     }
-    std::printf("Video Modes Supported\n");
+    lumo::Trace::out("Video Modes Supported\n");
     if (modes != reinterpret_cast<SDL_Rect**>(-1)) {
         for (int i = 0; modes[i]; ++i) {
-            std::printf("[%d] %dx%d\n", i, modes[i]->w, modes[i]->h);
+            lumo::Trace::out("[%d] %dx%d\n", i, modes[i]->w, modes[i]->h);
             m_Resolutions.push_back(DisplayResolution(modes[i]->w, modes[i]->h));
         }
     }
@@ -269,7 +270,7 @@ bool Graphics::OpenMode(bool firstTime)
     }
     RenderWindow window = OpenRenderWindow(rendererChoice, width, height, m_Bpp, flags);
     if (!window.device && rendererChoice == "gl") {
-        std::printf("OpenGL is not available here; drawing in software.\n");
+        lumo::Trace::out("OpenGL is not available here; drawing in software.\n");
         window = OpenRenderWindow("soft", width, height, m_Bpp, flags);
     }
     if (!window.device) return false;
@@ -286,7 +287,7 @@ bool Graphics::ShowWindow(std::string WindowTitle)
     // SDL takes the icon only before the first video mode.
     if (firstTime) SetWindowIcon(Engine::Instance()->GetStartupMedia().windowIcon);
     if (!OpenMode(firstTime)) {
-        std::printf("Video mode set failed: %s\n", SDL_GetError());
+        lumo::Trace::out("Video mode set failed: %s\n", SDL_GetError());
         return false;
     }
     const SDL_Surface* screen = SDL_GetVideoSurface();
@@ -295,7 +296,7 @@ bool Graphics::ShowWindow(std::string WindowTitle)
     SDL_WM_SetCaption(WindowTitle.c_str(), nullptr);
     systemCursor().apply();
     if (firstTime) {
-        std::printf("Render device: %s\n", m_Device->Name());
+        lumo::Trace::out("Render device: %s\n", m_Device->Name());
     } else {
         m_Device->Reset(m_Width, m_Height);
     }
@@ -351,9 +352,9 @@ bool Graphics::ResizeWindow(int width, int height)
     if (height == 0) height = 1;
     if (width <= 0 || height < 0) return false;
     if (!SetMode(width, height, m_FullScreen)) {
-        std::printf("Could not resize window, reverting: %s\n", SDL_GetError());
+        lumo::Trace::out("Could not resize window, reverting: %s\n", SDL_GetError());
         if (!SetMode(m_Width, m_Height, m_FullScreen)) {
-            std::printf("Could not revert to previous settings, quiting: %s\n", SDL_GetError());
+            lumo::Trace::out("Could not revert to previous settings, quiting: %s\n", SDL_GetError());
             std::exit(2);
         }
         return false;
@@ -368,9 +369,9 @@ bool Graphics::ToggleFullScreen()
     ShowSystemCursor(false);
     if (!SetMode(m_Width, m_Height, m_FullScreen)) {
         m_FullScreen = !m_FullScreen;
-        std::printf("Failed to toggle fullscreen, reverting to previous resolution\n");
+        lumo::Trace::out("Failed to toggle fullscreen, reverting to previous resolution\n");
         if (!SetMode(m_Width, m_Height, m_FullScreen)) {
-            std::printf("Failed to revert to previous resolution, quiting\n");
+            lumo::Trace::out("Failed to revert to previous resolution, quiting\n");
             std::exit(2);
         }
         return false;
@@ -510,7 +511,7 @@ void Graphics::ShowLogo(Texture* texture, const char* which)
         SwapBuffers();
         shown = KeepWindowAlive(2000, true) && Fade(texture, false, true);
     }
-    if (!shown) std::printf("The %s logo is skipped by the player\n", which);
+    if (!shown) lumo::Trace::out("The %s logo is skipped by the player\n", which);
 }
 
 void Graphics::Setup2dRendering()
