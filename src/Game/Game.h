@@ -68,6 +68,8 @@ public:
     void init();
     void setupEngine(int screenWidth, int screenHeight);
     void quit() override { session.gameOver = true; }
+    void setSoundVolume(float level) override;
+    void setMusicVolume(float level) override;
     // Whether this pass's clicks and keys reach the game: not while the
     // loading screen fades out (only the pointer moves then).
     bool takesInput() const;
@@ -233,7 +235,8 @@ public:
     void easeMusicVolume();
     void measureFrameTime(uint32_t now);
 
-    // Points `context` at the parts as they are now (after any is replaced).
+    // Points `context` at the parts made so far: start-up does it once it has
+    // made them, a test that assembles a bare game by hand once it has.
     void connectContext();
 
     World world;
@@ -280,7 +283,9 @@ private:
     void scheduleSong();
     void createSaveFolder();
     void removeStaleTemporaries();
-    ParticleSystem* addParticleSystem(Image* picture);
+    // A new system with the picture, or null when as many run as may (then
+    // logged under `operation`, the one that asked).
+    ParticleSystem* addParticleSystem(Image* picture, const char* operation);
     void trackGlow(Item* target, Item*& tracked, ParticleSystem*& system, int length, int targetSystem);
 
     // What the resource registry reports while it loads.

@@ -101,7 +101,7 @@ void Game::noteHomeFrames()
 
 bool Game::saveGame(const std::string& fileName)
 {
-    return guarded("Game::saveGame() : ", false, [&] {
+    return guarded("Game::saveGame", false, [&] {
         std::printf("Saving game %s\n", fileName.c_str());
         saves.lastSave = SaveOutcome{true, fileName, false, ""};
         std::vector<const Item*> pages;
@@ -167,44 +167,40 @@ void Game::exitSave()
 
 void Game::writeRestartSnapshot()
 {
-    guarded("Game::writeRestartSnapshot() : ", [&] {
-        Scene* menu = session.activeScene;
-        if (!activateScene(progress.activeSceneName.c_str()))
-            logger.log(Logger::MessageInfo, "Game::writeRestartSnapshot() : The world has no scene '",
-                       progress.activeSceneName, "' to start a new game in.");
-        saveGame(session.saveFolder + kSnapshot);
-        session.activeScene = menu;
-    });
+    Scene* menu = session.activeScene;
+    if (!activateScene(progress.activeSceneName.c_str()))
+        logger.log(Logger::MessageInfo, "Game::writeRestartSnapshot() : The world has no scene '",
+                   progress.activeSceneName, "' to start a new game in.");
+    saveGame(session.saveFolder + kSnapshot);
+    session.activeScene = menu;
 }
 
 void Game::prepareForLoad()
 {
-    guarded("Game::prepareForLoad() : ", [&] {
-        std::printf("prepareForLoad\n");
-        Frame* mother = world.motherFrame.get();
-        if (!mother) return;
-        if (inventory) {
-            std::list<Item*> row = inventory->invItems;
-            inventory->removeAllInventoryItems();
-            for (Item* item : row) moveNow(item, mother);
-        }
-        session.mouseDragged = nullptr;
-        if (session.mouseHooked) unhookMouse();
-        for (Item* item : world.allItems) {
-            if (!item->parentFrame)
-                logger.log(Logger::MessageError, "Game::prepareForLoad() : Item '", item->name, "' has no frame.");
-            moveNow(item, mother);
-            // A kind without a record (a movable decoration) keeps its own
-            // state: nothing would bring it back (a fish would stop gliding).
-            if (SavedState::savesKind(item->type)) item->clear();
-        }
-        session.skipItemUpdate = true;
-    });
+    std::printf("prepareForLoad\n");
+    Frame* mother = world.motherFrame.get();
+    if (!mother) return;
+    if (inventory) {
+        std::list<Item*> row = inventory->invItems;
+        inventory->removeAllInventoryItems();
+        for (Item* item : row) moveNow(item, mother);
+    }
+    session.mouseDragged = nullptr;
+    if (session.mouseHooked) unhookMouse();
+    for (Item* item : world.allItems) {
+        if (!item->parentFrame)
+            logger.log(Logger::MessageError, "Game::prepareForLoad() : Item '", item->name, "' has no frame.");
+        moveNow(item, mother);
+        // A kind without a record (a movable decoration) keeps its own
+        // state: nothing would bring it back (a fish would stop gliding).
+        if (SavedState::savesKind(item->type)) item->clear();
+    }
+    session.skipItemUpdate = true;
 }
 
 bool Game::loadGame(const std::string& fileName)
 {
-    return guarded("Game::loadGame() : ", false, [&] {
+    return guarded("Game::loadGame", false, [&] {
         saves.lastRestore = SaveOutcome{true, fileName, false, ""};
         saves.restoredFrom.clear();
         const std::string snapshot = session.saveFolder + kSnapshot;
@@ -342,12 +338,14 @@ bool Game::loadGame(const std::string& fileName)
             for (Item* item : inventory->invItems) item->hidden = true;
 
         session.loading = false;
-        Scene* scene = dynamic_cast<Scene*>(getFrame(progress.activeSceneName.c_str()));
+        Frame* named = getFrame(progress.activeSceneName.c_str());
+        Scene* scene = named ? named->asScene() : nullptr;
         if (!scene) {
             logger.log(Logger::MessageWarning, "Game::loadGame() : The saved scene '", progress.activeSceneName,
                        "' is not in the world; the game starts at '", session.firstSceneName, "'.");
             progress.activeSceneName = session.firstSceneName;
-            scene = dynamic_cast<Scene*>(getFrame(progress.activeSceneName.c_str()));
+            named = getFrame(progress.activeSceneName.c_str());
+            scene = named ? named->asScene() : nullptr;
         }
         if (scene) translateScene(scene);
         if (resourceManager) resourceManager->rewindAllFlashes();
