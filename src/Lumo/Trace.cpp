@@ -19,12 +19,19 @@ Listener& listenerOf(Level level)
 
 int terminalFd = -1;
 
-void write(std::FILE* stream, const char* format, va_list arguments)
-{
-    std::vfprintf(stream, format, arguments);
-}
-
 } // namespace
+
+// Unheard, a traced line goes straight to its stream, as printf writes it.
+static void sayFormatted(Level level, std::FILE* stream, const char* format, va_list arguments)
+{
+    if (!listened(level)) {
+        std::vfprintf(stream, format, arguments);
+        return;
+    }
+    char buffer[1024];
+    std::vsnprintf(buffer, sizeof buffer, format, arguments);
+    say(level, buffer);
+}
 
 void listen(Level level, Listener listener) { listenerOf(level) = std::move(listener); }
 
@@ -63,13 +70,7 @@ void out(const char* format, ...)
 {
     va_list arguments;
     va_start(arguments, format);
-    if (listened(Level::Out)) {
-        char buffer[1024];
-        std::vsnprintf(buffer, sizeof buffer, format, arguments);
-        say(Level::Out, buffer);
-    } else {
-        write(stdout, format, arguments);
-    }
+    sayFormatted(Level::Out, stdout, format, arguments);
     va_end(arguments);
 }
 
@@ -77,13 +78,7 @@ void problem(const char* format, ...)
 {
     va_list arguments;
     va_start(arguments, format);
-    if (listened(Level::Problem)) {
-        char buffer[1024];
-        std::vsnprintf(buffer, sizeof buffer, format, arguments);
-        say(Level::Problem, buffer);
-    } else {
-        write(stderr, format, arguments);
-    }
+    sayFormatted(Level::Problem, stderr, format, arguments);
     va_end(arguments);
 }
 
