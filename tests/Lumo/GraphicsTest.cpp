@@ -1,4 +1,4 @@
-#include "DrawTestSupport.h"
+#include "Lumo/DrawTestSupport.h"
 
 #include "Lumo/Input.h"
 #include "Lumo/Music.h"
