@@ -284,6 +284,7 @@ void Game::setupEngine(int screenWidth, int screenHeight)
     lumo::Graphics::ShowSystemCursor(false);
     lumo::Engine* engine = lumoEngineInstance;
     engine->SetStartupMedia(gameStartupMedia());
+    loadingScreen.name(gameLoadingScreenMedia());
     engine->skipLogo = config->skipLogo;
     lumo::Graphics* video = engine->VideoDevice;
     video->loadingMusicVolume = static_cast<unsigned int>(std::max(0, lumo::SaturatedInt(options->musicVolume * 128.0)));
@@ -329,7 +330,8 @@ void Game::setupEngine(int screenWidth, int screenHeight)
         quit();
         return;
     }
-    video->Setup2dRendering();
+    // The sequence ends on the game's first loading screen.
+    video->Setup2dRendering([this, video] { loadingScreen.DisplayLoadingScreen(*video, 0, 0, session.loadFinished); });
     video->SetLinearFiltering();
     session.pausedDisplay = false;
 }
@@ -364,7 +366,7 @@ void Game::saveOptions()
 bool Game::takesInput() const
 {
     const lumo::Graphics* video = lumoEngineInstance ? lumoEngineInstance->VideoDevice : nullptr;
-    return !(session.loadingFinished && video && video->loadFinished > 0 && !session.clickToContinueNeeded);
+    return !(session.loadingFinished && video && session.loadFinished > 0 && !session.clickToContinueNeeded);
 }
 
 void Game::drawLoadingProgress()
@@ -374,7 +376,8 @@ void Game::drawLoadingProgress()
     double divisor = session.itemsNeedsToBeLoaded / 256.0;
     if (divisor == 0.0) divisor = 1.0;
     video->ClearScreen();
-    video->DisplayLoadingScreen(static_cast<float>(session.loadingProgress / divisor), progress.activeChapter);
+    loadingScreen.DisplayLoadingScreen(*video, static_cast<float>(session.loadingProgress / divisor), progress.activeChapter,
+                                       session.loadFinished);
     video->SwapBuffers();
 }
 
@@ -604,22 +607,23 @@ void Game::draw()
 
         session.lastTime = session.currentTime;
 
-        if (session.loadingFinished && video->loadFinished > 0) {
+        if (session.loadingFinished && session.loadFinished > 0) {
             uint32_t now = lumo::Clock::Ticks();
             if (!session.loadingFadeStarted) {
                 session.lastTimeLoadingUpdated = now;
                 session.loadingFadeStarted = true;
             }
-            if (video->loadFinished == 1.0f) session.lastTimeLoadingUpdated = now - 2;
-            video->loadFinished -= (now - session.lastTimeLoadingUpdated) / 750.0f;
+            if (session.loadFinished == 1.0f) session.lastTimeLoadingUpdated = now - 2;
+            session.loadFinished -= (now - session.lastTimeLoadingUpdated) / 750.0f;
             session.lastTimeLoadingUpdated = now;
-            if (video->loadFinished < 0) video->loadFinished = 0;
-            if (video->loadFinished == 0)
+            if (session.loadFinished < 0) session.loadFinished = 0;
+            if (session.loadFinished == 0)
                 lumo::Trace::out("The loading screen is gone: clicks and keys count from pass %llu on\n",
                             static_cast<unsigned long long>(session.passCount + 1));
             double divisor = session.itemsNeedsToBeLoaded / 256.0;
             if (divisor == 0.0) divisor = 1.0;
-            video->DisplayLoadingScreen(static_cast<float>(session.loadingProgress / divisor), progress.activeChapter);
+            loadingScreen.DisplayLoadingScreen(*video, static_cast<float>(session.loadingProgress / divisor), progress.activeChapter,
+                                       session.loadFinished);
         }
 
         video->SwapBuffers();

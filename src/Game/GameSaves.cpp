@@ -250,7 +250,7 @@ bool Game::loadGame(const std::string& fileName)
                 : "The saved game could not be read; its backup was restored.";
 
         lumo::Trace::out("Loading game from file %s.\n", saves.restoredFrom.c_str());
-        if (lumoEngineInstance && lumoEngineInstance->VideoDevice) lumoEngineInstance->VideoDevice->loadFinished = 1.0f;
+        session.loadFinished = 1.0f;
         session.loadNeeded = false;
         session.loading = true;
         prepareForLoad();

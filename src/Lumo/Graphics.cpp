@@ -92,7 +92,7 @@ int Graphics::DefaultRenderThreads()
 }
 
 Graphics::Graphics()
-    : activeColor(1, 1, 1, 1), loadFinished(1.0f), gameScaleWidth(1.0f), gameScaleHeight(1.0f),
+    : activeColor(1, 1, 1, 1), gameScaleWidth(1.0f), gameScaleHeight(1.0f),
       loadingMusicVolume(128), m_Loaded(false), m_Width(0), m_Height(0), m_Bpp(0), m_FullScreen(false),
       m_VideoFlags(0)
 {
@@ -104,10 +104,6 @@ Graphics::~Graphics()
     logoPublisher.reset();
     logoStudio.reset();
     loadingTexture.reset();
-    for (auto& picture : loadingTextureChapter) picture.reset();
-    loadingBarTexture.reset();
-    skipMinigameFull.reset();
-    skipMinigameEmpty.reset();
     m_Device.reset();
     systemCursor().release();
     if (m_VideoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -514,7 +510,7 @@ void Graphics::ShowLogo(Texture* texture, const char* which)
     if (!shown) lumo::Trace::out("The %s logo is skipped by the player\n", which);
 }
 
-void Graphics::Setup2dRendering()
+void Graphics::Setup2dRendering(const std::function<void()>& firstScreen)
 {
     ShowSystemCursor(false);
     if (!m_Device) return;
@@ -527,10 +523,6 @@ void Graphics::Setup2dRendering()
     logoPublisher.Name(media.publisherLogo);
     logoStudio.Name(media.studioLogo);
     loadingTexture.Name(media.loadingPicture);
-    loadingBarTexture.Name(media.loadingBar);
-    for (int i = 0; i < StartupMedia::ChapterCount; ++i) loadingTextureChapter[i].Name(media.chapterPictures[i]);
-    skipMinigameFull.Name(media.skipMeterFull);
-    skipMinigameEmpty.Name(media.skipMeterEmpty);
     if (!engine->skipLogo) ShowLogo(logoPublisher.get(), "publisher");
     if (!engine->skipLogo) ShowLogo(logoStudio.get(), "studio");
     Fade(loadingTexture.get(), true);
@@ -542,7 +534,7 @@ void Graphics::Setup2dRendering()
 
 
     ClearScreen();
-    DisplayLoadingScreen(0, 0);
+    if (firstScreen) firstScreen();
     SwapBuffers();
     KeepWindowAlive(500);
 }
@@ -631,40 +623,6 @@ void Graphics::DrawLogo(Texture* texture, float transparency)
         DrawPicture(texture, -0.5f, -0.5f, w - 0.5f, h - 0.5f, 1.0f, 1.0f, color);
     else
         DrawPicture(texture, -1.0f, -1.0f, w, h, 1.0f, 1.0f, color);
-}
-
-void Graphics::DisplayLoadingScreen(float loadingProgress, int chapter)
-{
-    Texture* picture;
-    if (chapter == 0) picture = loadingTexture.get();
-    else if (chapter >= 1 && chapter <= StartupMedia::ChapterCount) picture = loadingTextureChapter[chapter - 1].get();
-    else if (chapter == 100) picture = logoPublisher.get();
-    else if (chapter == 101) picture = logoStudio.get();
-    else picture = loadingTextureChapter[0].get();
-
-    const Color color(1, 1, 1, loadFinished);
-    const float w = gameScaleWidth * 1024, h = gameScaleHeight * 768;
-    DrawPicture(picture, -0.5f, -0.5f, w - 0.5f, h - 0.5f, 1.0f, 1.0f, color);
-    if (chapter <= 50) {
-        float p = loadingProgress / 256.0f;
-        if (p > 1.0f) p = 1.0f;
-        if (p < 0.0f) p = 0.0f;
-        const float sw = gameScaleWidth, sh = gameScaleHeight;
-        DrawPicture(loadingBarTexture.get(), 239 * sw - 0.5f, 696 * sh - 0.5f, (239 + 540 * p) * sw - 0.5f,
-                    714 * sh - 0.5f, p, 1.0f, color);
-    }
-}
-
-void Graphics::DrawMinigameTimeLeft(float t)
-{
-    if (t < 0.0f) t = 0.0f;
-    if (t > 1.0f) t = 1.0f;
-    const float sw = gameScaleWidth, sh = gameScaleHeight;
-    const Color white(1, 1, 1, 1);
-    DrawPicture(skipMinigameFull.get(), 778 * sw - 0.5f, 59 * sh - 0.5f, (778 + 233 * t) * sw - 0.5f,
-                95 * sh - 0.5f, t, 1.0f, white);
-    DrawPicture(skipMinigameEmpty.get(), 771 * sw - 0.5f, 52 * sh - 0.5f, 1018 * sw - 0.5f, 101 * sh - 0.5f,
-                1.0f, 1.0f, white);
 }
 
 bool Graphics::CheckFocus()

@@ -345,7 +345,7 @@ void ChangeChapter::execute()
     progress.activeChapter = chapter;
     c.game->emptyParticleSystems();
     session.pausedDisplay = true;
-    c.video->loadFinished = 1.0f;
+    c.session->loadFinished = 1.0f;
     Scene* active = c.activeScene();
     lumo::Trace::out("%s\t\t%d\t\t%d\n", active ? active->name.c_str() : "(none)", active ? active->chapter : -1,
                 progress.activeChapter);
