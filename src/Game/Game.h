@@ -33,7 +33,7 @@ class Options;
 class Resource;
 class Scene;
 class SelectableItem;
-class ResourceManager;
+class ResourceRegistry;
 class UserManager;
 class Variable;
 namespace lumo { class Engine; }
@@ -194,7 +194,7 @@ public:
     // Makes the scene of that name the active one; false when there is none.
     bool activateScene(const char* name);
     // Destroys the top-level frames, the parking frames and the variables.
-    void dumpWorld();
+    void destroyWorld();
     // Start-up: reads the configured world and makes the main menu active.
     void startWorld();
     // Whether the configured world file can be read; said on the terminal
@@ -249,7 +249,7 @@ public:
     // Pending name references of the load phase being read.
     std::unique_ptr<BindingManager> bindingManager;
     // Game-level resource registry and the interface's resources.
-    std::unique_ptr<ResourceManager> resourceManager;
+    std::unique_ptr<ResourceRegistry> resourceManager;
     std::unique_ptr<DefaultResources> defaultResources;
     // The bar under the scenes that show one; its controls and the collected items.
     std::unique_ptr<Inventory> inventory;

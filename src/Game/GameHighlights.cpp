@@ -12,7 +12,7 @@
 #include "Lumo/Input.h"
 #include "Resources/DefaultResources.h"
 #include "Resources/Image.h"
-#include "Resources/ResourceManager.h"
+#include "Resources/ResourceRegistry.h"
 #include "World/Item.h"
 #include "World/ParticleSystem.h"
 #include "World/SelectableItem.h"

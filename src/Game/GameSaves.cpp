@@ -14,7 +14,7 @@
 #include "Lumo/FileWriter.h"
 #include "Lumo/Graphics.h"
 #include "Resources/Image.h"
-#include "Resources/ResourceManager.h"
+#include "Resources/ResourceRegistry.h"
 #include "World/BookPagesItem.h"
 #include "World/Frame.h"
 #include "World/Inventory.h"

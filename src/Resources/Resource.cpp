@@ -7,7 +7,7 @@
 #include "Lumo/Engine.h"
 #include "Lumo/ResourceManager.h"
 #include "Lumo/Sound.h"
-#include "Resources/ResourceManager.h"
+#include "Resources/ResourceRegistry.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -60,7 +60,7 @@ bool Resource::read(TiXmlElement* element)
     attributes.readString("useInScene", useInScene);
     attributes.reportUnknown();
 
-    const ResourceManager::Kind* kind = ResourceManager::kindOf(element->ValueStr());
+    const ResourceRegistry::Kind* kind = ResourceRegistry::kindOf(element->ValueStr());
     type = kind ? kind->type : ResImage;
     return true;
 }

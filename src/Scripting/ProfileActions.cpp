@@ -2,7 +2,7 @@
 
 #include "Lumo/Trace.h"
 #include "Base/Logger.h"
-#include "Resources/ResourceManager.h"
+#include "Resources/ResourceRegistry.h"
 #include "World/GameControl.h"
 #include "World/Inventory.h"
 #include "World/Item.h"

@@ -9,7 +9,7 @@
 #include "Lumo/FileWriter.h"
 #include "Lumo/Math.h"
 #include "Lumo/Sound.h"
-#include "Resources/ResourceManager.h"
+#include "Resources/ResourceRegistry.h"
 
 #include <cstdlib>
 #include <string>

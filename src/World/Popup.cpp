@@ -3,7 +3,7 @@
 #include "Base/Logger.h"
 #include "Resources/DefaultResources.h"
 #include "Resources/Image.h"
-#include "Resources/ResourceManager.h"
+#include "Resources/ResourceRegistry.h"
 #include "Resources/SoundEffect.h"
 #include "World/GameControl.h"
 #include "World/Item.h"

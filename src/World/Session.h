@@ -69,7 +69,7 @@ public:
     lumo::Point2d clickPenaltyPosition{0, 0};
     lumo::Timer clickPenaltyTimer;
 
-    // Music.
+    // MusicResource.
     float musicLevel = 1.0f;
     float newMusicLevel = 1.0f;
     float musicVolume = 1.0f;

@@ -5,7 +5,7 @@
 #include "Lumo/Graphics.h"
 #include "Lumo/Input.h"
 #include "Resources/Image.h"
-#include "Resources/ResourceManager.h"
+#include "Resources/ResourceRegistry.h"
 #include "Settings/Config.h"
 #include "Resources/DefaultResources.h"
 #include "World/BindingManager.h"
@@ -87,7 +87,7 @@ const Config& neutralConfig()
 struct SharedNulls {
     NoGame game;
     NoBar bar;
-    ResourceManager resources;
+    ResourceRegistry resources;
     DefaultResources defaults;
     lumo::Graphics video;
     lumo::Input input;

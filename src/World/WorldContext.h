@@ -14,7 +14,7 @@ class InventoryBar;
 class Progress;
 class Reaction;
 class Resource;
-class ResourceManager;
+class ResourceRegistry;
 class Scene;
 class Session;
 class TiXmlElement;
@@ -44,7 +44,7 @@ public:
     Session* session;
     Progress* progress;
     const Config* config;
-    ResourceManager* resources;
+    ResourceRegistry* resources;
     DefaultResources* defaults;
     BindingManager* bindings;
     // The game above the world.

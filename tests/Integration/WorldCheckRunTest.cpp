@@ -1,6 +1,6 @@
 #include "support/RunProgram.h"
 
-#include "Tools/WorldCheck.h"
+#include "Authoring/WorldCheck.h"
 
 #include <gtest/gtest.h>
 #include <string>

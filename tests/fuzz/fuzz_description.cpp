@@ -1,4 +1,4 @@
-// Font and animation descriptions on any text; the first byte picks which.
+// FontResource and animation descriptions on any text; the first byte picks which.
 #include "FuzzSupport.h"
 
 #include "Lumo/Engine.h"

@@ -1,5 +1,5 @@
 // The script parser on any text.
-#include "Tools/ScriptPlayer.h"
+#include "Authoring/ScriptPlayer.h"
 
 #include <string>
 

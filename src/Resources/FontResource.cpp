@@ -1,4 +1,4 @@
-#include "Resources/Font.h"
+#include "Resources/FontResource.h"
 
 #include "Base/Logger.h"
 #include "Lumo/Engine.h"
@@ -14,18 +14,18 @@ const char kLineBreak[] = "\\n";
 const float kLineSpacing = 20.0f;
 }
 
-Font::Font() : font(nullptr)
+FontResource::FontResource() : font(nullptr)
 {
     type = ResFont;
 }
 
-bool Font::load(const char* n, const char* path)
+bool FontResource::load(const char* n, const char* path)
 {
     setIdentity(n, path, ResFont);
     return loadMedium(font, "Font::load() : ");
 }
 
-std::string Font::problem()
+std::string FontResource::problem()
 {
     if (!font) return "the font '" + name + "' cannot read its description '" + filePath + "'";
     const std::string wanted = lumo::FilePath::Resolve(font->m_Filename.c_str());
@@ -35,19 +35,19 @@ std::string Font::problem()
     return "";
 }
 
-bool Font::reload()
+bool FontResource::reload()
 {
     return font && font->Reload();
 }
 
-bool Font::release()
+bool FontResource::release()
 {
     if (!font || !font->IsCreated()) return false;
     font->Release();
     return true;
 }
 
-void Font::drawText(const std::string& text, lumo::Point2d pos, lumo::DrawingAlignment::Alignment alignment)
+void FontResource::drawText(const std::string& text, lumo::Point2d pos, lumo::DrawingAlignment::Alignment alignment)
 {
     if (!font) return;
     size_t start = 0;
@@ -61,7 +61,7 @@ void Font::drawText(const std::string& text, lumo::Point2d pos, lumo::DrawingAli
     }
 }
 
-void Font::drawTextWithShadow(const std::string& text, lumo::Point2d pos,
+void FontResource::drawTextWithShadow(const std::string& text, lumo::Point2d pos,
                               lumo::DrawingAlignment::Alignment alignment, lumo::Point2d offset, lumo::Color color)
 {
     lumo::Graphics* video = lumo::Engine::Instance()->VideoDevice;
@@ -71,7 +71,7 @@ void Font::drawTextWithShadow(const std::string& text, lumo::Point2d pos,
     drawText(text, pos, alignment);
 }
 
-int Font::numberOfLines(const std::string& text)
+int FontResource::numberOfLines(const std::string& text)
 {
     int lines = 1;
     for (size_t p = text.find(kLineBreak); p != std::string::npos; p = text.find(kLineBreak, p + 2)) ++lines;

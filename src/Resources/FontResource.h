@@ -9,12 +9,12 @@ namespace lumo { class Font; }
 
 // A text face described by a font description file. Texts may hold the two
 // characters backslash and n, which start a new line 20 units lower.
-class Font : public Resource {
+class FontResource : public Resource {
 public:
     static constexpr const char* Tag = "font";
     static constexpr ResourceType Type = ResFont;
 
-    Font();
+    FontResource();
 
     bool load(const char* name, const char* path) override;
     std::string problem() override;

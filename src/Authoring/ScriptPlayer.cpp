@@ -1,10 +1,10 @@
-#include "Tools/ScriptPlayer.h"
+#include "Authoring/ScriptPlayer.h"
 
 #include "Lumo/Trace.h"
 #include "Base/Notice.h"
 
 #include "Game/Game.h"
-#include "Tools/StateDump.h"
+#include "Authoring/StateDump.h"
 #include "Lumo/Engine.h"
 #include "Lumo/FileReader.h"
 #include "Lumo/Graphics.h"

@@ -1,11 +1,11 @@
-#include "Tools/WorldReference.h"
+#include "Authoring/WorldReference.h"
 
 #include "Base/AttributeReader.h"
 #include "Resources/Resource.h"
-#include "Resources/ResourceManager.h"
+#include "Resources/ResourceRegistry.h"
 #include "Scripting/Action.h"
 #include "Scripting/Condition.h"
-#include "Tools/QuietTraces.h"
+#include "Authoring/QuietTraces.h"
 #include "World/BindingManager.h"
 #include "World/Frame.h"
 #include "World/Item.h"
@@ -265,7 +265,7 @@ std::string markdown()
     page += "## Resources\n\nIn `resources`. `name` and `filePath` are needed; each is unique over the whole "
             "list.\n\n";
     std::vector<Kind> resourceKinds;
-    for (const std::string& tag : ResourceManager::kinds()) {
+    for (const std::string& tag : ResourceRegistry::kinds()) {
         auto read = [](TiXmlElement* e, WorldContext&) -> std::shared_ptr<void> {
             auto entry = std::make_shared<Resource>();
             entry->read(e);

@@ -1,4 +1,4 @@
-#include "Tools/ScriptPlayer.h"
+#include "Authoring/ScriptPlayer.h"
 
 #include "Game/Game.h"
 #include "Lumo/Engine.h"

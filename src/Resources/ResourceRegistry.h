@@ -13,8 +13,8 @@
 class LoadingMonitor;
 class Image;
 class Animation;
-class Font;
-class Music;
+class FontResource;
+class MusicResource;
 class SoundEffect;
 class Flash;
 
@@ -22,12 +22,12 @@ class Flash;
 // the world description. Names and file paths are unique across the list;
 // resources stay registered until the registry is destroyed, which destroys
 // them. Chapter images stream in and out with the active chapter.
-class ResourceManager : public Readable {
+class ResourceRegistry : public Readable {
 public:
-    ResourceManager();
-    ~ResourceManager() override;
-    ResourceManager(const ResourceManager&) = delete;
-    ResourceManager& operator=(const ResourceManager&) = delete;
+    ResourceRegistry();
+    ~ResourceRegistry() override;
+    ResourceRegistry(const ResourceRegistry&) = delete;
+    ResourceRegistry& operator=(const ResourceRegistry&) = delete;
 
     // Registers the children of a `resources` element, in document order.
     // An entry that cannot be registered is logged and skipped; the result
@@ -39,7 +39,7 @@ public:
         const char* tag;
         const char* className;
         Resource::ResourceType type;
-        bool (*add)(ResourceManager& registry, const Resource& entry);
+        bool (*add)(ResourceRegistry& registry, const Resource& entry);
     };
     // The row of the element name, or null.
     static const Kind* kindOf(const std::string& tag);
@@ -70,8 +70,8 @@ public:
     // The same look-up, null also when the resource is of another kind.
     Image* getImage(const char* name) const;
     Animation* getAnimation(const char* name) const;
-    Font* getFont(const char* name) const;
-    Music* getMusic(const char* name) const;
+    FontResource* getFont(const char* name) const;
+    MusicResource* getMusic(const char* name) const;
     SoundEffect* getSound(const char* name) const;
     Flash* getFlash(const char* name) const;
 

@@ -7,12 +7,12 @@ namespace lumo { class Music; }
 
 // A streamed music track. Without an audio device it loads nothing and
 // every operation does nothing.
-class Music : public Resource {
+class MusicResource : public Resource {
 public:
     static constexpr const char* Tag = "music";
     static constexpr ResourceType Type = ResMusic;
 
-    Music();
+    MusicResource();
 
     bool load(const char* name, const char* path) override;
     // loops: -1 for ever, 0 once.

@@ -1,16 +1,16 @@
-#include "Resources/Music.h"
+#include "Resources/MusicResource.h"
 
 #include "Base/Logger.h"
 #include "Lumo/Music.h"
 #include "Resources/StoreMedium.h"
 
 
-Music::Music() : music(nullptr)
+MusicResource::MusicResource() : music(nullptr)
 {
     type = ResMusic;
 }
 
-bool Music::load(const char* n, const char* path)
+bool MusicResource::load(const char* n, const char* path)
 {
     setIdentity(n, path, ResMusic);
     music = nullptr;
@@ -19,17 +19,17 @@ bool Music::load(const char* n, const char* path)
     return loadMedium(music, "Music::load() : ");
 }
 
-void Music::play(int loops)
+void MusicResource::play(int loops)
 {
     if (music && soundAvailable()) music->Play(loops);
 }
 
-void Music::stop()
+void MusicResource::stop()
 {
     if (music && soundAvailable()) music->Stop();
 }
 
-void Music::fadeOut()
+void MusicResource::fadeOut()
 {
     if (music && soundAvailable()) music->FadeOut();
 }

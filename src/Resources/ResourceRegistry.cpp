@@ -1,4 +1,4 @@
-#include "Resources/ResourceManager.h"
+#include "Resources/ResourceRegistry.h"
 
 #include "Base/Guarded.h"
 #include "Resources/LoadingMonitor.h"
@@ -12,9 +12,9 @@
 #include "Lumo/StopSignal.h"
 #include "Resources/Animation.h"
 #include "Resources/Flash.h"
-#include "Resources/Font.h"
+#include "Resources/FontResource.h"
 #include "Resources/Image.h"
-#include "Resources/Music.h"
+#include "Resources/MusicResource.h"
 #include "Resources/Resource.h"
 #include "Resources/SoundEffect.h"
 
@@ -38,24 +38,24 @@ void forEach(const std::list<std::unique_ptr<Resource>>& resources, Body body)
 }
 
 // The resource kinds, in the order the checker lists them.
-const ResourceManager::Kind resourceKinds[] = {
+const ResourceRegistry::Kind resourceKinds[] = {
     {Image::Tag, "Image", Image::Type,
-     [](ResourceManager& m, const Resource& e) {
+     [](ResourceRegistry& m, const Resource& e) {
          return m.loadImage(e.name.c_str(), e.filePath.c_str(), e.defaultRes, e.startInChapter, e.endWithChapter,
                             e.blendType);
      }},
     {SoundEffect::Tag, "SoundEffect", SoundEffect::Type,
-     [](ResourceManager& m, const Resource& e) { return m.loadSound(e.name.c_str(), e.filePath.c_str()); }},
+     [](ResourceRegistry& m, const Resource& e) { return m.loadSound(e.name.c_str(), e.filePath.c_str()); }},
     {Animation::Tag, "Animation", Animation::Type,
-     [](ResourceManager& m, const Resource& e) {
+     [](ResourceRegistry& m, const Resource& e) {
          return m.loadAnimation(e.name.c_str(), e.filePath.c_str(), e.playOnce);
      }},
-    {Font::Tag, "Font", Font::Type,
-     [](ResourceManager& m, const Resource& e) { return m.loadFont(e.name.c_str(), e.filePath.c_str()); }},
-    {Music::Tag, "Music", Music::Type,
-     [](ResourceManager& m, const Resource& e) { return m.loadMusic(e.name.c_str(), e.filePath.c_str()); }},
+    {FontResource::Tag, "FontResource", FontResource::Type,
+     [](ResourceRegistry& m, const Resource& e) { return m.loadFont(e.name.c_str(), e.filePath.c_str()); }},
+    {MusicResource::Tag, "MusicResource", MusicResource::Type,
+     [](ResourceRegistry& m, const Resource& e) { return m.loadMusic(e.name.c_str(), e.filePath.c_str()); }},
     {Flash::Tag, "Flash", Flash::Type,
-     [](ResourceManager& m, const Resource& e) {
+     [](ResourceRegistry& m, const Resource& e) {
          return m.loadFlash(e.name.c_str(), e.filePath.c_str(), e.defaultRes, e.playOnce, e.startInChapter,
                             e.endWithChapter);
      }},
@@ -63,7 +63,7 @@ const ResourceManager::Kind resourceKinds[] = {
 
 // A fresh object of a kind, registered or destroyed.
 template <class Kind>
-bool registerNew(ResourceManager& registry, const char* name, const char* path, bool defaultRes, int start,
+bool registerNew(ResourceRegistry& registry, const char* name, const char* path, bool defaultRes, int start,
                  int end, int blendType, bool playOnce)
 {
     return registry.load(std::make_unique<Kind>(), name, path, defaultRes, start, end, blendType, playOnce);
@@ -72,9 +72,9 @@ bool registerNew(ResourceManager& registry, const char* name, const char* path, 
 
 } // namespace
 
-ResourceManager::ResourceManager() : resourceCount(0) {}
+ResourceRegistry::ResourceRegistry() : resourceCount(0) {}
 
-ResourceManager::~ResourceManager()
+ResourceRegistry::~ResourceRegistry()
 {
     logger.log(Logger::MessageInfo, "ResourceManager::~ResourceManager() : Deleting the resource manager...");
     // The registry owns its resources: borrowers (frames, items, the default
@@ -84,14 +84,14 @@ ResourceManager::~ResourceManager()
     byPath.clear();
 }
 
-const ResourceManager::Kind* ResourceManager::kindOf(const std::string& tag)
+const ResourceRegistry::Kind* ResourceRegistry::kindOf(const std::string& tag)
 {
     for (const Kind& k : resourceKinds)
         if (tag == k.tag) return &k;
     return nullptr;
 }
 
-const std::vector<std::string>& ResourceManager::kinds()
+const std::vector<std::string>& ResourceRegistry::kinds()
 {
     static const std::vector<std::string> elements = [] {
         std::vector<std::string> tags;
@@ -101,7 +101,7 @@ const std::vector<std::string>& ResourceManager::kinds()
     return elements;
 }
 
-bool ResourceManager::read(TiXmlElement* element)
+bool ResourceRegistry::read(TiXmlElement* element)
 {
     if (!element) {
         logger.log(Logger::MessageError, "ResourceManager::read() : Ivalid XML element");
@@ -142,7 +142,7 @@ bool ResourceManager::read(TiXmlElement* element)
     return allRegistered;
 }
 
-bool ResourceManager::loadXML(const char* file)
+bool ResourceRegistry::loadXML(const char* file)
 {
     return guarded("ResourceManager::loadXML", false, [&] {
         if (!file) return false;
@@ -163,7 +163,7 @@ bool ResourceManager::loadXML(const char* file)
     });
 }
 
-bool ResourceManager::load(std::unique_ptr<Resource> r, const char* name, const char* path, bool defaultRes, int startInChapter,
+bool ResourceRegistry::load(std::unique_ptr<Resource> r, const char* name, const char* path, bool defaultRes, int startInChapter,
                            int endWithChapter, int blendType, bool playOnce)
 {
     return guarded("ResourceManager::load", false, [&] {
@@ -204,41 +204,41 @@ bool ResourceManager::load(std::unique_ptr<Resource> r, const char* name, const 
     });
 }
 
-void ResourceManager::index(Resource* r)
+void ResourceRegistry::index(Resource* r)
 {
     // emplace keeps an existing entry, so the first in list order answers.
     byName.emplace(r->name, r);
     byPath.emplace(r->filePath, r);
 }
 
-bool ResourceManager::loadImage(const char* name, const char* path, bool defaultRes, int startInChapter,
+bool ResourceRegistry::loadImage(const char* name, const char* path, bool defaultRes, int startInChapter,
                                 int endWithChapter, int blendType)
 {
     if (monitor && startInChapter >= 0 && startInChapter <= 5) monitor->countForChapter(startInChapter);
     return registerNew<Image>(*this, name, path, defaultRes, startInChapter, endWithChapter, blendType, false);
 }
 
-bool ResourceManager::loadSound(const char* name, const char* path)
+bool ResourceRegistry::loadSound(const char* name, const char* path)
 {
     return registerNew<SoundEffect>(*this, name, path, true, 1, 1024, 0, false);
 }
 
-bool ResourceManager::loadAnimation(const char* name, const char* path, bool playOnce)
+bool ResourceRegistry::loadAnimation(const char* name, const char* path, bool playOnce)
 {
     return registerNew<Animation>(*this, name, path, true, 1, 1024, 1, playOnce);
 }
 
-bool ResourceManager::loadFont(const char* name, const char* path)
+bool ResourceRegistry::loadFont(const char* name, const char* path)
 {
-    return registerNew<Font>(*this, name, path, true, 1, 1024, 1, false);
+    return registerNew<FontResource>(*this, name, path, true, 1, 1024, 1, false);
 }
 
-bool ResourceManager::loadMusic(const char* name, const char* path)
+bool ResourceRegistry::loadMusic(const char* name, const char* path)
 {
-    return registerNew<Music>(*this, name, path, true, 1, 1024, 0, false);
+    return registerNew<MusicResource>(*this, name, path, true, 1, 1024, 0, false);
 }
 
-bool ResourceManager::loadFlash(const char* name, const char* path, bool defaultRes, bool playOnce,
+bool ResourceRegistry::loadFlash(const char* name, const char* path, bool defaultRes, bool playOnce,
                                 int startInChapter, int endWithChapter)
 {
     if (monitor && startInChapter >= 0 && startInChapter <= 5) monitor->countForChapter(startInChapter);
@@ -249,38 +249,38 @@ bool ResourceManager::loadFlash(const char* name, const char* path, bool default
     return load(std::move(movie), name, path, defaultRes, startInChapter, endWithChapter, 1, playOnce);
 }
 
-Resource* ResourceManager::getResource(const char* name) const
+Resource* ResourceRegistry::getResource(const char* name) const
 {
     if (!name) return nullptr;
     auto it = byName.find(name);
     return it == byName.end() ? nullptr : it->second;
 }
 
-Resource* ResourceManager::getResourceByPath(const char* path) const
+Resource* ResourceRegistry::getResourceByPath(const char* path) const
 {
     if (!path) return nullptr;
     auto it = byPath.find(path);
     return it == byPath.end() ? nullptr : it->second;
 }
 
-bool ResourceManager::resourceExists(const char* name, const char* path) const
+bool ResourceRegistry::resourceExists(const char* name, const char* path) const
 {
     return getResource(name) || getResourceByPath(path);
 }
 
-Image* ResourceManager::getImage(const char* name) const { return resourceAs<Image>(getResource(name)); }
+Image* ResourceRegistry::getImage(const char* name) const { return resourceAs<Image>(getResource(name)); }
 
-Animation* ResourceManager::getAnimation(const char* name) const { return resourceAs<Animation>(getResource(name)); }
+Animation* ResourceRegistry::getAnimation(const char* name) const { return resourceAs<Animation>(getResource(name)); }
 
-Flash* ResourceManager::getFlash(const char* name) const { return resourceAs<Flash>(getResource(name)); }
+Flash* ResourceRegistry::getFlash(const char* name) const { return resourceAs<Flash>(getResource(name)); }
 
-Font* ResourceManager::getFont(const char* name) const { return resourceAs<Font>(getResource(name)); }
+FontResource* ResourceRegistry::getFont(const char* name) const { return resourceAs<FontResource>(getResource(name)); }
 
-Music* ResourceManager::getMusic(const char* name) const { return resourceAs<Music>(getResource(name)); }
+MusicResource* ResourceRegistry::getMusic(const char* name) const { return resourceAs<MusicResource>(getResource(name)); }
 
-SoundEffect* ResourceManager::getSound(const char* name) const { return resourceAs<SoundEffect>(getResource(name)); }
+SoundEffect* ResourceRegistry::getSound(const char* name) const { return resourceAs<SoundEffect>(getResource(name)); }
 
-void ResourceManager::loadMissingResources()
+void ResourceRegistry::loadMissingResources()
 {
     if (!monitor) return;
     monitor->loadingProgress() = 0;
@@ -293,7 +293,7 @@ void ResourceManager::loadMissingResources()
     }
 }
 
-void ResourceManager::clearResources()
+void ResourceRegistry::clearResources()
 {
     if (!monitor) return;
     const int chapter = monitor->activeChapter();
@@ -304,19 +304,19 @@ void ResourceManager::clearResources()
     });
 }
 
-void ResourceManager::releaseFonts()
+void ResourceRegistry::releaseFonts()
 {
-    forEach<Font>(resources, [](Font& font) { font.release(); });
+    forEach<FontResource>(resources, [](FontResource& font) { font.release(); });
 }
 
-void ResourceManager::loadFonts()
+void ResourceRegistry::loadFonts()
 {
-    forEach<Font>(resources, [](Font& font) {
+    forEach<FontResource>(resources, [](FontResource& font) {
         if (font.loaded) font.reload();
     });
 }
 
-void ResourceManager::loadDefaultFlashes()
+void ResourceRegistry::loadDefaultFlashes()
 {
     auto it = resources.begin();
     for (; it != resources.end(); ++it) {
@@ -336,32 +336,32 @@ void ResourceManager::loadDefaultFlashes()
                            " is listed after other kinds of resources and is not read at start-up; list default movies first.");
 }
 
-void ResourceManager::rewindAllFlashes()
+void ResourceRegistry::rewindAllFlashes()
 {
     forEach<Flash>(resources, [](Flash& movie) {
         if (movie.player) movie.rewind();
     });
 }
 
-void ResourceManager::changeSoundsVolume(float volume)
+void ResourceRegistry::changeSoundsVolume(float volume)
 {
     if (!Resource::soundAvailable()) return;
     forEach<SoundEffect>(resources, [volume](SoundEffect& s) { s.changeVolume(volume); });
 }
 
-void ResourceManager::pauseSounds()
+void ResourceRegistry::pauseSounds()
 {
     if (!Resource::soundAvailable()) return;
     forEach<SoundEffect>(resources, [](SoundEffect& s) { s.pause(); });
 }
 
-void ResourceManager::resumeSounds()
+void ResourceRegistry::resumeSounds()
 {
     if (!Resource::soundAvailable()) return;
     forEach<SoundEffect>(resources, [](SoundEffect& s) { s.resume(); });
 }
 
-void ResourceManager::stopLoopingSounds()
+void ResourceRegistry::stopLoopingSounds()
 {
     forEach<SoundEffect>(resources, [](SoundEffect& s) {
         if (s.numberOfLoops < 0) s.stop();

@@ -1,4 +1,4 @@
-#include "Tools/OverlayPen.h"
+#include "Authoring/OverlayPen.h"
 
 #include "Lumo/Engine.h"
 #include "Lumo/Font.h"

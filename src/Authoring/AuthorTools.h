@@ -2,10 +2,10 @@
 #define GLOAMERY_AUTHORTOOLS_H
 
 #include "Game/GameOverlay.h"
-#include "Tools/HotspotView.h"
-#include "Tools/OverlayPen.h"
-#include "Tools/SceneList.h"
-#include "Tools/StatePanel.h"
+#include "Authoring/HotspotView.h"
+#include "Authoring/OverlayPen.h"
+#include "Authoring/SceneList.h"
+#include "Authoring/StatePanel.h"
 
 #include <nlohmann/json.hpp>
 

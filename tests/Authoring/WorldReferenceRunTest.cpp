@@ -1,6 +1,6 @@
 #include "support/RunProgram.h"
 
-#include "Resources/ResourceManager.h"
+#include "Resources/ResourceRegistry.h"
 #include "Scripting/Action.h"
 #include "Scripting/Condition.h"
 #include "World/WorldKinds.h"
@@ -49,7 +49,7 @@ TEST(WorldReference, EveryKindWithItsAttributesAsTheirReadersReadThem)
     std::vector<std::string> tags = WorldKinds::frameTags();
     for (const std::string& t : WorldKinds::itemTags()) tags.push_back(t);
     tags.push_back(WorldKinds::hoItemTag());
-    for (const std::string& t : ResourceManager::kinds()) tags.push_back(t);
+    for (const std::string& t : ResourceRegistry::kinds()) tags.push_back(t);
     for (const std::string& t : Action::tags()) tags.push_back(t);
     for (const std::string& t : Condition::tags()) tags.push_back(t);
     for (const std::string& tag : tags) EXPECT_NE(sectionOf(page, tag), "") << tag;

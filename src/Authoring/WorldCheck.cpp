@@ -1,6 +1,6 @@
-#include "Tools/WorldCheck.h"
+#include "Authoring/WorldCheck.h"
 
-#include "Tools/QuietTraces.h"
+#include "Authoring/QuietTraces.h"
 
 #include "Base/Diagnostics.h"
 #include "Base/Notice.h"
@@ -15,7 +15,7 @@
 #include "Resources/DefaultResources.h"
 #include "World/Popup.h"
 #include "Resources/Resource.h"
-#include "Resources/ResourceManager.h"
+#include "Resources/ResourceRegistry.h"
 #include "Scripting/Action.h"
 #include "Scripting/Condition.h"
 #include "World/WorldKinds.h"
@@ -297,8 +297,8 @@ void WorldCheck::readResources(const std::string& file, TiXmlElement* list)
 {
     for (TiXmlElement* r = list->FirstChildElement(); r; r = r->NextSiblingElement()) {
         ++m_Work;
-        if (!contains(ResourceManager::kinds(), r->ValueStr())) {
-            unknown(file, r, ResourceManager::kinds(), "in 'resources'");
+        if (!contains(ResourceRegistry::kinds(), r->ValueStr())) {
+            unknown(file, r, ResourceRegistry::kinds(), "in 'resources'");
             continue;
         }
         const char* name = r->Attribute("name");

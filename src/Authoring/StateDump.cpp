@@ -1,7 +1,7 @@
-#include "Tools/StateDump.h"
+#include "Authoring/StateDump.h"
 
-#include "Tools/AuthorTools.h"
-#include "Tools/MovieDump.h"
+#include "Authoring/AuthorTools.h"
+#include "Authoring/MovieDump.h"
 
 #include "World/Frame.h"
 #include "Game/Game.h"

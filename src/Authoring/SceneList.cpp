@@ -1,7 +1,7 @@
-#include "Tools/SceneList.h"
+#include "Authoring/SceneList.h"
 
 #include "Lumo/Input.h"
-#include "Tools/OverlayPen.h"
+#include "Authoring/OverlayPen.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "Tools/AuthorTools.h"
+#include "Authoring/AuthorTools.h"
 
 #include "Lumo/Trace.h"
 #include "Base/Diagnostics.h"
@@ -7,9 +7,9 @@
 #include "Lumo/Engine.h"
 #include "Lumo/Graphics.h"
 #include "Lumo/Input.h"
-#include "Resources/ResourceManager.h"
+#include "Resources/ResourceRegistry.h"
 #include "Settings/Config.h"
-#include "Tools/WorldCheck.h"
+#include "Authoring/WorldCheck.h"
 #include "World/Scene.h"
 
 #include <ctime>

@@ -3,14 +3,14 @@
 
 #include <nlohmann/json.hpp>
 
-class ResourceManager;
+class ResourceRegistry;
 
 namespace StateDump {
 
 // Each movie that was read, in list order: its name, file, current frame,
 // frame count, stage size and the state each of its buttons shows; a movie
 // that could not be read has null for those.
-nlohmann::ordered_json movies(const ResourceManager* resources);
+nlohmann::ordered_json movies(const ResourceRegistry* resources);
 
 } // namespace StateDump
 

@@ -1,12 +1,12 @@
-#include "Tools/MovieDump.h"
+#include "Authoring/MovieDump.h"
 
 #include "FlashPlayer/Player.h"
 #include "Resources/Flash.h"
-#include "Resources/ResourceManager.h"
+#include "Resources/ResourceRegistry.h"
 
 namespace StateDump {
 
-nlohmann::ordered_json movies(const ResourceManager* resources)
+nlohmann::ordered_json movies(const ResourceRegistry* resources)
 {
     using nlohmann::ordered_json;
     ordered_json list = ordered_json::array();

@@ -1,7 +1,7 @@
-#include "Tools/StatePanel.h"
+#include "Authoring/StatePanel.h"
 
 #include "Game/Game.h"
-#include "Tools/OverlayPen.h"
+#include "Authoring/OverlayPen.h"
 #include "World/Frame.h"
 #include "World/Inventory.h"
 #include "World/Item.h"

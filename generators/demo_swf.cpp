@@ -1,7 +1,7 @@
 // Writes the demo's menu movie, demo/GRAPH/MENU/lantern.swf: a hanging
 // lantern whose flame flickers (a sprite of six frames) and whose glass
 // lights up when the mouse is over it and flares while it is pressed (a
-// button). Run by tools/make-demo-media.
+// button). Run by generators/make-demo-media.
 
 #include "SwfWriter.h"
 

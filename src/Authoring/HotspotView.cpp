@@ -1,8 +1,8 @@
-#include "Tools/HotspotView.h"
+#include "Authoring/HotspotView.h"
 
 #include "Game/Game.h"
-#include "Tools/ClickProbe.h"
-#include "Tools/OverlayPen.h"
+#include "Authoring/ClickProbe.h"
+#include "Authoring/OverlayPen.h"
 #include "World/Frame.h"
 #include "World/Inventory.h"
 #include "World/Item.h"

@@ -1,4 +1,4 @@
-#include "Tools/ClickProbe.h"
+#include "Authoring/ClickProbe.h"
 
 #include "Game/Game.h"
 #include "World/Frame.h"
