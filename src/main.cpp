@@ -29,6 +29,8 @@
 #include <vector>
 #include <unistd.h>
 
+using namespace gloamery;
+
 namespace {
 
 std::string currentDirectory()

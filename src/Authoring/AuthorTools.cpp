@@ -15,6 +15,8 @@
 #include <ctime>
 #include <sys/stat.h>
 
+namespace gloamery {
+
 namespace {
 
 bool takeKey(lumo::Input& in, lumo::Keys::Key key)
@@ -212,3 +214,5 @@ nlohmann::ordered_json AuthorTools::describe() const
             {"screenshots", m_Screenshots},
             {"message", message ? ordered_json(m_Message) : ordered_json()}};
 }
+
+} // namespace gloamery

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace gloamery {
+
 class Game;
 class Scene;
 
@@ -66,5 +68,7 @@ private:
     std::vector<std::string> m_Screenshots;
     int m_Gathered = 0;
 };
+
+} // namespace gloamery
 
 #endif

@@ -7,6 +7,8 @@
 #include "World/Popup.h"
 #include "World/Scene.h"
 
+namespace gloamery {
+
 namespace {
 
 // As Item::update and its frame's pass let an item take a click.
@@ -94,3 +96,5 @@ ClickProbe ClickProbe::at(const Game& game)
     walk(*scene, probe);
     return probe;
 }
+
+} // namespace gloamery

@@ -3,6 +3,8 @@
 
 #include <string>
 
+namespace gloamery {
+
 class Frame;
 class Game;
 class Item;
@@ -26,5 +28,7 @@ struct ClickProbe {
 
     static ClickProbe at(const Game& game);
 };
+
+} // namespace gloamery
 
 #endif

@@ -10,6 +10,8 @@
 #include "World/Scene.h"
 #include "World/WorldContext.h"
 
+namespace gloamery {
+
 namespace {
 
 std::string quoted(const std::string& name) { return "'" + name + "'"; }
@@ -78,3 +80,5 @@ nlohmann::ordered_json HotspotView::describe(const Game& game) const
             {"closes", name(probe.closes)},
             {"blocked", probe.blocked.empty() ? ordered_json() : ordered_json(probe.blocked)}};
 }
+
+} // namespace gloamery

@@ -3,6 +3,8 @@
 
 #include <nlohmann/json.hpp>
 
+namespace gloamery {
+
 class Game;
 class OverlayPen;
 
@@ -25,5 +27,7 @@ public:
     static const uint32_t Hidden = 0xFFFF9A20u;
     static const uint32_t Target = 0xFFFFFF00u;
 };
+
+} // namespace gloamery
 
 #endif

@@ -4,6 +4,8 @@
 #include "Resources/Flash.h"
 #include "Resources/ResourceRegistry.h"
 
+namespace gloamery {
+
 namespace StateDump {
 
 nlohmann::ordered_json movies(const ResourceRegistry* resources)
@@ -34,3 +36,5 @@ nlohmann::ordered_json movies(const ResourceRegistry* resources)
 }
 
 } // namespace StateDump
+
+} // namespace gloamery

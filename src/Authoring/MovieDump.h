@@ -3,6 +3,8 @@
 
 #include <nlohmann/json.hpp>
 
+namespace gloamery {
+
 class ResourceRegistry;
 
 namespace StateDump {
@@ -13,5 +15,7 @@ namespace StateDump {
 nlohmann::ordered_json movies(const ResourceRegistry* resources);
 
 } // namespace StateDump
+
+} // namespace gloamery
 
 #endif

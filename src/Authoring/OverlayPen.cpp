@@ -8,6 +8,8 @@
 #include <cmath>
 #include <sstream>
 
+namespace gloamery {
+
 namespace {
 
 const char* const kFace = "DejaVu Sans";
@@ -125,3 +127,5 @@ float OverlayPen::label(const std::string& text, float x, float y, uint32_t argb
     this->text(text, x + 4.0f, y + 2.0f, argb);
     return h;
 }
+
+} // namespace gloamery

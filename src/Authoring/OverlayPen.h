@@ -9,6 +9,8 @@
 
 namespace lumo { class Font; class Graphics; }
 
+namespace gloamery {
+
 // Draws the authoring tools' marks over the game: flat rectangles, outlines
 // (solid or dashed) and text in a system face, at logical positions, through
 // the window's render device. Needs nothing of the world, so that it draws
@@ -45,5 +47,7 @@ private:
     std::unique_ptr<lumo::Font> m_Font;
     float m_FontScale = 0.0f;   // the window scale the font was made for
 };
+
+} // namespace gloamery
 
 #endif

@@ -5,6 +5,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+namespace gloamery {
+
 // Sends standard output and error to /dev/null for its lifetime: the
 // loader's traces are not what a tool that runs it prints (the checker's
 // report, the reference page).
@@ -36,5 +38,7 @@ public:
 private:
     int savedOut = -1, savedErr = -1;
 };
+
+} // namespace gloamery
 
 #endif

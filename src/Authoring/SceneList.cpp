@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+namespace gloamery {
+
 namespace {
 
 const float kLeft = 312.0f, kTop = 96.0f, kWidth = 400.0f, kRow = 22.0f, kHeader = 44.0f;
@@ -74,3 +76,5 @@ nlohmann::ordered_json SceneList::describe(const std::vector<std::string>& names
     const bool valid = selected >= 0 && selected < static_cast<int>(names.size());
     return {{"open", open}, {"selected", open && valid ? ordered_json(names[selected]) : ordered_json()}, {"scenes", names}};
 }
+
+} // namespace gloamery

@@ -6,8 +6,11 @@
 #include <string>
 #include <vector>
 
-class OverlayPen;
 namespace lumo { class Input; }
+
+namespace gloamery {
+
+class OverlayPen;
 
 // The authoring tools' list of scenes (F2): every scene of the world, the
 // active one marked; Up and Down choose, Return or a click on a name enters
@@ -28,5 +31,7 @@ private:
     // The row under a logical point, or -1.
     int rowAt(int x, int y, size_t rows) const;
 };
+
+} // namespace gloamery
 
 #endif

@@ -16,6 +16,8 @@
 #include <fstream>
 #include <sstream>
 
+namespace gloamery {
+
 namespace {
 
 std::vector<std::string> splitWords(const std::string& line)
@@ -324,3 +326,5 @@ bool ScriptPlayer::beforePass(Game& game)
     }
     return true;
 }
+
+} // namespace gloamery

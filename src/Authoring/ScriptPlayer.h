@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace gloamery {
+
 class AuthorTools;
 class Game;
 
@@ -59,5 +61,7 @@ private:
     float m_MouseX = 0, m_MouseY = 0;
     bool m_QuitSent = false;
 };
+
+} // namespace gloamery
 
 #endif

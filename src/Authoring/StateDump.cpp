@@ -27,6 +27,8 @@
 #include "Lumo/FileWriter.h"
 #include "Resources/Resource.h"
 
+namespace gloamery {
+
 namespace StateDump {
 
 namespace {
@@ -199,7 +201,6 @@ void addScenes(nlohmann::ordered_json& j, const Game& g)
         j["options"] = {{"musicVolume", g.options->musicVolume}, {"soundVolume", g.options->soundVolume}};
 }
 
-
 void addParticles(nlohmann::ordered_json& j, const Game& g)
 {
     using nlohmann::ordered_json;
@@ -371,3 +372,5 @@ bool write(const Game& game, const std::string& path, std::string& error, const 
 }
 
 } // namespace StateDump
+
+} // namespace gloamery

@@ -4,6 +4,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+namespace gloamery {
+
 class AuthorTools;
 class Game;
 
@@ -14,5 +16,7 @@ namespace StateDump {
 nlohmann::ordered_json build(const Game& game, const AuthorTools* tools = nullptr);
 bool write(const Game& game, const std::string& path, std::string& error, const AuthorTools* tools = nullptr);
 }
+
+} // namespace gloamery
 
 #endif

@@ -11,6 +11,8 @@
 
 #include <cstdio>
 
+namespace gloamery {
+
 namespace {
 
 void openPopups(const Frame& frame, std::vector<std::string>& names)
@@ -98,3 +100,5 @@ nlohmann::ordered_json StatePanel::describe(const Game& game) const
             {"held", held ? ordered_json(held->name) : ordered_json()},
             {"openPopups", openPopups(game)}};
 }
+
+} // namespace gloamery

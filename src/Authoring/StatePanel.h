@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+namespace gloamery {
+
 class Game;
 class OverlayPen;
 
@@ -35,5 +37,7 @@ private:
     std::vector<std::pair<std::string, int>> m_Values;
     std::deque<Change> m_Changes;
 };
+
+} // namespace gloamery
 
 #endif

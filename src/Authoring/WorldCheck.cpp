@@ -30,6 +30,8 @@
 #include <unistd.h>
 #include <unordered_map>
 
+namespace gloamery {
+
 namespace {
 
 // Frames the game itself keeps under these names: a world's frame of the same
@@ -145,7 +147,6 @@ void WorldCheck::run(const std::string& gameFile, const std::string& mainMenuSce
                 "chapter " + std::to_string(chapter) + " has no song: no music '" + Game::songName(chapter) + "'");
     checkScenes(mainMenuScene);
 }
-
 
 void WorldCheck::readAsTheGameDoes()
 {
@@ -405,3 +406,5 @@ void WorldCheck::checkScenes(const std::string& mainMenuScene)
         if (!has(reached, scene))
             add(file, 0, true, "no scene change reaches the scene '" + scene + "' from '" + mainMenuScene + "'");
 }
+
+} // namespace gloamery

@@ -7,6 +7,10 @@
 #include <unordered_set>
 #include <vector>
 
+class TiXmlElement;
+
+namespace gloamery {
+
 // Reads a world's files as the game would, without a window, and lists what
 // is wrong, each problem as "file:line: message". The element names it knows
 // come from the game's own tables (frames, items, actions, conditions,
@@ -62,11 +66,11 @@ public:
 
 private:
     void readFile(const std::string& file, const std::string& from, int fromLine);
-    void readGameChild(const std::string& file, class TiXmlElement* e);
-    void readResources(const std::string& file, class TiXmlElement* list);
-    void readFrame(const std::string& file, class TiXmlElement* frame, bool top);
-    void readItem(const std::string& file, class TiXmlElement* item);
-    void unknown(const std::string& file, class TiXmlElement* e, const std::vector<std::string>& known,
+    void readGameChild(const std::string& file, TiXmlElement* e);
+    void readResources(const std::string& file, TiXmlElement* list);
+    void readFrame(const std::string& file, TiXmlElement* frame, bool top);
+    void readItem(const std::string& file, TiXmlElement* item);
+    void unknown(const std::string& file, TiXmlElement* e, const std::vector<std::string>& known,
                  const char* where);
     void add(const std::string& file, int line, bool warning, const std::string& message);
     void checkScenes(const std::string& mainMenuScene);
@@ -95,5 +99,7 @@ private:
     std::string m_CurrentTop;
     std::string m_GameFile;
 };
+
+} // namespace gloamery
 
 #endif

@@ -19,6 +19,8 @@
 #include <memory>
 #include <vector>
 
+namespace gloamery {
+
 namespace {
 
 using How = AttributeReader::Asked::How;
@@ -313,3 +315,5 @@ std::string markdown()
 }
 
 } // namespace WorldReference
+
+} // namespace gloamery

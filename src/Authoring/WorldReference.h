@@ -3,6 +3,8 @@
 
 #include <string>
 
+namespace gloamery {
+
 // The reference of the world files for authors, made from the loader's own
 // tables and readers: every frame, item, resource, action and condition kind
 // the loader knows, each with the attributes its reader asks for, how it
@@ -16,5 +18,7 @@ namespace WorldReference {
 std::string markdown();
 
 } // namespace WorldReference
+
+} // namespace gloamery
 
 #endif

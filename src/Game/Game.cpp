@@ -38,6 +38,8 @@
 #include <ctime>
 #include <sys/stat.h>
 
+namespace gloamery {
+
 namespace {
 const char* const kWindowTitle = "The Gloamery of Dr. Quillon";
 }
@@ -655,3 +657,5 @@ void Game::dump()
         lumoEngineInstance = nullptr;
     });
 }
+
+} // namespace gloamery

@@ -22,6 +22,10 @@
 #include <string>
 #include <vector>
 
+namespace lumo { class Engine; }
+
+namespace gloamery {
+
 class BindingManager;
 class Config;
 class DefaultResources;
@@ -36,7 +40,6 @@ class SelectableItem;
 class ResourceRegistry;
 class UserManager;
 class Variable;
-namespace lumo { class Engine; }
 
 // The root of the running program. Its state lives in parts it owns: the
 // world, the player's progress, this run's session, the settings and the
@@ -298,5 +301,7 @@ private:
     uint32_t drawFrame() const override { return session.gameDrawFrame; }
     double frameLength() const override { return getFrameLength(); }
 };
+
+} // namespace gloamery
 
 #endif

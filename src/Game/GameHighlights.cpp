@@ -21,6 +21,8 @@
 #include <cstdio>
 #include <string>
 
+namespace gloamery {
+
 namespace {
 
 Image* defaultPicture(const DefaultResources* defaults, Image* DefaultResources::*picture)
@@ -239,3 +241,5 @@ void Game::drawHookedItem()
     context.setColor(1, 1, 1, 1);
     item->image->draw(lumo::Point2d(in->MouseX() - item->getWidth() / 2.0f, in->MouseY() - item->getHeight() / 2.0f));
 }
+
+} // namespace gloamery

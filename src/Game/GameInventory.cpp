@@ -17,6 +17,8 @@
 #include <cstdio>
 #include <string>
 
+namespace gloamery {
+
 namespace {
 
 // The hint button's centre and the reach of a click around it.
@@ -81,3 +83,5 @@ void Game::drawSelectedItem()
     Resource* picture = held->invImage ? held->invImage : held->image;
     if (picture) picture->draw(lumo::Point2d(static_cast<float>(in->MouseX()), static_cast<float>(in->MouseY())));
 }
+
+} // namespace gloamery

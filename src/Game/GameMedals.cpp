@@ -17,6 +17,8 @@
 #include <algorithm>
 #include <string>
 
+namespace gloamery {
+
 namespace {
 
 // The tracked mini-game, or -1 when the number is none of the twelve.
@@ -71,3 +73,5 @@ void Game::drawMinigameMeter()
     video->SetColor(1, 1, 1, 1);
     loadingScreen.DrawMinigameTimeLeft(*video, 1.0f - progress.minigameTimeLeft[i] / 180000.0f);
 }
+
+} // namespace gloamery

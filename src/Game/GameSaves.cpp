@@ -33,6 +33,8 @@
 #include <set>
 #include <sys/stat.h>
 
+namespace gloamery {
+
 namespace {
 
 const char* const kSnapshot = "restart.s";
@@ -355,3 +357,5 @@ bool Game::loadGame(const std::string& fileName)
         return true;
     });
 }
+
+} // namespace gloamery

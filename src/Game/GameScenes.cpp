@@ -24,6 +24,8 @@
 
 #include <cmath>
 
+namespace gloamery {
+
 std::string Game::songName(int chapter)
 {
     return chapter >= 1 && chapter <= 4 ? "song" + std::to_string(chapter) : std::string("song0");
@@ -166,3 +168,5 @@ void Game::drawClickToContinue()
     video->SwapBuffers();
     session.continueT += session.frameLength / 1000.0f;
 }
+
+} // namespace gloamery

@@ -34,6 +34,8 @@
 #include <cstdlib>
 #include <tinyxml.h>
 
+namespace gloamery {
+
 namespace {
 
 // The identity of a world file for include-cycle detection: its real path,
@@ -331,3 +333,5 @@ bool Game::reloadWorld()
     switchScene(scene);
     return true;
 }
+
+} // namespace gloamery

@@ -6,6 +6,7 @@
 #include "Resources/ResourceRegistry.h"
 #include "Resources/SoundEffect.h"
 
+namespace gloamery {
 
 DefaultResources::DefaultResources()
     : invBackground(nullptr),
@@ -160,3 +161,5 @@ void DefaultResources::setDefaultResources(const ResourceRegistry& resources)
     for (const auto& f : kFonts) this->*f.slot = resources.getFont(f.name);
     for (const auto& f : kSounds) this->*f.slot = resources.getSound(f.name);
 }
+
+} // namespace gloamery

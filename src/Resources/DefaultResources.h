@@ -3,6 +3,8 @@
 
 #include <vector>
 
+namespace gloamery {
+
 class Image;
 class ResourceRegistry;
 class FontResource;
@@ -90,5 +92,7 @@ public:
     Image* invAchievementButton;
     Image* invAchievementButton_h;
 };
+
+} // namespace gloamery
 
 #endif

@@ -7,6 +7,7 @@
 #include "Lumo/Graphics.h"
 #include "Resources/StoreMedium.h"
 
+namespace gloamery {
 
 namespace {
 // Texts in the world files mark line breaks with these two characters.
@@ -77,3 +78,5 @@ int FontResource::numberOfLines(const std::string& text)
     for (size_t p = text.find(kLineBreak); p != std::string::npos; p = text.find(kLineBreak, p + 2)) ++lines;
     return lines;
 }
+
+} // namespace gloamery

@@ -7,6 +7,8 @@
 
 namespace lumo { class Font; }
 
+namespace gloamery {
+
 // A text face described by a font description file. Texts may hold the two
 // characters backslash and n, which start a new line 20 units lower.
 class FontResource : public Resource {
@@ -33,5 +35,7 @@ public:
     // Owned by the engine store.
     lumo::Font* font;
 };
+
+} // namespace gloamery
 
 #endif

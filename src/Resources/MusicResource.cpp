@@ -4,6 +4,7 @@
 #include "Lumo/Music.h"
 #include "Resources/StoreMedium.h"
 
+namespace gloamery {
 
 MusicResource::MusicResource() : music(nullptr)
 {
@@ -33,3 +34,5 @@ void MusicResource::fadeOut()
 {
     if (music && soundAvailable()) music->FadeOut();
 }
+
+} // namespace gloamery

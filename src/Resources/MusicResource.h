@@ -5,6 +5,8 @@
 
 namespace lumo { class Music; }
 
+namespace gloamery {
+
 // A streamed music track. Without an audio device it loads nothing and
 // every operation does nothing.
 class MusicResource : public Resource {
@@ -23,5 +25,7 @@ public:
     // Owned by the engine store; null without sound or when the file failed.
     lumo::Music* music;
 };
+
+} // namespace gloamery
 
 #endif

@@ -15,6 +15,8 @@
 #include <string>
 #include <tinyxml.h>
 
+namespace gloamery {
+
 Resource::Resource()
     : type(ResImage),
       defaultRes(false),
@@ -107,3 +109,5 @@ bool Resource::reportLoad(const char* prefix, bool ok) const
     else logger.log(Logger::MessageError, prefix, "Failed loading ", filePath.c_str(), "!");
     return ok;
 }
+
+} // namespace gloamery

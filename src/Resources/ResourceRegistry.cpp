@@ -22,6 +22,8 @@
 #include <string>
 #include <tinyxml.h>
 
+namespace gloamery {
+
 namespace {
 
 void pollInput()
@@ -68,7 +70,6 @@ bool registerNew(ResourceRegistry& registry, const char* name, const char* path,
 {
     return registry.load(std::make_unique<Kind>(), name, path, defaultRes, start, end, blendType, playOnce);
 }
-
 
 } // namespace
 
@@ -367,3 +368,5 @@ void ResourceRegistry::stopLoopingSounds()
         if (s.numberOfLoops < 0) s.stop();
     });
 }
+
+} // namespace gloamery

@@ -10,6 +10,8 @@
 #include <vector>
 #include <unordered_map>
 
+namespace gloamery {
+
 class LoadingMonitor;
 class Image;
 class Animation;
@@ -112,5 +114,7 @@ private:
     std::unordered_map<std::string, Resource*> byName;
     std::unordered_map<std::string, Resource*> byPath;
 };
+
+} // namespace gloamery
 
 #endif

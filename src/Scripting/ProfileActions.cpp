@@ -19,6 +19,8 @@
 #include <cstdio>
 #include <string>
 
+namespace gloamery {
+
 namespace {
 
 Variable* variable(const WorldContext& c, const char* name) { return c.world->getVariable(name); }
@@ -210,3 +212,5 @@ void SetDifficulty::execute()
     applyDifficulty(c, user->difficulty);
     c.users->save();
 }
+
+} // namespace gloamery

@@ -24,6 +24,8 @@
 #include <cstdio>
 #include <tinyxml.h>
 
+namespace gloamery {
+
 namespace {
 
 // Items in flight in the inventory bar.
@@ -399,3 +401,5 @@ void QuitAndOpenSurvey::execute()
 {
     ctx().game->quit();
 }
+
+} // namespace gloamery

@@ -15,6 +15,8 @@
 #include <string>
 #include <tinyxml.h>
 
+namespace gloamery {
+
 Options::Options(const Config* settings) : config(settings)
 {
     init();
@@ -106,3 +108,5 @@ void Options::changeSoundVolume()
 {
     if (resources) resources->changeSoundsVolume(soundVolume);
 }
+
+} // namespace gloamery

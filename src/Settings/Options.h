@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace gloamery {
+
 class Config;
 class ResourceRegistry;
 
@@ -32,5 +34,7 @@ public:
     int gameWidth;
     int gameHeight;
 };
+
+} // namespace gloamery
 
 #endif

@@ -25,6 +25,8 @@
 #include <cstdlib>
 #include <string>
 
+namespace gloamery {
+
 namespace {
 
 void play(const WorldContext& c, SoundEffect* DefaultResources::*sound)
@@ -652,3 +654,5 @@ void Inventory::removeAllInventoryItems()
     itemIndex = 0;
     selectedInvItem = nullptr;
 }
+
+} // namespace gloamery

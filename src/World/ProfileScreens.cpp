@@ -17,6 +17,8 @@
 
 #include <cctype>
 
+namespace gloamery {
+
 namespace ProfileScreens {
 
 namespace {
@@ -109,3 +111,5 @@ void drawMenuName(const Frame& frame)
 }
 
 } // namespace ProfileScreens
+
+} // namespace gloamery

@@ -15,6 +15,8 @@
 #include <vector>
 #include <tinyxml.h>
 
+namespace gloamery {
+
 Scene::Scene(WorldContext* context) : Frame(context)
 {
     titleTimer.SetInterval(static_cast<uint32_t>(ctx().titleTime()));
@@ -132,3 +134,5 @@ void Scene::tradeMovingItems(Scene* to)
         to->addItem(item);
     }
 }
+
+} // namespace gloamery

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+namespace gloamery {
+
 class Item;
 class Resource;
 class Scene;
@@ -122,5 +124,7 @@ public:
     // The guidebook's left-hand page shown (a restore opens it at 0).
     int guidebookPage = 0;
 };
+
+} // namespace gloamery
 
 #endif

@@ -17,6 +17,8 @@
 #include "World/UserManager.h"
 #include "World/World.h"
 
+namespace gloamery {
+
 namespace {
 
 // The game's questions answered by nobody.
@@ -180,3 +182,5 @@ float WorldContext::popupFadeSpeed() const { return config->popupFadeSpeed; }
 Scene* WorldContext::activeScene() const { return session->activeScene; }
 
 int WorldContext::titleTime() const { return config->titleTime; }
+
+} // namespace gloamery

@@ -5,6 +5,14 @@
 #include <functional>
 #include <memory>
 
+class TiXmlElement;
+namespace lumo {
+class Graphics;
+class Input;
+}
+
+namespace gloamery {
+
 class BindingManager;
 class Config;
 class DefaultResources;
@@ -17,13 +25,8 @@ class Resource;
 class ResourceRegistry;
 class Scene;
 class Session;
-class TiXmlElement;
 class UserManager;
 class World;
-namespace lumo {
-class Graphics;
-class Input;
-}
 
 // Everything a world object, action or condition reaches beyond itself,
 // handed to it when it is made. Every part is always there: the game points
@@ -99,5 +102,7 @@ private:
     struct NullParts;
     std::unique_ptr<NullParts> own;
 };
+
+} // namespace gloamery
 
 #endif

@@ -8,6 +8,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+using namespace gloamery;
+
 TEST(ScriptPlayer, AcceptsEveryCommand)
 {
     ScriptPlayer p;

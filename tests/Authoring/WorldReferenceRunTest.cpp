@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+using namespace gloamery;
+
 // `gloamery --reference`: the page of every element the loader knows, made
 // from its tables and readers. The committed page is what it prints.
 

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+using namespace gloamery;
+
 namespace {
 
 bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }

@@ -6,6 +6,8 @@
 #include <string>
 #include <sys/stat.h>
 
+using namespace gloamery;
+
 // `gloamery --check` on the demo world: clean. On a copy with one broken file
 // of each sort, every problem on its line, and status 1.
 

@@ -7,6 +7,8 @@
 
 #include <vector>
 
+using namespace gloamery;
+
 using namespace restest;
 
 namespace {

@@ -15,6 +15,8 @@
 
 #include <vector>
 
+using namespace gloamery;
+
 using namespace restest;
 
 namespace {

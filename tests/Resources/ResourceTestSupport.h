@@ -18,6 +18,8 @@
 #include <memory>
 #include <string>
 
+using namespace gloamery;
+
 namespace restest {
 
 using drawtest::drawnBox;

@@ -10,6 +10,8 @@
 #include <SDL/SDL_mixer.h>
 #include <vector>
 
+using namespace gloamery;
+
 using namespace restest;
 
 namespace {

@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+using namespace gloamery;
+
 namespace {
 
 class Effects : public ::testing::Test {

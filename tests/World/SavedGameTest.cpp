@@ -34,6 +34,8 @@
 #include <tinyxml.h>
 #include <unistd.h>
 
+using namespace gloamery;
+
 namespace {
 
 void completeWorld(const TempDir& dir) { completeInventoryWorld(dir.file("world")); }

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+using namespace gloamery;
+
 namespace {
 
 class WorldLoad : public ::testing::Test {

@@ -6,6 +6,8 @@
 
 #include <cstdio>
 
+using namespace gloamery;
+
 namespace {
 
 // One variable, two frames and an item, as the seed saves were written for.

@@ -3,6 +3,8 @@
 
 #include <string>
 
+using namespace gloamery;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     ScriptPlayer player;

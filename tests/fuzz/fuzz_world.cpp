@@ -4,6 +4,8 @@
 #include "Game/Game.h"
 #include "World/Scene.h"
 
+using namespace gloamery;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     Game& game = fuzz::game();
