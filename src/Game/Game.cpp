@@ -1,5 +1,6 @@
 #include "Game/Game.h"
 
+#include "Lumo/Trace.h"
 #include "Game/GameMedia.h"
 #include "World/BindingManager.h"
 #include "Settings/Config.h"
@@ -139,7 +140,7 @@ Game* Game::instance()
         g->progressStep();
         g->writeRestartSnapshot();
         g->session.loadingFinished = true;
-        std::printf("Number of loaded resources:%d\n", g->session.loadingProgress);
+        lumo::Trace::out("Number of loaded resources:%d\n", g->session.loadingProgress);
         g->progressStep();
         lumo::Graphics::ShowSystemCursor(false);
     });
@@ -175,7 +176,7 @@ bool Game::makeSaveFolder(const std::string& path)
         if (path[pos] != '/') continue;
         std::string level = path.substr(0, pos);
         if (::mkdir(level.c_str(), 0755) != 0 && errno != EEXIST) {
-            Notice::say("cannot create the save folder '" + level + "': " + std::strerror(errno));
+            lumo::Trace::notice("cannot create the save folder '" + level + "': " + std::strerror(errno));
             return false;
         }
     }
@@ -187,7 +188,7 @@ void Game::createSaveFolder()
     std::string path = saveFolderPath();
     makeSaveFolder(path);
     session.saveFolder = path;
-    std::printf("Save folder:%s\n", session.saveFolder.c_str());
+    lumo::Trace::out("Save folder:%s\n", session.saveFolder.c_str());
 
     // Only a users file that does not exist at all is created: one that exists
     // but cannot be read is the player's data and is left alone.
@@ -196,7 +197,7 @@ void Game::createSaveFolder()
     std::string why;
     if (::stat(users.c_str(), &st) != 0 && errno == ENOENT &&
         !lumo::writeFileAtomically(users, "<?xml version=\"1.0\" ?><users />", &why))
-        Notice::say(why);
+        lumo::Trace::notice(why);
 }
 
 // An earlier run that died while writing may have left the writer's
@@ -227,7 +228,7 @@ void Game::init()
     // A check of the world writes nothing into it, not even the log.
     logger.usingLog = config->usingLog && !launchOptions().check;
     if (!launchOptions().check) removeStaleTemporaries();
-    lumo::Texture::SetBudgetNotice([](const std::string& text) { Notice::say(text); });
+    lumo::Texture::SetBudgetNotice([](const std::string& text) { lumo::Trace::notice(text); });
     options = std::make_unique<Options>(config.get());
     bindingManager = std::make_unique<BindingManager>(&world);
     resourceManager = std::make_unique<ResourceManager>();
@@ -283,6 +284,7 @@ void Game::setupEngine(int screenWidth, int screenHeight)
     lumo::Graphics::ShowSystemCursor(false);
     lumo::Engine* engine = lumoEngineInstance;
     engine->SetStartupMedia(gameStartupMedia());
+    loadingScreen.name(gameLoadingScreenMedia());
     engine->skipLogo = config->skipLogo;
     lumo::Graphics* video = engine->VideoDevice;
     video->loadingMusicVolume = static_cast<unsigned int>(std::max(0, lumo::SaturatedInt(options->musicVolume * 128.0)));
@@ -290,7 +292,7 @@ void Game::setupEngine(int screenWidth, int screenHeight)
     std::string why;
     if (!lumo::Graphics::StartVideo(&why)) {
         const std::string display = lumo::DisplayName();
-        Notice::say("cannot open the display" + (display.empty() ? std::string() : " '" + display + "'") + " (" +
+        lumo::Trace::notice("cannot open the display" + (display.empty() ? std::string() : " '" + display + "'") + " (" +
                     why + "); the game needs a window (--headless plays a script without one)");
         logger.log(Logger::MessageError, "Game::setupEngine() : The display cannot be opened: ", why);
         windowFailed = true;
@@ -300,9 +302,9 @@ void Game::setupEngine(int screenWidth, int screenHeight)
     ModeChoice mode = chooseMode(video->TestResolution(1024, 768), video->TestResolution(800, 600),
                                  screenWidth, screenHeight, options->fullscreen);
     if (!mode.ok) {
-        std::fprintf(stderr, "Resolution is not supported!\n");
+        lumo::Trace::problem("Resolution is not supported!\n");
         logger.log(Logger::MessageError, "Resolution is not supported!");
-        Notice::say("the display offers neither 1024 x 768 nor 800 x 600; the window cannot be opened");
+        lumo::Trace::notice("the display offers neither 1024 x 768 nor 800 x 600; the window cannot be opened");
         windowFailed = true;
         quit();
         return;
@@ -322,13 +324,14 @@ void Game::setupEngine(int screenWidth, int screenHeight)
 
     if (!video->Initialize(mode.width, mode.height, options->fullscreen, 0) ||
         !video->ShowWindow(kWindowTitle)) {
-        Notice::say("the window could not be opened");
+        lumo::Trace::notice("the window could not be opened");
         logger.log(Logger::MessageError, "Game::setupEngine() : The window could not be opened!");
         windowFailed = true;
         quit();
         return;
     }
-    video->Setup2dRendering();
+    // The sequence ends on the game's first loading screen.
+    video->Setup2dRendering([this, video] { loadingScreen.DisplayLoadingScreen(*video, 0, 0, session.loadFinished); });
     video->SetLinearFiltering();
     session.pausedDisplay = false;
 }
@@ -356,14 +359,14 @@ void Game::saveOptions()
     }
     if (optionsFailureTold) return;
     optionsFailureTold = true;
-    Notice::say("the options are not saved: " + why + "; " + config->optionsFile + " keeps what it had");
+    lumo::Trace::notice("the options are not saved: " + why + "; " + config->optionsFile + " keeps what it had");
     if (Scene* scene = session.activeScene) scene->showTitle(OptionsNotSavedTitle, false);
 }
 
 bool Game::takesInput() const
 {
     const lumo::Graphics* video = lumoEngineInstance ? lumoEngineInstance->VideoDevice : nullptr;
-    return !(session.loadingFinished && video && video->loadFinished > 0 && !session.clickToContinueNeeded);
+    return !(session.loadingFinished && video && session.loadFinished > 0 && !session.clickToContinueNeeded);
 }
 
 void Game::drawLoadingProgress()
@@ -373,7 +376,8 @@ void Game::drawLoadingProgress()
     double divisor = session.itemsNeedsToBeLoaded / 256.0;
     if (divisor == 0.0) divisor = 1.0;
     video->ClearScreen();
-    video->DisplayLoadingScreen(static_cast<float>(session.loadingProgress / divisor), progress.activeChapter);
+    loadingScreen.DisplayLoadingScreen(*video, static_cast<float>(session.loadingProgress / divisor), progress.activeChapter,
+                                       session.loadFinished);
     video->SwapBuffers();
 }
 
@@ -510,7 +514,7 @@ void Game::draw()
         lumo::Sound* sound = lumoEngineInstance->SoundDevice;
         if (!video->CheckFocus()) {
             if (session.gameHasFocus) {
-                std::printf("Game has lost focus\n");
+                lumo::Trace::out("Game has lost focus\n");
                 sound->PauseMusic();
                 if (resourceManager) resourceManager->pauseSounds();
                 session.gameHasFocus = false;
@@ -521,14 +525,14 @@ void Game::draw()
             return;
         }
         if (session.gameLostFocus && !session.gameHasFocus) {
-            std::printf("Game has regained focus\n");
+            lumo::Trace::out("Game has regained focus\n");
             session.gameHasFocus = true;
             session.gameLostFocus = false;
-            std::printf("Resuming music\n");
+            lumo::Trace::out("Resuming music\n");
             sound->ResumeMusic();
-            std::printf("Resuming sounds\n");
+            lumo::Trace::out("Resuming sounds\n");
             if (resourceManager) resourceManager->resumeSounds();
-            std::printf("All clear!\n");
+            lumo::Trace::out("All clear!\n");
         }
 
         session.currentTime = lumo::Clock::Ticks();
@@ -575,7 +579,7 @@ void Game::draw()
             session.activeScene->draw();
         else if (!saidNoActiveFrame) {
             // Once: the terminal has already been told why.
-            std::printf("No active frame\n");
+            lumo::Trace::out("No active frame\n");
             saidNoActiveFrame = true;
         }
         drawMinigameMeter();
@@ -603,22 +607,23 @@ void Game::draw()
 
         session.lastTime = session.currentTime;
 
-        if (session.loadingFinished && video->loadFinished > 0) {
+        if (session.loadingFinished && session.loadFinished > 0) {
             uint32_t now = lumo::Clock::Ticks();
             if (!session.loadingFadeStarted) {
                 session.lastTimeLoadingUpdated = now;
                 session.loadingFadeStarted = true;
             }
-            if (video->loadFinished == 1.0f) session.lastTimeLoadingUpdated = now - 2;
-            video->loadFinished -= (now - session.lastTimeLoadingUpdated) / 750.0f;
+            if (session.loadFinished == 1.0f) session.lastTimeLoadingUpdated = now - 2;
+            session.loadFinished -= (now - session.lastTimeLoadingUpdated) / 750.0f;
             session.lastTimeLoadingUpdated = now;
-            if (video->loadFinished < 0) video->loadFinished = 0;
-            if (video->loadFinished == 0)
-                std::printf("The loading screen is gone: clicks and keys count from pass %llu on\n",
+            if (session.loadFinished < 0) session.loadFinished = 0;
+            if (session.loadFinished == 0)
+                lumo::Trace::out("The loading screen is gone: clicks and keys count from pass %llu on\n",
                             static_cast<unsigned long long>(session.passCount + 1));
             double divisor = session.itemsNeedsToBeLoaded / 256.0;
             if (divisor == 0.0) divisor = 1.0;
-            video->DisplayLoadingScreen(static_cast<float>(session.loadingProgress / divisor), progress.activeChapter);
+            loadingScreen.DisplayLoadingScreen(*video, static_cast<float>(session.loadingProgress / divisor), progress.activeChapter,
+                                       session.loadFinished);
         }
 
         video->SwapBuffers();

@@ -5,6 +5,7 @@
 #include "Base/Readable.h"
 #include "Game/GameOverlay.h"
 #include "Game/LaunchOptions.h"
+#include "Game/LoadingScreen.h"
 #include "Game/SaveReports.h"
 #include "Resources/LoadingMonitor.h"
 #include "Settings/MedalThresholds.h"
@@ -256,6 +257,8 @@ public:
     std::unique_ptr<UserManager> userManager;
     SaveReports saves;
     lumo::Engine* lumoEngineInstance = nullptr;
+    // The loading screens and the skip meter.
+    LoadingScreen loadingScreen;
     WorldContext context;
     // Every live effect in creation order. The two glow systems are among
     // them; their pointers are cleared when the system is deleted.

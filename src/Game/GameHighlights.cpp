@@ -1,6 +1,7 @@
 // The particle part of the game object: the highlight effects it starts and
 // owns, their update, drawing and end, the glows that preview the next thing
 // to find, and the item the mouse carries.
+#include "Lumo/Trace.h"
 #include "Game/Game.h"
 
 #include "Base/Logger.h"
@@ -48,7 +49,7 @@ ParticleSystem* Game::addParticleSystem(Image* picture, const char* operation)
         if (!particleSystemsCapSaid) {
             particleSystemsCapSaid = true;
             logger.log(Logger::MessageWarning, "Game::addParticleSystem() : ", text.c_str());
-            Notice::say(text);
+            lumo::Trace::notice(text);
         }
         // Each refused start is logged under the operation that asked.
         logger.log(Logger::MessageInfo, operation, "() : no room for another particle effect");
@@ -123,7 +124,7 @@ void Game::stopFollowingHighlight(Item* followingItem)
     for (const auto& system : particleSystems) {
         if (system->attachedToItem != followingItem || !followingItem) continue;
         system->count = 1;
-        std::printf("Found one!\n");
+        lumo::Trace::out("Found one!\n");
     }
 }
 

@@ -2,6 +2,7 @@
 // writer with the previous one kept as its backup, restoring one only once
 // it has been decoded whole and fits the world, the start-of-game snapshot
 // and the save at the end of the game.
+#include "Lumo/Trace.h"
 #include "Game/Game.h"
 
 #include "Base/Guarded.h"
@@ -86,7 +87,7 @@ SaveArchive::Shape shapeOf(const World& world)
 void Game::tellPlayer(const std::string& text)
 {
     logger.log(Logger::MessageWarning, "Game : ", text);
-    Notice::say(text);
+    lumo::Trace::notice(text);
     Scene* scene = session.nextScene && session.activeScene && session.activeScene->fader.fadingOut
                        ? session.nextScene
                        : session.activeScene;
@@ -102,7 +103,7 @@ void Game::noteHomeFrames()
 bool Game::saveGame(const std::string& fileName)
 {
     return guarded("Game::saveGame", false, [&] {
-        std::printf("Saving game %s\n", fileName.c_str());
+        lumo::Trace::out("Saving game %s\n", fileName.c_str());
         saves.lastSave = SaveOutcome{true, fileName, false, ""};
         std::vector<const Item*> pages;
         if (inventory)
@@ -177,7 +178,7 @@ void Game::writeRestartSnapshot()
 
 void Game::prepareForLoad()
 {
-    std::printf("prepareForLoad\n");
+    lumo::Trace::out("prepareForLoad\n");
     Frame* mother = world.motherFrame.get();
     if (!mother) return;
     if (inventory) {
@@ -248,8 +249,8 @@ bool Game::loadGame(const std::string& fileName)
                 ? "The saved game could not be read; a new game begins (the damaged file is kept)."
                 : "The saved game could not be read; its backup was restored.";
 
-        std::printf("Loading game from file %s.\n", saves.restoredFrom.c_str());
-        if (lumoEngineInstance && lumoEngineInstance->VideoDevice) lumoEngineInstance->VideoDevice->loadFinished = 1.0f;
+        lumo::Trace::out("Loading game from file %s.\n", saves.restoredFrom.c_str());
+        session.loadFinished = 1.0f;
         session.loadNeeded = false;
         session.loading = true;
         prepareForLoad();
@@ -294,7 +295,7 @@ bool Game::loadGame(const std::string& fileName)
         Frame* mother = world.motherFrame.get();
         std::set<const Item*> restored;
         for (const ItemRecord& record : save.items) {
-            std::printf("Loaded item %s in frame %s\n", record.name.c_str(), record.parentFrameName.c_str());
+            lumo::Trace::out("Loaded item %s in frame %s\n", record.name.c_str(), record.parentFrameName.c_str());
             if (record.name.empty()) continue;
             Item* item = nullptr;
             for (Item* parked : mother->items)

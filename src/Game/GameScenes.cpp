@@ -144,7 +144,7 @@ void Game::drawClickToContinue()
     lumo::Input* in = lumoEngineInstance ? lumoEngineInstance->InputDevice : nullptr;
     if (!video) return;
     video->ClearScreen();
-    video->DisplayLoadingScreen(256, progress.activeChapter);
+    loadingScreen.DisplayLoadingScreen(*video, 256, progress.activeChapter, session.loadFinished);
     const float a = static_cast<float>(0.5 - std::cos(session.continueT) / 2);
     Font* font = defaultResources ? defaultResources->defaultFont : nullptr;
     if (font) {

@@ -1,5 +1,6 @@
 // The world part of the game object: reading the world description, the
 // look-ups by name and the loading-progress estimate.
+#include "Lumo/Trace.h"
 #include "Base/Guarded.h"
 #include "Game/Game.h"
 
@@ -52,7 +53,7 @@ bool parseWorldFile(const std::string& path, const char* where, TiXmlDocument& d
     std::string error;
     if (WorldFile::parse(path, document, error)) return true;
     logger.log(Logger::MessageError, std::string(where) + " : '" + path + "' " + error);
-    if (!ifBroken.empty()) Notice::say(Notice::fileProblem(path, document, error) + "; " + ifBroken);
+    if (!ifBroken.empty()) lumo::Trace::notice(Notice::fileProblem(path, document, error) + "; " + ifBroken);
     return false;
 }
 
@@ -101,7 +102,7 @@ bool Game::loadXMLFragment(const char* file)
         if (!root || root->ValueStr() != "game") {
             logger.log(Logger::MessageError, "Game::loadXMLFragment() : The root element of '" + std::string(file) +
                                                  "' is not 'game'.");
-            Notice::say(Notice::where(path, root ? root->Row() : 0, root ? root->Column() : 0) +
+            lumo::Trace::notice(Notice::where(path, root ? root->Row() : 0, root ? root->Column() : 0) +
                         ": the root element is not 'game'; " + ifBroken);
             return false;
         }
@@ -197,8 +198,8 @@ int Game::numberOfResources()
     }
     // The three steps of 50 that start-up reports itself.
     int total = count + real + 150;
-    std::printf("Number of resources: %d\n", total);
-    std::printf("Real number of resources: %d\n", real);
+    lumo::Trace::out("Number of resources: %d\n", total);
+    lumo::Trace::out("Real number of resources: %d\n", real);
     return total;
 }
 
@@ -234,7 +235,7 @@ bool Game::worldFileReadable()
     std::string text, why;
     if (WorldFile::readText(lumo::FilePath::Resolve(config->gameFile.c_str()), text, &why)) return true;
     const bool here = launchOptions().dataDir.empty();
-    Notice::say(config->gameFile + " cannot be read: " + why + "; there is no world to play" +
+    lumo::Trace::notice(config->gameFile + " cannot be read: " + why + "; there is no world to play" +
                 (here ? " (start gloamery in a world's folder, or name the folder with --data DIR)" : ""));
     logger.log(Logger::MessageError, "Game::worldFileReadable() : '" + config->gameFile + "' cannot be read: " + why);
     return false;
@@ -253,7 +254,7 @@ void Game::startWorld()
     noteHomeFrames();
     if (!activateScene(config->mainMenuScene.c_str())) {
         logger.log(Logger::MessageError, "Couldn;t find '" + config->mainMenuScene + "'!");
-        Notice::say("the world has no scene '" + config->mainMenuScene + "' (mainMenuScene of " +
+        lumo::Trace::notice("the world has no scene '" + config->mainMenuScene + "' (mainMenuScene of " +
                     "SETTINGS/config.xml) to start in; there is nothing to play");
         noWorld = true;
         quit();

@@ -1,5 +1,6 @@
 #include "Lumo/Sound.h"
 
+#include "Lumo/Trace.h"
 #include "Lumo/Clock.h"
 #include "Lumo/Engine.h"
 #include "Lumo/Music.h"
@@ -23,14 +24,14 @@ Sound::~Sound()
 bool Sound::Initialize()
 {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) {
-        std::printf("Unable to initialize sound Sub System: %s\n", SDL_GetError());
+        lumo::Trace::out("Unable to initialize sound Sub System: %s\n", SDL_GetError());
         // Without the subsystem nothing can play; run silent rather than call into a dead mixer.
         noSound = true;
         return false;
     }
     m_SubsystemStarted = true;
     if (Mix_OpenAudio(44100, AUDIO_S16LSB, 2, 1024) < 0) {
-        std::printf("Failed to open audio device: %s\n", Mix_GetError());
+        lumo::Trace::out("Failed to open audio device: %s\n", Mix_GetError());
         noSound = true;
         return false;
     }
@@ -39,7 +40,7 @@ bool Sound::Initialize()
     int frequency = 0, channels = 0;
     Uint16 format = 0;
     Mix_QuerySpec(&frequency, &format, &channels);
-    std::printf("Sound opened with: %dhz,  16-bit Stereo, %d Channels \n", frequency, channels);
+    lumo::Trace::out("Sound opened with: %dhz,  16-bit Stereo, %d Channels \n", frequency, channels);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "Lumo/Texture.h"
 
+#include "Lumo/Trace.h"
 #include "Lumo/Device/RenderDevice.h"
 #include "Lumo/Engine.h"
 #include "Lumo/FilePath.h"
@@ -67,7 +68,7 @@ DecodeReport* g_Report = nullptr;
 
 void OnDecoderMessage(FREE_IMAGE_FORMAT fif, const char* message)
 {
-    std::printf("Image decoder: %s\n", message ? message : "");
+    lumo::Trace::out("Image decoder: %s\n", message ? message : "");
     if (!g_Report || !message) return;
     // The JPEG decoder only warns about damaged data (a cut file, a broken
     // scan, junk where a marker should be) and carries on with made-up pixels.
@@ -276,12 +277,12 @@ bool Texture::Load(std::string file, ResourceManager*)
         m_Height = static_cast<int>(height);
         m_FileFormat = FileFormatNumber(fif);
         m_HeaderRead = true;
-        std::printf("Read the header of texture: '%s': %u x %u\n", file.c_str(), width, height);
+        lumo::Trace::out("Read the header of texture: '%s': %u x %u\n", file.c_str(), width, height);
         return true;
     }
     if (!dib) {
         ReleaseBudget();
-        std::printf("Failed to load texture: '%s': %s\n", file.c_str(), why.c_str());
+        lumo::Trace::out("Failed to load texture: '%s': %s\n", file.c_str(), why.c_str());
         if (overBudget && g_BudgetNotice) g_BudgetNotice("the picture '" + file + "' is not loaded: " + why);
         return false;
     }
@@ -297,12 +298,12 @@ bool Texture::Load(std::string file, ResourceManager*)
     FreeImage_Unload(dib);
     if (!converted) {
         ReleaseBudget();
-        std::printf("Failed to load texture: '%s'\n", file.c_str());
+        lumo::Trace::out("Failed to load texture: '%s'\n", file.c_str());
         return false;
     }
     if (!m_d3dDevice) {
         ReleaseBudget();
-        std::printf("Failed to load texture: '%s': there is no render device\n", file.c_str());
+        lumo::Trace::out("Failed to load texture: '%s': there is no render device\n", file.c_str());
         return false;
     }
 
@@ -318,11 +319,11 @@ bool Texture::Load(std::string file, ResourceManager*)
     m_Texture = m_d3dDevice->CreateTexture(m_Width, m_Height, pixels.data());
     if (!m_Texture) {
         ReleaseBudget();
-        std::printf("Failed to load texture: '%s'\n", file.c_str());
+        lumo::Trace::out("Failed to load texture: '%s'\n", file.c_str());
         return false;
     }
-    std::printf("Loaded Texture: '%s'\n", file.c_str());
-    std::printf("\t\tImage info:\tWidth: %d\tHeight %d Format %d\n", m_Width, m_Height, m_PixelFormat);
+    lumo::Trace::out("Loaded Texture: '%s'\n", file.c_str());
+    lumo::Trace::out("\t\tImage info:\tWidth: %d\tHeight %d Format %d\n", m_Width, m_Height, m_PixelFormat);
 
     // Opacity map. A cell is open when any pixel in it is at least half
     // opaque; open cells spread to their four neighbours so that the edges
@@ -384,7 +385,7 @@ void Texture::Delete()
     m_HeaderRead = false;
     if (!m_Texture) return;
     m_Texture.reset();
-    std::printf("Deleted texture.");
+    lumo::Trace::out("Deleted texture.");
 }
 
 void Texture::Reload()

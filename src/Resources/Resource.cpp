@@ -1,5 +1,6 @@
 #include "Resources/Resource.h"
 
+#include "Lumo/Trace.h"
 #include "Base/AttributeReader.h"
 
 #include "Base/Logger.h"
@@ -44,7 +45,7 @@ bool Resource::read(TiXmlElement* element)
 
     defaultRes = false;
     attributes.readTrue("default", defaultRes);
-    std::printf("%s %d\n", n, defaultRes ? 1 : 0);
+    lumo::Trace::out("%s %d\n", n, defaultRes ? 1 : 0);
 
     startInChapter = -1;
     attributes.readInt("startInChapter", startInChapter);

@@ -1,5 +1,6 @@
 #include "Scripting/ConnectToItem.h"
 
+#include "Lumo/Trace.h"
 #include "Base/Logger.h"
 #include "Base/AttributeReader.h"
 #include "World/ConnectableItem.h"
@@ -27,7 +28,7 @@ void ConnectToItem::execute()
 {
     auto* other = itemAs<ConnectableItem>(boundItem());
     if (!other) {
-        std::printf("FAILED!\n");
+        lumo::Trace::out("FAILED!\n");
         logger.log(Logger::MessageWarning, "ConnectToItem::execute() : Item doesn't exist!");
         return;
     }

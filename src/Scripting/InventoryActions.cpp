@@ -1,5 +1,6 @@
 #include "Scripting/InventoryActions.h"
 
+#include "Lumo/Trace.h"
 #include "Base/Logger.h"
 #include "Resources/DefaultResources.h"
 #include "Resources/SoundEffect.h"
@@ -61,7 +62,7 @@ Collect::Collect() : OwnItemAction(Tag, "Collect::execute() : Parent item doesn'
 void Collect::apply(Item& own)
 {
     if (!own.collected) own.inactive = false;
-    std::printf("Collecting %s\n", own.name.c_str());
+    lumo::Trace::out("Collecting %s\n", own.name.c_str());
     if (!own.inInventory) own.shakeCollect();
     playOnce(ctx(), &DefaultResources::sndItemPick);
 }

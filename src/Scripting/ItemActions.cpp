@@ -1,5 +1,6 @@
 #include "Scripting/ItemActions.h"
 
+#include "Lumo/Trace.h"
 #include "Base/AttributeReader.h"
 #include "World/Frame.h"
 #include "World/Session.h"
@@ -155,5 +156,5 @@ void MoveWithMouse::execute()
             frame->sortItems();
         }
     }
-    std::printf("New z for item %s is %d\n", parentItem->name.c_str(), parentItem->z);
+    lumo::Trace::out("New z for item %s is %d\n", parentItem->name.c_str(), parentItem->z);
 }

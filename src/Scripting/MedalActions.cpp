@@ -1,5 +1,6 @@
 #include "Scripting/MedalActions.h"
 
+#include "Lumo/Trace.h"
 #include "Base/AttributeReader.h"
 #include "Settings/Config.h"
 #include "World/InventoryBar.h"
@@ -32,7 +33,7 @@ bool CheckMedal::read(TiXmlElement* element)
 
 void CheckMedal::execute()
 {
-    std::printf("MD: %d\n", medalType);
+    lumo::Trace::out("MD: %d\n", medalType);
     const WorldContext& c = ctx();
     if (!c.config->thresholds) return;
     Medals::check(medalType, *c.progress, *c.config->thresholds, c.activeScene(), c.inventory);

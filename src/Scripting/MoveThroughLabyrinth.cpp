@@ -1,5 +1,6 @@
 #include "Scripting/MoveThroughLabyrinth.h"
 
+#include "Lumo/Trace.h"
 #include "Base/Logger.h"
 #include "Base/AttributeReader.h"
 #include "World/LabyrinthItem.h"
@@ -30,7 +31,7 @@ void MoveThroughLabyrinth::execute()
 {
     auto* token = itemAs<LabyrinthItem>(boundItem());
     if (!token) {
-        std::printf("FAILED!\n");
+        lumo::Trace::out("FAILED!\n");
         logger.log(Logger::MessageWarning, "MoveThroughLabyrinth::execute() : Item doesn't exist!");
         return;
     }

@@ -1,5 +1,6 @@
 #include "Scripting/ProfileActions.h"
 
+#include "Lumo/Trace.h"
 #include "Base/Logger.h"
 #include "Resources/ResourceManager.h"
 #include "World/GameControl.h"
@@ -66,7 +67,7 @@ void PlayGame::execute()
 {
     const WorldContext& c = ctx();
     UserManager* users = c.users;
-    std::printf("PlayGame() 1\n");
+    lumo::Trace::out("PlayGame() 1\n");
     if (users->getCount() == 0) {
         openPopup(c, "menuCreatePlayer");
         return;
@@ -81,11 +82,11 @@ void PlayGame::execute()
         openPopup(c, "menuChooseDifficultyPopup");
         return;
     }
-    std::printf("PlayGame() 2\n");
+    lumo::Trace::out("PlayGame() 2\n");
     applyDifficulty(c, user->difficulty);
     Session& session = *c.session;
     if (session.loadNeeded) {
-        std::printf("PlayGame() 3\n");
+        lumo::Trace::out("PlayGame() 3\n");
         session.pausedDisplay = true;
         c.game->loadGame(user->getFileName());
         session.clickToContinueNeeded = true;
@@ -104,22 +105,22 @@ void PlayGame::execute()
         session.pausedDisplay = false;
         return;
     }
-    std::printf("PlayGame() 4\n");
+    lumo::Trace::out("PlayGame() 4\n");
     progress.activeChapter = start->chapter;
     Scene* active = c.activeScene();
-    std::printf("%s\t\t%d\t\t%d\n", active ? active->name.c_str() : "(none)", active ? active->chapter : -1,
+    lumo::Trace::out("%s\t\t%d\t\t%d\n", active ? active->name.c_str() : "(none)", active ? active->chapter : -1,
                 progress.activeChapter);
     c.resources->clearResources();
     const int chapter = start->chapter;
     session.itemsNeedsToBeLoaded =
         chapter >= 0 && chapter <= 5 ? session.itemsInChapter[chapter] : session.resourceEstimate;
     c.resources->loadMissingResources();
-    std::printf("PlayGame() 6\n");
+    lumo::Trace::out("PlayGame() 6\n");
     c.game->recenterPopups();
     session.pausedDisplay = false;
     c.game->translateScene(start);
     session.saveLoadGame = true;
-    std::printf("PlayGame() 7\n");
+    lumo::Trace::out("PlayGame() 7\n");
 }
 
 ChangeUser::ChangeUser() { tagName = Tag; }

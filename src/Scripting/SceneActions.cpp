@@ -1,5 +1,6 @@
 #include "Scripting/SceneActions.h"
 
+#include "Lumo/Trace.h"
 #include "Base/Logger.h"
 #include "Lumo/Graphics.h"
 #include "Resources/Image.h"
@@ -60,8 +61,8 @@ void ChangeScene::execute()
 {
     const WorldContext& c = ctx();
     if (holdBackEnabled(c) && c.session->hoItemIsGoingDown) return;
-    std::printf("Items moving in the inventory: %d\n", inventoryItemsInFlight(c));
-    std::printf("Items moving in the scene: %d\n", sceneItemsInFlight(c));
+    lumo::Trace::out("Items moving in the inventory: %d\n", inventoryItemsInFlight(c));
+    lumo::Trace::out("Items moving in the scene: %d\n", sceneItemsInFlight(c));
     if (sceneChangeHeldBack(c)) return;
     Scene* scene = bound<Scene>(*this);
     if (!scene) {
@@ -228,16 +229,16 @@ ClosePopup::ClosePopup()
 
 void ClosePopup::execute()
 {
-    std::printf("Closing popup.\n");
+    lumo::Trace::out("Closing popup.\n");
     Popup* popup = bound<Popup>(*this);
     if (!popup) {
         logger.log(Logger::MessageWarning, "ClosePopup::execute() : Popup is invalid!");
         return;
     }
-    std::printf("\t\tStep 1.\n");
+    lumo::Trace::out("\t\tStep 1.\n");
     // A popup still fading in or out is left as it is.
     if (!popup->fader.inProgress()) popup->close();
-    std::printf("\t\tStep 5.\n");
+    lumo::Trace::out("\t\tStep 5.\n");
 }
 
 SoundAction::SoundAction(const char* tag, const char* attribute, const char* warning) : missingWarning(warning)
@@ -344,9 +345,9 @@ void ChangeChapter::execute()
     progress.activeChapter = chapter;
     c.game->emptyParticleSystems();
     session.pausedDisplay = true;
-    c.video->loadFinished = 1.0f;
+    c.session->loadFinished = 1.0f;
     Scene* active = c.activeScene();
-    std::printf("%s\t\t%d\t\t%d\n", active ? active->name.c_str() : "(none)", active ? active->chapter : -1,
+    lumo::Trace::out("%s\t\t%d\t\t%d\n", active ? active->name.c_str() : "(none)", active ? active->chapter : -1,
                 progress.activeChapter);
     c.resources->clearResources();
     // Only the six chapters have a count of their own.

@@ -1,5 +1,6 @@
 #include "Scripting/VariableActions.h"
 
+#include "Lumo/Trace.h"
 #include "Base/AttributeReader.h"
 #include "World/WorldContext.h"
 #include "World/Item.h"
@@ -71,7 +72,7 @@ bool IncVariable::write(TiXmlElement* element)
 void IncVariable::apply(Variable& variable)
 {
     variable.value = wrap32(static_cast<int64_t>(variable.value) + increment);
-    std::printf("Variable %s is increased to %d by item %s. Step is %d\n", variable.name.c_str(), variable.value,
+    lumo::Trace::out("Variable %s is increased to %d by item %s. Step is %d\n", variable.name.c_str(), variable.value,
                 parentItem ? parentItem->name.c_str() : "(none)", increment);
 }
 

@@ -1,5 +1,6 @@
 #include "Settings/SettingsFile.h"
 
+#include "Lumo/Trace.h"
 #include "Base/Diagnostics.h"
 #include "Base/Guarded.h"
 #include "Base/Logger.h"
@@ -27,9 +28,9 @@ bool loadSettingsFile(const char* owner, const char* filename, Readable& reader,
         logger.log(Logger::MessageError, owner, "::loadXML() : '", filename, "' ", error);
         logger.log(Logger::MessageError, owner, "::loadXML() : Failed to load ", filename, "!");
         if (::access(filename, F_OK) == 0)
-            Notice::say(Notice::fileProblem(filename, doc, error) + "; " + fallback);
+            lumo::Trace::notice(Notice::fileProblem(filename, doc, error) + "; " + fallback);
         else if (required)
-            Notice::say(std::string(filename) + " is missing; " + fallback);
+            lumo::Trace::notice(std::string(filename) + " is missing; " + fallback);
         return false;
     });
 }

@@ -1,4 +1,5 @@
 #include "World/Frame.h"
+#include "Lumo/Trace.h"
 #include "World/ProfileScreens.h"
 
 #include "Base/AttributeReader.h"
@@ -403,12 +404,12 @@ Frame* Frame::topOpenChild() const
 Item* Frame::makeHint()
 {
     if (Frame* child = topOpenChild()) {
-        std::printf("Hint search goes into frame '%s'\n", child->name.c_str());
+        lumo::Trace::out("Hint search goes into frame '%s'\n", child->name.c_str());
         return child->makeHint();
     }
     for (Item* item : items) {
         if (item->hintable && !item->hidden) {
-            std::printf("Hint: item '%s'\n", item->name.c_str());
+            lumo::Trace::out("Hint: item '%s'\n", item->name.c_str());
             return item;
         }
     }
@@ -451,7 +452,7 @@ bool Frame::checkMovingItems() const
         if (child->checkMovingItems()) return true;
     for (Item* item : items) {
         if (item->moving || item->movingToInv) {
-            std::printf("Item '%s' is still moving\n", item->name.c_str());
+            lumo::Trace::out("Item '%s' is still moving\n", item->name.c_str());
             return true;
         }
     }
@@ -484,7 +485,7 @@ void Frame::gatherItemsCheat(bool hoMode)
     if (hoMode) {
         for (Item* item : items) {
             if (item->type != Item::KindHoItem) continue;
-            std::printf("Cheat: revealing '%s'\n", item->name.c_str());
+            lumo::Trace::out("Cheat: revealing '%s'\n", item->name.c_str());
             item->reveal();
         }
         return;
