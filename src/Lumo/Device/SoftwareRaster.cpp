@@ -109,7 +109,7 @@ constexpr uint64_t kTrianglePixelCost = 3;
 // What one quad's pixels need, chosen before any pixel is touched.
 struct SoftwareRaster::Pipeline {
     const Texels* texture = nullptr;
-    BlendSpanFn blend = nullptr;
+    BlendRowsFn blend = nullptr;
     SpanParams params;
     uint32_t flatColor = 0;   // when all four vertex colours agree
     bool flat = true;
@@ -515,8 +515,7 @@ void SoftwareRaster::DrawRect(const Chunk& chunk, const Shape& shape, int y0, in
 
     if (!pipe.texture) {
         m_Kernels->fill(scratch, n, pipe.flatColor);
-        for (int y = y0; y < y1; ++y)
-            pipe.blend(dstRow(y), scratch, n, pipe.params);
+        pipe.blend(dstRow(y0), m_Target.width, scratch, 0, n, y1 - y0, pipe.params);
         return;
     }
 
@@ -525,6 +524,12 @@ void SoftwareRaster::DrawRect(const Chunk& chunk, const Shape& shape, int y0, in
     const int32_t* cols0 = r.contiguous ? nullptr : chunk.cols.data() + r.table;
     const int32_t* cols1 = cols0 ? cols0 + n : nullptr;
     const uint8_t* weights = r.contiguous ? nullptr : chunk.weights.data() + r.table / 2;
+    if (r.rowsInOrder && r.contiguous && !r.weighted && r.fy == 0) {
+        // 1:1: the texture's rows themselves, in one go.
+        pipe.blend(dstRow(y0), m_Target.width, tex.pixels.data() + static_cast<size_t>(r.row0 + y0) * tw + r.col0, tw,
+                   n, y1 - y0, pipe.params);
+        return;
+    }
     for (int y = y0; y < y1; ++y) {
         int64_t whole;
         uint32_t wy;
@@ -562,7 +567,7 @@ void SoftwareRaster::DrawRect(const Chunk& chunk, const Shape& shape, int y0, in
                     scratch[i] = Bilinear(r0[cols0[i]], r0[cols1[i]], r1[cols0[i]], r1[cols1[i]], weights[i], wy);
             }
         }
-        pipe.blend(dstRow(y), src, n, pipe.params);
+        pipe.blend(dstRow(y), 0, src, 0, n, 1, pipe.params);
     }
 }
 
@@ -630,7 +635,7 @@ void SoftwareRaster::DrawTriangle(const Chunk& chunk, const Shape& shape, int y0
         } else {
             FillRamp(scratch, n, rampAt(px, py));
         }
-        pipe.blend(dst, scratch, n, pipe.params);
+        pipe.blend(dst, 0, scratch, 0, n, 1, pipe.params);
     }
 }
 
