@@ -27,7 +27,11 @@ public:
     }
     int Width() const override { return texels->width; }
     int Height() const override { return texels->height; }
-    bool BelongsTo(const std::shared_ptr<const Texture*>& slot) const { return m_Bound.lock() == slot; }
+    // The weak pointer keeps the slot's control block, so no other device's
+    // slot can share it: comparing owners needs no lock.
+    bool BelongsTo(const std::shared_ptr<const Texture*>& slot) const {
+        return !m_Bound.owner_before(slot) && !slot.owner_before(m_Bound);
+    }
 
 private:
     std::weak_ptr<const Texture*> m_Bound;
