@@ -2,22 +2,31 @@
 BUILD ?= build
 JOBS ?= $(shell n=$$(nproc 2>/dev/null || echo 2); [ $$n -gt 8 ] && n=8; echo $$n)
 
-.PHONY: all deps build run test bench fuzz soak clean demo-media
+.PHONY: all deps configure build run test bench fuzz soak clean demo-media reference
 
 all: build
 
 deps:
 	@scripts/install-deps
 
-build: deps
+configure: deps
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
+
+build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# Only the game's own lines: the build's go to a log, shown when it fails.
+run: configure
+	@[ -x $(BUILD)/gloamery ] || echo "Building the game first (a few minutes the first time)..."
+	@cmake --build $(BUILD) -j $(JOBS) --target gloamery -- --no-print-directory >$(BUILD)/run-build.log 2>&1 || { cat $(BUILD)/run-build.log; exit 1; }
 	@scripts/run-demo $(BUILD)
 
 test: build
 	@scripts/run-tests $(BUILD)
+
+# docs/world-reference.md is what `gloamery --reference` prints; a test keeps them equal.
+reference: build
+	@$(BUILD)/gloamery --reference > docs/world-reference.md
 
 bench: build
 	@scripts/run-bench $(BUILD)

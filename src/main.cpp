@@ -1,10 +1,13 @@
 #include "FlashPlayer/FlashPlayer.h"
 #include "Game/CommandLine.h"
 #include "Game/Game.h"
+#include "Tools/AuthorTools.h"
 #include "Tools/ScriptPlayer.h"
 #include "Tools/StateDump.h"
 #include "Tools/WorldCheck.h"
+#include "Tools/WorldReference.h"
 #include "Settings/Config.h"
+#include "Base/Diagnostics.h"
 #include "Base/Logger.h"
 #include "Base/Notice.h"
 #include "Lumo/Clock.h"
@@ -22,6 +25,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 namespace {
@@ -96,6 +100,10 @@ int main(int argc, char** argv)
         std::fputs(cli.message.c_str(), stdout);
         return 0;
     }
+    if (cli.options.reference) {
+        std::fputs(WorldReference::markdown().c_str(), stdout);
+        return 0;
+    }
     LaunchOptions& launch = Game::launchOptions();
     launch = cli.options;
     std::string startDir = currentDirectory();
@@ -119,8 +127,10 @@ int main(int argc, char** argv)
 
     if (launch.check) {
         // The world as the game would read it, without a window.
-        Config config;
+        std::string firstScene;
+        Config config(std::string(), nullptr, &firstScene);
         WorldCheck check;
+        check.firstScene = firstScene;
         check.run(config.gameFile, config.mainMenuScene);
         check.readAsTheGameDoes();
         std::fputs(check.report().c_str(), stdout);
@@ -128,6 +138,10 @@ int main(int argc, char** argv)
     }
 
     if (launch.headless) lumo::Engine::UseHeadlessDrivers();
+    // A script's run is the same with or without a sound card: on the
+    // virtual clock sound is silent anyway, and a missing device would
+    // change what the game reads of the music.
+    if (scripted) lumo::Engine::UseSilentAudio();
     if (launch.headless || scripted) {
         // Scripted and headless runs play on the virtual clock, so that a
         // script sees the same game in a window as without one.
@@ -144,10 +158,40 @@ int main(int argc, char** argv)
     registerFlashCallbacks();
     lumo::CatchStopSignals();
 
+    // The author's slips that the game reads past without a word are heard
+    // while the world loads, and said in one line.
+    std::vector<Diagnostics::Report> slips;
+    Diagnostics::install([&slips](const Diagnostics::Report& r) {
+        if (r.silent) slips.push_back(r);
+    });
     std::unique_ptr<Game> game(Game::instance());
-    if (game->windowFailed) {
+    Diagnostics::install(nullptr);
+    if (game->windowFailed || game->noWorld) {
         game.reset();
         return 1;
+    }
+    if (game->config) {
+        WorldCheck check;
+        check.run(game->config->gameFile, game->config->mainMenuScene);
+        check.addLoaderReports(slips);
+        const std::string said = check.silentSummary(
+            "gloamery --check" + (launch.dataDir.empty() ? std::string() : " --data " + launch.dataDir));
+        if (!said.empty()) Notice::say(said);
+    }
+    // The screenshot key in every run; the other author tools with --author.
+    // (Its face lives on the window's device: it goes before the game.)
+    auto tools = std::make_unique<AuthorTools>(*game, launch.author);
+    game->overlay = tools.get();
+    script.tools = tools.get();
+    if (!launch.startScene.empty()) {
+        std::string why;
+        if (!tools->enterAtStart(launch.startScene, why)) {
+            Notice::say(why);
+            game->overlay = nullptr;
+            tools.reset();
+            game.reset();
+            return 2;
+        }
     }
     // In a scripted run only the script's input counts, not the desktop's.
     if (scripted && game->lumoEngineInstance && game->lumoEngineInstance->InputDevice)
@@ -190,11 +234,14 @@ int main(int argc, char** argv)
     logger.log(Logger::MessageInfo, "main() : Ending the game loop.");
     if (!launch.exitDumpFile.empty()) {
         std::string why;
-        if (!StateDump::write(*game, absoluteFrom(startDir, launch.exitDumpFile), why)) {
+        if (!StateDump::write(*game, absoluteFrom(startDir, launch.exitDumpFile), why, tools.get())) {
             Notice::say(why);
             if (status == 0) status = 2;
         }
     }
+    game->overlay = nullptr;
+    script.tools = nullptr;
+    tools.reset();
     game.reset();
     logger.log(Logger::MessageInfo, "main() : Game End");
     return status;

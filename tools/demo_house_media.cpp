@@ -59,6 +59,75 @@ Picture optionsPanel()
     return p;
 }
 
+// A parchment panel with a wooden frame and a heading, the shape of the
+// options popup, for the profile screens.
+Picture panel(int w, int h, const std::string& heading)
+{
+    Picture p(w, h);
+    float W = float(w), H = float(h);
+    p.fill(box(0, 0, W, H, 22), solid(kInk));
+    p.fill(box(4, 4, W - 4, H - 4, 19), wood(rgb(0x4f2d15), 0.9f));
+    p.fill(box(18, 18, W - 18, H - 18, 12), [H](float x, float y) {
+        return shade(lerp(kParchment, rgb(0xd2c096), y / H), 0.92f + 0.08f * fbm(x * 0.05f, y * 0.05f));
+    });
+    p.fill(cut(box(26, 26, W - 26, H - 26, 9), box(28, 28, W - 28, H - 28, 8)), solid(rgb(0x8a6a2a, 0.8f)));
+    letter(p, heading, W / 2, 40, 30, rgb(0x4a2814), 0);
+    return p;
+}
+
+// The list of players, 600 x 610: five plates of 300 x 44 at x 150 and
+// y 95 + 60 i, where the game writes the names.
+Picture playersPanel()
+{
+    Picture p = panel(600, 610, "PLAYERS");
+    for (int i = 1; i <= 5; ++i) {
+        float y = 95.0f + 60 * i;
+        p.fill(box(150, y, 450, y + 44, 8), solid(rgb(0x8a6a2a, 0.5f)));
+        p.fill(box(152, y + 2, 448, y + 42, 7), solid(rgb(0xf4ead0)));
+    }
+    return p;
+}
+
+// The name entry, 600 x 300: the field where the game writes the name.
+Picture createPanel()
+{
+    Picture p = panel(600, 300, "NEW PLAYER");
+    letter(p, "TYPE YOUR NAME", 300, 82, 14, rgb(0x4a2814), 0);
+    p.fill(box(150, 105, 450, 155, 8), solid(rgb(0x4a2814)));
+    p.fill(box(153, 108, 447, 152, 6), solid(rgb(0xfaf3de)));
+    return p;
+}
+
+Picture difficultyPanel()
+{
+    Picture p = panel(600, 300, "DIFFICULTY");
+    letter(p, "RELAXED GIVES A HINT EVERY MINUTE", 300, 100, 14, rgb(0x4a2814), 0);
+    letter(p, "AND A GLOW ON WHAT MATTERS", 300, 124, 14, rgb(0x4a2814), 0);
+    letter(p, "SEASONED GIVES ONE EVERY THREE MINUTES", 300, 160, 14, rgb(0x4a2814), 0);
+    return p;
+}
+
+// The selection marker beside a plate: a gilt pointer, 40 x 44.
+Picture playerMarker()
+{
+    Picture p(40, 44);
+    Distance arrow = [](float x, float y) {
+        float d1 = (x - 36) * 0.5f + (y - 22) * 0.86f, d2 = (x - 36) * 0.5f - (y - 22) * 0.86f;
+        return std::max(std::max(d1, d2), 8 - x);
+    };
+    p.fill([arrow](float x, float y) { return arrow(x, y) - 2; }, solid(kInk));
+    p.fill(arrow, vertical(kPaleGold, kGold, 4, 40));
+    return p;
+}
+
+// A plate's glow while the mouse is over it.
+Picture plateGlow()
+{
+    Picture p(300, 44);
+    p.fill(box(0, 0, 300, 44, 8), solid(Colour{1, 0.85f, 0.45f, 0.35f}));
+    return p;
+}
+
 Picture sliderKnob(bool hover)
 {
     Picture p(32, 44);
@@ -604,10 +673,25 @@ int main(int argc, char** argv)
         save(button(180, 48, "SAVE", hover), "MENU/buttonSave" + h + ".png");
         save(button(220, 48, "FULL SCREEN", hover), "MENU/buttonFullscreen" + h + ".png");
         save(sliderKnob(hover), "MENU/sliderKnob" + h + ".png");
+        save(button(240, 56, "PLAYERS", hover), "MENU/buttonPlayers" + h + ".png");
+        for (const char* label : {"CHOOSE", "DELETE", "CREATE", "RELAXED", "SEASONED", "OK"}) {
+            std::string file = label;
+            for (size_t i = 1; i < file.size(); ++i) file[i] = char(std::tolower(file[i]));
+            save(button(180, 48, label, hover), "MENU/button" + file + h + ".png");
+        }
+        save(button(220, 48, "NEW PLAYER", hover), "MENU/buttonNewPlayer" + h + ".png");
+        save(button(300, 40, "CREATE A PLAYER", hover), "MENU/welcome" + h + ".png");
+        save(button(300, 40, "ANOTHER PLAYER", hover), "MENU/notYou" + h + ".png");
         save(closeButton(hover), "COMMON/closeButton" + h + ".png");
         save(navBack(hover), "COMMON/navBack" + h + ".png");
     }
     save(optionsPanel(), "MENU/optionsPopup.png");
+    save(playersPanel(), "MENU/playersPopup.png");
+    save(createPanel(), "MENU/createPopup.png");
+    save(difficultyPanel(), "MENU/difficultyPopup.png");
+    save(panel(420, 200, "NAME TAKEN"), "MENU/takenPopup.png");
+    save(playerMarker(), "MENU/playerMarker.png");
+    save(plateGlow(), "MENU/plateGlow.png");
     save(hall(), "HALL/hall.jpg");
     save(outlineGlow(150, 310, box(4, 4, 146, 310)), "HALL/doorGlow.png");
     save(outlineGlow(220, 380, gardenArch(4, 4, 216, 380)), "HALL/gardenDoorGlow.png");

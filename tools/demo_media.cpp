@@ -407,10 +407,11 @@ int main(int argc, char** argv)
     for (int k = 1; k <= 5; ++k)
         ok &= loadingPicture(out + "GRAPH/SCENES/loading_chapter_" + std::to_string(k) + ".jpg", palettes[k], k);
     ok &= loadingBar(out + "GRAPH/SCENES/loading_bar.png");
-    // The menu's sky is the opening's at a later hour: the moon has moved west.
+    // The menu's sky is the opening's at a later hour; the moon stands east,
+    // clear of the player's name that the game writes at the left.
     Palette menu = palettes[0];
-    menu.moonX = 150;
-    menu.moonY = 330;
+    menu.moonX = 880;
+    menu.moonY = 360;
     menu.seed = 8;
     ok &= menuPicture(out + "GRAPH/MENU/menu.jpg", menu);
     ok &= skipMeterFull(out + "GRAPH/GAME/skip_minigame_full.png");

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -19,19 +20,55 @@ bool onlySpaceFrom(const char* p)
     while (*p && std::isspace(static_cast<unsigned char>(*p))) ++p;
     return *p == '\0';
 }
+
+AttributeReader::Listener& listener()
+{
+    static AttributeReader::Listener installed;
+    return installed;
 }
+
+// A number as a default reads in the reference: 0.05, not 0.050000.
+std::string shortNumber(double v)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", v);
+    return text;
+}
+
+} // namespace
 
 AttributeReader::AttributeReader(TiXmlElement* e, const char* w) : element(e), where(w ? w : "") {}
 
-const char* AttributeReader::text(const char* name)
+void AttributeReader::listen(Listener l) { listener() = std::move(l); }
+
+void AttributeReader::tell(const char* name, Asked::How how, bool present, const std::string& standing)
+{
+    if (!listener()) return;
+    Asked asked;
+    asked.how = how;
+    asked.name = name ? name : "";
+    asked.present = present;
+    asked.standing = standing;
+    listener()(asked);
+}
+
+const char* AttributeReader::lookUp(const char* name)
 {
     known.insert(name);
     return element ? element->Attribute(name) : nullptr;
 }
 
+const char* AttributeReader::text(const char* name)
+{
+    const char* v = lookUp(name);
+    tell(name, Asked::Text, v != nullptr, "");
+    return v;
+}
+
 bool AttributeReader::readString(const char* name, std::string& out)
 {
-    const char* v = text(name);
+    const char* v = lookUp(name);
+    tell(name, Asked::Text, v != nullptr, out);
     if (!v) return false;
     out = v;
     return true;
@@ -39,7 +76,8 @@ bool AttributeReader::readString(const char* name, std::string& out)
 
 bool AttributeReader::readInt(const char* name, int& out)
 {
-    const char* v = text(name);
+    const char* v = lookUp(name);
+    tell(name, Asked::Whole, v != nullptr, std::to_string(out));
     if (!v) return false;
     bool ok = true;
     out = parseInt(v, ok);
@@ -49,7 +87,8 @@ bool AttributeReader::readInt(const char* name, int& out)
 
 bool AttributeReader::readFloat(const char* name, float& out)
 {
-    const char* v = text(name);
+    const char* v = lookUp(name);
+    tell(name, Asked::Number, v != nullptr, shortNumber(out));
     if (!v) return false;
     bool ok = true;
     out = parseFloat(v, ok);
@@ -57,19 +96,31 @@ bool AttributeReader::readFloat(const char* name, float& out)
     return true;
 }
 
+bool AttributeReader::readWhole(const char* name, float& out)
+{
+    int value = static_cast<int>(out);
+    if (!readInt(name, value)) return false;
+    out = static_cast<float>(value);
+    return true;
+}
+
 bool AttributeReader::readTrue(const char* name, bool& out)
 {
-    const char* v = text(name);
+    const char* v = lookUp(name);
+    tell(name, Asked::TrueSets, v != nullptr, out ? "true" : "false");
     if (!v) return false;
     out = std::string(v) == "true";
+    checkBoolean(element, where, name, v, out);
     return true;
 }
 
 bool AttributeReader::readNotFalse(const char* name, bool& out)
 {
-    const char* v = text(name);
+    const char* v = lookUp(name);
+    tell(name, Asked::FalseClears, v != nullptr, out ? "true" : "false");
     if (!v) return false;
     out = std::string(v) != "false";
+    checkBoolean(element, where, name, v, out);
     return true;
 }
 
@@ -122,7 +173,8 @@ void AttributeReader::reportOne(const char* name) const
     const std::string best = Diagnostics::nearest(name, std::vector<std::string>(known.begin(), known.end()));
     Diagnostics::report(element ? element->Row() : 0, false,
                         "unknown attribute " + quote(name) + " of " + elementText(element) +
-                            (best.empty() ? "" : " (did you mean " + best + "?)"));
+                            (best.empty() ? "" : " (did you mean " + best + "?)"),
+                        true);
 }
 
 void AttributeReader::reportBadNumber(const char* name, const char* value, const std::string& readAs) const
@@ -138,5 +190,21 @@ void AttributeReader::reportBadNumber(TiXmlElement* element, const std::string& 
     if (!Diagnostics::active()) return;
     Diagnostics::report(element ? element->Row() : 0, false,
                         "the attribute '" + std::string(name) + "' of " + elementText(element) +
-                            " is not a number: " + quote(value) + " (read as " + readAs + ")");
+                            " is not a number: " + quote(value) + " (read as " + readAs + ")",
+                        true);
+}
+
+void AttributeReader::checkBoolean(TiXmlElement* element, const std::string& where, const char* name,
+                                  const char* value, bool readAs)
+{
+    if (!value || std::string(value) == "true" || std::string(value) == "false") return;
+    tell(name, Asked::Flag, true, readAs ? "true" : "false");
+    const std::string as = readAs ? "true" : "false";
+    logger.log(Logger::MessageWarning, where + " : Attribute '" + std::string(name) + "' is neither true nor false: " +
+                                           quote(value) + ", read as " + as + ".");
+    if (!Diagnostics::active()) return;
+    Diagnostics::report(element ? element->Row() : 0, false,
+                        "the attribute '" + std::string(name) + "' of " + elementText(element) +
+                            " is neither true nor false: " + quote(value) + " (read as " + as + ")",
+                        true);
 }

@@ -46,9 +46,12 @@ void install(Sink s) { sink() = std::move(s); }
 
 bool active() { return static_cast<bool>(sink()); }
 
-void report(int at, bool warning, const std::string& message) { reportAt(file(), at, warning, message); }
+void report(int at, bool warning, const std::string& message, bool silent)
+{
+    reportAt(file(), at, warning, message, silent);
+}
 
-void reportAt(const std::string& where, int at, bool warning, const std::string& message)
+void reportAt(const std::string& where, int at, bool warning, const std::string& message, bool silent)
 {
     if (!active()) return;
     Report r;
@@ -56,6 +59,7 @@ void reportAt(const std::string& where, int at, bool warning, const std::string&
     r.line = at;
     r.warning = warning;
     r.message = message;
+    r.silent = silent;
     sink()(r);
 }
 

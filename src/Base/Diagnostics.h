@@ -16,6 +16,9 @@ struct Report {
     int line = 0;
     bool warning = false;
     std::string message;
+    // A slip the game reads past without a word (a misspelt name, a value it
+    // reads its own way): counted at start-up for the author.
+    bool silent = false;
 };
 
 using Sink = std::function<void(const Report&)>;
@@ -25,9 +28,9 @@ void install(Sink sink);
 bool active();
 
 // A problem at a line of the file being read.
-void report(int line, bool warning, const std::string& message);
+void report(int line, bool warning, const std::string& message, bool silent = false);
 // A problem at an explicit place (a check made after the file was read).
-void reportAt(const std::string& file, int line, bool warning, const std::string& message);
+void reportAt(const std::string& file, int line, bool warning, const std::string& message, bool silent = false);
 
 // The world file being read, for the time of a scope (scopes nest: an include).
 class FileScope {

@@ -54,6 +54,10 @@ class Scan {
 public:
     Scan(const char* text, int limit) : m_Text(text), m_Limit(limit) {}
 
+    // The innermost element whose start tag was read but not its end, where
+    // the walk stopped; null when every element it entered was closed.
+    const char* unclosed() const { return m_Open.empty() ? nullptr : m_Open.back().first; }
+
     // The position of the first element past the limit, or null.
     const char* run()
     {
@@ -246,7 +250,8 @@ private:
     // elements' names instead of the parser's recursion.
     const char* element(const char* p)
     {
-        std::vector<std::pair<const char*, size_t>> open;
+        std::vector<std::pair<const char*, size_t>>& open = m_Open;
+        open.clear();
         for (;;) {
             // p is at the '<' of an element's start tag.
             // The parser enters an element's level at its '<', whatever follows.
@@ -309,7 +314,23 @@ private:
     int m_Limit;
     bool m_Utf8 = false;
     const char* m_Deep = nullptr;
+    // The open elements' names (start, length), outermost first; kept as
+    // they are where a walk stops.
+    std::vector<std::pair<const char*, size_t>> m_Open;
 };
+
+// The text as the parser gets it: cut at a NUL byte, line ends unified.
+std::string prepared(std::string text)
+{
+    text.resize(std::min(text.size(), text.find('\0')));
+    std::string unified;
+    unified.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r') unified += text[i];
+        else if (i + 1 == text.size() || text[i + 1] != '\n') unified += '\n';
+    }
+    return unified;
+}
 
 } // namespace
 
@@ -321,6 +342,21 @@ bool nestsDeeperThan(const std::string& text, int limit, int& line)
     const char* deep = Scan(padded.c_str(), limit).run();
     if (!deep || static_cast<size_t>(deep - padded.c_str()) > length) return false;
     line = 1 + static_cast<int>(std::count(padded.c_str(), deep, '\n'));
+    return true;
+}
+
+bool unclosedElement(const std::string& text, std::string& name, int& line)
+{
+    std::string padded = prepared(text);
+    padded.append(kPadding, '\0');
+    Scan scan(padded.c_str(), kMaxDepth);
+    scan.run();
+    const char* start = scan.unclosed();
+    if (!start) return false;
+    const char* end = start;
+    while (*end && isNameChar(static_cast<unsigned char>(*end))) ++end;
+    name.assign(start, end);
+    line = 1 + static_cast<int>(std::count(padded.c_str(), start, '\n'));
     return true;
 }
 
@@ -336,15 +372,8 @@ bool parse(const std::string& path, TiXmlDocument& document, std::string& error)
         error = "cannot be read: " + error + ".";
         return false;
     }
-    text.resize(std::min(text.size(), text.find('\0')));
     // Line ends as the parser's own file loading gives them.
-    std::string unified;
-    unified.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\r') unified += text[i];
-        else if (i + 1 == text.size() || text[i + 1] != '\n') unified += '\n';
-    }
-    text.swap(unified);
+    text = prepared(std::move(text));
     int line = 0;
     if (nestsDeeperThan(text, kMaxDepth, line)) {
         error = "nests elements deeper than " + std::to_string(kMaxDepth) + " levels (line " + std::to_string(line) +

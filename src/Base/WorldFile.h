@@ -21,6 +21,11 @@ const int kMaxDepth = 256;
 // recursing, in time linear in the text.
 bool nestsDeeperThan(const std::string& text, int limit, int& line);
 
+// Where the parser stops with an error, the innermost element whose start
+// tag it read and whose end it did not find (a tag left open): its name and
+// the line of its start tag. False when the parser saw every element closed.
+bool unclosedElement(const std::string& text, std::string& name, int& line);
+
 // The whole file (a regular file within lumo's size cap), or false.
 bool readText(const std::string& path, std::string& text, std::string* error = nullptr);
 

@@ -80,6 +80,10 @@ std::string CommandLine::usage()
            "  --frames N                 quit after N passes\n"
            "  --dump-at-exit FILE        write the game's state as JSON when it ends\n"
            "  --check                    check the world's files, list each problem, and end\n"
+           "  --author                   the authoring tools: F1 hotspots, F2 scenes, F3 state, F5 reload,\n"
+           "                             F8 gather the scene's items (F12 takes a screenshot in any run)\n"
+           "  --scene NAME               with --author: enter the scene NAME once the game runs\n"
+           "  --reference                print the reference of the world files' elements (Markdown) and end\n"
            "  --verbose                  engine traces on the terminal instead of stdout.txt and stderr.txt\n"
            "  --help                     this text\n"
            "  --version                  the program's version\n";
@@ -191,12 +195,26 @@ bool CommandLine::parse(int argc, char** argv)
             if (options.exitDumpFile.empty()) { error = "--dump-at-exit needs a file"; return false; }
         } else if (arg == "--check") {
             options.check = true;
+        } else if (arg == "--author") {
+            if (!noValue()) return false;
+            options.author = true;
+        } else if (arg == "--scene") {
+            if (!needValue(options.startScene)) return false;
+            if (options.startScene.empty()) { error = "--scene needs the name of a scene"; return false; }
+        } else if (arg == "--reference") {
+            if (!noValue()) return false;
+            options.reference = true;
         } else if (arg == "--verbose") {
             options.verbose = true;
         } else {
             error = "unknown option '" + arg + "'";
             return false;
         }
+    }
+    // Never in a player's run: the jump is one of the authoring tools.
+    if (!options.startScene.empty() && !options.author) {
+        error = "--scene is one of the authoring tools: give --author with it";
+        return false;
     }
     return true;
 }

@@ -9,6 +9,7 @@
 #include "World/Inventory.h"
 #include "World/Item.h"
 #include "World/Scene.h"
+#include "World/UserManager.h"
 #include "Base/Logger.h"
 #include "Base/Notice.h"
 #include "Lumo/Clock.h"
@@ -25,6 +26,7 @@
 #include "Resources/DefaultResources.h"
 #include "Resources/Flash.h"
 #include "Resources/Image.h"
+#include "Resources/Resource.h"
 #include "Resources/ResourceManager.h"
 
 #include <cerrno>
@@ -53,6 +55,7 @@ void Game::connectContext()
     context.options = options.get();
     context.game = this;
     context.inventory = inventory.get();
+    context.users = userManager.get();
     context.video = lumoEngineInstance ? lumoEngineInstance->VideoDevice : nullptr;
     context.input = lumoEngineInstance ? lumoEngineInstance->InputDevice : nullptr;
     context.readAction = [](TiXmlElement* element, WorldContext& c) -> std::unique_ptr<Reaction> {
@@ -99,17 +102,25 @@ Game* Game::instance()
     try {
         g->lumoEngineInstance = lumo::Engine::Instance();
         g->init();
+        if (!g->launchOptions().check && !g->worldFileReadable()) {
+            g->noWorld = true;
+            g->quit();
+            return g;
+        }
         int screenWidth = 0, screenHeight = 0;
         lumo::Graphics::DesktopSize(screenWidth, screenHeight);
         g->setupEngine(screenWidth, screenHeight);
         // Without a window there is nothing to play on.
         if (g->windowFailed) return g;
         g->startWorld();
+        if (g->noWorld) return g;
         g->progressStep();
+        if (g->userManager) g->userManager->showUsers();
         g->options->changeMusicVolume(1.0f);
         g->options->changeSoundVolume();
         g->recenterPopups();
         g->progressStep();
+        g->writeRestartSnapshot();
         g->session.loadingFinished = true;
         std::printf("Number of loaded resources:%d\n", g->session.loadingProgress);
         g->progressStep();
@@ -195,6 +206,7 @@ void Game::init()
         session.clickPenaltyTimer.SetInterval(3000);
         createSaveFolder();
         config = std::make_unique<Config>(session.saveFolder, &thresholds, &progress.activeSceneName);
+        session.firstSceneName = progress.activeSceneName;
         session.itemsInChapter[0] = numberOfResources();
         session.itemsNeedsToBeLoaded = session.itemsInChapter[0];
         session.resourceEstimate = session.itemsInChapter[0];
@@ -209,6 +221,9 @@ void Game::init()
         defaultResources = std::make_unique<DefaultResources>();
         connectContext();
         inventory = std::make_unique<Inventory>(&context);
+        connectContext();
+        if (lumoEngineInstance && lumoEngineInstance->InputDevice) lumoEngineInstance->InputDevice->Update();
+        userManager = std::make_unique<UserManager>(&context, session.saveFolder, config->usersFile);
         connectContext();
         createParkingFrames();
         if (lumoEngineInstance && lumoEngineInstance->InputDevice) lumoEngineInstance->InputDevice->Update();
@@ -478,6 +493,7 @@ bool Game::update()
             result = in->Update();
 
         if (session.gameOver) result = false;
+        if (overlay && result && takesInput()) overlay->input();
         if (session.activeScene && result) result = session.activeScene->update();
 
         updateParticleSystems();
@@ -489,6 +505,7 @@ bool Game::update()
 
         session.initialize = false;
         session.skipItemUpdate = false;
+        if (overlay && result) overlay->afterUpdate();
         ++session.passCount;
     } catch (const std::exception& e) {
         logger.log(Logger::MessageInfo, "Game::update() : ", e.what());
@@ -527,6 +544,8 @@ void Game::draw()
 
         session.currentTime = lumo::Clock::Ticks();
         applyFrameTime();
+        // A world without a pointer picture keeps the system's pointer.
+        lumo::Graphics::SetGamePointer(session.cursor && session.cursor->getWidth() > 0);
 
         switch (video->TestCooperativeLevel()) {
         case lumo::CooperativeLevel::Lost:
@@ -590,6 +609,7 @@ void Game::draw()
         drawParticleSystems();
         drawSelectedItem();
 
+        if (overlay) overlay->draw();
         drawCursor();
 
         session.lastTime = session.currentTime;
@@ -622,6 +642,7 @@ void Game::draw()
 void Game::dump()
 {
     try {
+        exitSave();
         dumpWorld();
         logger.log(Logger::MessageInfo, "Game::dump() : Deleting inventory...");
         inventory.reset();
@@ -634,6 +655,8 @@ void Game::dump()
         logger.log(Logger::MessageInfo, "Game::dump() : Deleting the config...");
         config.reset();
         options.reset();
+        logger.log(Logger::MessageInfo, "Game::dump() : Deleting the user manager...");
+        userManager.reset();
         connectContext();
         logger.log(Logger::MessageInfo, "Game::dump() : Deleting the engine...");
         if (lumoEngineInstance) lumoEngineInstance->Shutdown();

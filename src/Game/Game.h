@@ -3,7 +3,9 @@
 
 #include "Base/Drawable.h"
 #include "Base/Readable.h"
+#include "Game/GameOverlay.h"
 #include "Game/LaunchOptions.h"
+#include "Game/SaveReports.h"
 #include "Resources/LoadingMonitor.h"
 #include "Settings/MedalThresholds.h"
 #include "World/GameControl.h"
@@ -17,6 +19,7 @@
 #include <list>
 #include <memory>
 #include <string>
+#include <vector>
 
 class BindingManager;
 class Config;
@@ -30,6 +33,7 @@ class Resource;
 class Scene;
 class SelectableItem;
 class ResourceManager;
+class UserManager;
 class Variable;
 namespace lumo { class Engine; }
 
@@ -69,6 +73,12 @@ public:
     bool takesInput() const;
     // The window could not be opened: the program ends with an error.
     bool windowFailed = false;
+    // There is no world to play (no world file, or no scene to start in):
+    // the program ends with an error instead of showing a black window.
+    bool noWorld = false;
+    // Fed each pass and drawn over the game when set (the author tools);
+    // not owned.
+    GameOverlay* overlay = nullptr;
     bool saidNoActiveFrame = false;
     bool isInit() const { return session.initialize; }
     void giveInput() { session.giveInput(); }
@@ -141,8 +151,25 @@ public:
     void playSongForChapter(int chapter);
     void recenterPopups() override;
     void clickPenalty() override;
-    // The one way a scene change saves the player's game.
+    // The one way a scene change saves the player's game: the current
+    // profile's file, not without an active scene or a current profile.
     void autosave();
+    // Saved games (GameSaves.cpp). A save goes through the atomic writer and
+    // keeps the previous readable save as the backup beside it; a failure
+    // leaves both as they were and is told to the player once.
+    bool saveGame(const std::string& fileName);
+    // Decodes the save (else its backup, else restart.s) whole before it
+    // changes anything; then detaches every item and applies the records.
+    bool loadGame(const std::string& fileName) override;
+    void prepareForLoad();
+    // At the end of the game: the exit save, unless on the main menu.
+    void exitSave();
+    // Start-up: the pristine world, in the first scene of a new game.
+    void writeRestartSnapshot();
+    // Where every item was read into (after the world is read).
+    void noteHomeFrames();
+    // A line for the player over the scene they see (or are going to).
+    void tellPlayer(const std::string& text);
     // The screen after a chapter is loaded, until the player clicks.
     void drawClickToContinue();
     // The chapter song's resource name: "song1" .. "song4", else "song0".
@@ -167,11 +194,25 @@ public:
     void dumpWorld();
     // Start-up: reads the configured world and makes the main menu active.
     void startWorld();
+    // Whether the configured world file can be read; said on the terminal
+    // when it cannot (before any window opens).
+    bool worldFileReadable();
+    // Reads the world's files again and enters the active scene again through
+    // the normal switch (its entry actions run), keeping the variables'
+    // values by name; the bar starts empty and the effects end. False, with
+    // nothing left of the old world, when the new one has no scene to enter.
+    bool reloadWorld();
+    // The world's scenes (top-level scenes and hidden-object scenes), in
+    // reading order.
+    std::vector<Scene*> scenes() const;
     // The parking frames "DEL" and "MOTHER", new and empty.
     void createParkingFrames() { world.createParkingFrames(); }
     // Places the main menu's option sliders and hides the fullscreen switch
     // that does not apply.
     void prepareOptionsControls();
+    // Hides the menu's full-screen switch where the display mode is fixed,
+    // and its extra fog on a small display.
+    void fitMenuToDisplay();
 
     // The window size chosen from the modes the display offers; false when
     // neither 1024x768 nor 800x600 is available.
@@ -208,6 +249,9 @@ public:
     std::unique_ptr<DefaultResources> defaultResources;
     // The bar under the scenes that show one; its controls and the collected items.
     std::unique_ptr<Inventory> inventory;
+    // The player profiles of this machine.
+    std::unique_ptr<UserManager> userManager;
+    SaveReports saves;
     lumo::Engine* lumoEngineInstance = nullptr;
     WorldContext context;
     // Every live effect in creation order. The two glow systems are among

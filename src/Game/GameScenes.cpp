@@ -19,6 +19,8 @@
 #include "World/Inventory.h"
 #include "World/Item.h"
 #include "World/Scene.h"
+#include "World/UserManager.h"
+#include "World/Variable.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -88,16 +90,18 @@ void Game::switchScene(Scene* newScene)
         if (old) old->resumeTimers();
         newScene->resumeTimers();
         session.stopMovingItems = false;
+        const int players = userManager ? userManager->getCount() : 0;
+        if (userManager && userManager->getCurrentUser())
+            if (Variable* selected = getVariable("menuPlayerSelected"))
+                selected->value = userManager->getCurrentUserNumber();
         session.particleSystemBlockZ = 0;
         // The main menu's welcome: with no player profile yet, the invitation.
-        if (Item* welcome = getItem("menuWelcomeClickable")) welcome->show();
-        if (Item* notYou = getItem("menuNotYou")) notYou->hide();
+        if (Item* welcome = getItem("menuWelcomeClickable")) players > 0 ? welcome->hide() : welcome->show();
+        if (Item* notYou = getItem("menuNotYou")) players > 0 ? notYou->show() : notYou->hide();
     } catch (const std::exception& e) {
         logger.log(Logger::MessageError, "Game::switchScene() : ", e.what());
     }
 }
-
-void Game::autosave() { ++session.autosaves; }
 
 void Game::playSongForChapter(int chapter)
 {

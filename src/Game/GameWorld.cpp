@@ -11,6 +11,9 @@
 #include "World/Inventory.h"
 #include "World/Item.h"
 #include "World/Scene.h"
+#include "World/Reaction.h"
+#include "World/User.h"
+#include "World/UserManager.h"
 #include "World/Variable.h"
 #include "Base/WorldFile.h"
 #include "World/WorldKinds.h"
@@ -249,28 +252,113 @@ void Game::dumpWorld()
     }
 }
 
+bool Game::worldFileReadable()
+{
+    if (!config) return false;
+    std::string text, why;
+    if (WorldFile::readText(lumo::FilePath::Resolve(config->gameFile.c_str()), text, &why)) return true;
+    const bool here = launchOptions().dataDir.empty();
+    Notice::say(config->gameFile + " cannot be read: " + why + "; there is no world to play" +
+                (here ? " (start gloamery in a world's folder, or name the folder with --data DIR)" : ""));
+    logger.log(Logger::MessageError, "Game::worldFileReadable() : '" + config->gameFile + "' cannot be read: " + why);
+    return false;
+}
+
 void Game::startWorld()
 {
     try {
         if (!config) return;
-        if (!loadXML(config->gameFile.c_str()))
+        if (!loadXML(config->gameFile.c_str())) {
             logger.log(Logger::MessageError, "Couldn't find '" + config->gameFile + "'!");
+            // Said already, with the reason.
+            noWorld = true;
+            quit();
+            return;
+        }
+        noteHomeFrames();
         if (!activateScene(config->mainMenuScene.c_str())) {
             logger.log(Logger::MessageError, "Couldn;t find '" + config->mainMenuScene + "'!");
             Notice::say("the world has no scene '" + config->mainMenuScene + "' (mainMenuScene of " +
-                        "SETTINGS/config.xml) to start in; the window stays black");
+                        "SETTINGS/config.xml) to start in; there is nothing to play");
+            noWorld = true;
+            quit();
+            return;
         }
-        // Fixed display modes offer no fullscreen switch; small displays get fewer effects.
-        if (session.hideFullscreenButtons) {
-            if (Item* on = getItem("menuOptionsFullscreenOn")) on->hide();
-            if (Item* off = getItem("menuOptionsFullscreenOff")) off->hide();
-        }
-        if (session.oldPC) {
-            for (const char* fog : {"menuFog2", "menuFog3", "menuFog4"})
-                if (Item* item = getItem(fog)) item->hide();
-        }
+        fitMenuToDisplay();
         lookUpMedalPictures();
     } catch (const std::exception& e) {
         logger.log(Logger::MessageInfo, "Game::instance() : ", e.what());
+    }
+}
+
+void Game::fitMenuToDisplay()
+{
+    // Fixed display modes offer no fullscreen switch; small displays get fewer effects.
+    if (session.hideFullscreenButtons) {
+        if (Item* on = getItem("menuOptionsFullscreenOn")) on->hide();
+        if (Item* off = getItem("menuOptionsFullscreenOff")) off->hide();
+    }
+    if (session.oldPC) {
+        for (const char* fog : {"menuFog2", "menuFog3", "menuFog4"})
+            if (Item* item = getItem(fog)) item->hide();
+    }
+}
+
+std::vector<Scene*> Game::scenes() const
+{
+    std::vector<Scene*> found;
+    for (const auto& frame : world.frames)
+        if (Scene* scene = dynamic_cast<Scene*>(frame.get())) found.push_back(scene);
+    return found;
+}
+
+bool Game::reloadWorld()
+{
+    try {
+        if (!config) return false;
+        logger.log(Logger::MessageInfo, "Game::reloadWorld() : Reading the world again.");
+        // What lasts: the variables' values, by name, and the scene to enter again.
+        std::vector<std::pair<std::string, int>> values;
+        for (const auto& v : world.variables) values.emplace_back(v->name, v->value);
+        const std::string sceneName = session.activeScene ? session.activeScene->name : config->mainMenuScene;
+        // The players' queued actions name objects of the world: written out
+        // before it goes, and read again (bound to the new one) after.
+        std::vector<std::unique_ptr<TiXmlElement>> queued;
+        if (userManager)
+            for (const auto& user : userManager->users) {
+                queued.push_back(std::make_unique<TiXmlElement>("user"));
+                user->write(queued.back().get());
+                user->actionQueue.clear();
+            }
+        // The bar holds items of the world, and the effects follow them: all
+        // go with the world, before it.
+        if (inventory) inventory->putBackHeldItem();
+        dumpWorld();
+        inventory.reset();
+        connectContext();
+        inventory = std::make_unique<Inventory>(&context);
+        connectContext();
+        createParkingFrames();
+        filesBeingRead.clear();
+        if (!loadXML(config->gameFile.c_str())) return false;
+        noteHomeFrames();
+        if (userManager) {
+            size_t next = 0;
+            for (const auto& user : userManager->users)
+                if (next < queued.size()) user->read(queued[next++].get());
+        }
+        for (const auto& kept : values)
+            if (Variable* v = getVariable(kept.first.c_str())) v->value = kept.second;
+        fitMenuToDisplay();
+        lookUpMedalPictures();
+        recenterPopups();
+        Scene* scene = dynamic_cast<Scene*>(getFrame(sceneName.c_str()));
+        if (!scene) scene = session.mainMenu;
+        if (!scene) return false;
+        switchScene(scene);
+        return true;
+    } catch (const std::exception& e) {
+        logger.log(Logger::MessageError, "Game::reloadWorld() : ", e.what());
+        return false;
     }
 }

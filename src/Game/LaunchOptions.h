@@ -20,6 +20,9 @@ struct LaunchOptions {
     std::string exitDumpFile;     // the state dump written when the game ends
     bool verbose = false;         // traces stay on the terminal
     bool check = false;           // check the world and end, without a window
+    bool author = false;          // the authoring tools (F1 to F8)
+    std::string startScene;       // the scene to enter at start (an authoring tool)
+    bool reference = false;       // print the world files' reference and end
 };
 
 #endif

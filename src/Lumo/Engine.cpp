@@ -29,8 +29,10 @@ void shutDownSdlAtExit()
 void Engine::UseHeadlessDrivers()
 {
     ::setenv("SDL_VIDEODRIVER", "dummy", 1);
-    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    UseSilentAudio();
 }
+
+void Engine::UseSilentAudio() { ::setenv("SDL_AUDIODRIVER", "dummy", 1); }
 
 void Engine::RegisterExitHook()
 {

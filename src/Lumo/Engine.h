@@ -33,6 +33,9 @@ public:
     // No screen and no sound card: SDL's dummy video and audio drivers. Call
     // before the engine opens either.
     static void UseHeadlessDrivers();
+    // Sound through SDL's dummy audio driver: the mixer runs and plays
+    // nothing, the same on every machine, with or without a sound card.
+    static void UseSilentAudio();
 
     // Registers, once, SDL's shutdown at process exit, preceded by closing
     // the mixer: SDL_Quit racing a still-running audio thread can crash.

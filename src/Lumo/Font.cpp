@@ -490,6 +490,14 @@ bool Font::Load(std::string filename, ResourceManager* resMan) {
     return true;
 }
 
+bool Font::LoadFace(const std::string& face, int logicalSize) {
+    Graphics* video = VideoDevice();
+    m_Filename.clear();
+    m_Fontname = face;
+    m_FontSize = std::max(1, static_cast<int>(std::min(logicalSize, kMaxLogicalSize) * (video ? video->gameScaleHeight : 1.0f)));
+    return Reload();
+}
+
 bool Font::Reload() {
     m_Font.reset();
     if (m_FontSize <= 0) return false;

@@ -34,6 +34,9 @@ public:
     // Reads the description and creates the face; false when the description
     // cannot be opened or there is no store.
     bool Load(std::string filename, ResourceManager* resMan);
+    // A system face that fontconfig finds for the name, at a size in logical
+    // pixels (scaled by the window height now), for the engine's own texts.
+    bool LoadFace(const std::string& face, int logicalSize);
     // Kept for callers of the older interface: does nothing.
     bool Load(std::string, int) { return true; }
 

@@ -43,6 +43,9 @@ void UseAlphaBlending(RenderStates& s)
 // game's cursor freezes. An invisible cursor image keeps positions absolute.
 struct SystemCursor {
     bool shown = true;
+    // Whether the game draws a pointer of its own; without one the system's
+    // stays, or the player would have none.
+    bool gameDrawsPointer = true;
     SDL_Cursor* standard = nullptr;
     SDL_Cursor* blank = nullptr;
 
@@ -55,7 +58,7 @@ struct SystemCursor {
             blank = SDL_CreateCursor(const_cast<Uint8*>(none), const_cast<Uint8*>(none), 16, 16, 0, 0);
         }
         SDL_ShowCursor(SDL_ENABLE);
-        SDL_Cursor* wanted = shown ? standard : blank;
+        SDL_Cursor* wanted = shown || !gameDrawsPointer ? standard : blank;
         if (wanted && SDL_GetCursor() != wanted) SDL_SetCursor(wanted);
     }
     // Before the video layer goes: the cursors go with it.
@@ -165,10 +168,25 @@ void Graphics::CoverDesktop(uint32_t flags)
     if (flags & SDL_NOFRAME) MoveWindowToDesktopCorner();
 }
 
+void Graphics::FreePointer(uint32_t flags)
+{
+    // The video layer grabs the pointer for a full-screen mode and keeps the
+    // grab when the window comes back: the title bar, the close button and
+    // the rest of the desktop would be out of the pointer's reach.
+    if (!(flags & SDL_FULLSCREEN)) SDL_WM_GrabInput(SDL_GRAB_OFF);
+}
+
 
 void Graphics::ShowSystemCursor(bool shown)
 {
     systemCursor().shown = shown;
+    systemCursor().apply();
+}
+
+void Graphics::SetGamePointer(bool drawn)
+{
+    if (systemCursor().gameDrawsPointer == drawn) return;
+    systemCursor().gameDrawsPointer = drawn;
     systemCursor().apply();
 }
 
@@ -238,6 +256,7 @@ bool Graphics::OpenMode(bool firstTime)
         // A later mode change keeps the device and everything created on it.
         if (!SDL_SetVideoMode(width, height, m_Bpp, flags | RenderVideoModeFlags(m_Device->Name()))) return false;
         CoverDesktop(flags);
+    FreePointer(flags);
         return true;
     }
     if (headless) {
@@ -257,6 +276,7 @@ bool Graphics::OpenMode(bool firstTime)
     m_Device = std::move(window.device);
     m_Device->SetRenderThreads(renderThreads > 0 ? renderThreads : DefaultRenderThreads());
     CoverDesktop(flags);
+    FreePointer(flags);
     return true;
 }
 
@@ -296,6 +316,7 @@ bool Graphics::SetMode(int width, int height, bool fullscreen)
     SDL_Surface* surface = SDL_SetVideoMode(width, height, bpp, flags);
     if (!surface) return false;
     CoverDesktop(flags);
+    FreePointer(flags);
     systemCursor().apply();
     m_Device->Reset(surface->w, surface->h);
     m_Width = surface->w;
@@ -421,51 +442,75 @@ void Graphics::StartupPicture::reset()
     m_Texture.reset();
 }
 
-void Graphics::KeepWindowAlive(uint32_t waitMs)
+bool Graphics::KeepWindowAlive(uint32_t waitMs, bool skippable)
 {
+    Input* in = Engine::Instance()->InputDevice;
+    // A script's run stays as it is: its waits are on the virtual clock, and
+    // the desktop's input must not change how long they take.
     if (Clock::IsVirtual()) {
         Clock::Delay(waitMs);
-    } else {
-        // A wait that follows the last one closely runs from its end, so the
-        // drawing of a fade's step is part of the step's time, not added to it.
-        const uint32_t now = Clock::Ticks();
-        const bool follows = m_Waited && now - m_WaitEndedAt < waitMs + 100;
-        const uint32_t until = (follows ? m_WaitEndedAt : now) + waitMs;
-        if (static_cast<int32_t>(until - now) > 0) Clock::Delay(until - now);
-        m_WaitEndedAt = until;
-        m_Waited = true;
+        if (in) in->Update();
+        return true;
     }
-    // The player cannot cut the sequence short; this only keeps the window
-    // answering its events.
-    if (Input* in = Engine::Instance()->InputDevice) in->Update();
+    // A wait that follows the last one closely runs from its end, so the
+    // drawing of a fade's step is part of the step's time, not added to it.
+    const uint32_t now = Clock::Ticks();
+    const bool follows = m_Waited && now - m_WaitEndedAt < waitMs + 100;
+    const uint32_t until = (follows ? m_WaitEndedAt : now) + waitMs;
+    m_WaitEndedAt = until;
+    m_Waited = true;
+    if (!skippable || !in) {
+        if (static_cast<int32_t>(until - now) > 0) Clock::Delay(until - now);
+        // This only keeps the window answering its events.
+        if (in) in->Update();
+        return true;
+    }
+    // A player's click, Escape, Space or Return ends the logo at once; the
+    // long hold is cut into short waits so that it answers quickly.
+    for (;;) {
+        const int32_t left = static_cast<int32_t>(until - Clock::Ticks());
+        if (left > 0) Clock::Delay(static_cast<uint32_t>(std::min<int32_t>(left, 20)));
+        in->Update();
+        bool skip = in->GetKeyState(MouseButton::Left) == ButtonState::Pressed ||
+                    in->GetKeyState(MouseButton::Left) == ButtonState::Released;
+        for (Keys::Key key : {Keys::Escape, Keys::Space, Keys::Return})
+            skip = skip || in->WasKeyPressed(key) || in->WasKeyReleased(key);
+        if (skip) return false;
+        if (left <= 20) return true;
+    }
 }
 
-void Graphics::FadeStep(Texture* texture, float opacity)
+bool Graphics::FadeStep(Texture* texture, float opacity, bool skippable)
 {
     ClearScreen();
     DrawLogo(texture, opacity);
     SwapBuffers();
-    KeepWindowAlive(20);
+    return KeepWindowAlive(20, skippable);
 }
 
-// 50 steps, opacity rising (or falling) with the square of the step.
-void Graphics::Fade(Texture* texture, bool in)
+// 50 steps, opacity rising (or falling) with the square of the step; false
+// when the player cut a skippable fade short.
+bool Graphics::Fade(Texture* texture, bool in, bool skippable)
 {
     for (int i = 0; i < 50; ++i) {
         float r = in ? i * 0.02f : 1.0f - i * 0.02f;
-        FadeStep(texture, r * r);
+        if (!FadeStep(texture, r * r, skippable)) return false;
     }
+    return true;
 }
 
-// Fades a logo in, holds it for two seconds and fades it out.
-void Graphics::ShowLogo(Texture* texture)
+// Fades a logo in, holds it for two seconds and fades it out; the player may
+// end it at any moment.
+void Graphics::ShowLogo(Texture* texture, const char* which)
 {
-    Fade(texture, true);
-    ClearScreen();
-    DrawLogo(texture, 1.0f);
-    SwapBuffers();
-    KeepWindowAlive(2000);
-    Fade(texture, false);
+    bool shown = Fade(texture, true, true);
+    if (shown) {
+        ClearScreen();
+        DrawLogo(texture, 1.0f);
+        SwapBuffers();
+        shown = KeepWindowAlive(2000, true) && Fade(texture, false, true);
+    }
+    if (!shown) std::printf("The %s logo is skipped by the player\n", which);
 }
 
 void Graphics::Setup2dRendering()
@@ -485,8 +530,8 @@ void Graphics::Setup2dRendering()
     for (int i = 0; i < StartupMedia::ChapterCount; ++i) loadingTextureChapter[i].Name(media.chapterPictures[i]);
     skipMinigameFull.Name(media.skipMeterFull);
     skipMinigameEmpty.Name(media.skipMeterEmpty);
-    if (!engine->skipLogo) ShowLogo(logoPublisher.get());
-    if (!engine->skipLogo) ShowLogo(logoStudio.get());
+    if (!engine->skipLogo) ShowLogo(logoPublisher.get(), "publisher");
+    if (!engine->skipLogo) ShowLogo(logoStudio.get(), "studio");
     Fade(loadingTexture.get(), true);
 
     if (engine->SoundDevice && !engine->SoundDevice->noSound && engine->StartSong) {

@@ -44,6 +44,9 @@ public:
     static bool StartVideo(std::string* why);
     // The system's mouse pointer over the window; the game draws its own.
     static void ShowSystemCursor(bool shown);
+    // Whether the game draws a pointer of its own at the mouse; while it
+    // draws none, the system's pointer shows whatever ShowSystemCursor said.
+    static void SetGamePointer(bool drawn);
 
     // Chooses the video mode; false when it is not available.
     bool Initialize(int Width, int Height, bool fullscreen, int Bpp);
@@ -51,7 +54,8 @@ public:
     // startup media) or sets the mode again, keeping the device and
     // everything made on it.
     bool ShowWindow(std::string WindowTitle);
-    // 2-D device state, then the logos (unless the engine's skipLogo) and the
+    // 2-D device state, then the logos (unless the engine's skipLogo; a
+    // click, Escape, Space or Return ends each at once) and the
     // loading picture's fade-in with the opening song, as the startup media
     // name them; loads the rest of the loading-screen pictures. Waits go
     // through lumo::Clock, so they cost no time in headless playback.
@@ -144,17 +148,21 @@ private:
     // The size and flags a mode of this window really asks for.
     static void PlaceMode(bool fullscreen, int& width, int& height, uint32_t& flags);
     static void CoverDesktop(uint32_t flags);
+    // A window never holds the pointer.
+    static void FreePointer(uint32_t flags);
     void ApplyRenderStates();
     Viewport PictureViewport() const;
     void UpdateScale();
     void SetWindowIcon(const std::string& path);
     void DrawPicture(Texture* texture, float x0, float y0, float x1, float y1, float u1, float v1,
                      Color color);
-    void FadeStep(Texture* texture, float opacity);
-    void Fade(Texture* texture, bool in);
-    void ShowLogo(Texture* texture);
+    // The skippable waits and fades are the logos': they return false when
+    // the player ends them (never on the virtual clock).
+    bool FadeStep(Texture* texture, float opacity, bool skippable);
+    bool Fade(Texture* texture, bool in, bool skippable = false);
+    void ShowLogo(Texture* texture, const char* which);
     void SetFiltering(bool linear);
-    void KeepWindowAlive(uint32_t waitMs);
+    bool KeepWindowAlive(uint32_t waitMs, bool skippable = false);
     // On the real clock, when the last wait of the start-up sequence ended.
     uint32_t m_WaitEndedAt = 0;
     bool m_Waited = false;

@@ -104,7 +104,22 @@ bool WantsRepaint(const SDL_Event& event)
 bool Input::Inject(const InputEvent& event)
 {
     SDL_Event e = ToSdlEvent(event, *this);
-    return SDL_PushEvent(&e) == 0;
+    if (SDL_PushEvent(&e) != 0) return false;
+    if (event.type == InputEvent::Type::MouseMotion) m_InjectedMoves.emplace_back(event.x, event.y);
+    return true;
+}
+
+void Input::Moved(const SDL_MouseMotionEvent& motion)
+{
+    m_MouseX = motion.x;
+    m_MouseY = motion.y;
+    // A script's move lands where it said, not where the window's pixels round it to.
+    m_AtInjectedMove = motion.which == ScriptDevice && !m_InjectedMoves.empty();
+    if (m_AtInjectedMove) {
+        m_LogicalX = m_InjectedMoves.front().first;
+        m_LogicalY = m_InjectedMoves.front().second;
+        m_InjectedMoves.pop_front();
+    }
 }
 
 void Input::IgnoreWindowSystem()
@@ -135,8 +150,14 @@ ButtonState::State Input::GetKeyState(MouseButton::Button b) const
 }
 
 // A pointer over a bar is outside the logical screen: below 0 or past its size.
-int Input::MouseX() const { return static_cast<int>(std::floor((m_MouseX - gameOriginX) / gameScaleX)); }
-int Input::MouseY() const { return static_cast<int>(std::floor((m_MouseY - gameOriginY) / gameScaleY)); }
+int Input::MouseX() const
+{
+    return m_AtInjectedMove ? m_LogicalX : static_cast<int>(std::floor((m_MouseX - gameOriginX) / gameScaleX));
+}
+int Input::MouseY() const
+{
+    return m_AtInjectedMove ? m_LogicalY : static_cast<int>(std::floor((m_MouseY - gameOriginY) / gameScaleY));
+}
 
 template <typename State>
 void Input::Apply(State& state, bool& releasePending, bool down)
@@ -191,8 +212,7 @@ bool Input::Update()
             break;
         }
         case SDL_MOUSEMOTION:
-            m_MouseX = event.motion.x;
-            m_MouseY = event.motion.y;
+            Moved(event.motion);
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
@@ -222,8 +242,7 @@ bool Input::UpdateMouseMove()
         m_RepaintWanted |= WantsRepaint(event);
         if (HandleFocus(event, m_ScriptOnly, m_HasFocus) || Ignored(event, m_ScriptOnly)) continue;
         if (event.type == SDL_MOUSEMOTION) {
-            m_MouseX = event.motion.x;
-            m_MouseY = event.motion.y;
+            Moved(event.motion);
         } else if (event.type == SDL_QUIT) {
             // A close request is never dropped, even while only the mouse is
             // followed: it ends the pass as in a full update.

@@ -5,6 +5,10 @@
 #include "Lumo/Keys.h"
 
 #include <cstdint>
+#include <deque>
+#include <utility>
+
+struct SDL_MouseMotionEvent;
 
 namespace lumo {
 
@@ -45,7 +49,9 @@ public:
 
     // Queues an event behind those the window has already reported; it
     // takes effect at the next Update (or UpdateMouseMove), in order with
-    // them. Positions are scaled from logical units to the window now.
+    // them. Positions are scaled from logical units to the window now, and
+    // the pointer they move to reads back as the exact logical position
+    // (whatever the window's size, as it reads in a headless run).
     // Injected events carry the script's mark (below). False when the event
     // could not be queued (the queue is full, or the video layer that holds
     // it has not been started).
@@ -81,6 +87,12 @@ private:
     bool m_ReleasesPending = false;
     bool m_ScriptOnly = false;
     bool m_RepaintWanted = false;
+    // The logical positions of the injected moves still queued, in order;
+    // the pointer's, while the last move was an injected one.
+    std::deque<std::pair<int, int>> m_InjectedMoves;
+    bool m_AtInjectedMove = false;
+    int m_LogicalX = 0, m_LogicalY = 0;
+    void Moved(const SDL_MouseMotionEvent& motion);
 };
 
 } // namespace lumo

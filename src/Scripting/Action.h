@@ -37,7 +37,7 @@ public:
     // Performs the effect; never checks the conditions.
     void execute() override;
     // Writes the attributes onto an element the caller made with tagName.
-    virtual bool write(TiXmlElement* element);
+    bool write(TiXmlElement* element) override;
 
     // True when every condition holds; stops at the first that does not.
     bool conditionsFulfilled() override;

@@ -9,6 +9,7 @@
 #include "Scripting/MoveThroughLabyrinth.h"
 #include "Scripting/RotateItem.h"
 #include "Scripting/MedalActions.h"
+#include "Scripting/ProfileActions.h"
 #include "Scripting/SceneActions.h"
 #include "Base/KindTable.h"
 #include "Scripting/VariableActions.h"
@@ -55,6 +56,12 @@ const KindEntry<Action> actionTable[] = {
     entry<LoopSoundEffect>(),
     entry<StopSound>(),
     entry<ChangeChapter>(),
+    entry<PlayGame>(),
+    entry<ChangeUser>(),
+    entry<DeleteUser>(),
+    entry<CreateUser>(),
+    entry<ResetNewUsername>(),
+    entry<SetDifficulty>(),
     entry<SaveOptions>(),
     entry<ToggleFullscreen>(),
     entry<ChangeMusicVolume>(),

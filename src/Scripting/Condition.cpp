@@ -1,4 +1,6 @@
 #include "Scripting/Condition.h"
+
+#include "Base/AttributeReader.h"
 #include "Scripting/ScriptText.h"
 
 #include "Scripting/Action.h"
@@ -63,7 +65,10 @@ bool Condition::read(TiXmlElement* element)
             return false;
         }
         logger.log(Logger::MessageInfo, "Condition::read() : Reading '" + element->ValueStr() + "'.");
-        if (const char* text = ScriptText::text(element, "negative")) negative = std::string(text) == "true";
+        if (const char* text = ScriptText::text(element, "negative")) {
+            negative = std::string(text) == "true";
+            AttributeReader::checkBoolean(element, "Condition::read()", "negative", text, negative);
+        }
         return true;
     } catch (const std::exception& e) {
         logger.log(Logger::MessageError, "Condition::read() : ", e.what());

@@ -10,6 +10,7 @@
 #include "World/LabyrinthItem.h"
 #include "World/RotatingItem.h"
 #include "World/Scene.h"
+#include "World/UserManager.h"
 #include "World/Variable.h"
 #include "Base/Logger.h"
 
@@ -56,7 +57,12 @@ bool Revealed::getBool()
 }
 
 // The profile manager, which holds the typed name, is not part of the game yet.
-bool UserNameAlreadyExist::getBool() { return false; }
+bool UserNameAlreadyExist::getBool()
+{
+    // True for a free name: no profile has the name being typed.
+    const UserManager* users = ctx().users;
+    return !users || !users->checkIfNameAlreadyExist(users->newUsername.c_str());
+}
 
 // The inventory, which holds the menu button, is not part of the game yet.
 bool MainMenu::getBool() { return false; }
@@ -207,8 +213,10 @@ bool ItemNearPosition::read(TiXmlElement* element)
 {
     return guarded("ItemNearPosition::read() : ", false, [&] {
         if (!Condition::read(element)) return false;
-        int value = 0;
+        // Each from the field, so that the reference says what an absent one keeps.
+        int value = static_cast<int>(position.X);
         if (ScriptText::readInt(element, "x", value)) position.X = static_cast<float>(value);
+        value = static_cast<int>(position.Y);
         if (ScriptText::readInt(element, "y", value)) position.Y = static_cast<float>(value);
         ScriptText::readInt(element, "distance", distance);
         return true;

@@ -127,7 +127,7 @@ void AddToGuidebook::execute()
             return;
         }
         Inventory* inventory = c.inventory;
-        if (!inventory || !c.session || c.session->guidebookHasPage[n]) return;
+        if (!inventory || !c.session || !c.progress || c.progress->guidebookHasPage[n]) return;
         auto page = std::make_unique<BookPagesItem>(context);
         page->name = "guideBook" + std::to_string(n);
         page->image = page->originalImage = c.findResource(page->name.c_str());
@@ -138,7 +138,7 @@ void AddToGuidebook::execute()
         inventory->guides.push_back(std::move(page));
         if (c.game) c.game->highlightMagic(lumo::Point2d(845, 690));
         playOnce(c, &DefaultResources::sndAddToGuidebook);
-        c.session->guidebookHasPage[n] = true;
+        c.progress->guidebookHasPage[n] = true;
         c.session->guidebookPage = static_cast<int>(inventory->guides.size()) - 1;
     });
 }

@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
@@ -25,17 +26,26 @@ inline AttributeReader* ledgerOf(TiXmlElement* element)
     return element ? static_cast<AttributeReader*>(element->GetUserData()) : nullptr;
 }
 
-// The attribute's text, or null when absent; the name counts as known.
-inline const char* text(TiXmlElement* element, const char* name)
+// The attribute's text, or null when absent; the name counts as known. The
+// reference's listener hears how it is read (and, absent, its default).
+inline const char* lookUp(TiXmlElement* element, const char* name, AttributeReader::Asked::How how,
+                          const std::string& standing)
 {
     if (!element) return nullptr;
     if (AttributeReader* ledger = ledgerOf(element)) ledger->markKnown(name);
-    return element->Attribute(name);
+    const char* value = element->Attribute(name);
+    AttributeReader::tell(name, how, value != nullptr, standing);
+    return value;
+}
+
+inline const char* text(TiXmlElement* element, const char* name)
+{
+    return lookUp(element, name, AttributeReader::Asked::Text, "");
 }
 
 inline bool readInt(TiXmlElement* element, const char* name, int& out)
 {
-    const char* value = text(element, name);
+    const char* value = lookUp(element, name, AttributeReader::Asked::Whole, std::to_string(out));
     if (!value) return false;
     // atoi's reading, but saturated: atoi itself is undefined past int's range.
     bool ok = true;
@@ -46,7 +56,9 @@ inline bool readInt(TiXmlElement* element, const char* name, int& out)
 
 inline bool readFloat(TiXmlElement* element, const char* name, float& out)
 {
-    const char* value = text(element, name);
+    char standing[32];
+    std::snprintf(standing, sizeof standing, "%g", out);
+    const char* value = lookUp(element, name, AttributeReader::Asked::Number, standing);
     if (!value) return false;
     bool ok = true;
     out = AttributeReader::parseFloat(value, ok);
@@ -56,7 +68,7 @@ inline bool readFloat(TiXmlElement* element, const char* name, float& out)
 
 inline bool readString(TiXmlElement* element, const char* name, std::string& out)
 {
-    const char* value = text(element, name);
+    const char* value = lookUp(element, name, AttributeReader::Asked::Text, out);
     if (!value) return false;
     out = value;
     return true;

@@ -23,7 +23,8 @@ int wrap32(int64_t value)
 // An increment given as 0 (or as text that is no number) keeps the default.
 bool readNonZero(TiXmlElement* element, const char* name, int& out)
 {
-    int value = 0;
+    // From the default, so that the reference says what an absent one keeps.
+    int value = out;
     if (!ScriptText::readInt(element, name, value) || value == 0) return false;
     out = value;
     return true;

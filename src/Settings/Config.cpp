@@ -50,6 +50,7 @@ bool readBool(TiXmlElement* e, const char* name, bool& out)
     const char* v = e->Attribute(name);
     if (!v) { warnMissing(name); return false; }
     out = std::string(v) == "true";
+    AttributeReader::checkBoolean(e, "Config::read()", name, v, out);
     return true;
 }
 
@@ -175,6 +176,7 @@ bool Config::read(TiXmlElement* e)
         usersFile = saveFolder + "users.xml";
         const char* log = e->Attribute("usingLog");
         usingLog = log && std::string(log) == "true";
+        AttributeReader::checkBoolean(e, "Config::read()", "usingLog", log, usingLog);
         readString(e, "errorMessagesFile", errorMessagesFile);
         if (activeSceneName) readString(e, "activeSceneName", *activeSceneName);
         else if (!e->Attribute("activeSceneName")) warnMissing("activeSceneName");

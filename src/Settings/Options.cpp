@@ -62,8 +62,12 @@ bool Options::read(TiXmlElement* e)
         else warn("musicVolume");
         if (const char* v = e->Attribute("soundVolume")) soundVolume = AttributeReader::parseFloat(v, exact);
         else warn("soundVolume");
-        if (const char* v = e->Attribute("fullscreen")) fullscreen = std::string(v) == "true";
-        else warn("fullscreen");
+        if (const char* v = e->Attribute("fullscreen")) {
+            fullscreen = std::string(v) == "true";
+            AttributeReader::checkBoolean(e, "Options::read()", "fullscreen", v, fullscreen);
+        } else {
+            warn("fullscreen");
+        }
         if (const char* v = e->Attribute("gameWidth")) gameWidth = AttributeReader::parseInt(v, exact);
         if (const char* v = e->Attribute("gameHeight")) gameHeight = AttributeReader::parseInt(v, exact);
         return true;

@@ -1,5 +1,6 @@
 #include "Settings/SettingsFile.h"
 
+#include "Base/Diagnostics.h"
 #include "Base/Logger.h"
 #include "Base/Notice.h"
 #include "Base/WorldFile.h"
@@ -19,6 +20,8 @@ bool loadSettingsFile(const char* owner, const char* filename, Readable& reader,
         std::string error;
         if (WorldFile::parse(filename, doc, error)) {
             logger.log(Logger::MessageInfo, cls.c_str(), "::loadXML() : ", filename, " loaded.");
+            // What the checker hears of the file is placed in it.
+            Diagnostics::FileScope where(filename);
             return reader.read(doc.RootElement());
         }
         logger.log(Logger::MessageError, cls.c_str(), "::loadXML() : '", filename, "' ", error);

@@ -273,7 +273,7 @@ bool ScriptPlayer::beforePass(Game& game)
         switch (s.kind) {
         case Step::Dump: {
             std::string why;
-            if (!StateDump::write(game, s.path, why)) return fail(why);
+            if (!StateDump::write(game, s.path, why, tools)) return fail(why);
             break;
         }
         case Step::Screenshot: {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+class AuthorTools;
 class Game;
 
 // Plays a script of input commands through the engine's input queue, one
@@ -30,6 +31,8 @@ public:
     std::string error;
     // Folder that relative dump and screenshot paths are taken from.
     std::string baseDir;
+    // The author tools whose state the dumps add, when they run.
+    const AuthorTools* tools = nullptr;
 
 private:
     struct Step {

@@ -1,5 +1,6 @@
 #include "Tools/StateDump.h"
 
+#include "Tools/AuthorTools.h"
 #include "Tools/MovieDump.h"
 
 #include "World/Frame.h"
@@ -18,7 +19,10 @@
 #include "World/RotatingItem.h"
 #include "Scripting/SceneActions.h"
 #include "Settings/Options.h"
+#include "World/User.h"
+#include "World/UserManager.h"
 #include "World/Variable.h"
+#include "World/BookPagesItem.h"
 #include "Lumo/Clock.h"
 #include "Lumo/FileWriter.h"
 #include "Resources/Resource.h"
@@ -251,9 +255,53 @@ void addInventory(nlohmann::ordered_json& j, const Game& g)
                       {"guidePages", inventory->guides.size()}};
 }
 
+// Save files by their names in the save folder, so that runs in different
+// folders dump the same.
+std::string inSaveFolder(const Game& g, const std::string& path)
+{
+    const std::string& folder = g.session.saveFolder;
+    std::string name = !folder.empty() && path.compare(0, folder.size(), folder) == 0 ? path.substr(folder.size()) : path;
+    return name;
+}
+
+nlohmann::ordered_json outcome(const Game& g, const SaveOutcome& o)
+{
+    using nlohmann::ordered_json;
+    if (!o.attempted) return ordered_json();
+    std::string why = o.why;
+    for (size_t at; !g.session.saveFolder.empty() && (at = why.find(g.session.saveFolder)) != std::string::npos;)
+        why.erase(at, g.session.saveFolder.size());
+    return {{"file", inSaveFolder(g, o.file)}, {"ok", o.ok}, {"why", why.empty() ? ordered_json() : ordered_json(why)}};
+}
+
+void addProfiles(nlohmann::ordered_json& j, const Game& g)
+{
+    using nlohmann::ordered_json;
+    ordered_json list = ordered_json::array();
+    const UserManager* users = g.userManager.get();
+    if (users)
+        for (const auto& u : users->users)
+            list.push_back({{"name", u->name}, {"id", u->ID}, {"difficulty", u->difficulty}});
+    const User* current = users ? users->getCurrentUser() : nullptr;
+    j["profiles"] = {{"current", current ? ordered_json(current->name) : ordered_json()},
+                     {"newUsername", users ? ordered_json(users->newUsername) : ordered_json()},
+                     {"list", list},
+                     {"hintLength", g.session.hintLength},
+                     {"showSuperGlow", g.session.showSuperGlow}};
+    ordered_json restore = outcome(g, g.saves.lastRestore);
+    if (!restore.is_null())
+        restore["from"] =
+            g.saves.restoredFrom.empty() ? ordered_json() : ordered_json(inSaveFolder(g, g.saves.restoredFrom));
+    j["saves"] = {{"lastSave", outcome(g, g.saves.lastSave)}, {"lastRestore", restore}};
+    ordered_json pages = ordered_json::array();
+    if (g.inventory)
+        for (const auto& page : g.inventory->guides) pages.push_back(page->name);
+    j["guidebook"] = {{"pages", pages}, {"page", g.session.guidebookPage}};
+}
+
 } // namespace
 
-nlohmann::ordered_json build(const Game& g)
+nlohmann::ordered_json build(const Game& g, const AuthorTools* tools)
 {
     using nlohmann::ordered_json;
     ordered_json j;
@@ -303,16 +351,18 @@ nlohmann::ordered_json build(const Game& g)
     addScenes(j, g);
     addParticles(j, g);
     addInventory(j, g);
+    addProfiles(j, g);
+    if (tools && tools->authoring()) j["author"] = tools->describe();
     return j;
 }
 
-bool write(const Game& game, const std::string& path, std::string& error)
+bool write(const Game& game, const std::string& path, std::string& error, const AuthorTools* tools)
 {
     std::string text;
     try {
         // Names come from world files, which need not be valid UTF-8: a bad
         // sequence becomes U+FFFD instead of ending the program.
-        text = build(game).dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+        text = build(game, tools).dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
     } catch (const std::exception& e) {
         error = std::string("the state could not be dumped: ") + e.what();
         return false;

@@ -1,5 +1,7 @@
 #include "Tools/WorldCheck.h"
 
+#include "Tools/QuietTraces.h"
+
 #include "Base/Diagnostics.h"
 #include "Base/Notice.h"
 #include "Base/WorldFile.h"
@@ -84,18 +86,34 @@ int WorldCheck::errors() const
 
 int WorldCheck::warnings() const { return static_cast<int>(m_Problems.size()) - errors(); }
 
+bool WorldCheck::readable() const
+{
+    return std::none_of(m_Problems.begin(), m_Problems.end(), [](const Problem& p) { return p.unreadable; });
+}
+
+std::vector<std::string> WorldCheck::reportLines() const
+{
+    std::vector<std::string> lines;
+    for (const Problem& p : m_Problems) {
+        if (!p.located.empty()) lines.push_back(p.file + ":" + p.located);
+        else
+            lines.push_back(p.file + (p.line > 0 ? ":" + std::to_string(p.line) : std::string()) + ": " +
+                            (p.warning ? "warning: " : "") + p.message);
+    }
+    return lines;
+}
+
+std::string WorldCheck::summary() const
+{
+    auto count = [](int n, const char* what) { return std::to_string(n) + " " + what + (n == 1 ? "" : "s"); };
+    return count(errors(), "error") + ", " + count(warnings(), "warning");
+}
+
 std::string WorldCheck::report() const
 {
     std::string out;
-    for (const Problem& p : m_Problems) {
-        if (!p.located.empty()) out += p.file + ":" + p.located + "\n";
-        else
-            out += p.file + (p.line > 0 ? ":" + std::to_string(p.line) : std::string()) + ": " +
-                   (p.warning ? "warning: " : "") + p.message + "\n";
-    }
-    auto count = [](int n, const char* what) { return std::to_string(n) + " " + what + (n == 1 ? "" : "s"); };
-    out += count(errors(), "error") + ", " + count(warnings(), "warning") + "\n";
-    return out;
+    for (const std::string& line : reportLines()) out += line + "\n";
+    return out + summary() + "\n";
 }
 
 void WorldCheck::run(const std::string& gameFile, const std::string& mainMenuScene)
@@ -128,40 +146,6 @@ void WorldCheck::run(const std::string& gameFile, const std::string& mainMenuSce
     checkScenes(mainMenuScene);
 }
 
-namespace {
-
-// Sends standard output and error to /dev/null for its lifetime: the
-// loader's traces are not the checker's report.
-class QuietTraces {
-public:
-    QuietTraces()
-    {
-        std::fflush(stdout);
-        std::fflush(stderr);
-        savedOut = ::dup(1);
-        savedErr = ::dup(2);
-        int sink = ::open("/dev/null", O_WRONLY);
-        if (sink >= 0) {
-            ::dup2(sink, 1);
-            ::dup2(sink, 2);
-            ::close(sink);
-        }
-    }
-    ~QuietTraces()
-    {
-        std::fflush(stdout);
-        std::fflush(stderr);
-        if (savedOut >= 0) ::dup2(savedOut, 1), ::close(savedOut);
-        if (savedErr >= 0) ::dup2(savedErr, 2), ::close(savedErr);
-    }
-    QuietTraces(const QuietTraces&) = delete;
-    QuietTraces& operator=(const QuietTraces&) = delete;
-
-private:
-    int savedOut = -1, savedErr = -1;
-};
-
-} // namespace
 
 void WorldCheck::readAsTheGameDoes()
 {
@@ -181,15 +165,9 @@ void WorldCheck::readAsTheGameDoes()
     lumo::Graphics::rendererChoice = "soft";
     lumo::Graphics::headless = true;
 
+    std::vector<Diagnostics::Report> heard;
     std::vector<Problem> found;
-    Diagnostics::install([&found](const Diagnostics::Report& r) {
-        Problem p;
-        p.file = r.file;
-        p.line = r.line;
-        p.warning = r.warning;
-        p.message = r.message;
-        found.push_back(p);
-    });
+    Diagnostics::install([&heard](const Diagnostics::Report& r) { heard.push_back(r); });
     {
         QuietTraces quiet;
         // Pictures are checked from their headers: none is decoded whole.
@@ -211,10 +189,32 @@ void WorldCheck::readAsTheGameDoes()
     launch = kept;
     const std::string removal = std::string("rm -rf '") + folder + "'";
     if (std::system(removal.c_str()) != 0) {}
-    for (Problem& p : found) {
-        if (p.file.empty()) p.file = m_GameFile;
-        add(p.file, p.line, p.warning, p.message);
+    addLoaderReports(heard);
+    for (Problem& p : found) add(p.file.empty() ? m_GameFile : p.file, p.line, p.warning, p.message);
+}
+
+void WorldCheck::addLoaderReports(const std::vector<Diagnostics::Report>& reports)
+{
+    for (const Diagnostics::Report& r : reports) {
+        add(r.file.empty() ? m_GameFile : r.file, r.line, r.warning, r.message);
+        m_Problems.back().silent = r.silent;
     }
+}
+
+std::string WorldCheck::silentSummary(const std::string& checkCommand) const
+{
+    const Problem* first = nullptr;
+    int count = 0;
+    for (const Problem& p : m_Problems) {
+        if (!p.silent) continue;
+        if (!first) first = &p;
+        ++count;
+    }
+    if (!first) return "";
+    const std::string where = first->file + (first->line > 0 ? ":" + std::to_string(first->line) : std::string());
+    return "the world's files hold " + std::to_string(count) + (count == 1 ? " problem" : " problems") +
+           " that the game reads past without a word; " + (count == 1 ? "it is " : "the first: ") + where + ": " +
+           first->message + "; run '" + checkCommand + "' for " + (count == 1 ? "the whole check" : "the rest");
 }
 
 void WorldCheck::unknown(const std::string& file, TiXmlElement* e, const std::vector<std::string>& known,
@@ -223,6 +223,9 @@ void WorldCheck::unknown(const std::string& file, TiXmlElement* e, const std::ve
     const std::string best = Diagnostics::nearest(e->ValueStr(), known);
     add(file, e->Row(), false,
         "unknown element '" + e->ValueStr() + "' " + where + (best.empty() ? "" : " (did you mean " + best + "?)"));
+    // The game skips it and keeps the rest: a misspelt condition leaves its
+    // action running every pass.
+    m_Problems.back().silent = true;
 }
 
 void WorldCheck::readFile(const std::string& file, const std::string& from, int fromLine)
@@ -231,6 +234,7 @@ void WorldCheck::readFile(const std::string& file, const std::string& from, int 
     if (::access(path.c_str(), R_OK) != 0) {
         add(from.empty() ? file : from, fromLine, false,
             from.empty() ? "the world file '" + file + "' is missing" : "the included file '" + file + "' is missing");
+        m_Problems.back().unreadable = true;
         return;
     }
     const std::string id = identity(path);
@@ -249,11 +253,13 @@ void WorldCheck::readFile(const std::string& file, const std::string& from, int 
         } else {
             add(file, 0, false, problem.substr(1));
         }
+        m_Problems.back().unreadable = true;
         return;
     }
     TiXmlElement* root = document.RootElement();
     if (!root || root->ValueStr() != "game") {
         add(file, root ? root->Row() : 0, false, "the root element is not 'game'");
+        m_Problems.back().unreadable = true;
         return;
     }
     m_Reading.push_back(id);
@@ -355,8 +361,10 @@ void WorldCheck::readItem(const std::string& file, TiXmlElement* item)
             continue;
         }
         // The scene changes: to a scene, or to a chapter's start scene.
+        // Play enters the first scene of a new game (or the one a save names).
         const char* scene = a->ValueStr() == "actChangeScene"     ? a->Attribute("scene")
                             : a->ValueStr() == "actChangeChapter" ? a->Attribute("startSceneName")
+                            : a->ValueStr() == "actPlayGame" && !firstScene.empty() ? firstScene.c_str()
                                                                   : nullptr;
         if (scene) m_SceneChanges.push_back(SceneUse{scene, m_CurrentTop, a->ValueStr() == "actChangeScene", file, a->Row()});
         for (TiXmlElement* c = a->FirstChildElement(); c; c = c->NextSiblingElement())

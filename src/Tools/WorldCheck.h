@@ -1,6 +1,8 @@
 #ifndef GLOAMERY_WORLDCHECK_H
 #define GLOAMERY_WORLDCHECK_H
 
+#include "Base/Diagnostics.h"
+
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -17,10 +19,18 @@ public:
         bool warning = false;  // a feature left out; errors stop a clean result
         std::string message;
         std::string located;   // "line:column: message" of a parse error
+        // A slip the game reads past without a word (an unknown element or
+        // attribute, a name bound to nothing, a value read its own way).
+        bool silent = false;
+        // The file could not be read as part of the world (missing, not
+        // well-formed, not a world file): the game would lose it.
+        bool unreadable = false;
     };
 
     // Checks the world in the working directory, starting at `gameFile`.
     void run(const std::string& gameFile, const std::string& mainMenuScene);
+    // The configuration's first scene of a new game, which play enters.
+    std::string firstScene;
     // Then reads it with the game's own loader, headless, and adds what the
     // loader finds: unknown attributes, values that are not numbers, names
     // that bind to nothing or to the wrong kind, pictures that cannot be
@@ -28,10 +38,23 @@ public:
     // Its traces go nowhere; nothing is written into the world.
     void readAsTheGameDoes();
 
+    // Adds what the game's loader reported while it read the world (the
+    // second half of a check, or a normal start-up's own load).
+    void addLoaderReports(const std::vector<Diagnostics::Report>& reports);
+    // One line for the terminal at start-up when the world holds slips the
+    // game reads past: how many, the first with its file and line, and the
+    // command (`checkCommand`) that lists them all; "" when there are none.
+    std::string silentSummary(const std::string& checkCommand) const;
+
     const std::vector<Problem>& problems() const { return m_Problems; }
     int errors() const;
     int warnings() const;
-    // Every problem a line, then the summary line.
+    // Whether every file of the world read as a world file.
+    bool readable() const;
+    // Every problem a line ("file:line: message"), the summary ("N errors, M
+    // warnings"), and both as the checker prints them.
+    std::vector<std::string> reportLines() const;
+    std::string summary() const;
     std::string report() const;
     // Units of work run() took: one per element read, name looked up and
     // scene change followed, so that it grows with the world's size alone.

@@ -82,22 +82,6 @@ private:
     }
 };
 
-const char* kindText(BindKind kind)
-{
-    switch (kind) {
-    case BindKind::Any: return "an object";
-    case BindKind::Frame: return "a frame";
-    case BindKind::Scene: return "a scene";
-    case BindKind::Popup: return "a popup";
-    case BindKind::Item: return "an item";
-    case BindKind::SelectableItem: return "a selectable item";
-    case BindKind::RotatingItem: return "a rotating item";
-    case BindKind::ConnectableItem: return "a connectable item";
-    case BindKind::LabyrinthItem: return "a labyrinth item";
-    case BindKind::Variable: return "a variable";
-    }
-    return "an object";
-}
 
 int requiredItemType(BindKind kind)
 {
@@ -153,6 +137,23 @@ void store(const Binding& b, Frame* frame, Item* item, Variable* variable)
 }
 
 } // namespace
+
+const char* BindingManager::kindText(BindKind kind)
+{
+    switch (kind) {
+    case BindKind::Any: return "an object";
+    case BindKind::Frame: return "a frame";
+    case BindKind::Scene: return "a scene";
+    case BindKind::Popup: return "a popup";
+    case BindKind::Item: return "an item";
+    case BindKind::SelectableItem: return "a selectable item";
+    case BindKind::RotatingItem: return "a rotating item";
+    case BindKind::ConnectableItem: return "a connectable item";
+    case BindKind::LabyrinthItem: return "a labyrinth item";
+    case BindKind::Variable: return "a variable";
+    }
+    return "an object";
+}
 
 BindingManager::BindingManager(World* world) : world(world) {}
 
@@ -247,7 +248,8 @@ void BindingManager::bindAll()
                                                        kindText(b->expected) + ", but '" + b->name + "' is " +
                                                        found + "; left empty.");
                 Diagnostics::reportAt(b->file, b->line, false,
-                                      owner + " needs " + kindText(b->expected) + ", but '" + b->name + "' is " + found);
+                                      owner + " needs " + kindText(b->expected) + ", but '" + b->name + "' is " + found,
+                                      true);
                 frame = nullptr;
                 item = nullptr;
                 variable = nullptr;
@@ -255,7 +257,8 @@ void BindingManager::bindAll()
             }
             if (!frame && !item && !variable && !wrongKind)
                 Diagnostics::reportAt(b->file, b->line, false,
-                                      owner + " needs " + kindText(b->expected) + ", but '" + b->name + "' names nothing");
+                                      owner + " needs " + kindText(b->expected) + ", but '" + b->name + "' names nothing",
+                                      true);
             store(*b, frame, item, variable);
             logger.log(Logger::MessageInfo, "BindingManager::bindAll() : Bound '" + b->name + what);
         }

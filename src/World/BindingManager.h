@@ -68,6 +68,9 @@ public:
     // in this list, so it changes only through the operations above).
     const std::list<std::unique_ptr<Binding>>& getBindings() const { return bindings; }
 
+    // The kind a slot accepts, in words ("an item", "a scene").
+    static const char* kindText(BindKind kind);
+
     // The world whose names are bound.
     World* world;
 

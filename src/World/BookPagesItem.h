@@ -2,6 +2,7 @@
 #define GLOAMERY_BOOKPAGESITEM_H
 
 #include "World/Item.h"
+#include "World/SavedState.h"
 
 #include <string>
 
@@ -10,6 +11,14 @@
 class BookPagesItem : public Item {
 public:
     explicit BookPagesItem(WorldContext* context = nullptr) : Item(context) { type = KindBookPagesItem; }
+
+    // A saved game keeps the page's number as its text and its title as
+    // its frame's name.
+    void saveSpecial(ItemRecord& record) const override
+    {
+        record.saveSpecial = text;
+        record.parentFrameName = title;
+    }
 
     std::string title;
     // The page's number as text.

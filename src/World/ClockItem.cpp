@@ -6,6 +6,7 @@
 #include "Lumo/Sprite.h"
 #include "Resources/Image.h"
 #include "World/Frame.h"
+#include "World/SavedState.h"
 #include "World/WorldContext.h"
 
 #include <algorithm>
@@ -84,4 +85,12 @@ void ClockItem::draw(lumo::Point2d relativePosition)
         lumo::Point2d pivot(hand->sprite->Width() / kPivotX, hand->sprite->Height() / kPivotY);
         hand->draw(p_sub(p_add(center, relativePosition), pivot), scale * frameScale, angle * kDegreesPerRadian);
     });
+}
+
+void ClockItem::loadSpecial(const ItemRecord&)
+{
+    // The saved position is the handle's: the hand takes its angle from it,
+    // as it does in every pass (a handle put back at twelve o'clock would
+    // turn a restored hand, and a new game's, to twelve).
+    followHandle();
 }

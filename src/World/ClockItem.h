@@ -22,6 +22,8 @@ public:
     // Puts the handle on the circle and takes its angle from there (at the
     // centre itself both stay).
     void followHandle();
+    // A restored hand takes its angle from its saved handle.
+    void loadSpecial(const ItemRecord& record) override;
 
     // Pixels from the centre to the handle.
     int radius = 0;

@@ -6,6 +6,7 @@
 #include "Lumo/Sprite.h"
 #include "Resources/Image.h"
 #include "World/Frame.h"
+#include "World/SavedState.h"
 #include "World/Variable.h"
 #include "World/World.h"
 #include "World/WorldContext.h"
@@ -82,4 +83,17 @@ void DisplayItem::draw(lumo::Point2d relativePosition)
         // Other users of the picture see all of it.
         strip->sprite->setSubsection(lumo::Rect(0, 0, 1, 1));
     });
+}
+
+void DisplayItem::saveSpecial(ItemRecord& record) const { record.saveSpecial = std::to_string(digit); }
+
+void DisplayItem::loadSpecial(const ItemRecord& record)
+{
+    const int place = std::atoi(record.saveSpecial.c_str());
+    if (place < 0) {
+        logger.log(Logger::MessageWarning, "DisplayItem::loadSpecial() : Item '", name, "': the saved place ", place,
+                   " is no decimal place; it keeps ", digit, ".");
+        return;
+    }
+    digit = place;
 }

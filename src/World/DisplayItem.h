@@ -21,6 +21,9 @@ public:
     // The digit of this place in the variable's value (the number's digits
     // as written, whatever its sign), or -1 without the variable.
     int shownDigit() const;
+    // A saved game keeps the place in decimal.
+    void saveSpecial(ItemRecord& record) const override;
+    void loadSpecial(const ItemRecord& record) override;
 
     // Which decimal place, 0 for the units.
     int digit = 0;

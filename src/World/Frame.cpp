@@ -1,4 +1,5 @@
 #include "World/Frame.h"
+#include "World/ProfileScreens.h"
 
 #include "Base/AttributeReader.h"
 #include "Base/Logger.h"
@@ -76,7 +77,10 @@ bool Frame::read(TiXmlElement* element)
         // "c" reads as 0 and then centres on that axis.
         auto coordinate = [&attributes](const char* axis, float& out) {
             const char* text = attributes.text(axis);
-            if (!text) return false;
+            if (!text) {
+                AttributeReader::tell(axis, AttributeReader::Asked::Whole, false, std::to_string(static_cast<int>(out)));
+                return false;
+            }
             int value = 0;
             bool centre = std::string(text) == "c";
             if (!centre) attributes.readInt(axis, value);
@@ -225,6 +229,7 @@ void Frame::draw(lumo::Point2d relativePosition)
             background->draw(origin, scale);
         }
         for (Item* item : items) item->draw(origin);
+        ProfileScreens::drawMenuName(*this);
         for (const auto& child : frames) child->draw(origin);
         if (fader.inProgress()) {
             Image* black = c.defaults ? c.defaults->blackBackgroundLarge : nullptr;

@@ -3,6 +3,8 @@
 
 #include "Lumo/PrimitiveTypes.h"
 
+#include <string>
+
 class Item;
 class Scene;
 class SelectableItem;
@@ -48,6 +50,10 @@ public:
     virtual void hookToMouse(SelectableItem* item) = 0;
     virtual void unhookMouse() = 0;
     virtual void toggleFullscreen() = 0;
+    // Restores the saved game in the file (else its backup, else the
+    // start-of-game snapshot); false, with the world untouched and the
+    // player told, when none can be read.
+    virtual bool loadGame(const std::string& fileName) = 0;
     // Writes the options file. A save that fails is told to the player (a
     // title on the active scene and a line on the terminal), once until a
     // save works again; the file keeps what it had.

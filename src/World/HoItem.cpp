@@ -1,4 +1,5 @@
 #include "World/HoItem.h"
+#include "World/SavedState.h"
 
 #include "Base/AttributeReader.h"
 #include "World/WorldContext.h"
@@ -45,4 +46,11 @@ void HoItem::reset()
         stopMoving();
         fader.reset();
     });
+}
+
+void HoItem::loadSpecial(const ItemRecord& record)
+{
+    if (record.hidden) return;
+    reset();
+    clear();
 }

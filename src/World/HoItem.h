@@ -19,6 +19,8 @@ public:
     bool isFound() const { return hidden || inInventory; }
     // Puts the object back where it was read, to be found again.
     void reset();
+    // An object still to be found when the game was saved starts over.
+    void loadSpecial(const ItemRecord& record) override;
 
     lumo::Point2d origin{0, 0};
     Image* itemNameImage = nullptr;

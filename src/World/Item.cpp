@@ -116,9 +116,8 @@ bool Item::readItem(TiXmlElement* element)
         AttributeReader attributes(element, "Item::read()");
         attributes.readString("name", name);
         attributes.readString("invName", invName);
-        int number = 0;
-        if (attributes.readInt("x", number)) position.X = static_cast<float>(number);
-        if (attributes.readInt("y", number)) position.Y = static_cast<float>(number);
+        attributes.readWhole("x", position.X);
+        attributes.readWhole("y", position.Y);
         attributes.readInt("z", z);
         attributes.readTrue("hidden", hidden);
         attributes.readTrue("hintable", hintable);
@@ -147,12 +146,12 @@ bool Item::readItem(TiXmlElement* element)
             transparencyChange = (r2 % 101) / 30000.0f + 0.004f;
             if (r3 % 2 == 0) transparencyChange = -transparencyChange;
         }
-        if (attributes.readInt("minX", number)) minPosition.X = static_cast<float>(number);
-        if (attributes.readInt("minY", number)) minPosition.Y = static_cast<float>(number);
-        if (attributes.readInt("maxX", number)) maxPosition.X = static_cast<float>(number);
-        if (attributes.readInt("maxY", number)) maxPosition.Y = static_cast<float>(number);
+        attributes.readWhole("minX", minPosition.X);
+        attributes.readWhole("minY", minPosition.Y);
+        attributes.readWhole("maxX", maxPosition.X);
+        attributes.readWhole("maxY", maxPosition.Y);
         attributes.readTrue("pixelCheckSkip", pixelCheckSkip);
-        float r = 0, g = 0, b = 0;
+        float r = color.R, g = color.G, b = color.B;
         bool hasR = attributes.readFloat("colorR", r);
         bool hasG = attributes.readFloat("colorG", g);
         bool hasB = attributes.readFloat("colorB", b);

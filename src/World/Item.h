@@ -16,6 +16,7 @@
 class AttributeReader;
 class Frame;
 class Image;
+struct ItemRecord;
 class Reaction;
 class Resource;
 class TiXmlElement;
@@ -99,6 +100,11 @@ public:
     bool isAdditive() const;
     // What the item reaches beyond itself (never null).
     WorldContext& ctx() const;
+    // What a saved game keeps of this kind beyond the common fields (the
+    // record's saveSpecial text), and what a restore makes of it after the
+    // common fields are applied; nothing for kinds that keep nothing.
+    virtual void saveSpecial(ItemRecord& record) const {}
+    virtual void loadSpecial(const ItemRecord& record) {}
 
     lumo::Point2d position{0, 0};
     Fader fader;
@@ -143,8 +149,6 @@ public:
     lumo::Point2d minPosition{0, 0}, maxPosition{1024, 768};
     bool hideAfterWhile = false;
     uint32_t hideStarted = 0;
-    std::string saveSpecial;
-    std::string imageName;
     bool inactive = false;
     lumo::Color color{1, 1, 1, 1};
     bool coloredItem = false;

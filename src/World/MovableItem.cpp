@@ -33,12 +33,12 @@ bool MovableItem::read(TiXmlElement* element)
     if (!readItem(element)) return false;
     guarded("MovableItem::read() : ", [&] {
         AttributeReader attributes(element, "MovableItem::read()");
+        attributes.readWhole("startX", start.X);
+        attributes.readWhole("startY", start.Y);
+        attributes.readWhole("endX", movingTo.X);
+        attributes.readWhole("endY", movingTo.Y);
         int number = 0;
-        if (attributes.readInt("startX", number)) start.X = static_cast<float>(number);
-        if (attributes.readInt("startY", number)) start.Y = static_cast<float>(number);
-        if (attributes.readInt("endX", number)) movingTo.X = static_cast<float>(number);
-        if (attributes.readInt("endY", number)) movingTo.Y = static_cast<float>(number);
-        float speed = 0.0f;
+        float speed = moveSpeed;
         if (attributes.readFloat("speed", speed)) {
             if (speed > 0.0f) {
                 moveSpeed = speed;

@@ -8,6 +8,7 @@
 #include "Settings/Options.h"
 #include "World/GameControl.h"
 #include "World/Item.h"
+#include "World/ProfileScreens.h"
 #include "World/Progress.h"
 #include "World/Scene.h"
 #include "World/Session.h"
@@ -39,8 +40,7 @@ void Popup::open()
             playOnce(c.defaults->sndPopupIn);
             playOnce(c.defaults->sndPopupClick);
         }
-        // The profile screens ("menuPlayersPopup", "menuCreatePlayer") fill
-        // themselves from the profile store once the game has one.
+        ProfileScreens::opened(*this);
         if (minigameAttached >= 0 && c.progress) {
             c.progress->showMinigameTimeLeft = true;
             c.progress->trackingMinigame = minigameAttached;
@@ -116,6 +116,7 @@ bool Popup::update(lumo::Point2d relativePosition)
         if (fader.fadedOut()) hide();
 
         if (name == "menuOptionsPopup") updateOptionsSliders();
+        ProfileScreens::update(*this);
         return true;
     } catch (const std::exception& e) {
         logger.log(Logger::MessageError, "Popup::update() : ", e.what());
@@ -159,6 +160,7 @@ void Popup::draw(lumo::Point2d relativePosition)
         }
         c.setColor(1, 1, 1, fading ? fader.alpha : 1.0f);
         Frame::draw(relativePosition);
+        ProfileScreens::draw(*this, fading ? fader.alpha : 1.0f);
         c.setColor(1, 1, 1, 1);
     } catch (const std::exception& e) {
         logger.log(Logger::MessageError, "Popup::draw() : ", e.what());

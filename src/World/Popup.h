@@ -27,6 +27,9 @@ public:
     void close();
     // Open from open() until the fade-out after close() completes.
     bool isOpen() const { return !hidden; }
+    // Whether a click let go now would close the popup through its close
+    // item: the pointer off it, and the press not begun on it.
+    bool closesOnClickHere() const { return outsideClickArmed() && !pressedOnPopup; }
 
     Fader fader;
     Item* closeItem = nullptr;

@@ -4,10 +4,9 @@
 #include <cstdint>
 #include <string>
 
-// The player's progress that a saved game keeps for the game as a whole:
-// exactly the fields of the game record, in the record's order, so that one
-// object is what the archive writes and reads.
-class Progress {
+// The game record of a saved game: exactly its fields, in the record's
+// order. A saved game is read into one of these, never into the live game.
+class GameRecord {
 public:
     std::string activeSceneName;
     int chapterHintUsage = 0;
@@ -25,6 +24,15 @@ public:
     bool showMinigameTimeLeft = false;
     int trackingMinigame = 0;
     int eyesFound = 0;
+};
+
+// The player's progress that a saved game keeps for the game as a whole:
+// the game record's values, and the guidebook page numbers collected (the
+// pages themselves are the inventory's).
+class Progress : public GameRecord {
+public:
+    static constexpr int kGuidebookPages = 200;
+    bool guidebookHasPage[kGuidebookPages] = {};
 };
 
 #endif

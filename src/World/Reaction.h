@@ -6,6 +6,7 @@
 #include <string>
 
 class Item;
+class TiXmlElement;
 
 // What an item runs in each of its updates: the world's side of a scripted
 // action. The scripting layer implements it; the item owns it.
@@ -17,6 +18,9 @@ public:
     virtual bool conditionsFulfilled() = 0;
     // Performs the effect; never checks the conditions.
     virtual void execute() = 0;
+    // Writes the attributes onto an element named after tagName (the actions
+    // a player profile keeps are written back with it); false when it cannot.
+    virtual bool write(TiXmlElement* element) { return false; }
 
     // Runs an item's reactions in document order, each at once when its
     // conditions hold (or always, without conditions). An item whose

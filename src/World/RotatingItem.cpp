@@ -5,6 +5,7 @@
 #include "Base/Point2dOperations.h"
 #include "Resources/Image.h"
 #include "World/Frame.h"
+#include "World/SavedState.h"
 #include "World/WorldContext.h"
 
 #include <cmath>
@@ -122,3 +123,5 @@ void RotatingItem::draw(lumo::Point2d relativePosition)
         static_cast<Image*>(image)->draw(p_add(position, relativePosition), scale * frameScale, angle);
     });
 }
+
+void RotatingItem::loadSpecial(const ItemRecord& record) { destinationAngle = record.angle; }

@@ -25,6 +25,8 @@ public:
     void turnBy(float increase);
     // One pass of the turn towards the destination.
     void stepTurn();
+    // A restored piece stands at its saved angle, not turning.
+    void loadSpecial(const ItemRecord& record) override;
 
     float destinationAngle = 0.0f;
     bool reachedDestination = false;

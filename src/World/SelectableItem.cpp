@@ -4,8 +4,10 @@
 #include "Base/Guarded.h"
 #include "World/GameControl.h"
 #include "World/Inventory.h"
+#include "World/SavedState.h"
 #include "World/Session.h"
 #include "World/Variable.h"
+#include "World/World.h"
 #include "World/WorldContext.h"
 
 #include <tinyxml.h>
@@ -53,4 +55,22 @@ void SelectableItem::exchangeWith(SelectableItem& other)
     if (variableReference && other.variableReference)
         std::swap(variableReference->value, other.variableReference->value);
     std::swap(variableReference, other.variableReference);
+}
+
+void SelectableItem::saveSpecial(ItemRecord& record) const
+{
+    record.saveSpecial = variableReference ? variableReference->name : std::string();
+}
+
+void SelectableItem::loadSpecial(const ItemRecord& record)
+{
+    World* world = ctx().world;
+    Variable* named = world && !record.saveSpecial.empty() ? world->getVariable(record.saveSpecial.c_str()) : nullptr;
+    if (named) {
+        variableReference = named;
+        return;
+    }
+    if (!record.saveSpecial.empty())
+        logger.log(Logger::MessageWarning, "SelectableItem::loadSpecial() : Item '", name, "': the world has no variable '",
+                   record.saveSpecial, "'; it keeps its own.");
 }

@@ -23,6 +23,9 @@ public:
     // This piece and `other` change places and variables (each variable stays
     // with its place and takes the value that came with the arriving piece).
     void exchangeWith(SelectableItem& other);
+    // A saved game keeps the name of the variable of the piece's place.
+    void saveSpecial(ItemRecord& record) const override;
+    void loadSpecial(const ItemRecord& record) override;
 
     // Which piece lies in this place; bound by name after loading.
     Variable* variableReference = nullptr;

@@ -83,6 +83,9 @@ public:
     bool loading = false;
     bool loadingFinished = false;
     bool loadNeeded = true;
+    // The configuration's first scene of a new game (a saved game may name
+    // one the world no longer has).
+    std::string firstSceneName;
     int loadingProgress = 0;
     int itemsInChapter[6] = {};
     int itemsNeedsToBeLoaded = 0;
@@ -111,8 +114,10 @@ public:
     bool showSuperGlow = false;
     float writeTimeLeftAlpha = 0.0f;
     float hintLength = 1.0f;
+    // When Backspace last deleted a letter of a typed name (game clock).
+    uint32_t lastBackspaceUsed = 0;
+    // The guidebook's left-hand page shown (a restore opens it at 0).
     int guidebookPage = 0;
-    bool guidebookHasPage[200] = {};
 };
 
 #endif

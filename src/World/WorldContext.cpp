@@ -1,5 +1,7 @@
 #include "World/WorldContext.h"
 
+#include "Base/AttributeReader.h"
+
 #include "Lumo/Graphics.h"
 #include "Lumo/Input.h"
 #include "Resources/Image.h"
@@ -38,12 +40,18 @@ void WorldContext::setColor(float r, float g, float b, float a) const
     if (video) video->SetColor(r, g, b, a);
 }
 
+// The reference of the world files hears which texts name resources.
 Resource* WorldContext::findResource(const char* name) const
 {
+    AttributeReader::tellLookUp(name, "a resource");
     return resources && name ? resources->getResource(name) : nullptr;
 }
 
-Image* WorldContext::findImage(const char* name) const { return resources ? resources->getImage(name) : nullptr; }
+Image* WorldContext::findImage(const char* name) const
+{
+    AttributeReader::tellLookUp(name, "an image");
+    return resources ? resources->getImage(name) : nullptr;
+}
 
 float WorldContext::itemFadeSpeed() const { return config ? config->itemFadeSpeed : 0.05f; }
 

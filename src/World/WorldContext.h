@@ -18,6 +18,7 @@ class ResourceManager;
 class Scene;
 class Session;
 class TiXmlElement;
+class UserManager;
 class World;
 namespace lumo {
 class Graphics;
@@ -42,6 +43,8 @@ public:
     GameControl* game = nullptr;
     // The inventory bar; absent in a world built on its own.
     Inventory* inventory = nullptr;
+    // The player profiles; absent in a world built on its own.
+    UserManager* users = nullptr;
     lumo::Graphics* video = nullptr;
     lumo::Input* input = nullptr;
     // Makes the action an element of an item describes; without it items

@@ -268,7 +268,11 @@ TEST_F(DemoTour, TheHintIsUsedOnceAndTheFindsRefillIt)
     nlohmann::json found = dump("library-found");
     EXPECT_FALSE(found.at("hoItemIsGoingDown").get<bool>());
     EXPECT_FLOAT_EQ(bar(found).at("hintPercentage").get<float>(), 50.0f);
-    EXPECT_FALSE(bar(found).at("hintActive").get<bool>());
+    // The tour's player is Relaxed: the hint recharges over a minute, and
+    // each of the five finds takes five seconds off.
+    EXPECT_FLOAT_EQ(hint.at("profiles").at("hintLength").get<float>(), 60.0f);
+    EXPECT_TRUE(bar(found).at("hintActive").get<bool>());
+    EXPECT_LT(bar(found).at("hintTimeLeft").get<float>(), bar(hint).at("hintTimeLeft").get<float>() - 24.0f);
 }
 
 // The brass key flies from the library into the bar; held over the garden

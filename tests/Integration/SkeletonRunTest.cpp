@@ -35,9 +35,6 @@ TEST_F(SkeletonRun, StartUpAndShutDownInOrder)
     const std::vector<std::string> order = {
         "Options::loadXML : Loading SETTINGS/options.xml [INFO]",
         "Options::loadXML() : SETTINGS/options.xml loaded. [INFO]",
-        // This world has no description: start-up says so and goes on.
-        "Couldn't find 'SETTINGS/game.xml'! [ERROR]",
-        "Couldn;t find 'mainMenu'! [ERROR]",
         "main() : Starting the game loop. [INFO]",
         "main() : Ending the game loop. [INFO]",
         "Game::~Game() : Deleting the game... [INFO]",
@@ -86,7 +83,9 @@ TEST_F(SkeletonRun, SaveFolderThatCannotBeCreatedStillRuns)
 
 TEST_F(SkeletonRun, MissingSettingsUseDefaults)
 {
+    // A world of nothing but its world file.
     TempDir empty;
+    empty.write("SETTINGS/game.xml", "<game><scene name=\"mainMenu\" /></game>");
     RunResult r = runGame(empty, "--headless --data . --save-dir save --frames 2");
     EXPECT_EQ(r.status, 0) << r.err;
 }

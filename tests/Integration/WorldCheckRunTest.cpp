@@ -172,3 +172,65 @@ TEST(WorldCheck, EveryProblemOfABrokenCopyOnItsLine)
     // Nothing was drawn or written: no window, no traces, no save folder.
     EXPECT_FALSE(dir.exists("save"));
 }
+
+// A flag that is neither "true" nor "false" is read as the game reads it and
+// reported where it stands, in every kind of element and in config.xml; a tag
+// left open is reported at the line of its start tag too, by the checker as
+// by the game at start-up.
+TEST(WorldCheck, FlagsThatAreNeitherTrueNorFalseAndTagsLeftOpen)
+{
+    TempDir dir;
+    ASSERT_EQ(std::system(("cp -r '" + std::string(DEMO_DIR) + "' '" + dir.file("world") + "'").c_str()), 0);
+    dir.write("world/SETTINGS/flags.xml",
+              "<game>\n"
+              "  <resources>\n"
+              "    <image name=\"porchIcon\" filePath=\"GRAPH/GAME/icon.bmp\" default=\"1\" />\n"
+              "  </resources>\n"
+              "  <scene name=\"porch\" hasInventory=\"yes\">\n"
+              "    <item name=\"bell\" x=\"1\" y=\"2\" hidden=\"yes\" pixelCheckSkip=\"TRUE\">\n"
+              "      <actHide><condClicked negative=\"True\" /></actHide>\n"
+              "    </item>\n"
+              "  </scene>\n"
+              "</game>\n");
+    dir.write("world/SETTINGS/open.xml",
+              "<game>\n"
+              "  <scene name=\"cellar\">\n"
+              "    <item name=\"jar\" x=\"1\">\n"
+              "      <actHide><condClicked /></actHide>\n"
+              "  </scene>\n"
+              "</game>\n");
+    std::string game = dir.read("world/SETTINGS/game.xml");
+    const std::string library = "  <include filePath=\"SETTINGS/library.xml\" />\n";
+    ASSERT_NE(game.find(library), std::string::npos);
+    game.insert(game.find(library) + library.size(),
+                "  <include filePath=\"SETTINGS/flags.xml\" />\n  <include filePath=\"SETTINGS/open.xml\" />\n");
+    dir.write("world/SETTINGS/game.xml", game);
+    std::string config = dir.read("world/SETTINGS/config.xml");
+    ASSERT_NE(config.find("skipLogo=\"false\""), std::string::npos);
+    config.replace(config.find("skipLogo=\"false\""), 16, "skipLogo=\"no\"");
+    dir.write("world/SETTINGS/config.xml", config);
+
+    const std::string open =
+        "SETTINGS/open.xml:5:3: not well-formed XML (Error reading end tag.; <item> of line 3 is not closed)";
+    RunResult r = runGame(dir, "--check --data world", "", "", true);
+    EXPECT_EQ(r.status, 1) << r.out;
+    for (const std::string& line : {
+             open,
+             std::string("SETTINGS/config.xml:2: the attribute 'skipLogo' of 'config' is neither true nor false: 'no' "
+                         "(read as false)"),
+             std::string("SETTINGS/flags.xml:3: the attribute 'default' of 'image' 'porchIcon' is neither true nor "
+                         "false: '1' (read as false)"),
+             std::string("SETTINGS/flags.xml:5: the attribute 'hasInventory' of 'scene' 'porch' is neither true nor "
+                         "false: 'yes' (read as false)"),
+             std::string("SETTINGS/flags.xml:6: the attribute 'hidden' of 'item' 'bell' is neither true nor false: "
+                         "'yes' (read as false)"),
+             std::string("SETTINGS/flags.xml:6: the attribute 'pixelCheckSkip' of 'item' 'bell' is neither true nor "
+                         "false: 'TRUE' (read as false)"),
+             std::string("SETTINGS/flags.xml:7: the attribute 'negative' of 'condClicked' is neither true nor false: "
+                         "'True' (read as false)"),
+         })
+        EXPECT_NE(r.out.find(line + "\n"), std::string::npos) << line << "\n" << r.out;
+    // The game says the broken file at start-up in the same words.
+    RunResult play = runGame(dir, "--headless --data world --save-dir save --frames 2", "", "", true);
+    EXPECT_NE(play.err.find("gloamery: " + open + "; it is skipped\n"), std::string::npos) << play.err;
+}

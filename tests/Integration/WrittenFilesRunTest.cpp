@@ -106,7 +106,8 @@ TEST_F(WrittenFilesRun, DumpsGoThroughLinksAndDevicesAndNeverReplaceThem)
 TEST_F(WrittenFilesRun, UsersFileIsMadeOnlyWhereNothingIsAtItsName)
 {
     ASSERT_EQ(playScript(dir, "frames 1\n").status, 0);
-    EXPECT_EQ(dir.entries("save"), std::set<std::string>{"users.xml"});
+    // Beside it, the snapshot of a new game written at every start.
+    EXPECT_EQ(dir.entries("save"), (std::set<std::string>{"restart.s", "users.xml"}));
 
     // Something that is not a readable users file is the player's: kept.
     TempDir other;
@@ -115,6 +116,6 @@ TEST_F(WrittenFilesRun, UsersFileIsMadeOnlyWhereNothingIsAtItsName)
     RunResult r = playScript(other, "frames 1\n");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err.find("users.xml"), std::string::npos) << r.err;
-    EXPECT_EQ(other.entries("save"), std::set<std::string>{"users.xml"});
+    EXPECT_EQ(other.entries("save"), (std::set<std::string>{"restart.s", "users.xml"}));
     EXPECT_EQ(other.entries("save/users.xml"), std::set<std::string>{"notes.txt"});
 }

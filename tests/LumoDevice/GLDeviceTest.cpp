@@ -261,5 +261,74 @@ TEST_F(GLComparison, LostDeviceIsSimulatedLikeTheSoftwareOne) {
     GL().EndScene();
 }
 
+// A frame that repeats the presented one is neither drawn nor swapped again;
+// whatever the frames do, the picture read back is the one the software
+// reference draws, and a texture changed under commands that wait for the
+// comparison shows its old content where they drew.
+TEST_F(GLComparison, AFrameLikeThePresentedOneIsLeftOut) {
+    auto* gl = dynamic_cast<GLDevice*>(&GL());
+    ASSERT_NE(gl, nullptr);
+    SoftwareDevice soft(kW, kH);
+    const auto first = Pattern(16, 16, 11, true), second = Pattern(16, 16, 12, true);
+    auto glTex = GL().CreateTexture(16, 16, first.data());
+    auto softTex = soft.CreateTexture(16, 16, first.data());
+
+    enum Change { Nothing, NewTexelsBefore, NewTexelsBetween, Repaint, OtherTexture };
+    auto draw = [&](RenderDevice& d, DeviceTexture* tex, Change change) {
+        ASSERT_TRUE(d.BeginScene());
+        d.SetViewport(Viewport{0, 0, kW, kH});
+        d.Clear(0xFF102030u);
+        d.MutableStates() = RenderStates();
+        Blending(d, BlendFactor::SrcAlpha, BlendFactor::InvSrcAlpha);
+        if (change == NewTexelsBefore) {
+            ASSERT_TRUE(d.UpdateTexture(tex, 0, 0, 16, 16, second.data(), 16));
+        }
+        d.SetTexture(tex);
+        Draw(d, Rect(9.5f, 9.5f, 41.5f, 41.5f));
+        if (change == NewTexelsBetween) {
+            ASSERT_TRUE(d.UpdateTexture(tex, 0, 0, 16, 16, first.data(), 16));
+        }
+        Draw(d, Rect(59.5f, 9.5f, 91.5f, 41.5f));
+        if (change == OtherTexture) {
+            // Made, drawn and gone within the frame.
+            auto other = d.CreateTexture(16, 16, second.data());
+            d.SetTexture(other.get());
+            Draw(d, Rect(109.5f, 9.5f, 125.5f, 25.5f));
+            d.SetTexture(nullptr);
+        }
+        d.SetTexture(nullptr);
+        Draw(d, Rect(20.5f, 60.5f, 200.5f, 80.5f, 0x80FF8000u));
+        d.EndScene();
+        if (change == Repaint)
+            d.RepaintNextFrame();
+        d.Present();
+    };
+    struct Step {
+        const char* what;
+        Change change;
+        bool leftOut;
+    };
+    const Step steps[] = {
+        {"the first frame", Nothing, false},
+        {"the same again", Nothing, true},
+        {"and again", Nothing, true},
+        {"new texels before they are drawn", NewTexelsBefore, false},
+        {"new texels between two quads", NewTexelsBetween, false},
+        {"a texture made and gone within the frame", OtherTexture, false},
+        {"the same after the window lost its picture", Repaint, false},
+        {"the same once more", Nothing, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        const uint64_t reused = gl->FramesReused();
+        draw(GL(), glTex.get(), step.change);
+        draw(soft, softTex.get(), step.change);
+        EXPECT_EQ(gl->FramesReused() - reused, step.leftOut ? 1u : 0u);
+        const Comparison c = Compare(Frame(GL()), Frame(soft), 3);
+        EXPECT_EQ(c.beyondTolerance, 0) << "worst " << c.worst;
+    }
+    EXPECT_EQ(gl->FramesPresented(), sizeof steps / sizeof steps[0]);
+}
+
 } // namespace
 } // namespace lumo

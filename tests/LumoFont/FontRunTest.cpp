@@ -24,6 +24,7 @@ void MakeWorld(const TempDir& dir) {
               "    <font name=\"defaultFont\" filePath=\"FONTS\\default.txt\" />\n"
               "    <font name=\"broken\" filePath=\"FONTS/broken.txt\" />\n"
               "  </resources>\n"
+              "  <scene name=\"mainMenu\" />\n"
               "</game>\n");
     dir.write("play.txt", "frames 5\nquit\n");
 }

@@ -20,7 +20,7 @@ TEST(TruncatedUtf8Run, NoFileIsReadPastItsEnd)
     dir.write("world/SETTINGS/config.xml", declaration + config.substr(config.find("<config")) + "\xe0");
     dir.write("world/SETTINGS/options.xml", declaration + "<options musicVolume=\"0.5\"/>\xf0\x9f");
     dir.write("world/SETTINGS/errorMessages.xml", declaration + "<errorMessages>\xe2\x82");
-    dir.write("world/SETTINGS/game.xml", declaration + "<game><scene name=\"mainMenu\"/>\xe0");
+    dir.write("world/SETTINGS/game.xml", declaration + "<game><scene name=\"mainMenu\"/></game>\xe0");
     dir.write("script.txt", "frames 2\n");
     RunResult r = runGame(dir, "--headless --data world --save-dir save --script script.txt", "",
                           "valgrind -q --error-exitcode=99");

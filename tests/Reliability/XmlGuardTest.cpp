@@ -128,3 +128,37 @@ TEST(XmlGuard, SettingsFilesNestedTooDeeplyAreRefused)
                              "'SETTINGS/errorMessages.xml' nests elements deeper than 256 levels (line 1)"})
         EXPECT_NE(log.find(file), std::string::npos) << file << "\n" << log.substr(0, 4000);
 }
+
+// Where the parser misses an end tag, the element left open is the one
+// named, with the line of its start tag; a file whose elements all close, or
+// that breaks elsewhere than at an end tag, names none.
+TEST(XmlGuard, TheElementLeftOpenIsNamedWithItsLine)
+{
+    struct Case {
+        const char* name;
+        const char* text;
+        bool endTag;        // the parser stops at an end tag
+        const char* open;   // "" when none is named
+        int line;
+    };
+    const Case cases[] = {
+        {"closed by its parent's end tag", "<game>\n  <scene name=\"a\">\n    <item name=\"b\">\n  </scene>\n</game>\n",
+         true, "item", 3},
+        {"a misspelt end tag", "<game>\n  <scene>\n    <item></itm>\n  </scene>\n</game>\n", true, "item", 3},
+        {"the file ends inside", "<game>\n  <scene name=\"a\">\n    <item name=\"b\">\n", true, "item", 3},
+        {"the root never closed", "<game>\n  <scene>\n    <item />\n  </scene>\n", true, "game", 1},
+        {"CR LF line ends", "<game>\r\n<!-- note -->\r\n  <scene>\r\n</game>\r\n", true, "scene", 3},
+        {"all closed", "<game>\n  <scene><item /></scene>\n</game>\n", false, "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TiXmlDocument document;
+        document.Parse(c.text);
+        EXPECT_EQ(document.ErrorId() == TiXmlBase::TIXML_ERROR_READING_END_TAG, c.endTag) << document.ErrorDesc();
+        std::string name;
+        int line = 0;
+        EXPECT_EQ(WorldFile::unclosedElement(c.text, name, line), *c.open != '\0');
+        EXPECT_EQ(name, c.open);
+        EXPECT_EQ(line, c.line);
+    }
+}

@@ -18,14 +18,21 @@ nlohmann::json movieOf(const nlohmann::json& dump, const std::string& name)
 }
 
 // Brightness (r + g + b) of a pixel of a PNG screenshot.
-int brightness(const std::string& file, int x, int y)
+// The mean of R + G + B over the 13 x 13 pixels around (x, y): the glass is
+// see-through, so a single pixel would also measure the sky behind it.
+double brightness(const std::string& file, int x, int y)
 {
     FIBITMAP* b = FreeImage_Load(FIF_PNG, file.c_str(), 0);
     if (!b) return -1;
-    RGBQUAD q;
-    FreeImage_GetPixelColor(b, x, FreeImage_GetHeight(b) - 1 - y, &q);
+    double sum = 0;
+    for (int dy = -6; dy <= 6; ++dy)
+        for (int dx = -6; dx <= 6; ++dx) {
+            RGBQUAD q;
+            FreeImage_GetPixelColor(b, x + dx, FreeImage_GetHeight(b) - 1 - (y + dy), &q);
+            sum += q.rgbRed + q.rgbGreen + q.rgbBlue;
+        }
     FreeImage_Unload(b);
-    return q.rgbRed + q.rgbGreen + q.rgbBlue;
+    return sum / 169;
 }
 
 } // namespace
@@ -57,10 +64,10 @@ TEST(MovieItemRun, TheLanternOfTheDemoMenuSwaysAndLightsUpUnderTheMouse)
     EXPECT_EQ((end["frame"].get<int>() - start["frame"].get<int>() + 8) % 8, 2);
 
     // The glass (left of the middle bar) is brighter lit than unlit.
-    const int unlit = brightness(dir.file("lantern-unlit.png"), 900, 90);
-    const int lit = brightness(dir.file("lantern-lit.png"), 900, 90);
+    const double unlit = brightness(dir.file("lantern-unlit.png"), 900, 90);
+    const double lit = brightness(dir.file("lantern-lit.png"), 900, 90);
     EXPECT_GT(unlit, 0);
-    EXPECT_GT(lit, unlit + 150) << unlit << " " << lit;
+    EXPECT_GT(lit, unlit * 1.6) << unlit << " " << lit;
 }
 
 TEST(MovieItemRun, AHiddenMovieItemStandsStillAndResumesWhereItStood)

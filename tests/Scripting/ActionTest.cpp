@@ -329,10 +329,10 @@ TEST(Actions, ReadingSkipsWhatIsNotAnActionOrACondition)
     ScriptWorld world;
     ASSERT_TRUE(world.load(worldWith("")));
     size_t linesBefore = world.log().size();
-    // Unknown tags, and tags of kinds not in the table, give no action and no log line.
+    // Unknown tags, and tags in another letter case, give no action and no log line.
     EXPECT_EQ(readActionText(world, "<actNoSuchThing item='own'/>"), nullptr);
     EXPECT_EQ(readActionText(world, "<acthide/>"), nullptr);
-    EXPECT_EQ(readActionText(world, "<actPlayGame/>"), nullptr);
+    EXPECT_EQ(readActionText(world, "<actPlaygame/>"), nullptr);
     EXPECT_EQ(world.log().size(), linesBefore);
 
     std::unique_ptr<Action> a =

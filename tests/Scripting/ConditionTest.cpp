@@ -47,14 +47,14 @@ RotatingItem& dial(State& s) { return *dynamic_cast<RotatingItem*>(s.world.item(
 LabyrinthItem& maze(State& s) { return *dynamic_cast<LabyrinthItem*>(s.world.item("maze")); }
 
 // Every kind, true and false where the kind can be true; kinds whose state
-// lives in objects the game does not have (inventory, profiles) are false, as
-// are puzzle slots given a plain item.
+// lives in objects the game does not have (the inventory) are false, as are
+// puzzle slots given a plain item; without profiles every typed name is free.
 const Case kCases[] = {
     {"condClicked", "", [](State& s) { s.own.clicked = true; }, true},
     {"condClicked", "", nothing, false},
     {"condMouseClicked", "", [](State& s) { s.input.m_MouseButtons[0] = lumo::ButtonState::Released; }, true},
     {"condMouseClicked", "", [](State& s) { s.input.m_MouseButtons[0] = lumo::ButtonState::Held; }, false},
-    {"condUsernameAlreadyExist", "", nothing, false},
+    {"condUsernameAlreadyExist", "", nothing, true},
     {"condMainMenu", "", nothing, false},
     {"condMouseOver", "", [](State& s) { s.input.m_MouseX = 105, s.input.m_MouseY = 205; }, true},
     {"condMouseOver", "", [](State& s) { s.input.m_MouseX = 300, s.input.m_MouseY = 205; }, false},

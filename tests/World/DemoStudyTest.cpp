@@ -8,7 +8,7 @@ namespace {
 
 // From the main menu to the study: Play, the click that ends chapter 1's
 // loading screen, and the hall's study door, each with time for its fades.
-const char* const kWalkToStudy = "frames 90\nclick 512 548\nframes 40\nclick 500 500\nframes 60\n"
+const char* const kWalkToStudy = "frames 90\nclick 512 548\nframes 30\ntype ann\nkey Return\nframes 30\nclick 392 389\nframes 40\nclick 500 500\nframes 60\n"
                                  "click 175 405\nframes 60\n";
 
 // Plays a script on a copy of the demo world, so that its log and saves

@@ -302,8 +302,8 @@ TEST_F(Bar, GuidebookPagesAreAddedOnceAndTurnedBySpreads)
     EXPECT_EQ(w.logCount("AddToGuidebook::execute() : Page 250 is not one of 0 to 199; nothing added."), 1);
     EXPECT_EQ(w.logCount("AddToGuidebook::execute() : Page -1 is not one of 0 to 199"), 1);
     EXPECT_EQ(w.logCount("No picture named 'guideBook3'"), 1);
-    EXPECT_TRUE(g().session.guidebookHasPage[3]);
-    EXPECT_FALSE(g().session.guidebookHasPage[4]);
+    EXPECT_TRUE(g().progress.guidebookHasPage[3]);
+    EXPECT_FALSE(g().progress.guidebookHasPage[4]);
 
     w.clickAt(kBookButton[0], kBookButton[1]);
     w.passes(30);

@@ -7,6 +7,7 @@
 #include <GL/glext.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 
@@ -14,13 +15,37 @@ namespace lumo {
 
 struct GLDevice::Shared {
     bool contextAlive = true;
+    GLDevice* device = nullptr;   // null once the device is gone
+    uint64_t lastSerial = 0;      // of texture contents: each new content takes the next
     Texture* bound = nullptr;
     std::vector<Texture*> textures;
     RenderStates applied;       // what the GL state machine holds
     bool appliedValid = false;
 };
 
+// One clear or quad as it reaches GL. Texture contents are told apart by
+// their serial, so a command never matches one drawn with other texels.
+struct GLDevice::Command {
+    bool quad = false;
+    int scissor[4] = {0, 0, 0, 0};
+    uint32_t clearColor = 0;
+    RenderStates states;
+    Texture* texture = nullptr;   // for sending a waiting command; compared by serial
+    uint64_t serial = 0;
+    Vertex vertices[4] = {};
+
+    bool operator==(const Command& o) const {
+        return quad == o.quad && std::memcmp(scissor, o.scissor, sizeof scissor) == 0 &&
+               clearColor == o.clearColor && serial == o.serial &&
+               (!quad || (std::memcmp(&states, &o.states, sizeof states) == 0 &&
+                          std::memcmp(vertices, o.vertices, sizeof vertices) == 0));
+    }
+};
+
 namespace {
+
+// A bound on the commands kept of one frame; a longer frame is drawn every time.
+constexpr size_t kMaxKeptCommands = 1u << 16;
 
 int NextPowerOfTwo(int v) {
     int p = 1;
@@ -82,9 +107,12 @@ public:
           allocHeight(nonPowerOfTwo ? height : NextPowerOfTwo(height)),
           pixels(pixels, pixels + static_cast<size_t>(width) * height) {
         m_Shared->textures.push_back(this);
+        serial = ++m_Shared->lastSerial;
         Upload();
     }
     ~Texture() override {
+        if (m_Shared->device)
+            m_Shared->device->Release(this);
         if (m_Shared->bound == this)
             m_Shared->bound = nullptr;
         auto& all = m_Shared->textures;
@@ -144,6 +172,7 @@ public:
     int allocWidth, allocHeight;
     std::vector<uint32_t> pixels;
     GLuint id = 0;
+    uint64_t serial = 0;
     GLint minFilter = -1, magFilter = -1, wrapS = -1, wrapT = -1;
 };
 
@@ -160,15 +189,33 @@ std::unique_ptr<GLDevice> GLDevice::Create(int width, int height, bool forcePowe
     return std::unique_ptr<GLDevice>(new GLDevice(width, height, npot));
 }
 
+std::string GLDevice::DriverName() {
+    const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return name ? name : "";
+}
+
+bool GLDevice::IsSoftwareRasteriser(const std::string& driver) {
+    std::string lower = driver;
+    for (char& c : lower)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* cpu : {"llvmpipe", "softpipe", "swrast", "software rasterizer", "lavapipe", "swiftshader",
+                            "gdi generic", "basic render"})
+        if (lower.find(cpu) != std::string::npos)
+            return true;
+    return false;
+}
+
 GLDevice::GLDevice(int width, int height, bool nonPowerOfTwo)
     : m_Width(width), m_Height(height), m_NonPowerOfTwo(nonPowerOfTwo), m_Shared(std::make_shared<Shared>()) {
     m_Viewport = Viewport{0, 0, width, height};
+    m_Shared->device = this;
     SetUpContext();
 }
 
 GLDevice::~GLDevice() {
     // Textures may outlive the device; they must not touch GL afterwards.
     m_Shared->contextAlive = false;
+    m_Shared->device = nullptr;
     if (m_Capture)
         glDeleteTextures(1, &m_Capture);
 }
@@ -196,6 +243,8 @@ void GLDevice::SetUpContext() {
     glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_ALPHA, GL_SRC_ALPHA);
     glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND1_ALPHA, GL_SRC_ALPHA);
     m_Shared->appliedValid = false;
+    for (int& v : m_IssuedScissor)
+        v = -1;
     SetViewport(m_Viewport);
 
     if (m_Capture && glIsTexture(m_Capture))
@@ -216,7 +265,10 @@ void GLDevice::SetViewport(const Viewport& viewport) {
     const int x0 = std::clamp(viewport.x, 0, m_Width), y0 = std::clamp(viewport.y, 0, m_Height);
     const int x1 = std::clamp(viewport.x + std::max(viewport.width, 0), x0, m_Width);
     const int y1 = std::clamp(viewport.y + std::max(viewport.height, 0), y0, m_Height);
-    glScissor(x0, m_Height - y1, x1 - x0, y1 - y0);
+    m_Scissor[0] = x0;
+    m_Scissor[1] = y0;
+    m_Scissor[2] = x1;
+    m_Scissor[3] = y1;
 }
 
 bool GLDevice::Reset(int width, int height) {
@@ -235,6 +287,11 @@ bool GLDevice::Reset(int width, int height) {
     SetUpContext();
     m_HasFrame = false;
     m_InScene = false;
+    m_Frame.clear();
+    m_Shown.clear();
+    m_Reusable = false;
+    m_Waiting = true;
+    m_Repaint = true;
     m_SimulatedLevel = CooperativeLevel::Ok;
     return true;
 }
@@ -242,9 +299,100 @@ bool GLDevice::Reset(int width, int height) {
 void GLDevice::Clear(uint32_t argb) {
     if (!Drawing())
         return;
-    glClearColor(((argb >> 16) & 0xFF) / 255.0f, ((argb >> 8) & 0xFF) / 255.0f, (argb & 0xFF) / 255.0f,
-                 (argb >> 24) / 255.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
+    Command c;
+    std::copy(m_Scissor, m_Scissor + 4, c.scissor);
+    c.clearColor = argb;
+    Record(c);
+}
+
+// While the frame repeats the presented one, commands wait; the first one
+// that differs (or the first of a frame after one that was not kept) sends
+// what waited. A clear of the whole back buffer starts the frame's list
+// afresh: nothing drawn before it shows.
+void GLDevice::Record(const Command& c) {
+    const bool restart = !c.quad && c.scissor[0] == 0 && c.scissor[1] == 0 && c.scissor[2] == m_Width &&
+                         c.scissor[3] == m_Height;
+    if (restart) {
+        // What waited before it is covered: it never needs sending.
+        m_Frame.clear();
+        m_Reusable = true;
+    }
+    if (m_Waiting) {
+        const size_t i = m_Frame.size();
+        if (m_Reusable && i < m_Shown.size() && m_Shown[i] == c) {
+            m_Frame.push_back(c);
+            return;
+        }
+        DrawWaiting();
+        m_Reusable = restart || !m_Frame.empty();
+    }
+    if (m_Reusable) {
+        if (m_Frame.size() < kMaxKeptCommands) {
+            m_Frame.push_back(c);
+        } else {
+            m_Frame.clear();
+            m_Reusable = false;
+        }
+    }
+    Issue(c);
+}
+
+void GLDevice::DrawWaiting() {
+    if (!m_Waiting)
+        return;
+    m_Waiting = false;
+    for (const Command& c : m_Frame)
+        Issue(c);
+}
+
+void GLDevice::Release(const Texture* texture) {
+    if (!m_Waiting)
+        return;
+    for (const Command& c : m_Frame)
+        if (c.texture == texture) {
+            DrawWaiting();
+            return;
+        }
+}
+
+void GLDevice::Issue(const Command& c) {
+    if (!std::equal(c.scissor, c.scissor + 4, m_IssuedScissor)) {
+        glScissor(c.scissor[0], m_Height - c.scissor[3], c.scissor[2] - c.scissor[0], c.scissor[3] - c.scissor[1]);
+        std::copy(c.scissor, c.scissor + 4, m_IssuedScissor);
+    }
+    if (!c.quad) {
+        const uint32_t argb = c.clearColor;
+        glClearColor(((argb >> 16) & 0xFF) / 255.0f, ((argb >> 8) & 0xFF) / 255.0f, (argb & 0xFF) / 255.0f,
+                     (argb >> 24) / 255.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        return;
+    }
+    ApplyStates(c.states, c.texture);
+    const Texture* tex = c.texture;
+    const float su = tex ? static_cast<float>(tex->Width()) / tex->allocWidth : 1.0f;
+    const float sv = tex ? static_cast<float>(tex->Height()) / tex->allocHeight : 1.0f;
+    auto emit = [&](const Vertex& v) {
+        glColor4ub(static_cast<GLubyte>(v.color >> 16), static_cast<GLubyte>(v.color >> 8),
+                   static_cast<GLubyte>(v.color), static_cast<GLubyte>(v.color >> 24));
+        glTexCoord2f(v.u * su, v.v * sv);
+        glVertex2f(v.x, v.y);
+    };
+    const Vertex* quad = c.vertices;
+    if (tex && c.states.textureWrap) {
+        glBegin(GL_TRIANGLES);
+        for (int first : {1, 2}) {
+            Vertex tri[3] = {quad[0], quad[first], quad[first + 1]};
+            WrapTriangleCoordinates(tri);
+            for (const Vertex& v : tri)
+                emit(v);
+        }
+        glEnd();
+    } else {
+        glBegin(GL_TRIANGLE_FAN);
+        for (int i = 0; i < 4; ++i)
+            emit(quad[i]);
+        glEnd();
+    }
 }
 
 bool GLDevice::BeginScene() {
@@ -262,14 +410,29 @@ void GLDevice::EndScene() {
 void GLDevice::Present() {
     if (!Drawing())
         return;
-    // After a swap the back buffer is undefined, and the front buffer cannot
-    // be read everywhere (a window system may draw through a framebuffer
-    // object); a copy on the GPU keeps the presented frame for ReadFrame.
-    glBindTexture(GL_TEXTURE_2D, m_Capture);
-    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, m_Width, m_Height);
-    glBindTexture(GL_TEXTURE_2D, m_Shared->bound ? m_Shared->bound->id : 0);
-    SDL_GL_SwapBuffers();
-    m_HasFrame = true;
+    ++m_FramesPresented;
+    // Waiting all along with every command matched: the window shows the picture.
+    const bool samePicture = m_Waiting && m_Reusable && m_HasFrame && !m_Repaint && m_Frame.size() == m_Shown.size();
+    if (samePicture) {
+        ++m_FramesReused;
+    } else {
+        DrawWaiting();
+        // After a swap the back buffer is undefined, and the front buffer cannot
+        // be read everywhere (a window system may draw through a framebuffer
+        // object); a copy on the GPU keeps the presented frame for ReadFrame.
+        glBindTexture(GL_TEXTURE_2D, m_Capture);
+        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, m_Width, m_Height);
+        glBindTexture(GL_TEXTURE_2D, m_Shared->bound ? m_Shared->bound->id : 0);
+        SDL_GL_SwapBuffers();
+        m_HasFrame = true;
+        m_Shown.clear();
+        if (m_Reusable)
+            m_Shown.swap(m_Frame);
+    }
+    m_Frame.clear();
+    m_Reusable = false;
+    m_Waiting = true;
+    m_Repaint = false;
 }
 
 bool GLDevice::ReadFrame(std::vector<uint32_t>& pixels, int& width, int& height) {
@@ -312,6 +475,9 @@ bool GLDevice::UpdateTexture(DeviceTexture* texture, int x, int y, int width, in
     if (!tex || !tex->BelongsTo(m_Shared.get()) || !pixels || x < 0 || y < 0 || width < 0 || height < 0 ||
         x + width > tex->Width() || y + height > tex->Height() || pitch < width)
         return false;
+    // Commands that wait draw with the old content.
+    Release(tex);
+    tex->serial = ++m_Shared->lastSerial;
     for (int row = 0; row < height; ++row)
         std::memcpy(tex->pixels.data() + static_cast<size_t>(y + row) * tex->Width() + x,
                     pixels + static_cast<size_t>(row) * pitch, static_cast<size_t>(width) * 4);
@@ -334,8 +500,7 @@ void GLDevice::SetTexture(DeviceTexture* texture) {
     m_Shared->bound = (tex && tex->BelongsTo(m_Shared.get())) ? tex : nullptr;
 }
 
-void GLDevice::ApplyStates() {
-    const RenderStates& st = m_States;
+void GLDevice::ApplyStates(const RenderStates& st, Texture* tex) {
     RenderStates& was = m_Shared->applied;
     const bool all = !m_Shared->appliedValid;
     if (all || st.alphaBlend != was.alphaBlend)
@@ -353,7 +518,7 @@ void GLDevice::ApplyStates() {
     was = st;
     m_Shared->appliedValid = true;
 
-    if (Texture* tex = m_Shared->bound) {
+    if (tex) {
         glEnable(GL_TEXTURE_2D);
         glBindTexture(GL_TEXTURE_2D, tex->id);
         tex->Sampler(st);
@@ -365,33 +530,14 @@ void GLDevice::ApplyStates() {
 void GLDevice::DrawQuad(const Vertex given[4]) {
     if (!Drawing())
         return;
-    Vertex quad[4];
-    Place(given, quad);
-    ApplyStates();
-    const Texture* tex = m_Shared->bound;
-    const float su = tex ? static_cast<float>(tex->Width()) / tex->allocWidth : 1.0f;
-    const float sv = tex ? static_cast<float>(tex->Height()) / tex->allocHeight : 1.0f;
-    auto emit = [&](const Vertex& v) {
-        glColor4ub(static_cast<GLubyte>(v.color >> 16), static_cast<GLubyte>(v.color >> 8),
-                   static_cast<GLubyte>(v.color), static_cast<GLubyte>(v.color >> 24));
-        glTexCoord2f(v.u * su, v.v * sv);
-        glVertex2f(v.x, v.y);
-    };
-    if (tex && m_States.textureWrap) {
-        glBegin(GL_TRIANGLES);
-        for (int first : {1, 2}) {
-            Vertex tri[3] = {quad[0], quad[first], quad[first + 1]};
-            WrapTriangleCoordinates(tri);
-            for (const Vertex& v : tri)
-                emit(v);
-        }
-        glEnd();
-    } else {
-        glBegin(GL_TRIANGLE_FAN);
-        for (int i = 0; i < 4; ++i)
-            emit(quad[i]);
-        glEnd();
-    }
+    Command c;
+    c.quad = true;
+    std::copy(m_Scissor, m_Scissor + 4, c.scissor);
+    c.states = m_States;
+    c.texture = m_Shared->bound;
+    c.serial = c.texture ? c.texture->serial : 0;
+    Place(given, c.vertices);
+    Record(c);
 }
 
 } // namespace lumo

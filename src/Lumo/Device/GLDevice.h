@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace lumo {
@@ -18,6 +19,15 @@ namespace lumo {
 // own viewport always spans the window. Sampler states are per stage, so the
 // filter and address modes are written into the bound texture when they
 // differ from what it last had.
+//
+// A frame that begins by clearing the whole back buffer is kept as its list
+// of commands (clears and quads with their states, scissor and the content of
+// their texture). While a new frame repeats the presented one command for
+// command, nothing is sent to GL; a frame that turns out the same is neither
+// drawn nor swapped, since the window still shows its picture (a software
+// OpenGL would otherwise spend a core on a still scene). The first command
+// that differs, or a texture changed or destroyed under waiting commands,
+// sends what waited.
 //
 // Textures keep a CPU copy of their pixels; when the window system replaced
 // the context, Reset uploads them again. Without non-power-of-two texture
@@ -51,17 +61,35 @@ public:
 
     bool Reset(int width, int height) override;
     bool ReadFrame(std::vector<uint32_t>& pixels, int& width, int& height) override;
+    void RepaintNextFrame() override { m_Repaint = true; }
 
     bool PowerOfTwoTextures() const { return !m_NonPowerOfTwo; }
+    // The current context's driver as GL_RENDERER names it ("" without one),
+    // and whether such a name is that of a rasteriser on the CPU (llvmpipe,
+    // softpipe, swrast...), which costs more than our own software device.
+    static std::string DriverName();
+    static bool IsSoftwareRasteriser(const std::string& driver);
+    // Frames presented and those found the same as the one before (neither
+    // drawn nor swapped), since the device was made.
+    uint64_t FramesPresented() const { return m_FramesPresented; }
+    uint64_t FramesReused() const { return m_FramesReused; }
 
     struct Shared;
     class Texture;
+    struct Command;
+
+    // Sends the commands that wait to GL when one of them draws with the
+    // texture (before its content changes or it goes).
+    void Release(const Texture* texture);
 
 private:
     GLDevice(int width, int height, bool nonPowerOfTwo);
     bool Drawing() const { return m_SimulatedLevel == CooperativeLevel::Ok; }
     void SetUpContext();
-    void ApplyStates();
+    void ApplyStates(const RenderStates& states, Texture* texture);
+    void Record(const Command& command);
+    void Issue(const Command& command);
+    void DrawWaiting();
 
     int m_Width = 0, m_Height = 0;
     bool m_NonPowerOfTwo = true;
@@ -71,6 +99,17 @@ private:
     std::shared_ptr<Shared> m_Shared;
     unsigned m_Capture = 0;  // GL texture holding the last presented frame
     int m_CaptureWidth = 0, m_CaptureHeight = 0;
+    int m_Scissor[4] = {0, 0, 0, 0};   // of the viewport: x0, y0, x1, y1 in window rows
+    int m_IssuedScissor[4] = {-1, -1, -1, -1};
+
+    // This frame's commands since it last cleared the whole back buffer, kept
+    // while m_Reusable; those of the presented frame when it was reusable.
+    std::vector<Command> m_Frame, m_Shown;
+    bool m_Reusable = false;
+    // Nothing of this frame has been sent to GL yet.
+    bool m_Waiting = true;
+    bool m_Repaint = true;
+    uint64_t m_FramesPresented = 0, m_FramesReused = 0;
 };
 
 } // namespace lumo

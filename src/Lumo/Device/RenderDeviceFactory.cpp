@@ -66,11 +66,23 @@ RenderWindow OpenSoftwareWindow(int width, int height, int bpp, uint32_t flags) 
     return window;
 }
 
+// OpenGL only on a hardware driver: a driver that rasterises on the CPU
+// spends a core on a frame our software device draws (or leaves out) for
+// next to nothing.
 RenderWindow OpenAutoWindow(int width, int height, int bpp, uint32_t flags) {
     RenderWindow window = OpenGLWindow(width, height, bpp, flags);
-    if (window.device)
-        return window;
-    std::printf("OpenGL unavailable (%s), drawing in software\n", SDL_GetError());
+    if (window.device) {
+        const std::string driver = GLDevice::DriverName();
+        if (!GLDevice::IsSoftwareRasteriser(driver)) {
+            std::printf("Renderer auto: OpenGL on the hardware driver '%s'\n", driver.c_str());
+            return window;
+        }
+        std::printf("Renderer auto: the OpenGL driver '%s' rasterises on the CPU; drawing in software\n",
+                    driver.c_str());
+        window.device.reset();
+    } else {
+        std::printf("Renderer auto: OpenGL unavailable (%s), drawing in software\n", SDL_GetError());
+    }
     return OpenSoftwareWindow(width, height, bpp, flags);
 }
 
@@ -78,7 +90,7 @@ RenderWindow OpenAutoWindow(int width, int height, int bpp, uint32_t flags) {
 
 const std::vector<RenderBackend>& RenderBackends() {
     static const std::vector<RenderBackend> backends = {
-        {"auto", "OpenGL when a context can be made, else software", OpenAutoWindow},
+        {"auto", "OpenGL on a hardware driver, else software", OpenAutoWindow},
         {"gl", "OpenGL (fixed-function pipeline)", OpenGLWindow},
         {"soft", "software rasteriser, needs no OpenGL", OpenSoftwareWindow},
     };

@@ -31,8 +31,8 @@ struct RenderBackend {
     RenderWindow (*create)(int width, int height, int bpp, uint32_t flags);
 };
 
-// Every backend: "auto" first (OpenGL when a context can be made, otherwise
-// software), then "gl" (OpenGL) and "soft" (the software rasteriser).
+// Every backend: "auto" first (OpenGL when a context can be made on a
+// hardware driver, otherwise software), then "gl" (OpenGL) and "soft" (the software rasteriser).
 const std::vector<RenderBackend>& RenderBackends();
 
 // The backend of that name; null when there is none.
@@ -49,7 +49,8 @@ uint32_t RenderVideoModeFlags(const std::string& which);
 // the back buffer's size (the window's).
 //   "gl":   screen must come from an SDL_OPENGL mode; null when GL is unusable.
 //   "soft": screen is where frames are presented; null keeps them in memory.
-//   "auto": OpenGL when screen is an SDL_OPENGL mode and GL is usable,
+//   "auto": OpenGL when screen is an SDL_OPENGL mode and GL is usable (the
+//           choice of a hardware driver is OpenRenderWindow's),
 //           software when screen is not an SDL_OPENGL mode (or is null), and
 //           null when screen is an SDL_OPENGL mode but GL is unusable: then
 //           set the mode again without SDL_OPENGL and ask for "soft".
