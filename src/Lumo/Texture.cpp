@@ -187,24 +187,72 @@ FIBITMAP* Decode(const std::string& path, FREE_IMAGE_FORMAT& fif, std::string& w
     return dib;
 }
 
-// A8R8G8B8 pixels, top row first.
-bool ToPixels(FIBITMAP* dib, std::vector<uint32_t>& pixels)
+// Marks the cells of the opacity map (see Load) that row `top` of the
+// picture opens: a cell opens at its first pixel at least half opaque.
+void MarkOpaqueCells(const uint32_t* row, int top, int width, int height,
+                     bool (&cells)[Texture::AlphaCells][Texture::AlphaCells])
 {
-    FIBITMAP* standard = FreeImage_GetImageType(dib) == FIT_BITMAP ? dib : FreeImage_ConvertToType(dib, FIT_BITMAP);
-    if (!standard) return false;
-    FIBITMAP* rgba = FreeImage_ConvertTo32Bits(standard);
-    if (standard != dib) FreeImage_Unload(standard);
-    if (!rgba) return false;
-    const int w = static_cast<int>(FreeImage_GetWidth(rgba)), h = static_cast<int>(FreeImage_GetHeight(rgba));
-    pixels.resize(static_cast<size_t>(w) * h);
-    for (int y = 0; y < h; ++y) {
-        const BYTE* row = FreeImage_GetScanLine(rgba, h - 1 - y);
-        uint32_t* out = &pixels[static_cast<size_t>(y) * w];
-        for (int x = 0; x < w; ++x, row += 4)
-            out[x] = (uint32_t(row[FI_RGBA_ALPHA]) << 24) | (uint32_t(row[FI_RGBA_RED]) << 16) |
-                     (uint32_t(row[FI_RGBA_GREEN]) << 8) | uint32_t(row[FI_RGBA_BLUE]);
+    const int n = Texture::AlphaCells;
+    const int fromBottom = height - 1 - top;
+    const int r = n - 1 - static_cast<int>(static_cast<int64_t>(n) * fromBottom / height);
+    for (int c = 0; c < n; ++c) {
+        // The columns x with n * x / width == c.
+        const int x0 = static_cast<int>((static_cast<int64_t>(c) * width + n - 1) / n);
+        const int x1 = std::min(width, static_cast<int>((static_cast<int64_t>(c + 1) * width + n - 1) / n));
+        for (int x = x0; x < x1; ++x) {
+            if ((row[x] >> 24) < 128) continue;
+            cells[c][r] = true;
+            if (c > 0) cells[c - 1][r] = true;
+            if (c < n - 1) cells[c + 1][r] = true;
+            if (r > 0) cells[c][r - 1] = true;
+            if (r < n - 1) cells[c][r + 1] = true;
+            break;
+        }
     }
-    FreeImage_Unload(rgba);
+}
+
+// FreeImage's 32-bit pixels are A8R8G8B8 words already where its bytes run
+// blue, green, red, alpha.
+constexpr bool kRowsAreWords = FI_RGBA_BLUE == 0 && FI_RGBA_GREEN == 1 && FI_RGBA_RED == 2 && FI_RGBA_ALPHA == 3;
+
+// A8R8G8B8 pixels, top row first, and (when `cells`) the opacity map from the
+// same rows. Pictures of 24 and 32 bits are read from the decoder's rows
+// straight into the pixels; others go through FreeImage's 32-bit conversion.
+bool ToPixels(FIBITMAP* dib, std::vector<uint32_t>& pixels,
+              bool (*cells)[Texture::AlphaCells][Texture::AlphaCells])
+{
+    FIBITMAP* rgba = nullptr;
+    const unsigned bpp = FreeImage_GetBPP(dib);
+    const bool direct = FreeImage_GetImageType(dib) == FIT_BITMAP && (bpp == 24 || bpp == 32);
+    if (!direct) {
+        FIBITMAP* standard = FreeImage_GetImageType(dib) == FIT_BITMAP ? dib : FreeImage_ConvertToType(dib, FIT_BITMAP);
+        if (!standard) return false;
+        rgba = FreeImage_ConvertTo32Bits(standard);
+        if (standard != dib) FreeImage_Unload(standard);
+        if (!rgba) return false;
+    }
+    FIBITMAP* from = direct ? dib : rgba;
+    const int w = static_cast<int>(FreeImage_GetWidth(from)), h = static_cast<int>(FreeImage_GetHeight(from));
+    const int step = (direct ? static_cast<int>(bpp) : 32) / 8;
+    pixels.clear();
+    pixels.reserve(static_cast<size_t>(w) * h);
+    std::vector<uint32_t> line(static_cast<size_t>(w));
+    for (int y = 0; y < h; ++y) {
+        const BYTE* row = FreeImage_GetScanLine(from, h - 1 - y);
+        const size_t at = pixels.size();
+        if (step == 4 && kRowsAreWords) {
+            pixels.insert(pixels.end(), reinterpret_cast<const uint32_t*>(row),
+                          reinterpret_cast<const uint32_t*>(row) + w);
+        } else {
+            for (int x = 0; x < w; ++x, row += step)
+                line[x] = (step == 4 ? uint32_t(row[FI_RGBA_ALPHA]) << 24 : 0xFF000000u) |
+                          (uint32_t(row[FI_RGBA_RED]) << 16) | (uint32_t(row[FI_RGBA_GREEN]) << 8) |
+                          uint32_t(row[FI_RGBA_BLUE]);
+            pixels.insert(pixels.end(), line.begin(), line.end());
+        }
+        if (cells) MarkOpaqueCells(pixels.data() + at, y, w, h, *cells);
+    }
+    if (rgba) FreeImage_Unload(rgba);
     return true;
 }
 
@@ -292,8 +340,14 @@ bool Texture::Load(std::string file, ResourceManager*)
     m_Transparent = m_PixelFormat == 21;
     const bool hasTransparency = FreeImage_IsTransparent(dib) != FALSE;
 
+    // Opacity map. A cell is open when any pixel in it is at least half
+    // opaque; open cells spread to their four neighbours so that the edges
+    // of a picture stay easy to hit.
+    bool cells[AlphaCells][AlphaCells];
+    for (auto& column : cells)
+        for (bool& cell : column) cell = !hasTransparency;
     std::vector<uint32_t> pixels;
-    bool converted = ToPixels(dib, pixels);
+    bool converted = ToPixels(dib, pixels, hasTransparency ? &cells : nullptr);
     FreeImage_Unload(dib);
     if (!converted) {
         ReleaseBudget();
@@ -315,7 +369,7 @@ bool Texture::Load(std::string file, ResourceManager*)
     states.addressV = AddressMode::Mirror;
     m_d3dDevice->SetStates(states);
 
-    m_Texture = m_d3dDevice->CreateTexture(m_Width, m_Height, pixels.data());
+    m_Texture = m_d3dDevice->CreateTexture(m_Width, m_Height, std::move(pixels));
     if (!m_Texture) {
         ReleaseBudget();
         std::printf("Failed to load texture: '%s'\n", file.c_str());
@@ -323,28 +377,7 @@ bool Texture::Load(std::string file, ResourceManager*)
     }
     std::printf("Loaded Texture: '%s'\n", file.c_str());
     std::printf("\t\tImage info:\tWidth: %d\tHeight %d Format %d\n", m_Width, m_Height, m_PixelFormat);
-
-    // Opacity map. A cell is open when any pixel in it is at least half
-    // opaque; open cells spread to their four neighbours so that the edges
-    // of a picture stay easy to hit.
-    for (auto& column : alphaValues)
-        for (bool& cell : column) cell = !hasTransparency;
-    if (hasTransparency) {
-        for (int top = 0; top < m_Height; ++top) {
-            const int fromBottom = m_Height - 1 - top;
-            const int r = AlphaCells - 1 - static_cast<int>((int64_t)AlphaCells * fromBottom / m_Height);
-            const uint32_t* row = &pixels[static_cast<size_t>(top) * m_Width];
-            for (int x = 0; x < m_Width; ++x) {
-                if ((row[x] >> 24) < 128) continue;
-                const int c = static_cast<int>((int64_t)AlphaCells * x / m_Width);
-                alphaValues[c][r] = true;
-                if (c > 0) alphaValues[c - 1][r] = true;
-                if (c < AlphaCells - 1) alphaValues[c + 1][r] = true;
-                if (r > 0) alphaValues[c][r - 1] = true;
-                if (r < AlphaCells - 1) alphaValues[c][r + 1] = true;
-            }
-        }
-    }
+    std::memcpy(alphaValues, cells, sizeof cells);
     return true;
 }
 

@@ -15,10 +15,8 @@ using soft::kRun;
 
 class SoftwareDevice::Texture : public DeviceTexture {
 public:
-    Texture(std::weak_ptr<const Texture*> bound, int width, int height, const uint32_t* pixels, uint64_t serial)
-        : m_Bound(std::move(bound)),
-          texels(std::make_shared<Texels>(
-              Texels{width, height, std::vector<uint32_t>(pixels, pixels + static_cast<size_t>(width) * height)})),
+    Texture(std::weak_ptr<const Texture*> bound, int width, int height, std::vector<uint32_t>&& pixels, uint64_t serial)
+        : m_Bound(std::move(bound)), texels(std::make_shared<Texels>(Texels{width, height, std::move(pixels)})),
           serial(serial) {}
     ~Texture() override {
         if (auto slot = m_Bound.lock())
@@ -373,7 +371,13 @@ bool SoftwareDevice::ReadFrame(std::vector<uint32_t>& pixels, int& width, int& h
 std::unique_ptr<DeviceTexture> SoftwareDevice::CreateTexture(int width, int height, const uint32_t* pixels) {
     if (width <= 0 || height <= 0 || !pixels)
         return nullptr;
-    return std::make_unique<Texture>(m_Bound, width, height, pixels, ++m_LastSerial);
+    return CreateTexture(width, height, std::vector<uint32_t>(pixels, pixels + static_cast<size_t>(width) * height));
+}
+
+std::unique_ptr<DeviceTexture> SoftwareDevice::CreateTexture(int width, int height, std::vector<uint32_t>&& pixels) {
+    if (width <= 0 || height <= 0 || pixels.size() != static_cast<size_t>(width) * height)
+        return nullptr;
+    return std::make_unique<Texture>(m_Bound, width, height, std::move(pixels), ++m_LastSerial);
 }
 
 // Pixels that do not change keep the content's serial, so that a movie
