@@ -207,10 +207,13 @@ void SoftwareRaster::Draw(const RasterTarget& target, const Command* commands, c
         m_Chunks.resize(chunks);
     for (size_t c = 0; c < chunks; ++c)
         m_Chunks[c].Clear();
-    m_Pool->Run(static_cast<int>(chunks), [&](int c, int) {
-        const size_t first = count * c / chunks, end = count * (c + 1) / chunks;
-        Prepare(m_Chunks[c], commands, texels, first, end, runQuads);
-    });
+    m_Pool->Run(
+        static_cast<int>(chunks),
+        [&](int c, int) {
+            const size_t first = count * c / chunks, end = count * (c + 1) / chunks;
+            Prepare(m_Chunks[c], commands, texels, first, end, runQuads);
+        },
+        true);
     for (size_t c = chunks; c < m_Chunks.size(); ++c)
         m_Chunks[c].Clear();
     // Strips of 32 rows keep a strip's pixels in the cache while its
