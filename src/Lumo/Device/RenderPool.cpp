@@ -57,15 +57,35 @@ void RenderPool::Run(int count, const std::function<void(int, int)>& job, bool a
         m_Count = count;
         m_Next.store(0, std::memory_order_relaxed);
         m_Open = true;
+        m_Warm = false;
         m_Linger = anotherFollows;
         m_Generation.fetch_add(1, std::memory_order_release);
     }
     m_Wake.notify_all();
     Take(job, count, 0);
+    // The others are on their last jobs: looking out for them a moment saves
+    // being woken.
+    const auto until = std::chrono::steady_clock::now() + kLinger;
+    for (int spins = 0; m_Working.load(std::memory_order_acquire) != 0; ++spins) {
+        Pause();
+        if (spins % 64 == 63 && std::chrono::steady_clock::now() >= until)
+            break;
+    }
     std::unique_lock<std::mutex> lock(m_Mutex);
     m_Left.wait(lock, [this] { return m_Active == 0; });
     m_Open = false;
     m_Job = nullptr;
+}
+
+void RenderPool::WakeUp() {
+    if (m_Workers.empty())
+        return;
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        m_Warm = true;
+        m_Generation.fetch_add(1, std::memory_order_release);
+    }
+    m_Wake.notify_all();
 }
 
 void RenderPool::Work(int worker) {
@@ -85,14 +105,19 @@ void RenderPool::Work(int worker) {
         if (m_Stopping)
             return;
         seen = m_Generation.load(std::memory_order_relaxed);
-        if (!m_Open)
-            continue;  // that Run is over already
+        if (!m_Open) {
+            // That Run is over already, or a Run is about to come.
+            linger = m_Warm;
+            continue;
+        }
         ++m_Active;
+        m_Working.fetch_add(1, std::memory_order_relaxed);
         const std::function<void(int, int)>& job = *m_Job;
         const int count = m_Count;
         linger = m_Linger;
         lock.unlock();
         Take(job, count, worker);
+        m_Working.fetch_sub(1, std::memory_order_release);
         lock.lock();
         if (--m_Active == 0)
             m_Left.notify_one();

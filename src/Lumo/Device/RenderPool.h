@@ -34,6 +34,9 @@ public:
     // pool's threads: what a job may use alone. anotherFollows: the caller
     // runs the next jobs right after.
     void Run(int count, const std::function<void(int index, int worker)>& job, bool anotherFollows = false);
+    // A Run comes soon: sleeping threads wake and look out for it, so that
+    // their waking up overlaps what the caller does first.
+    void WakeUp();
 
 private:
     void Work(int worker);
@@ -46,6 +49,8 @@ private:
     bool m_Stopping = false;
     bool m_Open = false;        // the current Run still takes threads in
     bool m_Linger = false;      // the current Run said another follows
+    bool m_Warm = false;        // WakeUp was called since the last Run began
+    std::atomic<int> m_Working{0};  // pool threads still taking jobs of the current Run
     int m_Active = 0;           // pool threads in the current Run
     const std::function<void(int, int)>* m_Job = nullptr;
     int m_Count = 0;

@@ -199,6 +199,8 @@ void SoftwareRaster::Draw(const RasterTarget& target, const Command* commands, c
                           size_t count, const Vertex* runQuads) {
     m_Target = target;
     const int threads = Threads();
+    // Sleeping threads wake while the caller starts on the set-up.
+    m_Pool->WakeUp();
     // Commands are set up in chunks, in parallel when there are threads.
     constexpr size_t kChunkCommands = 256;
     const size_t chunks = threads == 1 ? 1 : std::clamp<size_t>((count + kChunkCommands - 1) / kChunkCommands, 1,
