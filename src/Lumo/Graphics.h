@@ -65,6 +65,9 @@ public:
     // Waits, in a window on the real clock, until the next frame is due;
     // SwapBuffers does. A pass that draws nothing calls it so as not to spin.
     void PacePresent();
+    // A frame presented now would be shown without waiting for its turn
+    // (always, headless or on the virtual clock).
+    bool PresentDue() const;
     void SetColor(float r, float g, float b, float a) { activeColor = Color(r, g, b, a); }
     // chapter: 0 loading picture, 1..5 that chapter's, 100 publisher logo,
     // 101 studio logo, other values chapter 1. The progress bar (progress 0
