@@ -103,6 +103,7 @@ void SoftwareDevice::ForgetFrame() {
     m_Frame.clear();
     m_FrameQuads.clear();
     m_FrameTexels.clear();
+    m_HeldTexels.clear();
     m_Drawn = 0;
 }
 
@@ -184,7 +185,9 @@ void SoftwareDevice::Record(Command c, const TexelsRef& texels, const Vertex* ru
         }
     }
     m_Frame.push_back(c);
-    m_FrameTexels.push_back(texels);
+    m_FrameTexels.push_back(texels.get());
+    if (texels && (m_HeldTexels.empty() || m_HeldTexels.back() != texels))
+        m_HeldTexels.push_back(texels);
     if (c.kind == kRun)
         m_FrameQuads.insert(m_FrameQuads.end(), runQuads, runQuads + 4 * static_cast<size_t>(c.runLength));
     if (m_Reusable && (m_Frame.size() > kMaxKeptCommands || m_FrameQuads.size() > 4 * kMaxKeptRunQuads))
@@ -251,7 +254,8 @@ void SoftwareDevice::Flush() {
     m_BackStale = false;
     m_BackLost = false;
     for (size_t i = m_Drawn; i < m_FrameTexels.size(); ++i)
-        m_FrameTexels[i].reset();
+        m_FrameTexels[i] = nullptr;
+    m_HeldTexels.clear();
     m_Drawn = m_Frame.size();
     if (pending > 0)
         m_Waiting = false;

@@ -195,7 +195,7 @@ bool SoftwareRaster::SetInstructionSet(InstructionSet set) {
     return true;
 }
 
-void SoftwareRaster::Draw(const RasterTarget& target, const Command* commands, const TexelsRef* texels,
+void SoftwareRaster::Draw(const RasterTarget& target, const Command* commands, const Texels* const* texels,
                           size_t count, const Vertex* runQuads) {
     m_Target = target;
     const int threads = Threads();
@@ -218,9 +218,9 @@ void SoftwareRaster::Draw(const RasterTarget& target, const Command* commands, c
         true);
     for (size_t c = chunks; c < m_Chunks.size(); ++c)
         m_Chunks[c].Clear();
-    // Strips of 32 rows keep a strip's pixels in the cache while its
-    // commands are drawn; with many threads, 16 share the work out more evenly.
-    Bin(threads <= 4 ? 32 : 16);
+    // A strip's set-up costs every shape in it, and a thread waits for the
+    // last strip: about three strips a thread, of 16 to 128 rows.
+    Bin(StripRows(target.height, threads));
     for (auto& scratch : m_Scratch)
         if (scratch.size() < static_cast<size_t>(target.width))
             scratch.assign(static_cast<size_t>(target.width), 0);
@@ -228,17 +228,22 @@ void SoftwareRaster::Draw(const RasterTarget& target, const Command* commands, c
                 [this](int job, int worker) { DrawStrip(static_cast<int>(m_Order[job]), worker); });
 }
 
-void SoftwareRaster::Prepare(Chunk& chunk, const Command* commands, const TexelsRef* texels, size_t first,
+int SoftwareRaster::StripRows(int height, int threads) {
+    const int rows = height / (3 * std::max(threads, 1));
+    return std::clamp(rows / 16 * 16, 16, 128);
+}
+
+void SoftwareRaster::Prepare(Chunk& chunk, const Command* commands, const Texels* const* texels, size_t first,
                              size_t end, const Vertex* runQuads) const {
     for (size_t i = first; i < end; ++i) {
         const Command& c = commands[i];
         if (c.kind == kClear) {
             chunk.shapes.push_back(Shape{Shape::Clear, c.clip[1], c.clip[3], c.clip[0], c.clip[2], 0, c.clearColor});
         } else if (c.kind == kQuad) {
-            PrepareQuad(chunk, c.quad, c, texels[i].get());
+            PrepareQuad(chunk, c.quad, c, texels[i]);
         } else if (c.kind == kRun) {
             for (uint32_t q = 0; q < c.runLength; ++q)
-                PrepareQuad(chunk, runQuads + 4 * (static_cast<size_t>(c.runFirst) + q), c, texels[i].get());
+                PrepareQuad(chunk, runQuads + 4 * (static_cast<size_t>(c.runFirst) + q), c, texels[i]);
         }
     }
 }
