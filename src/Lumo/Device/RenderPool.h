@@ -45,16 +45,18 @@ private:
     std::vector<std::thread> m_Workers;
     std::mutex m_Mutex;
     std::condition_variable m_Wake, m_Left;
-    std::atomic<uint64_t> m_Generation{0};  // one more for every Run
+    // Each on a cache line of its own: the threads looking out read the
+    // generation while those at work take jobs from the counter.
+    alignas(64) std::atomic<uint64_t> m_Generation{0};  // one more for every Run
     bool m_Stopping = false;
     bool m_Open = false;        // the current Run still takes threads in
     bool m_Linger = false;      // the current Run said another follows
     bool m_Warm = false;        // WakeUp was called since the last Run began
-    std::atomic<int> m_Working{0};  // pool threads still taking jobs of the current Run
+    alignas(64) std::atomic<int> m_Working{0};  // pool threads still taking jobs of the current Run
     int m_Active = 0;           // pool threads in the current Run
     const std::function<void(int, int)>* m_Job = nullptr;
     int m_Count = 0;
-    std::atomic<int> m_Next{0};
+    alignas(64) std::atomic<int> m_Next{0};
 };
 
 } // namespace lumo
