@@ -1,4 +1,5 @@
 #include "FlashPlayer/FlashPlayer.h"
+#include "Lumo/Trace.h"
 #include "Game/CommandLine.h"
 #include "Game/Game.h"
 #include "Tools/AuthorTools.h"
@@ -55,7 +56,7 @@ void sendTracesToFiles()
     const int err = ::open((folder + "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     const int terminal = ::fcntl(2, F_DUPFD_CLOEXEC, 3);
     if (out < 0 || err < 0 || terminal < 0) {
-        Notice::say("cannot write the traces to " + folder + "stdout.txt and stderr.txt (" + std::strerror(errno) +
+        lumo::Trace::notice("cannot write the traces to " + folder + "stdout.txt and stderr.txt (" + std::strerror(errno) +
                     "); they stay on the terminal");
         for (int fd : {out, err, terminal})
             if (fd >= 0) ::close(fd);
@@ -67,7 +68,7 @@ void sendTracesToFiles()
     ::dup2(err, 2);
     ::close(out);
     ::close(err);
-    Notice::setTerminal(terminal);
+    lumo::Trace::setTerminal(terminal);
 }
 
 void registerFlashCallbacks()
@@ -79,7 +80,7 @@ void registerFlashCallbacks()
     flash::registerCommandHandler([](const std::string&, const std::string&) {});
     if (flash::verboseParse()) {
         flash::registerLogHandler([](bool error, const std::string& text) {
-            std::printf("%s%s\n", error ? "Error: " : "SWF Log: ", text.c_str());
+            lumo::Trace::out("%s%s\n", error ? "Error: " : "SWF Log: ", text.c_str());
         });
     }
 }
@@ -93,15 +94,15 @@ int main(int argc, char** argv)
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     CommandLine cli;
     if (!cli.parse(argc, argv)) {
-        std::fprintf(stderr, "gloamery: %s\nTry 'gloamery --help'.\n", cli.error.c_str());
+        lumo::Trace::problem("gloamery: %s\nTry 'gloamery --help'.\n", cli.error.c_str());
         return 2;
     }
     if (cli.exitNow) {
-        std::fputs(cli.message.c_str(), stdout);
+        lumo::Trace::say(lumo::Trace::Level::Out, cli.message.c_str());
         return 0;
     }
     if (cli.options.reference) {
-        std::fputs(WorldReference::markdown().c_str(), stdout);
+        lumo::Trace::say(lumo::Trace::Level::Out, WorldReference::markdown().c_str());
         return 0;
     }
     LaunchOptions& launch = Game::launchOptions();
@@ -113,14 +114,14 @@ int main(int argc, char** argv)
     script.baseDir = startDir;
     bool scripted = !launch.scriptFile.empty();
     if (scripted && !script.load(absoluteFrom(startDir, launch.scriptFile))) {
-        std::fprintf(stderr, "gloamery: %s\n", script.error.c_str());
+        lumo::Trace::problem("gloamery: %s\n", script.error.c_str());
         return 2;
     }
     // The checker's report is its output: it stays on the terminal.
     if (!launch.verbose && !launch.check) sendTracesToFiles();
 
     if (!launch.dataDir.empty() && ::chdir(launch.dataDir.c_str()) != 0) {
-        std::fprintf(stderr, "gloamery: cannot enter the game folder '%s': %s\n", launch.dataDir.c_str(),
+        lumo::Trace::problem("gloamery: cannot enter the game folder '%s': %s\n", launch.dataDir.c_str(),
                      std::strerror(errno));
         return 2;
     }
@@ -133,7 +134,7 @@ int main(int argc, char** argv)
         check.firstScene = firstScene;
         check.run(config.gameFile, config.mainMenuScene);
         check.readAsTheGameDoes();
-        std::fputs(check.report().c_str(), stdout);
+        lumo::Trace::say(lumo::Trace::Level::Out, check.report().c_str());
         return check.errors() > 0 ? 1 : 0;
     }
 
@@ -176,7 +177,7 @@ int main(int argc, char** argv)
         check.addLoaderReports(slips);
         const std::string said = check.silentSummary(
             "gloamery --check" + (launch.dataDir.empty() ? std::string() : " --data " + launch.dataDir));
-        if (!said.empty()) Notice::say(said);
+        if (!said.empty()) lumo::Trace::notice(said);
     }
     // The screenshot key in every run; the other author tools with --author.
     // (Its face lives on the window's device: it goes before the game.)
@@ -186,7 +187,7 @@ int main(int argc, char** argv)
     if (!launch.startScene.empty()) {
         std::string why;
         if (!tools->enterAtStart(launch.startScene, why)) {
-            Notice::say(why);
+            lumo::Trace::notice(why);
             game->overlay = nullptr;
             tools.reset();
             game.reset();
@@ -210,7 +211,7 @@ int main(int argc, char** argv)
             break;
         }
         if (scripted && !script.beforePass(*game)) {
-            Notice::say(script.error);
+            lumo::Trace::notice(script.error);
             status = 2;
             break;
         }
@@ -218,7 +219,7 @@ int main(int argc, char** argv)
             // As the window's close button: the game shuts down normally.
             lumo::Input* in = game->lumoEngineInstance ? game->lumoEngineInstance->InputDevice : nullptr;
             if (!in || !in->Inject(lumo::InputEvent::Quit())) {
-                Notice::say("the closing of the window after " + std::to_string(passes) +
+                lumo::Trace::notice("the closing of the window after " + std::to_string(passes) +
                             " passes could not be delivered");
                 status = 2;
                 break;
@@ -235,7 +236,7 @@ int main(int argc, char** argv)
     if (!launch.exitDumpFile.empty()) {
         std::string why;
         if (!StateDump::write(*game, absoluteFrom(startDir, launch.exitDumpFile), why, tools.get())) {
-            Notice::say(why);
+            lumo::Trace::notice(why);
             if (status == 0) status = 2;
         }
     }

@@ -5,12 +5,14 @@
 
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 const size_t kQuoteLimit = 60;
@@ -37,9 +39,9 @@ std::string shortNumber(double v)
 
 } // namespace
 
-AttributeReader::AttributeReader(TiXmlElement* e, const char* w) : element(e), where(w ? w : "") {}
-
 void AttributeReader::listen(Listener l) { listener() = std::move(l); }
+
+bool AttributeReader::listening() { return static_cast<bool>(listener()); }
 
 void AttributeReader::tell(const char* name, Asked::How how, bool present, const std::string& standing)
 {
@@ -52,24 +54,86 @@ void AttributeReader::tell(const char* name, Asked::How how, bool present, const
     listener()(asked);
 }
 
+AttributeReader::AttributeReader(TiXmlElement* e, const char* w, Reporting r, const char* n)
+    : element(e), where(w ? w : ""), numbersWhere(nullptr), reporting(r), noun(n ? n : "Attribute")
+{
+    // The first world reader of an element is the one code handed only the
+    // element reads through.
+    if (element && reporting == WorldElement && !element->GetUserData()) {
+        element->SetUserData(this);
+        attached = true;
+    }
+}
+
+AttributeReader::~AttributeReader()
+{
+    if (unknownAtEnd) reportUnknown();
+    if (attached) element->SetUserData(nullptr);
+}
+
+AttributeReader& AttributeReader::on(TiXmlElement* e)
+{
+    if (e && e->GetUserData()) return *static_cast<AttributeReader*>(e->GetUserData());
+    // An element read on its own: the one loose reader, turned to it, which
+    // reports its numbers under its tag.
+    static AttributeReader* loose = new AttributeReader(nullptr, "", WorldElement);
+    loose->element = e;
+    loose->numbersWhere = e ? e->Value() : "";
+    loose->knownCount = 0;
+    loose->moreKnown.clear();
+    return *loose;
+}
+
+void AttributeReader::markKnown(const char* name)
+{
+    note(name);
+    if (listening()) tell(name, Asked::Known, false, "");
+}
+
+void AttributeReader::note(const char* name)
+{
+    if (!name || isKnown(name)) return;
+    if (knownCount < InlineNames) known[knownCount++] = name;
+    else moreKnown.push_back(name);
+}
+
+bool AttributeReader::isKnown(const std::string& name) const
+{
+    for (int i = 0; i < knownCount; ++i)
+        if (name == known[i]) return true;
+    for (const char* k : moreKnown)
+        if (name == k) return true;
+    return false;
+}
+
 const char* AttributeReader::lookUp(const char* name)
 {
-    known.insert(name);
+    note(name);
     return element ? element->Attribute(name) : nullptr;
 }
 
 const char* AttributeReader::text(const char* name)
 {
     const char* v = lookUp(name);
-    tell(name, Asked::Text, v != nullptr, "");
+    if (listening()) tell(name, Asked::Text, v != nullptr, "");
     return v;
+}
+
+bool AttributeReader::expect(const char* name)
+{
+    if (has(name)) return true;
+    reportMissing(name);
+    return false;
 }
 
 bool AttributeReader::readString(const char* name, std::string& out)
 {
     const char* v = lookUp(name);
-    tell(name, Asked::Text, v != nullptr, out);
-    if (!v) return false;
+    if (listening()) tell(name, Asked::Text, v != nullptr, out);
+    if (!v) {
+        reportMissing(name);
+        return false;
+    }
     out = v;
     return true;
 }
@@ -77,8 +141,11 @@ bool AttributeReader::readString(const char* name, std::string& out)
 bool AttributeReader::readInt(const char* name, int& out)
 {
     const char* v = lookUp(name);
-    tell(name, Asked::Whole, v != nullptr, std::to_string(out));
-    if (!v) return false;
+    if (listening()) tell(name, Asked::Whole, v != nullptr, std::to_string(out));
+    if (!v) {
+        reportMissing(name);
+        return false;
+    }
     bool ok = true;
     out = parseInt(v, ok);
     if (!ok) reportBadNumber(name, v, std::to_string(out));
@@ -88,8 +155,11 @@ bool AttributeReader::readInt(const char* name, int& out)
 bool AttributeReader::readFloat(const char* name, float& out)
 {
     const char* v = lookUp(name);
-    tell(name, Asked::Number, v != nullptr, shortNumber(out));
-    if (!v) return false;
+    if (listening()) tell(name, Asked::Number, v != nullptr, shortNumber(out));
+    if (!v) {
+        reportMissing(name);
+        return false;
+    }
     bool ok = true;
     out = parseFloat(v, ok);
     if (!ok) reportBadNumber(name, v, std::to_string(out));
@@ -107,20 +177,26 @@ bool AttributeReader::readWhole(const char* name, float& out)
 bool AttributeReader::readTrue(const char* name, bool& out)
 {
     const char* v = lookUp(name);
-    tell(name, Asked::TrueSets, v != nullptr, out ? "true" : "false");
-    if (!v) return false;
-    out = std::string(v) == "true";
-    checkBoolean(element, where, name, v, out);
+    if (listening()) tell(name, Asked::TrueSets, v != nullptr, out ? "true" : "false");
+    if (!v) {
+        reportMissing(name);
+        return false;
+    }
+    out = std::strcmp(v, "true") == 0;
+    checkFlag(name, v, out);
     return true;
 }
 
 bool AttributeReader::readNotFalse(const char* name, bool& out)
 {
     const char* v = lookUp(name);
-    tell(name, Asked::FalseClears, v != nullptr, out ? "true" : "false");
-    if (!v) return false;
-    out = std::string(v) != "false";
-    checkBoolean(element, where, name, v, out);
+    if (listening()) tell(name, Asked::FalseClears, v != nullptr, out ? "true" : "false");
+    if (!v) {
+        reportMissing(name);
+        return false;
+    }
+    out = std::strcmp(v, "false") != 0;
+    checkFlag(name, v, out);
     return true;
 }
 
@@ -168,25 +244,31 @@ std::string AttributeReader::elementText(const TiXmlElement* element)
 
 void AttributeReader::reportOne(const char* name) const
 {
-    logger.log(Logger::MessageWarning, where + " : Unknown attribute " + quote(name) + " ignored.");
+    logger.log(Logger::MessageWarning, std::string(where) + " : Unknown attribute " + quote(name) + " ignored.");
     if (!Diagnostics::active()) return;
-    const std::string best = Diagnostics::nearest(name, std::vector<std::string>(known.begin(), known.end()));
+    // In name order, each once: the order a tie between suggestions is broken by.
+    std::vector<std::string> names(known, known + knownCount);
+    names.insert(names.end(), moreKnown.begin(), moreKnown.end());
+    std::sort(names.begin(), names.end());
+    const std::string best = Diagnostics::nearest(name, names);
     Diagnostics::report(element ? element->Row() : 0, false,
                         "unknown attribute " + quote(name) + " of " + elementText(element) +
                             (best.empty() ? "" : " (did you mean " + best + "?)"),
                         true);
 }
 
-void AttributeReader::reportBadNumber(const char* name, const char* value, const std::string& readAs) const
+void AttributeReader::reportMissing(const char* name) const
 {
-    reportBadNumber(element, where, name, value, readAs);
+    if (reporting != SettingsFile) return;
+    logger.log(Logger::MessageWarning, where, " : ", noun, " '", name, "' not found. Using default values.");
 }
 
-void AttributeReader::reportBadNumber(TiXmlElement* element, const std::string& where, const char* name,
-                                      const char* value, const std::string& readAs)
+void AttributeReader::reportBadNumber(const char* name, const char* value, const std::string& readAs) const
 {
-    logger.log(Logger::MessageWarning, where + " : Attribute '" + std::string(name) + "' is not a number: " +
-                                           quote(value) + ", read as " + readAs + ".");
+    if (reporting != WorldElement) return;
+    logger.log(Logger::MessageWarning, std::string(numbersWhere ? numbersWhere : where) + " : Attribute '" +
+                                           std::string(name) + "' is not a number: " + quote(value) + ", read as " +
+                                           readAs + ".");
     if (!Diagnostics::active()) return;
     Diagnostics::report(element ? element->Row() : 0, false,
                         "the attribute '" + std::string(name) + "' of " + elementText(element) +
@@ -194,14 +276,13 @@ void AttributeReader::reportBadNumber(TiXmlElement* element, const std::string& 
                         true);
 }
 
-void AttributeReader::checkBoolean(TiXmlElement* element, const std::string& where, const char* name,
-                                  const char* value, bool readAs)
+void AttributeReader::checkFlag(const char* name, const char* value, bool readAs) const
 {
-    if (!value || std::string(value) == "true" || std::string(value) == "false") return;
+    if (reporting == Quiet || !value || std::strcmp(value, "true") == 0 || std::strcmp(value, "false") == 0) return;
     tell(name, Asked::Flag, true, readAs ? "true" : "false");
     const std::string as = readAs ? "true" : "false";
-    logger.log(Logger::MessageWarning, where + " : Attribute '" + std::string(name) + "' is neither true nor false: " +
-                                           quote(value) + ", read as " + as + ".");
+    logger.log(Logger::MessageWarning, std::string(where) + " : Attribute '" + std::string(name) +
+                                           "' is neither true nor false: " + quote(value) + ", read as " + as + ".");
     if (!Diagnostics::active()) return;
     Diagnostics::report(element ? element->Row() : 0, false,
                         "the attribute '" + std::string(name) + "' of " + elementText(element) +

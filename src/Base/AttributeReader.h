@@ -2,22 +2,49 @@
 #define GLOAMERY_ATTRIBUTEREADER_H
 
 #include <functional>
-#include <set>
 #include <string>
+#include <vector>
 
 class TiXmlElement;
 
-// Reads the attributes of one world element leniently (numbers as atoi/atof
-// read them, flags by their exact text) and reports, under the reader's
-// name, every value that is not what it claims to be and every attribute
-// that nothing asked for.
+// The one reader of element attributes: world files, resource lists,
+// settings and the actions' and conditions' attributes. Values are read
+// leniently (numbers as atoi/atof read them, saturated and never infinite;
+// flags by their exact text); an absent attribute leaves the value alone and
+// answers false. What the reader says about the element depends on what it
+// reads:
+//  - a world element: values that are not the numbers they claim to be, and
+//    (asked) every attribute that nothing asked for, each as a warning in
+//    the log and a line for the world checker;
+//  - a settings file: only the attributes it expected and did not find
+//    ("<where> : Attribute 'x' not found. Using default values.");
+//  - quiet: nothing.
+// Every reader also reports flags that are neither "true" nor "false" (as
+// they are read), except a quiet one. While it lives, a world element's
+// reader is the element's reader (AttributeReader::on), so code that is
+// handed only the element reads through it. Look-ups allocate nothing
+// unless a listener is installed.
 class AttributeReader {
 public:
-    AttributeReader(TiXmlElement* element, const char* where);
+    enum Reporting { WorldElement, SettingsFile, Quiet };
+
+    // `where` names the reader in its messages ("Frame::read()"); a settings
+    // reader names what it misses with `noun` ("Attribute", "Option").
+    AttributeReader(TiXmlElement* element, const char* where, Reporting reporting = WorldElement,
+                    const char* noun = "Attribute");
+    ~AttributeReader();
+    AttributeReader(const AttributeReader&) = delete;
+    AttributeReader& operator=(const AttributeReader&) = delete;
+
+    // The reader the element is being read with, else one of its own that
+    // reports under the element's tag.
+    static AttributeReader& on(TiXmlElement* element);
 
     // The attribute's text, or null when absent; the name counts as known.
     const char* text(const char* name);
     bool has(const char* name) { return text(name) != nullptr; }
+    // Whether the attribute is there; a settings reader says when it is not.
+    bool expect(const char* name);
     bool readString(const char* name, std::string& out);
     // Decimal integer; text that is not one reads as its numeric prefix (0
     // without one) and is reported; values beyond int saturate.
@@ -30,13 +57,17 @@ public:
     bool readTrue(const char* name, bool& out);
     // False only for the exact text "false".
     bool readNotFalse(const char* name, bool& out);
-    // (Both report a text that is neither "true" nor "false", as it is read.)
-    void markKnown(const char* name)
-    {
-        known.insert(name);
-        tell(name, Asked::Known, false, "");
-    }
-    bool isKnown(const std::string& name) const { return known.count(name) != 0; }
+    // Says that a flag's text (null: absent) is neither "true" nor "false",
+    // and what the game reads it as.
+    void checkFlag(const char* name, const char* value, bool readAs) const;
+    // Numbers are reported under another name than the reader's own (the
+    // scripts' attributes: the element's tag).
+    void reportNumbersAs(const char* name) { numbersWhere = name; }
+    // The attributes nothing asked for are reported when the reader goes.
+    void reportUnknownWhenDone() { unknownAtEnd = true; }
+    // `name` must outlive the reader (a literal, or a member of the object read).
+    void markKnown(const char* name);
+    bool isKnown(const std::string& name) const;
     // Every attribute of the element that was never asked for, except those
     // the filter accepts, as one warning each.
     template <class Filter> void reportUnknown(Filter accepts) const;
@@ -52,14 +83,6 @@ public:
     static float parseFloat(const char* text, bool& ok);
     // Text for a log line: long values are cut.
     static std::string quote(const char* text);
-    // Says that an attribute's value is not the number it should be (also
-    // for readers that do not go through an AttributeReader).
-    static void reportBadNumber(TiXmlElement* element, const std::string& where, const char* name, const char* value,
-                                const std::string& readAs);
-    // Says that a flag's value is neither "true" nor "false" (what the game
-    // reads it as is `readAs`); nothing when it is one of them.
-    static void checkBoolean(TiXmlElement* element, const std::string& where, const char* name, const char* value,
-                             bool readAs);
 
     // While a listener is installed, every reader tells it of each attribute
     // it asks for: how it reads it and, when the attribute is absent, the
@@ -74,27 +97,39 @@ public:
     };
     using Listener = std::function<void(const Asked&)>;
     static void listen(Listener listener);
+    static bool listening();
     static void tell(const char* name, Asked::How how, bool present, const std::string& standing);
     static void tellLookUp(const char* text, const char* what) { tell(text, Asked::LookedUp, true, what); }
 
 private:
     void reportOne(const char* name) const;
-    // The attribute's text, noted as known, without telling the listener.
-    const char* lookUp(const char* name);
     // "'item' 'key'": the element's tag and name, for a checker's line.
     static std::string elementText(const TiXmlElement* element);
     void reportBadNumber(const char* name, const char* value, const std::string& readAs) const;
+    void reportMissing(const char* name) const;
+    // Notes the name as asked for (markKnown also tells a listener).
+    void note(const char* name);
+    const char* lookUp(const char* name);
 
     TiXmlElement* element;
-    std::string where;
-    std::set<std::string> known;
+    const char* where;
+    const char* numbersWhere;
+    Reporting reporting;
+    const char* noun;
+    bool attached = false;
+    bool unknownAtEnd = false;
+    // The names asked for: most elements have few, kept without allocating.
+    static constexpr int InlineNames = 48;
+    const char* known[InlineNames];
+    int knownCount = 0;
+    std::vector<const char*> moreKnown;
 };
 
 #include <tinyxml.h>
 
 template <class Filter> void AttributeReader::reportUnknown(Filter accepts) const
 {
-    if (!element) return;
+    if (!element || reporting != WorldElement) return;
     for (const TiXmlAttribute* a = element->FirstAttribute(); a; a = a->Next()) {
         std::string n = a->Name();
         if (isKnown(n) || accepts(n)) continue;

@@ -1,16 +1,12 @@
 #include "Base/Diagnostics.h"
 
+#include "Lumo/Trace.h"
+
 #include <algorithm>
 #include <utility>
 
 namespace Diagnostics {
 namespace {
-
-Sink& sink()
-{
-    static Sink installed;
-    return installed;
-}
 
 std::string& file()
 {
@@ -42,9 +38,25 @@ size_t editDistance(const std::string& a, const std::string& b)
 
 } // namespace
 
-void install(Sink s) { sink() = std::move(s); }
+// The checker listens on the trace channel's findings.
+void install(Sink s)
+{
+    if (!s) {
+        lumo::Trace::listen(lumo::Trace::Level::Finding, nullptr);
+        return;
+    }
+    lumo::Trace::listen(lumo::Trace::Level::Finding, [s](const lumo::Trace::Message& m) {
+        Report r;
+        r.file = m.file;
+        r.line = m.line;
+        r.warning = m.warning;
+        r.message = m.text;
+        r.silent = m.silent;
+        s(r);
+    });
+}
 
-bool active() { return static_cast<bool>(sink()); }
+bool active() { return lumo::Trace::listened(lumo::Trace::Level::Finding); }
 
 void report(int at, bool warning, const std::string& message, bool silent)
 {
@@ -54,13 +66,14 @@ void report(int at, bool warning, const std::string& message, bool silent)
 void reportAt(const std::string& where, int at, bool warning, const std::string& message, bool silent)
 {
     if (!active()) return;
-    Report r;
-    r.file = where;
-    r.line = at;
-    r.warning = warning;
-    r.message = message;
-    r.silent = silent;
-    sink()(r);
+    lumo::Trace::Message m;
+    m.level = lumo::Trace::Level::Finding;
+    m.text = message;
+    m.file = where;
+    m.line = at;
+    m.warning = warning;
+    m.silent = silent;
+    lumo::Trace::say(m);
 }
 
 FileScope::FileScope(const std::string& f) : previous(file()) { file() = f; }

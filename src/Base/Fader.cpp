@@ -2,7 +2,6 @@
 
 #include "Base/Logger.h"
 
-#include <stdexcept>
 
 void Fader::reset()
 {
@@ -28,29 +27,25 @@ void Fader::fadeOut()
 
 void Fader::update(double scale)
 {
-    try {
-        fadeInCompleted = false;
-        fadeOutCompleted = false;
-        if (fadingIn) {
-            if (alpha < 1.0f) {
-                alpha += static_cast<float>(fadeSpeed * scale);
-                if (alpha > 1.0f) alpha = 1.0f;
-            } else {
-                alpha = 1.0f;
-                fadeInCompleted = true;
-                fadingIn = false;
-            }
-        } else if (fadingOut) {
-            if (alpha > 0.0f) {
-                alpha -= static_cast<float>(fadeSpeed * scale);
-                if (alpha < 0.0f) alpha = 0.0f;
-            } else {
-                alpha = 0.0f;
-                fadeOutCompleted = true;
-                fadingOut = false;
-            }
+    fadeInCompleted = false;
+    fadeOutCompleted = false;
+    if (fadingIn) {
+        if (alpha < 1.0f) {
+            alpha += static_cast<float>(fadeSpeed * scale);
+            if (alpha > 1.0f) alpha = 1.0f;
+        } else {
+            alpha = 1.0f;
+            fadeInCompleted = true;
+            fadingIn = false;
         }
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageError, "Fader::update() : ", e.what());
+    } else if (fadingOut) {
+        if (alpha > 0.0f) {
+            alpha -= static_cast<float>(fadeSpeed * scale);
+            if (alpha < 0.0f) alpha = 0.0f;
+        } else {
+            alpha = 0.0f;
+            fadeOutCompleted = true;
+            fadingOut = false;
+        }
     }
 }

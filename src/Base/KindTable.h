@@ -1,25 +1,40 @@
 #ifndef GLOAMERY_KINDTABLE_H
 #define GLOAMERY_KINDTABLE_H
 
+#include "Base/BindKind.h"
+
 #include <memory>
 #include <string>
 #include <vector>
 
 // A table from element tags to the classes that implement them: the shape of
-// every factory of the world description (actions, conditions, frames,
-// items). Each kind names its tag as Kind::Tag; `code` is the kind code where
-// the family has one; a null `create` is a kind that is known but not
-// available in this version.
+// every kind family of the world description (frames, items, resources,
+// actions, conditions). One row a kind: its tag (Kind::Tag), its class's name
+// as messages give it, the family's kind code where it has one, what a name
+// bound to such an object stands for, and its factory; a null `create` is a
+// kind that is known but not available in this version.
 template <class Base, class... Args> struct KindEntry {
     const char* tag;
+    const char* className;
     int code;
+    BindKind slot;
     std::unique_ptr<Base> (*create)(Args...);
 };
 
-template <class Base, class Kind, class... Args> constexpr KindEntry<Base, Args...> kindEntry(int code = 0)
+template <class Base, class Kind, class... Args>
+constexpr KindEntry<Base, Args...> kindEntry(const char* className, int code = 0, BindKind slot = BindKind::Any)
 {
-    return KindEntry<Base, Args...>{
-        Kind::Tag, code, [](Args... args) -> std::unique_ptr<Base> { return std::make_unique<Kind>(args...); }};
+    return KindEntry<Base, Args...>{Kind::Tag, className, code, slot,
+                                    [](Args... args) -> std::unique_ptr<Base> { return std::make_unique<Kind>(args...); }};
+}
+
+// The first entry whose code equals `code`, or null.
+template <class Base, class... Args, size_t N>
+const KindEntry<Base, Args...>* findKindByCode(const KindEntry<Base, Args...> (&table)[N], int code)
+{
+    for (const KindEntry<Base, Args...>& e : table)
+        if (e.code == code) return &e;
+    return nullptr;
 }
 
 // The first entry whose tag equals `tag`, or null.
@@ -47,6 +62,19 @@ std::unique_ptr<Base> createKind(const KindEntry<Base, Args...> (&table)[N], con
 {
     const KindEntry<Base, Args...>* e = findKind(table, tag);
     return e && e->create ? e->create(std::forward<Given>(args)...) : nullptr;
+}
+
+// The same, for a family whose objects keep their kind's class name (in
+// `className`), as their failures are logged under it.
+template <class Base, class... Args, size_t N, class... Given>
+std::unique_ptr<Base> createNamedKind(const KindEntry<Base, Args...> (&table)[N], const std::string& tag,
+                                      Given&&... args)
+{
+    const KindEntry<Base, Args...>* e = findKind(table, tag);
+    if (!e || !e->create) return nullptr;
+    std::unique_ptr<Base> object = e->create(std::forward<Given>(args)...);
+    object->className = e->className;
+    return object;
 }
 
 #endif

@@ -1,5 +1,6 @@
 #include "Base/Logger.h"
 
+#include "Lumo/Trace.h"
 #include "Lumo/FileWriter.h"
 
 #include <cerrno>
@@ -36,7 +37,7 @@ void Logger::echo(const char* text)
     initialized = true;
     if (fd < 0) {
         // Said once on standard error: there is no log to say it in.
-        if (!refused.empty() && !reported) std::fprintf(stderr, "gloamery: the log %s\n", refused.c_str());
+        if (!refused.empty() && !reported) lumo::Trace::problem("gloamery: the log %s\n", refused.c_str());
         reported = reported || !refused.empty();
         return;
     }
@@ -47,6 +48,12 @@ void Logger::echo(const char* text)
 }
 
 void Logger::echoBreak() { echo("\n"); }
+
+Logger::Logger()
+{
+    for (lumo::Trace::Level level : {lumo::Trace::Level::Info, lumo::Trace::Level::Warning, lumo::Trace::Level::Error})
+        lumo::Trace::listen(level, [this](const lumo::Trace::Message& m) { echo(m.text.c_str()); });
+}
 
 void Logger::writeLine(MessageType type, const std::string& message)
 {
@@ -66,5 +73,8 @@ void Logger::writeLine(MessageType type, const std::string& message)
     default: break;
     }
     // One write per line: a line is never interleaved with another's pieces.
-    echo((line + "\n").c_str());
+    const lumo::Trace::Level level = type == MessageWarning ? lumo::Trace::Level::Warning
+                                     : type == MessageError ? lumo::Trace::Level::Error
+                                                            : lumo::Trace::Level::Info;
+    lumo::Trace::say(level, line + "\n");
 }

@@ -4,13 +4,17 @@
 #include <string>
 #include <type_traits>
 
-// Timestamped lines in one text file, written only while usingLog is on.
+// The game's log: timestamped lines said on lumo::Trace's log levels, which
+// the logger hears and writes to one text file, only while usingLog is on.
 // Each line opens, appends and closes the file, so a crash loses nothing.
 // The file is never written through a symbolic link, nor outside the world's
 // folder when its name is relative.
 class Logger {
 public:
     enum MessageType { MessageInfo = 0, MessageWarning = 1, MessageError = 2 };
+
+    // Listens on the log levels.
+    Logger();
 
     void echo(const char* text);
     void echoBreak();

@@ -1,5 +1,6 @@
 #include "Game/Game.h"
 
+#include "Lumo/Trace.h"
 #include "Game/GameMedia.h"
 #include "World/BindingManager.h"
 #include "Settings/Config.h"
@@ -10,6 +11,7 @@
 #include "World/Item.h"
 #include "World/Scene.h"
 #include "World/UserManager.h"
+#include "Base/Guarded.h"
 #include "Base/Logger.h"
 #include "Base/Notice.h"
 #include "Lumo/Clock.h"
@@ -34,7 +36,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <stdexcept>
 #include <sys/stat.h>
 
 namespace {
@@ -45,24 +46,41 @@ Game::Game() { connectContext(); }
 
 void Game::connectContext()
 {
+    // The parts not made yet stay the context's null objects.
+    context.detach();
     context.world = &world;
     context.session = &session;
     context.progress = &progress;
-    context.config = config.get();
-    context.resources = resourceManager.get();
-    context.defaults = defaultResources.get();
-    context.bindings = bindingManager.get();
-    context.options = options.get();
     context.game = this;
-    context.inventory = inventory.get();
-    context.users = userManager.get();
-    context.video = lumoEngineInstance ? lumoEngineInstance->VideoDevice : nullptr;
-    context.input = lumoEngineInstance ? lumoEngineInstance->InputDevice : nullptr;
     context.readAction = [](TiXmlElement* element, WorldContext& c) -> std::unique_ptr<Reaction> {
         return Action::readAction(element, c);
     };
+    if (config) context.config = config.get();
+    if (resourceManager) context.resources = resourceManager.get();
+    if (defaultResources) context.defaults = defaultResources.get();
+    if (bindingManager) context.bindings = bindingManager.get();
+    if (inventory) context.inventory = inventory.get();
+    if (userManager) context.users = userManager.get();
+    if (lumoEngineInstance) {
+        context.video = lumoEngineInstance->VideoDevice;
+        context.input = lumoEngineInstance->InputDevice;
+    }
     if (resourceManager) resourceManager->monitor = this;
     if (options) options->resources = resourceManager.get();
+}
+
+void Game::setSoundVolume(float level)
+{
+    if (!options || level == options->soundVolume) return;
+    options->soundVolume = level;
+    options->changeSoundVolume();
+}
+
+void Game::setMusicVolume(float level)
+{
+    if (!options || level == options->musicVolume) return;
+    options->musicVolume = level;
+    options->changeMusicVolume(1.0f);
 }
 
 Game::~Game()
@@ -99,21 +117,21 @@ Game* Game::instance()
     // Stored before init(), so that the engine's call-backs during start-up find it.
     pointer = new Game();
     Game* g = pointer;
-    try {
+    guarded(Logger::MessageInfo, "Game::instance", [&] {
         g->lumoEngineInstance = lumo::Engine::Instance();
         g->init();
         if (!g->launchOptions().check && !g->worldFileReadable()) {
             g->noWorld = true;
             g->quit();
-            return g;
+            return;
         }
         int screenWidth = 0, screenHeight = 0;
         lumo::Graphics::DesktopSize(screenWidth, screenHeight);
         g->setupEngine(screenWidth, screenHeight);
         // Without a window there is nothing to play on.
-        if (g->windowFailed) return g;
+        if (g->windowFailed) return;
         g->startWorld();
-        if (g->noWorld) return g;
+        if (g->noWorld) return;
         g->progressStep();
         if (g->userManager) g->userManager->showUsers();
         g->options->changeMusicVolume(1.0f);
@@ -122,12 +140,10 @@ Game* Game::instance()
         g->progressStep();
         g->writeRestartSnapshot();
         g->session.loadingFinished = true;
-        std::printf("Number of loaded resources:%d\n", g->session.loadingProgress);
+        lumo::Trace::out("Number of loaded resources:%d\n", g->session.loadingProgress);
         g->progressStep();
         lumo::Graphics::ShowSystemCursor(false);
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageInfo, "Game::instance() : ", e.what());
-    }
+    });
     return g;
 }
 
@@ -160,7 +176,7 @@ bool Game::makeSaveFolder(const std::string& path)
         if (path[pos] != '/') continue;
         std::string level = path.substr(0, pos);
         if (::mkdir(level.c_str(), 0755) != 0 && errno != EEXIST) {
-            Notice::say("cannot create the save folder '" + level + "': " + std::strerror(errno));
+            lumo::Trace::notice("cannot create the save folder '" + level + "': " + std::strerror(errno));
             return false;
         }
     }
@@ -172,7 +188,7 @@ void Game::createSaveFolder()
     std::string path = saveFolderPath();
     makeSaveFolder(path);
     session.saveFolder = path;
-    std::printf("Save folder:%s\n", session.saveFolder.c_str());
+    lumo::Trace::out("Save folder:%s\n", session.saveFolder.c_str());
 
     // Only a users file that does not exist at all is created: one that exists
     // but cannot be read is the player's data and is left alone.
@@ -181,7 +197,7 @@ void Game::createSaveFolder()
     std::string why;
     if (::stat(users.c_str(), &st) != 0 && errno == ENOENT &&
         !lumo::writeFileAtomically(users, "<?xml version=\"1.0\" ?><users />", &why))
-        Notice::say(why);
+        lumo::Trace::notice(why);
 }
 
 // An earlier run that died while writing may have left the writer's
@@ -202,37 +218,34 @@ void Game::removeStaleTemporaries()
 
 void Game::init()
 {
-    try {
-        session.clickPenaltyTimer.SetInterval(3000);
-        createSaveFolder();
-        config = std::make_unique<Config>(session.saveFolder, &thresholds, &progress.activeSceneName);
-        session.firstSceneName = progress.activeSceneName;
-        session.itemsInChapter[0] = numberOfResources();
-        session.itemsNeedsToBeLoaded = session.itemsInChapter[0];
-        session.resourceEstimate = session.itemsInChapter[0];
-        // A check of the world writes nothing into it, not even the log.
-        logger.usingLog = config->usingLog && !launchOptions().check;
-        if (!launchOptions().check) removeStaleTemporaries();
-        lumo::Texture::SetBudgetNotice([](const std::string& text) { Notice::say(text); });
-        options = std::make_unique<Options>(config.get());
-        bindingManager = std::make_unique<BindingManager>(&world);
-        resourceManager = std::make_unique<ResourceManager>();
-        resourceManager->resourceCount = 0;
-        defaultResources = std::make_unique<DefaultResources>();
-        connectContext();
-        inventory = std::make_unique<Inventory>(&context);
-        connectContext();
-        if (lumoEngineInstance && lumoEngineInstance->InputDevice) lumoEngineInstance->InputDevice->Update();
-        userManager = std::make_unique<UserManager>(&context, session.saveFolder, config->usersFile);
-        connectContext();
-        createParkingFrames();
-        if (lumoEngineInstance && lumoEngineInstance->InputDevice) lumoEngineInstance->InputDevice->Update();
-        session.showFirstHintableItem = config->enableHintPreview;
-        const LaunchOptions& launch = launchOptions();
-        std::srand(launch.seedGiven ? launch.seed : static_cast<unsigned int>(std::time(nullptr)));
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageInfo, "Game::init() : ", e.what());
-    }
+    session.clickPenaltyTimer.SetInterval(3000);
+    createSaveFolder();
+    config = std::make_unique<Config>(session.saveFolder, &thresholds, &progress.activeSceneName);
+    session.firstSceneName = progress.activeSceneName;
+    session.itemsInChapter[0] = numberOfResources();
+    session.itemsNeedsToBeLoaded = session.itemsInChapter[0];
+    session.resourceEstimate = session.itemsInChapter[0];
+    // A check of the world writes nothing into it, not even the log.
+    logger.usingLog = config->usingLog && !launchOptions().check;
+    if (!launchOptions().check) removeStaleTemporaries();
+    lumo::Texture::SetBudgetNotice([](const std::string& text) { lumo::Trace::notice(text); });
+    options = std::make_unique<Options>(config.get());
+    bindingManager = std::make_unique<BindingManager>(&world);
+    resourceManager = std::make_unique<ResourceManager>();
+    resourceManager->resourceCount = 0;
+    defaultResources = std::make_unique<DefaultResources>();
+    // The bar reads the settings as it is made: they are in the context first.
+    connectContext();
+    inventory = std::make_unique<Inventory>(&context);
+    context.inventory = inventory.get();
+    if (lumoEngineInstance && lumoEngineInstance->InputDevice) lumoEngineInstance->InputDevice->Update();
+    userManager = std::make_unique<UserManager>(&context, session.saveFolder, config->usersFile);
+    context.users = userManager.get();
+    createParkingFrames();
+    if (lumoEngineInstance && lumoEngineInstance->InputDevice) lumoEngineInstance->InputDevice->Update();
+    session.showFirstHintableItem = config->enableHintPreview;
+    const LaunchOptions& launch = launchOptions();
+    std::srand(launch.seedGiven ? launch.seed : static_cast<unsigned int>(std::time(nullptr)));
 }
 
 Game::ModeChoice Game::chooseMode(bool has1024x768, bool has800x600, int screenWidth, int screenHeight,
@@ -268,135 +281,118 @@ Game::ModeChoice Game::chooseMode(bool has1024x768, bool has800x600, int screenW
 
 void Game::setupEngine(int screenWidth, int screenHeight)
 {
-    try {
-        lumo::Graphics::ShowSystemCursor(false);
-        lumo::Engine* engine = lumoEngineInstance;
-        engine->SetStartupMedia(gameStartupMedia());
-        engine->skipLogo = config->skipLogo;
-        lumo::Graphics* video = engine->VideoDevice;
-        video->loadingMusicVolume = static_cast<unsigned int>(std::max(0, lumo::SaturatedInt(options->musicVolume * 128.0)));
+    lumo::Graphics::ShowSystemCursor(false);
+    lumo::Engine* engine = lumoEngineInstance;
+    engine->SetStartupMedia(gameStartupMedia());
+    loadingScreen.name(gameLoadingScreenMedia());
+    engine->skipLogo = config->skipLogo;
+    lumo::Graphics* video = engine->VideoDevice;
+    video->loadingMusicVolume = static_cast<unsigned int>(std::max(0, lumo::SaturatedInt(options->musicVolume * 128.0)));
 
-        std::string why;
-        if (!lumo::Graphics::StartVideo(&why)) {
-            const std::string display = lumo::DisplayName();
-            Notice::say("cannot open the display" + (display.empty() ? std::string() : " '" + display + "'") + " (" +
-                        why + "); the game needs a window (--headless plays a script without one)");
-            logger.log(Logger::MessageError, "Game::setupEngine() : The display cannot be opened: ", why);
-            windowFailed = true;
-            quit();
-            return;
-        }
-        ModeChoice mode = chooseMode(video->TestResolution(1024, 768), video->TestResolution(800, 600),
-                                     screenWidth, screenHeight, options->fullscreen);
-        if (!mode.ok) {
-            std::fprintf(stderr, "Resolution is not supported!\n");
-            logger.log(Logger::MessageError, "Resolution is not supported!");
-            Notice::say("the display offers neither 1024 x 768 nor 800 x 600; the window cannot be opened");
-            windowFailed = true;
-            quit();
-            return;
-        }
-        const LaunchOptions& launch = launchOptions();
-        if (launch.windowWidth > 0) {
-            // An explicit window size is a window, and everything scales to it.
-            mode.width = launch.windowWidth;
-            mode.height = launch.windowHeight;
-            mode.fullscreen = false;
-        }
-        session.oldPC = mode.oldPC;
-        session.hideFullscreenButtons = mode.hideFullscreenButtons;
-        options->fullscreen = mode.fullscreen;
-        options->gameWidth = mode.width;
-        options->gameHeight = mode.height;
-
-        if (!video->Initialize(mode.width, mode.height, options->fullscreen, 0) ||
-            !video->ShowWindow(kWindowTitle)) {
-            Notice::say("the window could not be opened");
-            logger.log(Logger::MessageError, "Game::setupEngine() : The window could not be opened!");
-            windowFailed = true;
-            quit();
-            return;
-        }
-        video->Setup2dRendering();
-        video->SetLinearFiltering();
-        session.pausedDisplay = false;
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageInfo, "Game::setupEngine() : ", e.what());
+    std::string why;
+    if (!lumo::Graphics::StartVideo(&why)) {
+        const std::string display = lumo::DisplayName();
+        lumo::Trace::notice("cannot open the display" + (display.empty() ? std::string() : " '" + display + "'") + " (" +
+                    why + "); the game needs a window (--headless plays a script without one)");
+        logger.log(Logger::MessageError, "Game::setupEngine() : The display cannot be opened: ", why);
+        windowFailed = true;
+        quit();
+        return;
     }
+    ModeChoice mode = chooseMode(video->TestResolution(1024, 768), video->TestResolution(800, 600),
+                                 screenWidth, screenHeight, options->fullscreen);
+    if (!mode.ok) {
+        lumo::Trace::problem("Resolution is not supported!\n");
+        logger.log(Logger::MessageError, "Resolution is not supported!");
+        lumo::Trace::notice("the display offers neither 1024 x 768 nor 800 x 600; the window cannot be opened");
+        windowFailed = true;
+        quit();
+        return;
+    }
+    const LaunchOptions& launch = launchOptions();
+    if (launch.windowWidth > 0) {
+        // An explicit window size is a window, and everything scales to it.
+        mode.width = launch.windowWidth;
+        mode.height = launch.windowHeight;
+        mode.fullscreen = false;
+    }
+    session.oldPC = mode.oldPC;
+    session.hideFullscreenButtons = mode.hideFullscreenButtons;
+    options->fullscreen = mode.fullscreen;
+    options->gameWidth = mode.width;
+    options->gameHeight = mode.height;
+
+    if (!video->Initialize(mode.width, mode.height, options->fullscreen, 0) ||
+        !video->ShowWindow(kWindowTitle)) {
+        lumo::Trace::notice("the window could not be opened");
+        logger.log(Logger::MessageError, "Game::setupEngine() : The window could not be opened!");
+        windowFailed = true;
+        quit();
+        return;
+    }
+    // The sequence ends on the game's first loading screen.
+    video->Setup2dRendering([this, video] { loadingScreen.DisplayLoadingScreen(*video, 0, 0, session.loadFinished); });
+    video->SetLinearFiltering();
+    session.pausedDisplay = false;
 }
 
 void Game::toggleFullscreen()
 {
-    try {
-        if (session.hideFullscreenButtons) return;
-        session.pausedDisplay = true;
-        options->fullscreen = !options->fullscreen;
-        lumo::Graphics* video = lumoEngineInstance->VideoDevice;
-        video->Initialize(options->gameWidth, options->gameHeight, options->fullscreen, 0);
-        video->ShowWindow(kWindowTitle);
-        lumo::Graphics::ShowSystemCursor(false);
-        saveOptions();
-        session.pausedDisplay = false;
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageInfo, "Game::toggleFullscreen() : ", e.what());
-    }
+    if (session.hideFullscreenButtons) return;
+    session.pausedDisplay = true;
+    options->fullscreen = !options->fullscreen;
+    lumo::Graphics* video = lumoEngineInstance->VideoDevice;
+    video->Initialize(options->gameWidth, options->gameHeight, options->fullscreen, 0);
+    video->ShowWindow(kWindowTitle);
+    lumo::Graphics::ShowSystemCursor(false);
+    saveOptions();
+    session.pausedDisplay = false;
 }
 
 void Game::saveOptions()
 {
-    try {
-        if (!options || !config) return;
-        std::string why;
-        if (options->saveXML(config->optionsFile.c_str(), &why)) {
-            optionsFailureTold = false;
-            return;
-        }
-        if (optionsFailureTold) return;
-        optionsFailureTold = true;
-        Notice::say("the options are not saved: " + why + "; " + config->optionsFile + " keeps what it had");
-        if (Scene* scene = session.activeScene) scene->showTitle(OptionsNotSavedTitle, false);
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageInfo, "Game::saveOptions() : ", e.what());
+    if (!options || !config) return;
+    std::string why;
+    if (options->saveXML(config->optionsFile.c_str(), &why)) {
+        optionsFailureTold = false;
+        return;
     }
+    if (optionsFailureTold) return;
+    optionsFailureTold = true;
+    lumo::Trace::notice("the options are not saved: " + why + "; " + config->optionsFile + " keeps what it had");
+    if (Scene* scene = session.activeScene) scene->showTitle(OptionsNotSavedTitle, false);
 }
 
 bool Game::takesInput() const
 {
     const lumo::Graphics* video = lumoEngineInstance ? lumoEngineInstance->VideoDevice : nullptr;
-    return !(session.loadingFinished && video && video->loadFinished > 0 && !session.clickToContinueNeeded);
+    return !(session.loadingFinished && video && session.loadFinished > 0 && !session.clickToContinueNeeded);
 }
 
 void Game::drawLoadingProgress()
 {
-    try {
-        lumo::Graphics* video = lumoEngineInstance ? lumoEngineInstance->VideoDevice : nullptr;
-        if (!video || !video->HasDevice()) return;
-        // In a window the bar is shown at most once a frame: waiting for the
-        // frame's turn would hold the loading up; the next step shows it.
-        if (!video->PresentDue()) return;
-        double divisor = session.itemsNeedsToBeLoaded / 256.0;
-        if (divisor == 0.0) divisor = 1.0;
-        video->ClearScreen();
-        video->DisplayLoadingScreen(static_cast<float>(session.loadingProgress / divisor), progress.activeChapter);
-        video->SwapBuffers();
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageInfo, "Game::drawLoadingProgress() : ", e.what());
-    }
+    lumo::Graphics* video = lumoEngineInstance ? lumoEngineInstance->VideoDevice : nullptr;
+    if (!video || !video->HasDevice()) return;
+    // In a window the bar is shown at most once a frame: waiting for the
+    // frame's turn would hold the loading up; the next step shows it.
+    if (!video->PresentDue()) return;
+    double divisor = session.itemsNeedsToBeLoaded / 256.0;
+    if (divisor == 0.0) divisor = 1.0;
+    video->ClearScreen();
+    loadingScreen.DisplayLoadingScreen(*video, static_cast<float>(session.loadingProgress / divisor), progress.activeChapter,
+                                       session.loadFinished);
+    video->SwapBuffers();
 }
 
 void Game::resetRenderingDevice()
 {
-    try {
-        lumo::Graphics* video = lumoEngineInstance->VideoDevice;
-        if (resourceManager) resourceManager->releaseFonts();
-        Flash::releaseRenderHandler();
-        if (!video->ResetDevice(options->gameWidth, options->gameHeight)) return;
-        if (resourceManager) resourceManager->loadFonts();
-        Flash::resetRenderHandler(video->Device());
-        video->SetLinearFiltering();
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageInfo, "Game::resetRenderingDevice() : ", e.what());
-    }
+    lumo::Graphics* video = lumoEngineInstance->VideoDevice;
+    if (resourceManager) resourceManager->releaseFonts();
+    Flash::releaseRenderHandler();
+    if (!video->ResetDevice(options->gameWidth, options->gameHeight)) return;
+    if (resourceManager) resourceManager->loadFonts();
+    Flash::resetRenderHandler(video->Device());
+    video->SetLinearFiltering();
 }
 
 void Game::easeMusicVolume()
@@ -438,8 +434,8 @@ void Game::measureFrameTime(uint32_t now)
 
 bool Game::update()
 {
-    bool result = true;
-    try {
+    return guarded(Logger::MessageInfo, "Game::update", false, [&] {
+        bool result = true;
         lumo::Input* in = lumoEngineInstance->InputDevice;
         session.cursor = defaultResources ? defaultResources->cursorDefault : nullptr;
         session.cursorChanged = false;
@@ -510,21 +506,18 @@ bool Game::update()
         session.skipItemUpdate = false;
         if (overlay && result) overlay->afterUpdate();
         ++session.passCount;
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageInfo, "Game::update() : ", e.what());
-        result = false;
-    }
-    return result;
+        return result;
+    });
 }
 
 void Game::draw()
 {
-    try {
+    guarded(Logger::MessageInfo, "Game::draw", [&] {
         lumo::Graphics* video = lumoEngineInstance->VideoDevice;
         lumo::Sound* sound = lumoEngineInstance->SoundDevice;
         if (!video->CheckFocus()) {
             if (session.gameHasFocus) {
-                std::printf("Game has lost focus\n");
+                lumo::Trace::out("Game has lost focus\n");
                 sound->PauseMusic();
                 if (resourceManager) resourceManager->pauseSounds();
                 session.gameHasFocus = false;
@@ -535,14 +528,14 @@ void Game::draw()
             return;
         }
         if (session.gameLostFocus && !session.gameHasFocus) {
-            std::printf("Game has regained focus\n");
+            lumo::Trace::out("Game has regained focus\n");
             session.gameHasFocus = true;
             session.gameLostFocus = false;
-            std::printf("Resuming music\n");
+            lumo::Trace::out("Resuming music\n");
             sound->ResumeMusic();
-            std::printf("Resuming sounds\n");
+            lumo::Trace::out("Resuming sounds\n");
             if (resourceManager) resourceManager->resumeSounds();
-            std::printf("All clear!\n");
+            lumo::Trace::out("All clear!\n");
         }
 
         session.currentTime = lumo::Clock::Ticks();
@@ -589,7 +582,7 @@ void Game::draw()
             session.activeScene->draw();
         else if (!saidNoActiveFrame) {
             // Once: the terminal has already been told why.
-            std::printf("No active frame\n");
+            lumo::Trace::out("No active frame\n");
             saidNoActiveFrame = true;
         }
         drawMinigameMeter();
@@ -617,39 +610,39 @@ void Game::draw()
 
         session.lastTime = session.currentTime;
 
-        if (session.loadingFinished && video->loadFinished > 0) {
+        if (session.loadingFinished && session.loadFinished > 0) {
             uint32_t now = lumo::Clock::Ticks();
             if (!session.loadingFadeStarted) {
                 session.lastTimeLoadingUpdated = now;
                 session.loadingFadeStarted = true;
             }
-            if (video->loadFinished == 1.0f) session.lastTimeLoadingUpdated = now - 2;
-            video->loadFinished -= (now - session.lastTimeLoadingUpdated) / 750.0f;
+            if (session.loadFinished == 1.0f) session.lastTimeLoadingUpdated = now - 2;
+            session.loadFinished -= (now - session.lastTimeLoadingUpdated) / 750.0f;
             session.lastTimeLoadingUpdated = now;
-            if (video->loadFinished < 0) video->loadFinished = 0;
-            if (video->loadFinished == 0)
-                std::printf("The loading screen is gone: clicks and keys count from pass %llu on\n",
+            if (session.loadFinished < 0) session.loadFinished = 0;
+            if (session.loadFinished == 0)
+                lumo::Trace::out("The loading screen is gone: clicks and keys count from pass %llu on\n",
                             static_cast<unsigned long long>(session.passCount + 1));
             double divisor = session.itemsNeedsToBeLoaded / 256.0;
             if (divisor == 0.0) divisor = 1.0;
-            video->DisplayLoadingScreen(static_cast<float>(session.loadingProgress / divisor), progress.activeChapter);
+            loadingScreen.DisplayLoadingScreen(*video, static_cast<float>(session.loadingProgress / divisor), progress.activeChapter,
+                                       session.loadFinished);
         }
 
         video->SwapBuffers();
         ++session.gameDrawFrame;
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageInfo, "Game::draw() : ", e.what());
-    }
+    });
 }
 
 void Game::dump()
 {
-    try {
+    guarded(Logger::MessageInfo, "Game::dump", [&] {
         exitSave();
         dumpWorld();
+        // Nothing of the world is left to ask the parts that go now.
+        context.detach();
         logger.log(Logger::MessageInfo, "Game::dump() : Deleting inventory...");
         inventory.reset();
-        connectContext();
         bindingManager.reset();
         dumpParticleSystems();
         session.cursor = nullptr;
@@ -660,12 +653,8 @@ void Game::dump()
         options.reset();
         logger.log(Logger::MessageInfo, "Game::dump() : Deleting the user manager...");
         userManager.reset();
-        connectContext();
         logger.log(Logger::MessageInfo, "Game::dump() : Deleting the engine...");
         if (lumoEngineInstance) lumoEngineInstance->Shutdown();
         lumoEngineInstance = nullptr;
-        connectContext();
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageInfo, "Game::dump() : ", e.what());
-    }
+    });
 }

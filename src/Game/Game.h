@@ -5,6 +5,7 @@
 #include "Base/Readable.h"
 #include "Game/GameOverlay.h"
 #include "Game/LaunchOptions.h"
+#include "Game/LoadingScreen.h"
 #include "Game/SaveReports.h"
 #include "Resources/LoadingMonitor.h"
 #include "Settings/MedalThresholds.h"
@@ -68,6 +69,8 @@ public:
     void init();
     void setupEngine(int screenWidth, int screenHeight);
     void quit() override { session.gameOver = true; }
+    void setSoundVolume(float level) override;
+    void setMusicVolume(float level) override;
     // Whether this pass's clicks and keys reach the game: not while the
     // loading screen fades out (only the pointer moves then).
     bool takesInput() const;
@@ -233,7 +236,8 @@ public:
     void easeMusicVolume();
     void measureFrameTime(uint32_t now);
 
-    // Points `context` at the parts as they are now (after any is replaced).
+    // Points `context` at the parts made so far: start-up does it once it has
+    // made them, a test that assembles a bare game by hand once it has.
     void connectContext();
 
     World world;
@@ -253,6 +257,8 @@ public:
     std::unique_ptr<UserManager> userManager;
     SaveReports saves;
     lumo::Engine* lumoEngineInstance = nullptr;
+    // The loading screens and the skip meter.
+    LoadingScreen loadingScreen;
     WorldContext context;
     // Every live effect in creation order. The two glow systems are among
     // them; their pointers are cleared when the system is deleted.
@@ -280,7 +286,9 @@ private:
     void scheduleSong();
     void createSaveFolder();
     void removeStaleTemporaries();
-    ParticleSystem* addParticleSystem(Image* picture);
+    // A new system with the picture, or null when as many run as may (then
+    // logged under `operation`, the one that asked).
+    ParticleSystem* addParticleSystem(Image* picture, const char* operation);
     void trackGlow(Item* target, Item*& tracked, ParticleSystem*& system, int length, int targetSystem);
 
     // What the resource registry reports while it loads.

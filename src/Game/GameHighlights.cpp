@@ -1,6 +1,7 @@
 // The particle part of the game object: the highlight effects it starts and
 // owns, their update, drawing and end, the glows that preview the next thing
 // to find, and the item the mouse carries.
+#include "Lumo/Trace.h"
 #include "Game/Game.h"
 
 #include "Base/Logger.h"
@@ -18,8 +19,6 @@
 #include "World/Scene.h"
 
 #include <cstdio>
-#include <cstring>
-#include <stdexcept>
 #include <string>
 
 namespace {
@@ -42,7 +41,7 @@ lumo::Point2d itemCentre(const Item& item)
 
 } // namespace
 
-ParticleSystem* Game::addParticleSystem(Image* picture)
+ParticleSystem* Game::addParticleSystem(Image* picture, const char* operation)
 {
     if (particleSystems.size() >= MaxParticleSystems) {
         const std::string text = std::to_string(MaxParticleSystems) +
@@ -50,9 +49,11 @@ ParticleSystem* Game::addParticleSystem(Image* picture)
         if (!particleSystemsCapSaid) {
             particleSystemsCapSaid = true;
             logger.log(Logger::MessageWarning, "Game::addParticleSystem() : ", text.c_str());
-            Notice::say(text);
+            lumo::Trace::notice(text);
         }
-        throw std::runtime_error("no room for another particle effect");
+        // Each refused start is logged under the operation that asked.
+        logger.log(Logger::MessageInfo, operation, "() : no room for another particle effect");
+        return nullptr;
     }
     particleSystems.push_back(std::make_unique<ParticleSystem>(&context));
     ParticleSystem* system = particleSystems.back().get();
@@ -62,33 +63,28 @@ ParticleSystem* Game::addParticleSystem(Image* picture)
 
 void Game::highlight(lumo::Point2d position)
 {
-    try {
-        addParticleSystem(defaultPicture(defaultResources.get(), &DefaultResources::particle))
-            ->createDefaultRain(position, 20, lumo::Point2d(0.04f, 0.03f), 0.005f);
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageInfo, "Game::highlight() : ", e.what());
-    }
+    if (ParticleSystem* system = addParticleSystem(defaultPicture(defaultResources.get(), &DefaultResources::particle),
+                                                   "Game::highlight"))
+        system->createDefaultRain(position, 20, lumo::Point2d(0.04f, 0.03f), 0.005f);
 }
 
 void Game::constantHighlight(lumo::Point2d position, int type)
 {
-    try {
-        ParticleSystem* system = addParticleSystem(defaultPicture(defaultResources.get(), constantPicture(type)));
-        if (type == 1)
-            system->createDustRain(position);
-        else
-            system->createConstantRain(position);
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageInfo, "Game::constantHighlight() : ", e.what());
-    }
+    ParticleSystem* system =
+        addParticleSystem(defaultPicture(defaultResources.get(), constantPicture(type)), "Game::constantHighlight");
+    if (!system) return;
+    if (type == 1)
+        system->createDustRain(position);
+    else
+        system->createConstantRain(position);
 }
 
 bool Game::constantHighlightRunning(lumo::Point2d position, int type) const
 {
-    const char* preset = type == 1 ? "dust" : "constant";
+    const char* preset = type == 1 ? ParticleSystem::Dust : ParticleSystem::Constant;
     const Image* picture = defaultPicture(defaultResources.get(), constantPicture(type));
     for (const auto& system : particleSystems)
-        if (system->count < 0 && system->image == picture && std::strcmp(system->preset, preset) == 0 &&
+        if (system->count < 0 && system->image == picture && system->preset == preset &&
             system->position.X == position.X && system->position.Y == position.Y)
             return true;
     return false;
@@ -96,43 +92,31 @@ bool Game::constantHighlightRunning(lumo::Point2d position, int type) const
 
 void Game::highlightHint(lumo::Point2d position, lumo::Color minColor, lumo::Color maxColor)
 {
-    try {
-        addParticleSystem(defaultPicture(defaultResources.get(), &DefaultResources::particleGlow))
-            ->createMovableRain(position, minColor, maxColor);
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageInfo, "Game::highlight() : ", e.what());
-    }
+    if (ParticleSystem* system = addParticleSystem(defaultPicture(defaultResources.get(), &DefaultResources::particleGlow),
+                                                   "Game::highlight"))
+        system->createMovableRain(position, minColor, maxColor);
 }
 
 void Game::highlightExplode(lumo::Point2d position, float speed, float startRadius, int numberOfParticles,
                             int particlesApart)
 {
-    try {
-        addParticleSystem(defaultPicture(defaultResources.get(), &DefaultResources::particleGlow))
-            ->createExplosionRain(position, speed, startRadius, numberOfParticles, particlesApart);
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageInfo, "Game::highlight() : ", e.what());
-    }
+    if (ParticleSystem* system = addParticleSystem(defaultPicture(defaultResources.get(), &DefaultResources::particleGlow),
+                                                   "Game::highlight"))
+        system->createExplosionRain(position, speed, startRadius, numberOfParticles, particlesApart);
 }
 
 void Game::highlightMagic(lumo::Point2d position)
 {
-    try {
-        addParticleSystem(defaultPicture(defaultResources.get(), &DefaultResources::particleMagic))
-            ->createMagicRain(position);
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageInfo, "Game::highlight() : ", e.what());
-    }
+    if (ParticleSystem* system = addParticleSystem(defaultPicture(defaultResources.get(), &DefaultResources::particleMagic),
+                                                   "Game::highlight"))
+        system->createMagicRain(position);
 }
 
 void Game::highlightFollow(Item* followingItem, int type)
 {
-    try {
-        addParticleSystem(defaultPicture(defaultResources.get(), &DefaultResources::particleGlow))
-            ->createFollowingRain(followingItem, type);
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageInfo, "Game::highlight() : ", e.what());
-    }
+    if (ParticleSystem* system = addParticleSystem(defaultPicture(defaultResources.get(), &DefaultResources::particleGlow),
+                                                   "Game::highlight"))
+        system->createFollowingRain(followingItem, type);
 }
 
 void Game::stopFollowingHighlight(Item* followingItem)
@@ -140,33 +124,30 @@ void Game::stopFollowingHighlight(Item* followingItem)
     for (const auto& system : particleSystems) {
         if (system->attachedToItem != followingItem || !followingItem) continue;
         system->count = 1;
-        std::printf("Found one!\n");
+        lumo::Trace::out("Found one!\n");
     }
 }
 
 void Game::highlightHintFull()
 {
-    try {
-        addParticleSystem(defaultPicture(defaultResources.get(), &DefaultResources::particleDarken))
-            ->createHintFullRain();
-        addParticleSystem(defaultPicture(defaultResources.get(), &DefaultResources::particleGlow))
-            ->createHintFullRain();
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageInfo, "Game::highlight() : ", e.what());
-    }
+    // The glow starts only with the darkening under it.
+    ParticleSystem* darken =
+        addParticleSystem(defaultPicture(defaultResources.get(), &DefaultResources::particleDarken), "Game::highlight");
+    if (!darken) return;
+    darken->createHintFullRain();
+    if (ParticleSystem* glow =
+            addParticleSystem(defaultPicture(defaultResources.get(), &DefaultResources::particleGlow), "Game::highlight"))
+        glow->createHintFullRain();
 }
 
 void Game::highlightSuperGlow(lumo::Point2d position, int length, int targetSystem)
 {
-    try {
-        Image* picture = resourceManager ? resourceManager->getImage(DefaultResources::SuperGlowParticleName) : nullptr;
-        ParticleSystem* system = addParticleSystem(picture);
-        system->createSuperGlowRain(position, length);
-        if (targetSystem == 1) firstHintableItemSystem = system;
-        if (targetSystem == 2) superGlowItemSystem = system;
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageInfo, "Game::highlight() : ", e.what());
-    }
+    Image* picture = resourceManager ? resourceManager->getImage(DefaultResources::SuperGlowParticleName) : nullptr;
+    ParticleSystem* system = addParticleSystem(picture, "Game::highlight");
+    if (!system) return;
+    system->createSuperGlowRain(position, length);
+    if (targetSystem == 1) firstHintableItemSystem = system;
+    if (targetSystem == 2) superGlowItemSystem = system;
 }
 
 void Game::trackGlow(Item* target, Item*& tracked, ParticleSystem*& system, int length, int targetSystem)
@@ -237,24 +218,16 @@ void Game::emptyParticleSystems()
 
 void Game::hookToMouse(SelectableItem* item)
 {
-    try {
-        if (!item) return;
-        session.mouseHooked = item;
-        item->hide();
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageInfo, "Game::hookToMouse() : ", e.what());
-    }
+    if (!item) return;
+    session.mouseHooked = item;
+    item->hide();
 }
 
 void Game::unhookMouse()
 {
-    try {
-        if (!session.mouseHooked) return;
-        session.mouseHooked->show();
-        session.mouseHooked = nullptr;
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageInfo, "Game::unhookMouse() : ", e.what());
-    }
+    if (!session.mouseHooked) return;
+    session.mouseHooked->show();
+    session.mouseHooked = nullptr;
 }
 
 void Game::drawHookedItem()

@@ -69,5 +69,5 @@ void Game::drawMinigameMeter()
         session.activeScene == session.mainMenu || !progress.minigameTimeStarted[i] || progress.minigameTimeLeft[i] == 0)
         return;
     video->SetColor(1, 1, 1, 1);
-    video->DrawMinigameTimeLeft(1.0f - progress.minigameTimeLeft[i] / 180000.0f);
+    loadingScreen.DrawMinigameTimeLeft(*video, 1.0f - progress.minigameTimeLeft[i] / 180000.0f);
 }

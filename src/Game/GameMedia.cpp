@@ -10,7 +10,13 @@ lumo::StartupMedia gameStartupMedia()
     media.publisherLogo = "GRAPH/GAME/splash.jpg";
     media.studioLogo = "GRAPH/GAME/halvane.jpg";
     media.loadingPicture = "GRAPH/SCENES/loading.jpg";
-    for (int i = 0; i < lumo::StartupMedia::ChapterCount; ++i)
+    return media;
+}
+
+LoadingScreen::Media gameLoadingScreenMedia()
+{
+    LoadingScreen::Media media;
+    for (int i = 0; i < LoadingScreen::ChapterCount; ++i)
         media.chapterPictures[i] = "GRAPH/SCENES/loading_chapter_" + std::to_string(i + 1) + ".jpg";
     media.loadingBar = "GRAPH/SCENES/loading_bar.png";
     media.skipMeterFull = "GRAPH/GAME/skip_minigame_full.png";

@@ -2,6 +2,7 @@
 // writer with the previous one kept as its backup, restoring one only once
 // it has been decoded whole and fits the world, the start-of-game snapshot
 // and the save at the end of the game.
+#include "Lumo/Trace.h"
 #include "Game/Game.h"
 
 #include "Base/Guarded.h"
@@ -86,7 +87,7 @@ SaveArchive::Shape shapeOf(const World& world)
 void Game::tellPlayer(const std::string& text)
 {
     logger.log(Logger::MessageWarning, "Game : ", text);
-    Notice::say(text);
+    lumo::Trace::notice(text);
     Scene* scene = session.nextScene && session.activeScene && session.activeScene->fader.fadingOut
                        ? session.nextScene
                        : session.activeScene;
@@ -101,8 +102,8 @@ void Game::noteHomeFrames()
 
 bool Game::saveGame(const std::string& fileName)
 {
-    return guarded("Game::saveGame() : ", false, [&] {
-        std::printf("Saving game %s\n", fileName.c_str());
+    return guarded("Game::saveGame", false, [&] {
+        lumo::Trace::out("Saving game %s\n", fileName.c_str());
         saves.lastSave = SaveOutcome{true, fileName, false, ""};
         std::vector<const Item*> pages;
         if (inventory)
@@ -167,44 +168,40 @@ void Game::exitSave()
 
 void Game::writeRestartSnapshot()
 {
-    guarded("Game::writeRestartSnapshot() : ", [&] {
-        Scene* menu = session.activeScene;
-        if (!activateScene(progress.activeSceneName.c_str()))
-            logger.log(Logger::MessageInfo, "Game::writeRestartSnapshot() : The world has no scene '",
-                       progress.activeSceneName, "' to start a new game in.");
-        saveGame(session.saveFolder + kSnapshot);
-        session.activeScene = menu;
-    });
+    Scene* menu = session.activeScene;
+    if (!activateScene(progress.activeSceneName.c_str()))
+        logger.log(Logger::MessageInfo, "Game::writeRestartSnapshot() : The world has no scene '",
+                   progress.activeSceneName, "' to start a new game in.");
+    saveGame(session.saveFolder + kSnapshot);
+    session.activeScene = menu;
 }
 
 void Game::prepareForLoad()
 {
-    guarded("Game::prepareForLoad() : ", [&] {
-        std::printf("prepareForLoad\n");
-        Frame* mother = world.motherFrame.get();
-        if (!mother) return;
-        if (inventory) {
-            std::list<Item*> row = inventory->invItems;
-            inventory->removeAllInventoryItems();
-            for (Item* item : row) moveNow(item, mother);
-        }
-        session.mouseDragged = nullptr;
-        if (session.mouseHooked) unhookMouse();
-        for (Item* item : world.allItems) {
-            if (!item->parentFrame)
-                logger.log(Logger::MessageError, "Game::prepareForLoad() : Item '", item->name, "' has no frame.");
-            moveNow(item, mother);
-            // A kind without a record (a movable decoration) keeps its own
-            // state: nothing would bring it back (a fish would stop gliding).
-            if (SavedState::savesKind(item->type)) item->clear();
-        }
-        session.skipItemUpdate = true;
-    });
+    lumo::Trace::out("prepareForLoad\n");
+    Frame* mother = world.motherFrame.get();
+    if (!mother) return;
+    if (inventory) {
+        std::list<Item*> row = inventory->invItems;
+        inventory->removeAllInventoryItems();
+        for (Item* item : row) moveNow(item, mother);
+    }
+    session.mouseDragged = nullptr;
+    if (session.mouseHooked) unhookMouse();
+    for (Item* item : world.allItems) {
+        if (!item->parentFrame)
+            logger.log(Logger::MessageError, "Game::prepareForLoad() : Item '", item->name, "' has no frame.");
+        moveNow(item, mother);
+        // A kind without a record (a movable decoration) keeps its own
+        // state: nothing would bring it back (a fish would stop gliding).
+        if (SavedState::savesKind(item->type)) item->clear();
+    }
+    session.skipItemUpdate = true;
 }
 
 bool Game::loadGame(const std::string& fileName)
 {
-    return guarded("Game::loadGame() : ", false, [&] {
+    return guarded("Game::loadGame", false, [&] {
         saves.lastRestore = SaveOutcome{true, fileName, false, ""};
         saves.restoredFrom.clear();
         const std::string snapshot = session.saveFolder + kSnapshot;
@@ -252,8 +249,8 @@ bool Game::loadGame(const std::string& fileName)
                 ? "The saved game could not be read; a new game begins (the damaged file is kept)."
                 : "The saved game could not be read; its backup was restored.";
 
-        std::printf("Loading game from file %s.\n", saves.restoredFrom.c_str());
-        if (lumoEngineInstance && lumoEngineInstance->VideoDevice) lumoEngineInstance->VideoDevice->loadFinished = 1.0f;
+        lumo::Trace::out("Loading game from file %s.\n", saves.restoredFrom.c_str());
+        session.loadFinished = 1.0f;
         session.loadNeeded = false;
         session.loading = true;
         prepareForLoad();
@@ -298,7 +295,7 @@ bool Game::loadGame(const std::string& fileName)
         Frame* mother = world.motherFrame.get();
         std::set<const Item*> restored;
         for (const ItemRecord& record : save.items) {
-            std::printf("Loaded item %s in frame %s\n", record.name.c_str(), record.parentFrameName.c_str());
+            lumo::Trace::out("Loaded item %s in frame %s\n", record.name.c_str(), record.parentFrameName.c_str());
             if (record.name.empty()) continue;
             Item* item = nullptr;
             for (Item* parked : mother->items)
@@ -342,12 +339,14 @@ bool Game::loadGame(const std::string& fileName)
             for (Item* item : inventory->invItems) item->hidden = true;
 
         session.loading = false;
-        Scene* scene = dynamic_cast<Scene*>(getFrame(progress.activeSceneName.c_str()));
+        Frame* named = getFrame(progress.activeSceneName.c_str());
+        Scene* scene = named ? named->asScene() : nullptr;
         if (!scene) {
             logger.log(Logger::MessageWarning, "Game::loadGame() : The saved scene '", progress.activeSceneName,
                        "' is not in the world; the game starts at '", session.firstSceneName, "'.");
             progress.activeSceneName = session.firstSceneName;
-            scene = dynamic_cast<Scene*>(getFrame(progress.activeSceneName.c_str()));
+            named = getFrame(progress.activeSceneName.c_str());
+            scene = named ? named->asScene() : nullptr;
         }
         if (scene) translateScene(scene);
         if (resourceManager) resourceManager->rewindAllFlashes();

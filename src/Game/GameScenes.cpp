@@ -23,7 +23,6 @@
 #include "World/Variable.h"
 
 #include <cmath>
-#include <stdexcept>
 
 std::string Game::songName(int chapter)
 {
@@ -32,92 +31,80 @@ std::string Game::songName(int chapter)
 
 void Game::translateScene(Scene* newScene)
 {
-    try {
-        // No world may leave the game on a black screen with frozen items.
-        if (!newScene) {
-            logger.log(Logger::MessageWarning, "Game::translateScene() : Invalid scene!");
-            return;
-        }
-        session.stopMovingItems = true;
-        session.nextScene = newScene;
-        Scene* old = session.activeScene;
-        if (old && old->chapter != newScene->chapter && resourceManager)
-            if (Music* song = resourceManager->getMusic(songName(newScene->chapter).c_str())) song->fadeOut();
-        if (old) old->fader.fadeOut();
-        if (inventory && newScene == session.mainMenu) {
-            inventory->fader.fadeOut();
-            for (Item* page : {inventory->bookPreviousPage, inventory->bookNextPage, inventory->book}) page->hide();
-        }
-        if (inventory && old && old == session.mainMenu) inventory->fader.fadeIn();
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageError, "Game::translateScene() : ", e.what());
+    // No world may leave the game on a black screen with frozen items.
+    if (!newScene) {
+        logger.log(Logger::MessageWarning, "Game::translateScene() : Invalid scene!");
+        return;
     }
+    session.stopMovingItems = true;
+    session.nextScene = newScene;
+    Scene* old = session.activeScene;
+    if (old && old->chapter != newScene->chapter && resourceManager)
+        if (Music* song = resourceManager->getMusic(songName(newScene->chapter).c_str())) song->fadeOut();
+    if (old) old->fader.fadeOut();
+    if (inventory && newScene == session.mainMenu) {
+        inventory->fader.fadeOut();
+        for (Item* page : {inventory->bookPreviousPage, inventory->bookNextPage, inventory->book}) page->hide();
+    }
+    if (inventory && old && old == session.mainMenu) inventory->fader.fadeIn();
 }
 
 void Game::switchScene(Scene* newScene)
 {
-    try {
-        if (!newScene) {
-            logger.log(Logger::MessageWarning, "Game::switchScene() : Invalid scene!");
-            return;
-        }
-        Scene* old = session.activeScene;
-        if (old) old->stopTitle();
-        if (old && old->chapter != newScene->chapter) session.restartSongAt = lumo::Timer::GetGameClock() + 4000;
-        if (defaultResources && defaultResources->sndHoSparkle) defaultResources->sndHoSparkle->stop();
-        logger.log(Logger::MessageInfo, "Game::switchScene() : Switching scene to '", newScene->name, "'.");
-        dumpParticleSystems();
-        session.particleSystemBlockZ = 1000;
-        // An open book closes with the scene and leaves it unfrozen, also when
-        // the way out (Escape, the menu button) has hidden it already.
-        if (inventory && inventory->closeBooksForSceneChange() && old) old->reactivateItems();
-        // A held item is not carried into a scene without the bar (the main menu).
-        if (inventory && !newScene->hasInventory) inventory->putBackHeldItem();
-        // Leaving the main menu never saves; every other scene change does.
-        if (session.activeScene != session.mainMenu) autosave();
-        if (old) {
-            old->pauseTimers();
-            old->clearResources();
-        }
-        newScene->pauseTimers();
-        if (old) old->tradeMovingItems(newScene);
-        if (resourceManager) resourceManager->stopLoopingSounds();
-        session.activeScene = newScene;
-        newScene->initialize = true;
-        newScene->fader.reset();
-        newScene->fader.alpha = 0.0f;
-        newScene->fader.fadeIn();
-        if (old) old->resumeTimers();
-        newScene->resumeTimers();
-        session.stopMovingItems = false;
-        const int players = userManager ? userManager->getCount() : 0;
-        if (userManager && userManager->getCurrentUser())
-            if (Variable* selected = getVariable("menuPlayerSelected"))
-                selected->value = userManager->getCurrentUserNumber();
-        session.particleSystemBlockZ = 0;
-        // The main menu's welcome: with no player profile yet, the invitation.
-        if (Item* welcome = getItem("menuWelcomeClickable")) players > 0 ? welcome->hide() : welcome->show();
-        if (Item* notYou = getItem("menuNotYou")) players > 0 ? notYou->show() : notYou->hide();
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageError, "Game::switchScene() : ", e.what());
+    if (!newScene) {
+        logger.log(Logger::MessageWarning, "Game::switchScene() : Invalid scene!");
+        return;
     }
+    Scene* old = session.activeScene;
+    if (old) old->stopTitle();
+    if (old && old->chapter != newScene->chapter) session.restartSongAt = lumo::Timer::GetGameClock() + 4000;
+    if (defaultResources && defaultResources->sndHoSparkle) defaultResources->sndHoSparkle->stop();
+    logger.log(Logger::MessageInfo, "Game::switchScene() : Switching scene to '", newScene->name, "'.");
+    dumpParticleSystems();
+    session.particleSystemBlockZ = 1000;
+    // An open book closes with the scene and leaves it unfrozen, also when
+    // the way out (Escape, the menu button) has hidden it already.
+    if (inventory && inventory->closeBooksForSceneChange() && old) old->reactivateItems();
+    // A held item is not carried into a scene without the bar (the main menu).
+    if (inventory && !newScene->hasInventory) inventory->putBackHeldItem();
+    // Leaving the main menu never saves; every other scene change does.
+    if (session.activeScene != session.mainMenu) autosave();
+    if (old) {
+        old->pauseTimers();
+        old->clearResources();
+    }
+    newScene->pauseTimers();
+    if (old) old->tradeMovingItems(newScene);
+    if (resourceManager) resourceManager->stopLoopingSounds();
+    session.activeScene = newScene;
+    newScene->initialize = true;
+    newScene->fader.reset();
+    newScene->fader.alpha = 0.0f;
+    newScene->fader.fadeIn();
+    if (old) old->resumeTimers();
+    newScene->resumeTimers();
+    session.stopMovingItems = false;
+    const int players = userManager ? userManager->getCount() : 0;
+    if (userManager && userManager->getCurrentUser())
+        if (Variable* selected = getVariable("menuPlayerSelected"))
+            selected->value = userManager->getCurrentUserNumber();
+    session.particleSystemBlockZ = 0;
+    // The main menu's welcome: with no player profile yet, the invitation.
+    if (Item* welcome = getItem("menuWelcomeClickable")) players > 0 ? welcome->hide() : welcome->show();
+    if (Item* notYou = getItem("menuNotYou")) players > 0 ? notYou->show() : notYou->hide();
 }
 
 void Game::playSongForChapter(int chapter)
 {
-    try {
-        std::string name = songName(chapter);
-        Music* song = resourceManager ? resourceManager->getMusic(name.c_str()) : nullptr;
-        if (!song) {
-            logger.log(Logger::MessageWarning, "Game::playSongForChapter() : The world has no music named '", name,
-                       "'.");
-            return;
-        }
-        song->play(1);
-        session.songPlaying = name;
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageError, "Game::playSongForChapter() : ", e.what());
+    std::string name = songName(chapter);
+    Music* song = resourceManager ? resourceManager->getMusic(name.c_str()) : nullptr;
+    if (!song) {
+        logger.log(Logger::MessageWarning, "Game::playSongForChapter() : The world has no music named '", name,
+                   "'.");
+        return;
     }
+    song->play(1);
+    session.songPlaying = name;
 }
 
 void Game::recenterPopups()
@@ -141,18 +128,14 @@ void Game::drawCheatedLabel()
 
 void Game::clickPenalty()
 {
-    try {
-        logger.log(Logger::MessageInfo, "Game::clickPenalty() : Click penalty!");
-        lumo::Input* in = lumoEngineInstance ? lumoEngineInstance->InputDevice : nullptr;
-        session.clickPenaltyPosition =
-            lumo::Point2d(static_cast<float>(in ? in->MouseX() : 0), static_cast<float>(in ? in->MouseY() : 0));
-        session.fader.alpha = 1.0f;
-        session.fader.fadeOut();
-        session.clickPenaltyTimer.Reset();
-        session.clickPenaltyActive = true;
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageInfo, "Game::clickPenalty() : ", e.what());
-    }
+    logger.log(Logger::MessageInfo, "Game::clickPenalty() : Click penalty!");
+    lumo::Input* in = lumoEngineInstance ? lumoEngineInstance->InputDevice : nullptr;
+    session.clickPenaltyPosition =
+        lumo::Point2d(static_cast<float>(in ? in->MouseX() : 0), static_cast<float>(in ? in->MouseY() : 0));
+    session.fader.alpha = 1.0f;
+    session.fader.fadeOut();
+    session.clickPenaltyTimer.Reset();
+    session.clickPenaltyActive = true;
 }
 
 void Game::drawClickToContinue()
@@ -161,7 +144,7 @@ void Game::drawClickToContinue()
     lumo::Input* in = lumoEngineInstance ? lumoEngineInstance->InputDevice : nullptr;
     if (!video) return;
     video->ClearScreen();
-    video->DisplayLoadingScreen(256, progress.activeChapter);
+    loadingScreen.DisplayLoadingScreen(*video, 256, progress.activeChapter, session.loadFinished);
     const float a = static_cast<float>(0.5 - std::cos(session.continueT) / 2);
     Font* font = defaultResources ? defaultResources->defaultFont : nullptr;
     if (font) {
@@ -175,7 +158,7 @@ void Game::drawClickToContinue()
     Image* pointer = defaultResources ? defaultResources->cursorDefault : nullptr;
     if (pointer && in) {
         // The hot spot is that of this pass's cursor when it is a picture.
-        Image* current = dynamic_cast<Image*>(session.cursor);
+        Image* current = resourceAs<Image>(session.cursor);
         lumo::Point2d hotSpot = current ? lumo::Point2d(current->getWidth() / 2, current->getHeight() / 2)
                                         : lumo::Point2d(0, 0);
         pointer->draw(lumo::Point2d(in->MouseX() - hotSpot.X, in->MouseY() - hotSpot.Y));

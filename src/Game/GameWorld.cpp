@@ -1,5 +1,7 @@
 // The world part of the game object: reading the world description, the
 // look-ups by name and the loading-progress estimate.
+#include "Lumo/Trace.h"
+#include "Base/Guarded.h"
 #include "Game/Game.h"
 
 #include "World/BindingManager.h"
@@ -30,7 +32,6 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <stdexcept>
 #include <tinyxml.h>
 
 namespace {
@@ -52,7 +53,7 @@ bool parseWorldFile(const std::string& path, const char* where, TiXmlDocument& d
     std::string error;
     if (WorldFile::parse(path, document, error)) return true;
     logger.log(Logger::MessageError, std::string(where) + " : '" + path + "' " + error);
-    if (!ifBroken.empty()) Notice::say(Notice::fileProblem(path, document, error) + "; " + ifBroken);
+    if (!ifBroken.empty()) lumo::Trace::notice(Notice::fileProblem(path, document, error) + "; " + ifBroken);
     return false;
 }
 
@@ -60,21 +61,16 @@ bool parseWorldFile(const std::string& path, const char* where, TiXmlDocument& d
 
 bool Game::loadXML(const char* file)
 {
-    try {
-        includesRead = 0;
-        if (!loadXMLFragment(file)) return false;
-        if (bindingManager) {
-            bindingManager->bindAll();
-            bindingManager->dump();
-        }
-        Frame* menu = getFrame("mainMenu");
-        session.mainMenu = dynamic_cast<Scene*>(menu);
-        if (menu) prepareOptionsControls();
-        return true;
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageError, "Game::loadXML() : ", e.what());
-        return false;
+    includesRead = 0;
+    if (!loadXMLFragment(file)) return false;
+    if (bindingManager) {
+        bindingManager->bindAll();
+        bindingManager->dump();
     }
+    Frame* menu = getFrame("mainMenu");
+    session.mainMenu = menu ? menu->asScene() : nullptr;
+    if (menu) prepareOptionsControls();
+    return true;
 }
 
 void Game::prepareOptionsControls()
@@ -89,9 +85,8 @@ void Game::prepareOptionsControls()
 bool Game::loadXMLFragment(const char* file)
 {
     if (!file || lumo::StopSignal()) return false;
-    // The files of the including chain stay listed whatever happens here.
     const size_t chainLength = filesBeingRead.size();
-    try {
+    const bool result = guarded("Game::loadXMLFragment", false, [&] {
         std::string path = lumo::FilePath::Resolve(file);
         std::string identity = fileIdentity(path);
         if (std::find(filesBeingRead.begin(), filesBeingRead.end(), identity) != filesBeingRead.end()) {
@@ -107,87 +102,81 @@ bool Game::loadXMLFragment(const char* file)
         if (!root || root->ValueStr() != "game") {
             logger.log(Logger::MessageError, "Game::loadXMLFragment() : The root element of '" + std::string(file) +
                                                  "' is not 'game'.");
-            Notice::say(Notice::where(path, root ? root->Row() : 0, root ? root->Column() : 0) +
+            lumo::Trace::notice(Notice::where(path, root ? root->Row() : 0, root ? root->Column() : 0) +
                         ": the root element is not 'game'; " + ifBroken);
             return false;
         }
         filesBeingRead.push_back(identity);
         Diagnostics::FileScope where(file);
-        bool result = read(root);
+        bool ok = read(root);
         filesBeingRead.pop_back();
         if (defaultResources && resourceManager) defaultResources->setDefaultResources(*resourceManager);
         if (defaultResources && inventory) inventory->takeInterfacePictures(*defaultResources);
-        return result;
-    } catch (const std::exception& e) {
-        filesBeingRead.resize(chainLength);
-        logger.log(Logger::MessageError, "Game::loadXMLFragment() : ", e.what());
-        return false;
-    }
+        return ok;
+    });
+    // A failure part-way leaves the files it was reading listed no longer.
+    filesBeingRead.resize(chainLength);
+    return result;
 }
 
 bool Game::read(TiXmlElement* element)
 {
     if (!element) return false;
-    try {
-        for (TiXmlElement* child = element->FirstChildElement(); child; child = child->NextSiblingElement()) {
-            const std::string& tag = child->ValueStr();
-            if (tag == "include") {
-                const char* path = child->Attribute("filePath");
-                if (!path) {
-                    logger.log(Logger::MessageWarning, "Game::read() : An include without 'filePath' is ignored.");
-                    continue;
-                }
-                if (includesRead >= kMaxIncludes) {
-                    // Reported once; the includes after it are skipped silently.
-                    if (includesRead == kMaxIncludes) {
-                        ++includesRead;
-                        logger.log(Logger::MessageError, "Game::read() : More than ", kMaxIncludes,
-                                   " includes in the world; '", path, "' and every later include are skipped.");
-                    }
-                    continue;
-                }
-                ++includesRead;
-                logger.log(Logger::MessageInfo, "Game::read() : Including '" + std::string(path) + "'.");
-                std::string identity = fileIdentity(lumo::FilePath::Resolve(path));
-                if (std::find(filesBeingRead.begin(), filesBeingRead.end(), identity) != filesBeingRead.end()) {
-                    // Reported here once; reading the file again would never end.
-                    logger.log(Logger::MessageError, "Game::read() : Including '" + std::string(path) +
-                                                         "' would read it inside itself (an include cycle); "
-                                                         "skipped.");
-                    continue;
-                }
-                if (!loadXMLFragment(path)) logger.log(Logger::MessageError, "Game::read() : Including failed!");
-            } else if (tag == "resources") {
-                if (resourceManager) resourceManager->read(child);
-            } else if (tag == "variable") {
-                AttributeReader attributes(child, "Game::read()");
-                const char* variableName = attributes.text("name");
-                const char* value = attributes.text("value");
-                if (!variableName || !value) {
-                    logger.log(Logger::MessageWarning,
-                               "Game::read() : A variable needs both 'name' and 'value'; the element is ignored.");
-                    continue;
-                }
-                int number = 0;
-                attributes.readInt("value", number);
-                attributes.reportUnknown();
-                if (getVariable(variableName))
-                    logger.log(Logger::MessageWarning, "Game::read() : Variable '" + std::string(variableName) +
-                                                           "' is declared again; look-ups find the first one.");
-                addVariable(variableName, number);
-            } else if (WorldKinds::isFrameTag(tag)) {
-                std::unique_ptr<Frame> frame = WorldKinds::createFrame(tag, &context);
-                if (frame && frame->read(child)) addFrame(std::move(frame));
-            } else {
-                logger.log(Logger::MessageWarning, "Game::read() : Unknown element " +
-                                                       AttributeReader::quote(tag.c_str()) + " ignored.");
+    for (TiXmlElement* child = element->FirstChildElement(); child; child = child->NextSiblingElement()) {
+        const std::string& tag = child->ValueStr();
+        if (tag == "include") {
+            const char* path = AttributeReader(child, "Game::read()", AttributeReader::Quiet).text("filePath");
+            if (!path) {
+                logger.log(Logger::MessageWarning, "Game::read() : An include without 'filePath' is ignored.");
+                continue;
             }
+            if (includesRead >= kMaxIncludes) {
+                // Reported once; the includes after it are skipped silently.
+                if (includesRead == kMaxIncludes) {
+                    ++includesRead;
+                    logger.log(Logger::MessageError, "Game::read() : More than ", kMaxIncludes,
+                               " includes in the world; '", path, "' and every later include are skipped.");
+                }
+                continue;
+            }
+            ++includesRead;
+            logger.log(Logger::MessageInfo, "Game::read() : Including '" + std::string(path) + "'.");
+            std::string identity = fileIdentity(lumo::FilePath::Resolve(path));
+            if (std::find(filesBeingRead.begin(), filesBeingRead.end(), identity) != filesBeingRead.end()) {
+                // Reported here once; reading the file again would never end.
+                logger.log(Logger::MessageError, "Game::read() : Including '" + std::string(path) +
+                                                     "' would read it inside itself (an include cycle); "
+                                                     "skipped.");
+                continue;
+            }
+            if (!loadXMLFragment(path)) logger.log(Logger::MessageError, "Game::read() : Including failed!");
+        } else if (tag == "resources") {
+            if (resourceManager) resourceManager->read(child);
+        } else if (tag == "variable") {
+            AttributeReader attributes(child, "Game::read()");
+            const char* variableName = attributes.text("name");
+            const char* value = attributes.text("value");
+            if (!variableName || !value) {
+                logger.log(Logger::MessageWarning,
+                           "Game::read() : A variable needs both 'name' and 'value'; the element is ignored.");
+                continue;
+            }
+            int number = 0;
+            attributes.readInt("value", number);
+            attributes.reportUnknown();
+            if (getVariable(variableName))
+                logger.log(Logger::MessageWarning, "Game::read() : Variable '" + std::string(variableName) +
+                                                       "' is declared again; look-ups find the first one.");
+            addVariable(variableName, number);
+        } else if (WorldKinds::isFrameTag(tag)) {
+            std::unique_ptr<Frame> frame = WorldKinds::createFrame(tag, &context);
+            if (frame && frame->read(child)) addFrame(std::move(frame));
+        } else {
+            logger.log(Logger::MessageWarning, "Game::read() : Unknown element " +
+                                                   AttributeReader::quote(tag.c_str()) + " ignored.");
         }
-        return true;
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageError, "Game::read() : ", e.what());
-        return false;
     }
+    return true;
 }
 
 bool Game::addFrame(std::unique_ptr<Frame> frame) { return world.addFrame(std::move(frame)); }
@@ -195,61 +184,49 @@ bool Game::addFrame(std::unique_ptr<Frame> frame) { return world.addFrame(std::m
 int Game::numberOfResources()
 {
     int count = 0, real = 0;
-    try {
-        TiXmlDocument document;
-        std::string path = lumo::FilePath::Resolve("SETTINGS/resources.xml");
-        // Only counted here: its problems are said when the world includes it.
-        if (parseWorldFile(path, "Game::numberOfResources()", document, "") && document.RootElement()) {
-            TiXmlElement* list = document.RootElement()->FirstChildElement();
-            for (TiXmlElement* e = list ? list->FirstChildElement() : nullptr; e; e = e->NextSiblingElement()) {
-                ++real;
-                // A default movie is loaded with 49 extra progress units.
-                if (e->ValueStr() == "flash" && e->Attribute("default")) count += 49;
-            }
+    TiXmlDocument document;
+    std::string path = lumo::FilePath::Resolve("SETTINGS/resources.xml");
+    // Only counted here: its problems are said when the world includes it.
+    if (parseWorldFile(path, "Game::numberOfResources()", document, "") && document.RootElement()) {
+        TiXmlElement* list = document.RootElement()->FirstChildElement();
+        for (TiXmlElement* e = list ? list->FirstChildElement() : nullptr; e; e = e->NextSiblingElement()) {
+            ++real;
+            // A default movie is loaded with 49 extra progress units.
+            if (e->ValueStr() == "flash" && AttributeReader(e, "Game::numberOfResources()", AttributeReader::Quiet).has("default"))
+                count += 49;
         }
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageError, "Game::numberOfResources() : ", e.what());
     }
     // The three steps of 50 that start-up reports itself.
     int total = count + real + 150;
-    std::printf("Number of resources: %d\n", total);
-    std::printf("Real number of resources: %d\n", real);
+    lumo::Trace::out("Number of resources: %d\n", total);
+    lumo::Trace::out("Real number of resources: %d\n", real);
     return total;
 }
 
 bool Game::activateScene(const char* sceneName)
 {
-    try {
-        Frame* frame = getFrame(sceneName);
-        Scene* scene = dynamic_cast<Scene*>(frame);
-        if (!scene) {
-            if (frame)
-                logger.log(Logger::MessageWarning, "Game::activateScene() : '" + std::string(sceneName) +
-                                                       "' is a frame, not a scene.");
-            return false;
-        }
-        session.activeScene = scene;
-        return true;
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageError, "Game::activateScene() : ", e.what());
+    Frame* frame = getFrame(sceneName);
+    Scene* scene = frame ? frame->asScene() : nullptr;
+    if (!scene) {
+        if (frame)
+            logger.log(Logger::MessageWarning, "Game::activateScene() : '" + std::string(sceneName) +
+                                                   "' is a frame, not a scene.");
         return false;
     }
+    session.activeScene = scene;
+    return true;
 }
 
 void Game::dumpWorld()
 {
-    try {
-        session.mouseDragged = nullptr;
-        session.mouseHooked = nullptr;
-        // Trails and glows name items: they go before the world does.
-        deleteParticleSystems();
-        session.activeScene = nullptr;
-        session.nextScene = nullptr;
-        session.mainMenu = nullptr;
-        world.clear();
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageError, "Game::dump() : ", e.what());
-    }
+    session.mouseDragged = nullptr;
+    session.mouseHooked = nullptr;
+    // Trails and glows name items: they go before the world does.
+    deleteParticleSystems();
+    session.activeScene = nullptr;
+    session.nextScene = nullptr;
+    session.mainMenu = nullptr;
+    world.clear();
 }
 
 bool Game::worldFileReadable()
@@ -258,7 +235,7 @@ bool Game::worldFileReadable()
     std::string text, why;
     if (WorldFile::readText(lumo::FilePath::Resolve(config->gameFile.c_str()), text, &why)) return true;
     const bool here = launchOptions().dataDir.empty();
-    Notice::say(config->gameFile + " cannot be read: " + why + "; there is no world to play" +
+    lumo::Trace::notice(config->gameFile + " cannot be read: " + why + "; there is no world to play" +
                 (here ? " (start gloamery in a world's folder, or name the folder with --data DIR)" : ""));
     logger.log(Logger::MessageError, "Game::worldFileReadable() : '" + config->gameFile + "' cannot be read: " + why);
     return false;
@@ -266,29 +243,25 @@ bool Game::worldFileReadable()
 
 void Game::startWorld()
 {
-    try {
-        if (!config) return;
-        if (!loadXML(config->gameFile.c_str())) {
-            logger.log(Logger::MessageError, "Couldn't find '" + config->gameFile + "'!");
-            // Said already, with the reason.
-            noWorld = true;
-            quit();
-            return;
-        }
-        noteHomeFrames();
-        if (!activateScene(config->mainMenuScene.c_str())) {
-            logger.log(Logger::MessageError, "Couldn;t find '" + config->mainMenuScene + "'!");
-            Notice::say("the world has no scene '" + config->mainMenuScene + "' (mainMenuScene of " +
-                        "SETTINGS/config.xml) to start in; there is nothing to play");
-            noWorld = true;
-            quit();
-            return;
-        }
-        fitMenuToDisplay();
-        lookUpMedalPictures();
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageInfo, "Game::instance() : ", e.what());
+    if (!config) return;
+    if (!loadXML(config->gameFile.c_str())) {
+        logger.log(Logger::MessageError, "Couldn't find '" + config->gameFile + "'!");
+        // Said already, with the reason.
+        noWorld = true;
+        quit();
+        return;
     }
+    noteHomeFrames();
+    if (!activateScene(config->mainMenuScene.c_str())) {
+        logger.log(Logger::MessageError, "Couldn;t find '" + config->mainMenuScene + "'!");
+        lumo::Trace::notice("the world has no scene '" + config->mainMenuScene + "' (mainMenuScene of " +
+                    "SETTINGS/config.xml) to start in; there is nothing to play");
+        noWorld = true;
+        quit();
+        return;
+    }
+    fitMenuToDisplay();
+    lookUpMedalPictures();
 }
 
 void Game::fitMenuToDisplay()
@@ -308,57 +281,53 @@ std::vector<Scene*> Game::scenes() const
 {
     std::vector<Scene*> found;
     for (const auto& frame : world.frames)
-        if (Scene* scene = dynamic_cast<Scene*>(frame.get())) found.push_back(scene);
+        if (Scene* scene = frame->asScene()) found.push_back(scene);
     return found;
 }
 
 bool Game::reloadWorld()
 {
-    try {
-        if (!config) return false;
-        logger.log(Logger::MessageInfo, "Game::reloadWorld() : Reading the world again.");
-        // What lasts: the variables' values, by name, and the scene to enter again.
-        std::vector<std::pair<std::string, int>> values;
-        for (const auto& v : world.variables) values.emplace_back(v->name, v->value);
-        const std::string sceneName = session.activeScene ? session.activeScene->name : config->mainMenuScene;
-        // The players' queued actions name objects of the world: written out
-        // before it goes, and read again (bound to the new one) after.
-        std::vector<std::unique_ptr<TiXmlElement>> queued;
-        if (userManager)
-            for (const auto& user : userManager->users) {
-                queued.push_back(std::make_unique<TiXmlElement>("user"));
-                user->write(queued.back().get());
-                user->actionQueue.clear();
-            }
-        // The bar holds items of the world, and the effects follow them: all
-        // go with the world, before it.
-        if (inventory) inventory->putBackHeldItem();
-        dumpWorld();
-        inventory.reset();
-        connectContext();
-        inventory = std::make_unique<Inventory>(&context);
-        connectContext();
-        createParkingFrames();
-        filesBeingRead.clear();
-        if (!loadXML(config->gameFile.c_str())) return false;
-        noteHomeFrames();
-        if (userManager) {
-            size_t next = 0;
-            for (const auto& user : userManager->users)
-                if (next < queued.size()) user->read(queued[next++].get());
+    if (!config) return false;
+    logger.log(Logger::MessageInfo, "Game::reloadWorld() : Reading the world again.");
+    // What lasts: the variables' values, by name, and the scene to enter again.
+    std::vector<std::pair<std::string, int>> values;
+    for (const auto& v : world.variables) values.emplace_back(v->name, v->value);
+    const std::string sceneName = session.activeScene ? session.activeScene->name : config->mainMenuScene;
+    // The players' queued actions name objects of the world: written out
+    // before it goes, and read again (bound to the new one) after.
+    std::vector<std::unique_ptr<TiXmlElement>> queued;
+    if (userManager)
+        for (const auto& user : userManager->users) {
+            queued.push_back(std::make_unique<TiXmlElement>("user"));
+            user->write(queued.back().get());
+            user->actionQueue.clear();
         }
-        for (const auto& kept : values)
-            if (Variable* v = getVariable(kept.first.c_str())) v->value = kept.second;
-        fitMenuToDisplay();
-        lookUpMedalPictures();
-        recenterPopups();
-        Scene* scene = dynamic_cast<Scene*>(getFrame(sceneName.c_str()));
-        if (!scene) scene = session.mainMenu;
-        if (!scene) return false;
-        switchScene(scene);
-        return true;
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageError, "Game::reloadWorld() : ", e.what());
-        return false;
+    // The bar holds items of the world, and the effects follow them: all
+    // go with the world, before it.
+    if (inventory) inventory->putBackHeldItem();
+    dumpWorld();
+    inventory.reset();
+    connectContext();
+    inventory = std::make_unique<Inventory>(&context);
+    connectContext();
+    createParkingFrames();
+    filesBeingRead.clear();
+    if (!loadXML(config->gameFile.c_str())) return false;
+    noteHomeFrames();
+    if (userManager) {
+        size_t next = 0;
+        for (const auto& user : userManager->users)
+            if (next < queued.size()) user->read(queued[next++].get());
     }
+    for (const auto& kept : values)
+        if (Variable* v = getVariable(kept.first.c_str())) v->value = kept.second;
+    fitMenuToDisplay();
+    lookUpMedalPictures();
+    recenterPopups();
+    Frame* named = getFrame(sceneName.c_str());
+    Scene* scene = named ? named->asScene() : nullptr;
+    if (!scene) scene = session.mainMenu;
+    if (!scene) return false;
+    switchScene(scene);
+    return true;
 }

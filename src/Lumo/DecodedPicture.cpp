@@ -2,6 +2,7 @@
 
 #include "Lumo/FileReader.h"
 #include "Lumo/Texture.h"
+#include "Lumo/Trace.h"
 
 #include <FreeImage.h>
 #include <algorithm>
@@ -61,7 +62,7 @@ thread_local DecodeReport* g_Report = nullptr;
 void OnDecoderMessage(FREE_IMAGE_FORMAT fif, const char* message)
 {
     if (!g_Report) {
-        std::printf("Image decoder: %s\n", message ? message : "");
+        lumo::Trace::out("Image decoder: %s\n", message ? message : "");
         return;
     }
     g_Report->notes->push_back(std::string("Image decoder: ") + (message ? message : ""));

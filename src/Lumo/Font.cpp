@@ -1,5 +1,6 @@
 #include "Lumo/Font.h"
 
+#include "Lumo/Trace.h"
 #include "Lumo/Device/RenderDevice.h"
 #include "Lumo/Engine.h"
 #include "Lumo/FilePath.h"
@@ -44,7 +45,7 @@ int g_LibraryUsers = 0;
 
 FT_Library AcquireLibrary() {
     if (!g_Library && FT_Init_FreeType(&g_Library) != 0) {
-        std::printf("FreeType could not be initialised\n");
+        lumo::Trace::out("FreeType could not be initialised\n");
         g_Library = nullptr;
         return nullptr;
     }
@@ -472,7 +473,7 @@ bool Font::Load(std::string filename, ResourceManager* resMan) {
     if (!resMan) return false;
     std::string description, why;
     if (!ReadWholeFile(FilePath::Resolve(filename), description, &why)) {
-        std::printf("Failed to open file: '%s'\n\t%s\n", filename.c_str(), why.c_str());
+        lumo::Trace::out("Failed to open file: '%s'\n\t%s\n", filename.c_str(), why.c_str());
         return false;
     }
     std::istringstream in(description);
@@ -483,11 +484,11 @@ bool Font::Load(std::string filename, ResourceManager* resMan) {
     m_Fontname = Trim(lines[1]);
     int logicalSize = LeadingNumber(Trim(lines[2]));
     if (logicalSize <= 0) {
-        std::printf("Font size missing in '%s'; using %d\n", filename.c_str(), kDefaultLogicalSize);
+        lumo::Trace::out("Font size missing in '%s'; using %d\n", filename.c_str(), kDefaultLogicalSize);
         logicalSize = kDefaultLogicalSize;
     }
     if (logicalSize > kMaxLogicalSize) {
-        std::printf("Font size in '%s' is larger than %d; using %d\n", filename.c_str(), kMaxLogicalSize,
+        lumo::Trace::out("Font size in '%s' is larger than %d; using %d\n", filename.c_str(), kMaxLogicalSize,
                     kMaxLogicalSize);
         logicalSize = kMaxLogicalSize;
     }
@@ -495,9 +496,9 @@ bool Font::Load(std::string filename, ResourceManager* resMan) {
     const float scale = video ? video->gameScaleHeight : 1.0f;
     // A tiny window still gets a font of one pixel rather than none.
     m_FontSize = std::max(1, static_cast<int>(logicalSize * scale));
-    std::printf("Font added: %s\n", m_Filename.c_str());
-    std::printf("Font name: %s\n", m_Fontname.c_str());
-    std::printf("Font size: %d\n", m_FontSize);
+    lumo::Trace::out("Font added: %s\n", m_Filename.c_str());
+    lumo::Trace::out("Font name: %s\n", m_Fontname.c_str());
+    lumo::Trace::out("Font size: %d\n", m_FontSize);
     Reload();
     return true;
 }
@@ -528,7 +529,7 @@ bool Font::Reload() {
         }
         if (!chosen && created->face->face_index != 0) created->Open(file, 0);
     } else if (!m_Filename.empty()) {
-        std::printf("Font file '%s' is missing or not a font; using a substitute face\n", m_Filename.c_str());
+        lumo::Trace::out("Font file '%s' is missing or not a font; using a substitute face\n", m_Filename.c_str());
     }
 
     if (!chosen) {
@@ -537,18 +538,18 @@ bool Font::Reload() {
         if (matched && (location.exact || !fileIsFont) && created->Open(location.file, location.index)) {
             chosen = true;
             if (!location.exact)
-                std::printf("Font face '%s' not found; substituting '%s' (%s)\n", m_Fontname.c_str(),
+                lumo::Trace::out("Font face '%s' not found; substituting '%s' (%s)\n", m_Fontname.c_str(),
                             location.family.c_str(), location.file.c_str());
         } else if (fileIsFont) {
             // No face of that name anywhere: the world's own file is the
             // closest to what its author meant.
             chosen = true;
-            std::printf("Font face '%s' not found; using '%s' from %s\n", m_Fontname.c_str(),
+            lumo::Trace::out("Font face '%s' not found; using '%s' from %s\n", m_Fontname.c_str(),
                         created->face->family_name ? created->face->family_name : "", file.c_str());
         }
     }
     if (!chosen || !created->face) {
-        std::printf("No font face available for '%s'; text will not be drawn\n", m_Fontname.c_str());
+        lumo::Trace::out("No font face available for '%s'; text will not be drawn\n", m_Fontname.c_str());
         return false;
     }
     created->SetCellHeight(m_FontSize);

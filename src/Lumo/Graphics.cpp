@@ -1,5 +1,6 @@
 #include "Lumo/Graphics.h"
 
+#include "Lumo/Trace.h"
 #include "Lumo/Device/RenderDevice.h"
 #include "Lumo/Device/RenderDeviceFactory.h"
 #include "Lumo/Clock.h"
@@ -91,7 +92,7 @@ int Graphics::DefaultRenderThreads()
 }
 
 Graphics::Graphics()
-    : activeColor(1, 1, 1, 1), loadFinished(1.0f), gameScaleWidth(1.0f), gameScaleHeight(1.0f),
+    : activeColor(1, 1, 1, 1), gameScaleWidth(1.0f), gameScaleHeight(1.0f),
       loadingMusicVolume(128), m_Loaded(false), m_Width(0), m_Height(0), m_Bpp(0), m_FullScreen(false),
       m_VideoFlags(0)
 {
@@ -103,10 +104,6 @@ Graphics::~Graphics()
     logoPublisher.reset();
     logoStudio.reset();
     loadingTexture.reset();
-    for (auto& picture : loadingTextureChapter) picture.reset();
-    loadingBarTexture.reset();
-    skipMinigameFull.reset();
-    skipMinigameEmpty.reset();
     m_Device.reset();
     systemCursor().release();
     if (m_VideoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -192,7 +189,7 @@ void Graphics::SetGamePointer(bool drawn)
 
 bool Graphics::Initialize(int Width, int Height, bool fullscreen, int Bpp)
 {
-    std::printf("Graphics Initialize()");
+    lumo::Trace::out("Graphics Initialize()");
     m_Resolutions.clear();
     m_Width = Width;
     m_Height = Height;
@@ -201,7 +198,7 @@ bool Graphics::Initialize(int Width, int Height, bool fullscreen, int Bpp)
 
     if (!SDL_WasInit(SDL_INIT_VIDEO)) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) < 0) {
-            std::printf("Unable to initialize Video Sub System: %s\n", SDL_GetError());
+            lumo::Trace::out("Unable to initialize Video Sub System: %s\n", SDL_GetError());
             std::exit(1);
         }
     }
@@ -230,13 +227,13 @@ bool Graphics::Initialize(int Width, int Height, bool fullscreen, int Bpp)
 
     SDL_Rect** modes = SDL_ListModes(nullptr, SDL_FULLSCREEN | SDL_HWSURFACE);
     if (!modes) {
-        std::printf("No Video modes available!\n");
+        lumo::Trace::out("No Video modes available!\n");
         return false;
     }
-    std::printf("Video Modes Supported\n");
+    lumo::Trace::out("Video Modes Supported\n");
     if (modes != reinterpret_cast<SDL_Rect**>(-1)) {
         for (int i = 0; modes[i]; ++i) {
-            std::printf("[%d] %dx%d\n", i, modes[i]->w, modes[i]->h);
+            lumo::Trace::out("[%d] %dx%d\n", i, modes[i]->w, modes[i]->h);
             m_Resolutions.push_back(DisplayResolution(modes[i]->w, modes[i]->h));
         }
     }
@@ -269,7 +266,7 @@ bool Graphics::OpenMode(bool firstTime)
     }
     RenderWindow window = OpenRenderWindow(rendererChoice, width, height, m_Bpp, flags);
     if (!window.device && rendererChoice == "gl") {
-        std::printf("OpenGL is not available here; drawing in software.\n");
+        lumo::Trace::out("OpenGL is not available here; drawing in software.\n");
         window = OpenRenderWindow("soft", width, height, m_Bpp, flags);
     }
     if (!window.device) return false;
@@ -286,7 +283,7 @@ bool Graphics::ShowWindow(std::string WindowTitle)
     // SDL takes the icon only before the first video mode.
     if (firstTime) SetWindowIcon(Engine::Instance()->GetStartupMedia().windowIcon);
     if (!OpenMode(firstTime)) {
-        std::printf("Video mode set failed: %s\n", SDL_GetError());
+        lumo::Trace::out("Video mode set failed: %s\n", SDL_GetError());
         return false;
     }
     const SDL_Surface* screen = SDL_GetVideoSurface();
@@ -295,7 +292,7 @@ bool Graphics::ShowWindow(std::string WindowTitle)
     SDL_WM_SetCaption(WindowTitle.c_str(), nullptr);
     systemCursor().apply();
     if (firstTime) {
-        std::printf("Render device: %s\n", m_Device->Name());
+        lumo::Trace::out("Render device: %s\n", m_Device->Name());
     } else {
         m_Device->Reset(m_Width, m_Height);
     }
@@ -351,9 +348,9 @@ bool Graphics::ResizeWindow(int width, int height)
     if (height == 0) height = 1;
     if (width <= 0 || height < 0) return false;
     if (!SetMode(width, height, m_FullScreen)) {
-        std::printf("Could not resize window, reverting: %s\n", SDL_GetError());
+        lumo::Trace::out("Could not resize window, reverting: %s\n", SDL_GetError());
         if (!SetMode(m_Width, m_Height, m_FullScreen)) {
-            std::printf("Could not revert to previous settings, quiting: %s\n", SDL_GetError());
+            lumo::Trace::out("Could not revert to previous settings, quiting: %s\n", SDL_GetError());
             std::exit(2);
         }
         return false;
@@ -368,9 +365,9 @@ bool Graphics::ToggleFullScreen()
     ShowSystemCursor(false);
     if (!SetMode(m_Width, m_Height, m_FullScreen)) {
         m_FullScreen = !m_FullScreen;
-        std::printf("Failed to toggle fullscreen, reverting to previous resolution\n");
+        lumo::Trace::out("Failed to toggle fullscreen, reverting to previous resolution\n");
         if (!SetMode(m_Width, m_Height, m_FullScreen)) {
-            std::printf("Failed to revert to previous resolution, quiting\n");
+            lumo::Trace::out("Failed to revert to previous resolution, quiting\n");
             std::exit(2);
         }
         return false;
@@ -510,10 +507,10 @@ void Graphics::ShowLogo(Texture* texture, const char* which)
         SwapBuffers();
         shown = KeepWindowAlive(2000, true) && Fade(texture, false, true);
     }
-    if (!shown) std::printf("The %s logo is skipped by the player\n", which);
+    if (!shown) lumo::Trace::out("The %s logo is skipped by the player\n", which);
 }
 
-void Graphics::Setup2dRendering()
+void Graphics::Setup2dRendering(const std::function<void()>& firstScreen)
 {
     ShowSystemCursor(false);
     if (!m_Device) return;
@@ -526,10 +523,6 @@ void Graphics::Setup2dRendering()
     logoPublisher.Name(media.publisherLogo);
     logoStudio.Name(media.studioLogo);
     loadingTexture.Name(media.loadingPicture);
-    loadingBarTexture.Name(media.loadingBar);
-    for (int i = 0; i < StartupMedia::ChapterCount; ++i) loadingTextureChapter[i].Name(media.chapterPictures[i]);
-    skipMinigameFull.Name(media.skipMeterFull);
-    skipMinigameEmpty.Name(media.skipMeterEmpty);
     if (!engine->skipLogo) ShowLogo(logoPublisher.get(), "publisher");
     if (!engine->skipLogo) ShowLogo(logoStudio.get(), "studio");
     Fade(loadingTexture.get(), true);
@@ -541,7 +534,7 @@ void Graphics::Setup2dRendering()
 
 
     ClearScreen();
-    DisplayLoadingScreen(0, 0);
+    if (firstScreen) firstScreen();
     SwapBuffers();
     KeepWindowAlive(500);
 }
@@ -637,40 +630,6 @@ void Graphics::DrawLogo(Texture* texture, float transparency)
         DrawPicture(texture, -0.5f, -0.5f, w - 0.5f, h - 0.5f, 1.0f, 1.0f, color);
     else
         DrawPicture(texture, -1.0f, -1.0f, w, h, 1.0f, 1.0f, color);
-}
-
-void Graphics::DisplayLoadingScreen(float loadingProgress, int chapter)
-{
-    Texture* picture;
-    if (chapter == 0) picture = loadingTexture.get();
-    else if (chapter >= 1 && chapter <= StartupMedia::ChapterCount) picture = loadingTextureChapter[chapter - 1].get();
-    else if (chapter == 100) picture = logoPublisher.get();
-    else if (chapter == 101) picture = logoStudio.get();
-    else picture = loadingTextureChapter[0].get();
-
-    const Color color(1, 1, 1, loadFinished);
-    const float w = gameScaleWidth * 1024, h = gameScaleHeight * 768;
-    DrawPicture(picture, -0.5f, -0.5f, w - 0.5f, h - 0.5f, 1.0f, 1.0f, color);
-    if (chapter <= 50) {
-        float p = loadingProgress / 256.0f;
-        if (p > 1.0f) p = 1.0f;
-        if (p < 0.0f) p = 0.0f;
-        const float sw = gameScaleWidth, sh = gameScaleHeight;
-        DrawPicture(loadingBarTexture.get(), 239 * sw - 0.5f, 696 * sh - 0.5f, (239 + 540 * p) * sw - 0.5f,
-                    714 * sh - 0.5f, p, 1.0f, color);
-    }
-}
-
-void Graphics::DrawMinigameTimeLeft(float t)
-{
-    if (t < 0.0f) t = 0.0f;
-    if (t > 1.0f) t = 1.0f;
-    const float sw = gameScaleWidth, sh = gameScaleHeight;
-    const Color white(1, 1, 1, 1);
-    DrawPicture(skipMinigameFull.get(), 778 * sw - 0.5f, 59 * sh - 0.5f, (778 + 233 * t) * sw - 0.5f,
-                95 * sh - 0.5f, t, 1.0f, white);
-    DrawPicture(skipMinigameEmpty.get(), 771 * sw - 0.5f, 52 * sh - 0.5f, 1018 * sw - 0.5f, 101 * sh - 0.5f,
-                1.0f, 1.0f, white);
 }
 
 bool Graphics::CheckFocus()

@@ -5,6 +5,7 @@
 #include "Lumo/StartupMedia.h"
 
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <memory>
 #include <string>
@@ -18,9 +19,9 @@ enum class CooperativeLevel;
 
 // The game window and its render device, on a logical 1024 x 768 screen that
 // every draw scales to the window. Also plays the start-up sequence (logos,
-// loading picture), draws the loading screen and the mini-game skip meter,
-// all from the files of the engine's StartupMedia, and holds the colour that
-// tints every later draw.
+// loading picture) from the files of the engine's StartupMedia, draws
+// pictures of the screen for the program's own screens, and holds the colour
+// that tints every later draw.
 class Graphics {
 public:
     Graphics();
@@ -57,9 +58,10 @@ public:
     // 2-D device state, then the logos (unless the engine's skipLogo; a
     // click, Escape, Space or Return ends each at once) and the
     // loading picture's fade-in with the opening song, as the startup media
-    // name them; loads the rest of the loading-screen pictures. Waits go
+    // name them, and a last frame that `firstScreen` draws (the program's
+    // first screen; black without one) shown for half a second. Waits go
     // through lumo::Clock, so they cost no time in headless playback.
-    void Setup2dRendering();
+    void Setup2dRendering(const std::function<void()>& firstScreen = nullptr);
     void ClearScreen();
     void SwapBuffers();
     // Waits, in a window on the real clock, until the next frame is due;
@@ -69,13 +71,10 @@ public:
     // (always, headless or on the virtual clock).
     bool PresentDue() const;
     void SetColor(float r, float g, float b, float a) { activeColor = Color(r, g, b, a); }
-    // chapter: 0 loading picture, 1..5 that chapter's, 100 publisher logo,
-    // 101 studio logo, other values chapter 1. The progress bar (progress 0
-    // to 256) shows for chapters up to 50. Pictures that failed to load are
-    // left out.
-    void DisplayLoadingScreen(float loadingProgress, int chapter);
-    // The skip meter; t is the used fraction (0..1) of the time budget.
-    void DrawMinigameTimeLeft(float t);
+    // A picture of the screen (not of the world): x0, y0 .. x1, y1 in window
+    // pixels, u1, v1 the part of the picture shown, blended by the colour's
+    // alpha whatever its file format and always filtered smoothly.
+    void DrawPicture(Texture* texture, float x0, float y0, float x1, float y1, float u1, float v1, Color color);
     // A picture over the whole window at the given opacity.
     void DrawLogo(Texture* texture, float transparency);
     bool CheckFocus();
@@ -100,7 +99,6 @@ public:
     RenderDevice* Device() { return m_Device.get(); }
 
     Color activeColor;
-    float loadFinished;
     float gameScaleWidth;
     float gameScaleHeight;
     unsigned int loadingMusicVolume;
@@ -136,14 +134,10 @@ public:
         mutable std::unique_ptr<Texture> m_Texture;
     };
 
-    // Pictures of the start-up and loading screens.
+    // Pictures of the start-up sequence.
     StartupPicture logoPublisher;
     StartupPicture logoStudio;
     StartupPicture loadingTexture;
-    StartupPicture loadingTextureChapter[StartupMedia::ChapterCount];
-    StartupPicture loadingBarTexture;
-    StartupPicture skipMinigameFull;
-    StartupPicture skipMinigameEmpty;
 
 private:
     bool OpenMode(bool firstTime);
@@ -157,8 +151,6 @@ private:
     Viewport PictureViewport() const;
     void UpdateScale();
     void SetWindowIcon(const std::string& path);
-    void DrawPicture(Texture* texture, float x0, float y0, float x1, float y1, float u1, float v1,
-                     Color color);
     // The skippable waits and fades are the logos': they return false when
     // the player ends them (never on the virtual clock).
     bool FadeStep(Texture* texture, float opacity, bool skippable);

@@ -1,5 +1,6 @@
 #include "Lumo/Input.h"
 
+#include "Lumo/Trace.h"
 #include "Lumo/Graphics.h"
 
 #include <SDL/SDL.h>
@@ -226,7 +227,7 @@ bool Input::Update()
             }
             break;
         case SDL_QUIT:
-            std::printf("Quit requested\n");
+            lumo::Trace::out("Quit requested\n");
             return false;
         default:
             break;
@@ -246,7 +247,7 @@ bool Input::UpdateMouseMove()
         } else if (event.type == SDL_QUIT) {
             // A close request is never dropped, even while only the mouse is
             // followed: it ends the pass as in a full update.
-            std::printf("Quit requested\n");
+            lumo::Trace::out("Quit requested\n");
             return false;
         }
     }

@@ -1,5 +1,6 @@
 #include "Lumo/Music.h"
 
+#include "Lumo/Trace.h"
 #include "Lumo/Clock.h"
 #include "Lumo/FilePath.h"
 #include "Lumo/FileReader.h"
@@ -38,7 +39,7 @@ Music::~Music() = default;
 bool Music::Load(std::string file)
 {
     if (TryLoad(file)) return true;
-    std::printf("Failed to load music: %s\n", Mix_GetError());
+    lumo::Trace::out("Failed to load music: %s\n", Mix_GetError());
     return false;
 }
 

@@ -1,4 +1,5 @@
 #ifndef LUMO_RESOURCEMANAGER_H
+#include "Lumo/Trace.h"
 #define LUMO_RESOURCEMANAGER_H
 
 #include <boost/any.hpp>
@@ -36,7 +37,7 @@ public:
     {
         if (!resource) return false;
         if (ResourceExists(name)) {
-            std::printf("Name: '%s' is taken, not adding\n", name.c_str());
+            lumo::Trace::out("Name: '%s' is taken, not adding\n", name.c_str());
             return false;
         }
         if (!resource->Load(name, this)) {
@@ -46,7 +47,7 @@ public:
         // Loading may itself have stored something under this name (a
         // description naming itself): the first object keeps the key.
         if (ResourceExists(name)) {
-            std::printf("Name: '%s' is taken, not adding\n", name.c_str());
+            lumo::Trace::out("Name: '%s' is taken, not adding\n", name.c_str());
             delete resource;
             return false;
         }
@@ -74,7 +75,7 @@ public:
     {
         if (T* existing = GetResource<T>(name)) return existing;
         if (ResourceExists(name)) {
-            std::printf("Name: '%s' is taken, not adding\n", name.c_str());
+            lumo::Trace::out("Name: '%s' is taken, not adding\n", name.c_str());
             return nullptr;
         }
         T* created = new T();
@@ -89,7 +90,7 @@ public:
         auto it = m_Resources.find(name);
         if (it == m_Resources.end()) return;
         if (!boost::any_cast<T*>(&it->second.value)) {
-            std::printf("Resource Manager - '%s' holds another type, not deleting\n", name.c_str());
+            lumo::Trace::out("Resource Manager - '%s' holds another type, not deleting\n", name.c_str());
             return;
         }
         Entry entry = std::move(it->second);

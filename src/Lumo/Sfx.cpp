@@ -1,5 +1,6 @@
 #include "Lumo/Sfx.h"
 
+#include "Lumo/Trace.h"
 #include "Lumo/FilePath.h"
 #include "Lumo/FileReader.h"
 #include "Lumo/Math.h"
@@ -31,12 +32,12 @@ bool Sfx::Load(std::string file)
     }
     const std::string path = FilePath::Resolve(file);
     if (!IsRegularFile(path)) {
-        std::printf("Failed to sound effect %s: not a regular file\n", file.c_str());
+        lumo::Trace::out("Failed to sound effect %s: not a regular file\n", file.c_str());
         return false;
     }
     Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromFile(path.c_str(), "rb"), 1);
     if (!chunk) {
-        std::printf("Failed to sound effect %s: %s\n", file.c_str(), Mix_GetError());
+        lumo::Trace::out("Failed to sound effect %s: %s\n", file.c_str(), Mix_GetError());
         return false;
     }
     m_Sample.reset(new Sample{{chunk, Mix_FreeChunk}});

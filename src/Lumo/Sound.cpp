@@ -1,5 +1,6 @@
 #include "Lumo/Sound.h"
 
+#include "Lumo/Trace.h"
 #include "Lumo/Clock.h"
 #include "Lumo/Engine.h"
 #include "Lumo/Music.h"
@@ -31,7 +32,7 @@ Sound::~Sound()
 bool Sound::Initialize()
 {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) {
-        std::printf("Unable to initialize sound Sub System: %s\n", SDL_GetError());
+        lumo::Trace::out("Unable to initialize sound Sub System: %s\n", SDL_GetError());
         // Without the subsystem nothing can play; run silent rather than call into a dead mixer.
         noSound = true;
         return false;
@@ -43,7 +44,7 @@ bool Sound::Initialize()
     char driver[32] = "";
     const bool silent = SDL_AudioDriverName(driver, sizeof driver) && std::strcmp(driver, "dummy") == 0;
     if (Mix_OpenAudio(44100, AUDIO_S16LSB, 2, silent ? kSilentChunk : 1024) < 0) {
-        std::printf("Failed to open audio device: %s\n", Mix_GetError());
+        lumo::Trace::out("Failed to open audio device: %s\n", Mix_GetError());
         noSound = true;
         return false;
     }
@@ -52,7 +53,7 @@ bool Sound::Initialize()
     int frequency = 0, channels = 0;
     Uint16 format = 0;
     Mix_QuerySpec(&frequency, &format, &channels);
-    std::printf("Sound opened with: %dhz,  16-bit Stereo, %d Channels \n", frequency, channels);
+    lumo::Trace::out("Sound opened with: %dhz,  16-bit Stereo, %d Channels \n", frequency, channels);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "Lumo/SpriteAnimation.h"
 
+#include "Lumo/Trace.h"
 #include "Lumo/FilePath.h"
 #include "Lumo/FileReader.h"
 #include "Lumo/ResourceManager.h"
@@ -66,7 +67,7 @@ bool SpriteAnimation::Load(std::string filename, ResourceManager* store)
     if (!store) return false;
     std::string description, why;
     if (!ReadWholeFile(FilePath::Resolve(filename), description, &why)) {
-        std::printf("Failed to open file: '%s'\n\t%s\n", filename.c_str(), why.c_str());
+        lumo::Trace::out("Failed to open file: '%s'\n\t%s\n", filename.c_str(), why.c_str());
         return false;
     }
     std::istringstream in(description);
@@ -80,7 +81,7 @@ bool SpriteAnimation::Load(std::string filename, ResourceManager* store)
     m_Delay = LeadingNumber(next());
     const uint32_t count = LeadingNumber(next());
     if (count == 0) {
-        std::printf("Failed to load file '%s': number of frames must be greater than 0\n", filename.c_str());
+        lumo::Trace::out("Failed to load file '%s': number of frames must be greater than 0\n", filename.c_str());
         return false;
     }
     for (uint32_t i = 0; i < count && in; ++i) {
@@ -95,7 +96,7 @@ bool SpriteAnimation::Load(std::string filename, ResourceManager* store)
             continue;
         }
         if (w == 0 || h == 0) {
-            std::printf("Failed to load file '%s': width and height must be greater than 0\n", filename.c_str());
+            lumo::Trace::out("Failed to load file '%s': width and height must be greater than 0\n", filename.c_str());
             return false;
         }
         const float tw = static_cast<float>(texture->Width()), th = static_cast<float>(texture->Height());
@@ -105,7 +106,7 @@ bool SpriteAnimation::Load(std::string filename, ResourceManager* store)
         m_Sprites.push_back(sprite);
         m_IsGeneratedSprite.push_back(true);
     }
-    std::printf("Loaded Sprite Animation: '%s'\n", filename.c_str());
+    lumo::Trace::out("Loaded Sprite Animation: '%s'\n", filename.c_str());
     return true;
 }
 

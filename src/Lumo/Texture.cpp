@@ -1,6 +1,7 @@
 #include "Lumo/Texture.h"
 
 #include "Lumo/DecodedPicture.h"
+#include "Lumo/Trace.h"
 #include "Lumo/Device/RenderDevice.h"
 #include "Lumo/Engine.h"
 #include "Lumo/FilePath.h"
@@ -107,18 +108,18 @@ bool Texture::Load(std::string file, ResourceManager*)
     } else {
         picture = DecodedPicture::Read(path, admit, g_HeadersOnly);
     }
-    for (const std::string& note : picture.notes) std::printf("%s\n", note.c_str());
+    for (const std::string& note : picture.notes) lumo::Trace::out("%s\n", note.c_str());
     if (picture.headerRead) {
         m_Width = static_cast<int>(picture.width);
         m_Height = static_cast<int>(picture.height);
         m_FileFormat = picture.fileFormat;
         m_HeaderRead = true;
-        std::printf("Read the header of texture: '%s': %u x %u\n", file.c_str(), picture.width, picture.height);
+        lumo::Trace::out("Read the header of texture: '%s': %u x %u\n", file.c_str(), picture.width, picture.height);
         return true;
     }
     if (!picture.decoded) {
         ReleaseBudget();
-        std::printf("Failed to load texture: '%s': %s\n", file.c_str(), picture.why.c_str());
+        lumo::Trace::out("Failed to load texture: '%s': %s\n", file.c_str(), picture.why.c_str());
         if (overBudget && g_BudgetNotice) g_BudgetNotice("the picture '" + file + "' is not loaded: " + picture.why);
         return false;
     }
@@ -129,12 +130,12 @@ bool Texture::Load(std::string file, ResourceManager*)
     m_Transparent = m_PixelFormat == 21;
     if (!picture.converted) {
         ReleaseBudget();
-        std::printf("Failed to load texture: '%s'\n", file.c_str());
+        lumo::Trace::out("Failed to load texture: '%s'\n", file.c_str());
         return false;
     }
     if (!m_d3dDevice) {
         ReleaseBudget();
-        std::printf("Failed to load texture: '%s': there is no render device\n", file.c_str());
+        lumo::Trace::out("Failed to load texture: '%s': there is no render device\n", file.c_str());
         return false;
     }
 
@@ -150,11 +151,11 @@ bool Texture::Load(std::string file, ResourceManager*)
     m_Texture = m_d3dDevice->CreateTexture(m_Width, m_Height, std::move(picture.pixels));
     if (!m_Texture) {
         ReleaseBudget();
-        std::printf("Failed to load texture: '%s'\n", file.c_str());
+        lumo::Trace::out("Failed to load texture: '%s'\n", file.c_str());
         return false;
     }
-    std::printf("Loaded Texture: '%s'\n", file.c_str());
-    std::printf("\t\tImage info:\tWidth: %d\tHeight %d Format %d\n", m_Width, m_Height, m_PixelFormat);
+    lumo::Trace::out("Loaded Texture: '%s'\n", file.c_str());
+    lumo::Trace::out("\t\tImage info:\tWidth: %d\tHeight %d Format %d\n", m_Width, m_Height, m_PixelFormat);
     static_assert(sizeof alphaValues == sizeof picture.cells, "the opacity maps have one size");
     std::memcpy(alphaValues, picture.cells, sizeof alphaValues);
     return true;
@@ -196,7 +197,7 @@ void Texture::Delete()
     m_HeaderRead = false;
     if (!m_Texture) return;
     m_Texture.reset();
-    std::printf("Deleted texture.");
+    lumo::Trace::out("Deleted texture.");
 }
 
 void Texture::Reload()

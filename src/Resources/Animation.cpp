@@ -6,7 +6,6 @@
 #include "Lumo/Timer.h"
 #include "Resources/StoreMedium.h"
 
-#include <stdexcept>
 #include <string>
 
 Animation::Animation() : spriteAnimation(nullptr)
@@ -16,24 +15,19 @@ Animation::Animation() : spriteAnimation(nullptr)
 
 bool Animation::load(const char* n, const char* path)
 {
-    try {
-        setIdentity(n, path, ResAnimation);
-        if (!loadMedium(spriteAnimation, "Animation::load() : ")) return false;
-        spriteAnimation->playOnce = playOnce;
-        // Frames whose picture is missing are left out; the author learns
-        // which animation lost them here rather than on the console only.
-        if (const int skipped = spriteAnimation->SkippedFrames()) {
-            const int listed = skipped + spriteAnimation->FrameCount();
-            const std::string text = filePath + ": " + std::to_string(skipped) + " of its " +
-                                     std::to_string(listed) + (skipped == 1 ? " frames has" : " frames have") +
-                                     " no picture!";
-            logger.log(Logger::MessageWarning, "Animation::load() : ", text.c_str());
-        }
-        return true;
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageError, "Animation::load() : ", e.what());
+    setIdentity(n, path, ResAnimation);
+    if (!loadMedium(spriteAnimation, "Animation::load() : ")) return false;
+    spriteAnimation->playOnce = playOnce;
+    // Frames whose picture is missing are left out; the author learns
+    // which animation lost them here rather than on the console only.
+    if (const int skipped = spriteAnimation->SkippedFrames()) {
+        const int listed = skipped + spriteAnimation->FrameCount();
+        const std::string text = filePath + ": " + std::to_string(skipped) + " of its " +
+                                 std::to_string(listed) + (skipped == 1 ? " frames has" : " frames have") +
+                                 " no picture!";
+        logger.log(Logger::MessageWarning, "Animation::load() : ", text.c_str());
     }
-    return false;
+    return true;
 }
 
 std::string Animation::problem()
@@ -55,11 +49,7 @@ void Animation::draw(lumo::Point2d pos)
 
 void Animation::draw(lumo::Point2d pos, lumo::DrawingAlignment::Alignment alignment)
 {
-    try {
-        if (spriteAnimation) spriteAnimation->Draw(pos, lumo::Timer::GetGameClock(), alignment);
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageError, "Animation::draw() : ", e.what());
-    }
+    if (spriteAnimation) spriteAnimation->Draw(pos, lumo::Timer::GetGameClock(), alignment);
 }
 
 void Animation::deleteTextures()

@@ -9,6 +9,9 @@ namespace lumo { class SpriteAnimation; }
 // game clock.
 class Animation : public Resource {
 public:
+    static constexpr const char* Tag = "animation";
+    static constexpr ResourceType Type = ResAnimation;
+
     Animation();
 
     bool load(const char* name, const char* path) override;

@@ -6,7 +6,6 @@
 #include "Resources/ResourceManager.h"
 #include "Resources/SoundEffect.h"
 
-#include <stdexcept>
 
 DefaultResources::DefaultResources()
     : invBackground(nullptr),
@@ -155,13 +154,9 @@ std::vector<DefaultResources::Name> DefaultResources::fixedNames()
 
 void DefaultResources::setDefaultResources(const ResourceManager& resources)
 {
-    try {
-        // A name of the wrong kind counts as undefined: the typed look-ups
-        // answer null for it.
-        for (const auto& f : kImages) this->*f.slot = resources.getImage(f.name);
-        for (const auto& f : kFonts) this->*f.slot = resources.getFont(f.name);
-        for (const auto& f : kSounds) this->*f.slot = resources.getSound(f.name);
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageError, "DefaultResources::setDefaultResources() : ", e.what());
-    }
+    // A name of the wrong kind counts as undefined: the typed look-ups
+    // answer null for it.
+    for (const auto& f : kImages) this->*f.slot = resources.getImage(f.name);
+    for (const auto& f : kFonts) this->*f.slot = resources.getFont(f.name);
+    for (const auto& f : kSounds) this->*f.slot = resources.getSound(f.name);
 }

@@ -85,38 +85,34 @@ void Flash::reload()
 
 void Flash::draw(lumo::Point2d pos, float scale)
 {
-    try {
-        if (!m) return;
-        lumo::Engine* engine = lumo::Engine::Instance();
-        lumo::Graphics* video = engine->VideoDevice;
-        if (!video || !video->Device()) return;
-        const uint32_t drawFrame = monitor ? monitor->drawFrame() : 0;
-        if (lastGameDrawFrame != drawFrame && monitor) m->advance(static_cast<float>(monitor->frameLength() / 1000.0));
-        if (lumo::Input* in = engine->InputDevice) {
-            const int buttons = in->IsMouseButtonHeld(lumo::MouseButton::Left) ? 1 : 0;
-            // Relative to the movie's top-left; divided by its scale so that
-            // a scaled movie's buttons answer where they are drawn.
-            const float s = scale > 0 ? scale : 1.0f;
-            m->notifyMouseState(lumo::SaturatedInt((in->MouseX() - pos.X) / s), lumo::SaturatedInt((in->MouseY() - pos.Y) / s),
-                                buttons);
-        }
-        const float sw = video->gameScaleWidth, sh = video->gameScaleHeight;
-        // Positions and sizes come from world data: saturated, never out of int's range.
-        m->setDisplayViewport(lumo::SaturatedInt(pos.X * sw), lumo::SaturatedInt(pos.Y * sh),
-                              lumo::SaturatedInt(sw * (m->width() * scale)), lumo::SaturatedInt(sh * (m->height() * scale)));
-        if (flash::RenderHandler* handler = handlerFor(video->Device())) {
-            const lumo::Color& c = video->activeColor;
-            handler->changeColor(flash::Rgba{channel(c.R), channel(c.G), channel(c.B), channel(c.A)});
-            m->display();
-        }
-        lastGameDrawFrame = drawFrame;
-        // What the player cut while playing, each once.
-        for (; loggedWarnings < m->warnings().size(); ++loggedWarnings)
-            logger.log(Logger::MessageWarning, "Flash::draw() : ", filePath.c_str(), ": ",
-                       m->warnings()[loggedWarnings].c_str());
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageError, "Flash::draw() : ", e.what());
+    if (!m) return;
+    lumo::Engine* engine = lumo::Engine::Instance();
+    lumo::Graphics* video = engine->VideoDevice;
+    if (!video || !video->Device()) return;
+    const uint32_t drawFrame = monitor ? monitor->drawFrame() : 0;
+    if (lastGameDrawFrame != drawFrame && monitor) m->advance(static_cast<float>(monitor->frameLength() / 1000.0));
+    if (lumo::Input* in = engine->InputDevice) {
+        const int buttons = in->IsMouseButtonHeld(lumo::MouseButton::Left) ? 1 : 0;
+        // Relative to the movie's top-left; divided by its scale so that
+        // a scaled movie's buttons answer where they are drawn.
+        const float s = scale > 0 ? scale : 1.0f;
+        m->notifyMouseState(lumo::SaturatedInt((in->MouseX() - pos.X) / s), lumo::SaturatedInt((in->MouseY() - pos.Y) / s),
+                            buttons);
     }
+    const float sw = video->gameScaleWidth, sh = video->gameScaleHeight;
+    // Positions and sizes come from world data: saturated, never out of int's range.
+    m->setDisplayViewport(lumo::SaturatedInt(pos.X * sw), lumo::SaturatedInt(pos.Y * sh),
+                          lumo::SaturatedInt(sw * (m->width() * scale)), lumo::SaturatedInt(sh * (m->height() * scale)));
+    if (flash::RenderHandler* handler = handlerFor(video->Device())) {
+        const lumo::Color& c = video->activeColor;
+        handler->changeColor(flash::Rgba{channel(c.R), channel(c.G), channel(c.B), channel(c.A)});
+        m->display();
+    }
+    lastGameDrawFrame = drawFrame;
+    // What the player cut while playing, each once.
+    for (; loggedWarnings < m->warnings().size(); ++loggedWarnings)
+        logger.log(Logger::MessageWarning, "Flash::draw() : ", filePath.c_str(), ": ",
+                   m->warnings()[loggedWarnings].c_str());
 }
 
 void Flash::rewind()

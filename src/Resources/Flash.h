@@ -20,6 +20,9 @@ namespace lumo { class RenderDevice; }
 // loaded, draws nothing and measures 0 x 0.
 class Flash : public Resource {
 public:
+    static constexpr const char* Tag = "flash";
+    static constexpr ResourceType Type = ResFlash;
+
     Flash();
     ~Flash() override;
 
@@ -27,6 +30,7 @@ public:
     bool load(const char* name, const char* path) override;
     // Reads the movie (once; a failure is not tried again).
     void reload();
+    void loadForChapter(LoadingMonitor*) override { reload(); }
     using Resource::draw;
     void draw(lumo::Point2d pos) override { draw(pos, 1.0f); }
     // Top-left at pos in logical units, at the movie's size times scale.

@@ -7,7 +7,6 @@
 #include "Lumo/Graphics.h"
 #include "Resources/StoreMedium.h"
 
-#include <stdexcept>
 
 namespace {
 // Texts in the world files mark line breaks with these two characters.
@@ -22,13 +21,8 @@ Font::Font() : font(nullptr)
 
 bool Font::load(const char* n, const char* path)
 {
-    try {
-        setIdentity(n, path, ResFont);
-        return loadMedium(font, "Font::load() : ");
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageError, "Font::load() : ", e.what());
-    }
-    return false;
+    setIdentity(n, path, ResFont);
+    return loadMedium(font, "Font::load() : ");
 }
 
 std::string Font::problem()
@@ -43,12 +37,7 @@ std::string Font::problem()
 
 bool Font::reload()
 {
-    try {
-        return font && font->Reload();
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageError, "Font::reload() : ", e.what());
-    }
-    return false;
+    return font && font->Reload();
 }
 
 bool Font::release()
@@ -60,19 +49,15 @@ bool Font::release()
 
 void Font::drawText(const std::string& text, lumo::Point2d pos, lumo::DrawingAlignment::Alignment alignment)
 {
-    try {
-        if (!font) return;
-        size_t start = 0;
-        for (int line = 0;; ++line) {
-            size_t end = text.find(kLineBreak, start);
-            std::string piece = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-            if (!piece.empty())
-                font->DrawTextA(piece, lumo::Point2d(pos.X, pos.Y + kLineSpacing * line), alignment);
-            if (end == std::string::npos) break;
-            start = end + 2;
-        }
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageError, "Font::DrawText() : ", e.what());
+    if (!font) return;
+    size_t start = 0;
+    for (int line = 0;; ++line) {
+        size_t end = text.find(kLineBreak, start);
+        std::string piece = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (!piece.empty())
+            font->DrawTextA(piece, lumo::Point2d(pos.X, pos.Y + kLineSpacing * line), alignment);
+        if (end == std::string::npos) break;
+        start = end + 2;
     }
 }
 

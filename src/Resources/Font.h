@@ -11,6 +11,9 @@ namespace lumo { class Font; }
 // characters backslash and n, which start a new line 20 units lower.
 class Font : public Resource {
 public:
+    static constexpr const char* Tag = "font";
+    static constexpr ResourceType Type = ResFont;
+
     Font();
 
     bool load(const char* name, const char* path) override;

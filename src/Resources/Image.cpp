@@ -1,5 +1,6 @@
 #include "Resources/Image.h"
 
+#include "Base/Guarded.h"
 #include "Resources/LoadingMonitor.h"
 #include "Base/Logger.h"
 #include "Lumo/Engine.h"
@@ -11,7 +12,6 @@
 
 #include <memory>
 #include <algorithm>
-#include <stdexcept>
 
 Image::Image()
 {
@@ -22,27 +22,22 @@ Image::~Image() = default;
 
 bool Image::load(const char* n, const char* path)
 {
-    try {
-        setIdentity(n, path, ResImage);
-        sprite.reset();
-        loaded = false;
-        if (pathTaken("Image::load() : ")) return false;
-        if (defaultRes) {
-            if (lumo::Texture* texture = engineStore().Load<lumo::Texture>(filePath)) {
-                sprite = std::make_unique<lumo::Sprite>(texture, lumo::Rect(0, 0, 1, 1));
-                sprite->resizeTexture();
-                loaded = true;
-            }
-        } else {
-            // Filled when one of its chapters becomes active.
-            sprite = std::make_unique<lumo::Sprite>(std::make_unique<lumo::Texture>(), lumo::Rect(0, 0, 1, 1));
+    setIdentity(n, path, ResImage);
+    sprite.reset();
+    loaded = false;
+    if (pathTaken("Image::load() : ")) return false;
+    if (defaultRes) {
+        if (lumo::Texture* texture = engineStore().Load<lumo::Texture>(filePath)) {
+            sprite = std::make_unique<lumo::Sprite>(texture, lumo::Rect(0, 0, 1, 1));
+            sprite->resizeTexture();
+            loaded = true;
         }
-        if (sprite) sprite->blendType = blendType;
-        return reportLoad("Image::load() : ", sprite != nullptr);
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageError, "Image::load() : ", e.what());
+    } else {
+        // Filled when one of its chapters becomes active.
+        sprite = std::make_unique<lumo::Sprite>(std::make_unique<lumo::Texture>(), lumo::Rect(0, 0, 1, 1));
     }
-    return false;
+    if (sprite) sprite->blendType = blendType;
+    return reportLoad("Image::load() : ", sprite != nullptr);
 }
 
 std::string Image::problem()
@@ -55,7 +50,7 @@ std::string Image::problem()
 
 void Image::loadTexture(LoadingMonitor* monitor)
 {
-    try {
+    guarded("Image::loadTexture", [&] {
         if (monitor) {
             if (++monitor->loadingProgress() % 10 == 0) {
                 monitor->drawLoadingProgress();
@@ -72,55 +67,37 @@ void Image::loadTexture(LoadingMonitor* monitor)
             logger.log(Logger::MessageError, "Image::loadTexture() : Failed loading ", filePath.c_str(), "!");
         sprite->resizeTexture();
         loaded = true;
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageError, "Image::loadTexture() : ", e.what());
-    }
+    });
 }
 
 void Image::reloadTexture()
 {
-    try {
-        lumo::Texture* texture = getTexture();
-        if (!texture) return;
-        texture->m_Filename = filePath;
-        texture->Reload();
-        loaded = true;
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageError, "Image::reloadTexture() : ", e.what());
-    }
+    lumo::Texture* texture = getTexture();
+    if (!texture) return;
+    texture->m_Filename = filePath;
+    texture->Reload();
+    loaded = true;
 }
 
 void Image::deleteTexture()
 {
-    try {
-        lumo::Texture* texture = getTexture();
-        if (!texture) return;
-        texture->m_Filename = filePath;
-        texture->Delete();
-        loaded = false;
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageError, "Image::deleteTexture() : ", e.what());
-    }
+    lumo::Texture* texture = getTexture();
+    if (!texture) return;
+    texture->m_Filename = filePath;
+    texture->Delete();
+    loaded = false;
 }
 
 void Image::draw(lumo::Point2d pos)
 {
-    try {
-        if (sprite) sprite->Draw(pos, lumo::DrawingAlignment::TopLeft);
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageError, "Image::draw() : ", e.what());
-    }
+    if (sprite) sprite->Draw(pos, lumo::DrawingAlignment::TopLeft);
 }
 
 void Image::draw(lumo::Point2d pos, float scale)
 {
-    try {
-        if (!sprite) return;
-        if (scale == 1.0f) sprite->Draw(pos, lumo::DrawingAlignment::TopLeft);
-        else sprite->DrawScaled(pos, lumo::DrawingAlignment::TopLeft, scale);
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageError, "Image::draw() : ", e.what());
-    }
+    if (!sprite) return;
+    if (scale == 1.0f) sprite->Draw(pos, lumo::DrawingAlignment::TopLeft);
+    else sprite->DrawScaled(pos, lumo::DrawingAlignment::TopLeft, scale);
 }
 
 void Image::draw(lumo::Point2d pos, float scale, float angle)
@@ -130,20 +107,12 @@ void Image::draw(lumo::Point2d pos, float scale, float angle)
 
 void Image::draw(lumo::Point2d pos, lumo::DrawingAlignment::Alignment alignment, float scale, float angle)
 {
-    try {
-        if (sprite) sprite->DrawScaledAndRotated(pos, alignment, scale, angle);
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageError, "Image::draw() : ", e.what());
-    }
+    if (sprite) sprite->DrawScaledAndRotated(pos, alignment, scale, angle);
 }
 
 void Image::drawBatch(const std::vector<lumo::SpriteInstance>& instances, lumo::DrawingAlignment::Alignment alignment)
 {
-    try {
-        if (sprite) sprite->DrawBatch(instances.data(), instances.size(), alignment);
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageError, "Image::drawBatch() : ", e.what());
-    }
+    if (sprite) sprite->DrawBatch(instances.data(), instances.size(), alignment);
 }
 
 bool Image::opaqueAt(float x, float y) const

@@ -18,6 +18,9 @@ struct SpriteInstance;
 // active and emptied when they are left.
 class Image : public Resource {
 public:
+    static constexpr const char* Tag = "image";
+    static constexpr ResourceType Type = ResImage;
+
     Image();
     ~Image() override;
 
@@ -26,6 +29,7 @@ public:
 
     // Chapter streaming: fill (counting loading progress), refill, empty.
     void loadTexture(LoadingMonitor* monitor = nullptr);
+    void loadForChapter(LoadingMonitor* monitor) override { loadTexture(monitor); }
     void reloadTexture();
     void deleteTexture();
 

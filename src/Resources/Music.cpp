@@ -4,7 +4,6 @@
 #include "Lumo/Music.h"
 #include "Resources/StoreMedium.h"
 
-#include <stdexcept>
 
 Music::Music() : music(nullptr)
 {
@@ -13,16 +12,11 @@ Music::Music() : music(nullptr)
 
 bool Music::load(const char* n, const char* path)
 {
-    try {
-        setIdentity(n, path, ResMusic);
-        music = nullptr;
-        // A silent game registers its music without reading it.
-        if (!soundAvailable()) return true;
-        return loadMedium(music, "Music::load() : ");
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageError, "Music::load() : ", e.what());
-    }
-    return false;
+    setIdentity(n, path, ResMusic);
+    music = nullptr;
+    // A silent game registers its music without reading it.
+    if (!soundAvailable()) return true;
+    return loadMedium(music, "Music::load() : ");
 }
 
 void Music::play(int loops)

@@ -9,6 +9,9 @@ namespace lumo { class Music; }
 // every operation does nothing.
 class Music : public Resource {
 public:
+    static constexpr const char* Tag = "music";
+    static constexpr ResourceType Type = ResMusic;
+
     Music();
 
     bool load(const char* name, const char* path) override;

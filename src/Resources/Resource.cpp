@@ -1,11 +1,13 @@
 #include "Resources/Resource.h"
 
+#include "Lumo/Trace.h"
 #include "Base/AttributeReader.h"
 
 #include "Base/Logger.h"
 #include "Lumo/Engine.h"
 #include "Lumo/ResourceManager.h"
 #include "Lumo/Sound.h"
+#include "Resources/ResourceManager.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -26,51 +28,41 @@ Resource::Resource()
 
 bool Resource::read(TiXmlElement* element)
 {
-    try {
-        if (!element) {
-            logger.log(Logger::MessageError, "Resource::read() : Invalid XML element");
-            return false;
-        }
-        AttributeReader attributes(element, "Resource::read()");
-        const char* n = attributes.text("name");
-        const char* p = attributes.text("filePath");
-        if (!n || !p) {
-            logger.log(Logger::MessageError, "Resource::read() : 'name' or 'path' attribute missing!");
-            return false;
-        }
-        name = n;
-        filePath = p;
-        logger.log(Logger::MessageInfo, "Resource::read() : Reading resource: ", n, " [", p, "]");
-
-        defaultRes = false;
-        attributes.readTrue("default", defaultRes);
-        std::printf("%s %d\n", n, defaultRes ? 1 : 0);
-
-        startInChapter = -1;
-        attributes.readInt("startInChapter", startInChapter);
-        endWithChapter = startInChapter;
-        attributes.readInt("endWithChapter", endWithChapter);
-        if (endWithChapter < startInChapter) endWithChapter = startInChapter;
-        blendType = 1;
-        attributes.readInt("blendType", blendType);
-        playOnce = false;
-        attributes.readTrue("playOnce", playOnce);
-        useInScene.clear();
-        attributes.readString("useInScene", useInScene);
-        attributes.reportUnknown();
-
-        const std::string& kind = element->ValueStr();
-        if (kind == "animation") type = ResAnimation;
-        else if (kind == "sound") type = ResSound;
-        else if (kind == "music") type = ResMusic;
-        else if (kind == "font") type = ResFont;
-        else if (kind == "flash") type = ResFlash;
-        else type = ResImage;
-        return true;
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageError, "Resource::read() : ", e.what());
+    if (!element) {
+        logger.log(Logger::MessageError, "Resource::read() : Invalid XML element");
+        return false;
     }
-    return false;
+    AttributeReader attributes(element, "Resource::read()");
+    const char* n = attributes.text("name");
+    const char* p = attributes.text("filePath");
+    if (!n || !p) {
+        logger.log(Logger::MessageError, "Resource::read() : 'name' or 'path' attribute missing!");
+        return false;
+    }
+    name = n;
+    filePath = p;
+    logger.log(Logger::MessageInfo, "Resource::read() : Reading resource: ", n, " [", p, "]");
+
+    defaultRes = false;
+    attributes.readTrue("default", defaultRes);
+    lumo::Trace::out("%s %d\n", n, defaultRes ? 1 : 0);
+
+    startInChapter = -1;
+    attributes.readInt("startInChapter", startInChapter);
+    endWithChapter = startInChapter;
+    attributes.readInt("endWithChapter", endWithChapter);
+    if (endWithChapter < startInChapter) endWithChapter = startInChapter;
+    blendType = 1;
+    attributes.readInt("blendType", blendType);
+    playOnce = false;
+    attributes.readTrue("playOnce", playOnce);
+    useInScene.clear();
+    attributes.readString("useInScene", useInScene);
+    attributes.reportUnknown();
+
+    const ResourceManager::Kind* kind = ResourceManager::kindOf(element->ValueStr());
+    type = kind ? kind->type : ResImage;
+    return true;
 }
 
 bool Resource::load(const char*, const char*)

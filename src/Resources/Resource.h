@@ -5,6 +5,7 @@
 
 #include <string>
 
+class LoadingMonitor;
 class TiXmlElement;
 namespace lumo { class ResourceManager; }
 
@@ -24,6 +25,9 @@ public:
     virtual bool read(TiXmlElement* element);
     // Loads the medium of the kind; the base kind has none and fails.
     virtual bool load(const char* name, const char* path);
+    // Reads the medium when a chapter that needs it becomes active (pictures
+    // and movies stream; every other kind is read at start-up).
+    virtual void loadForChapter(LoadingMonitor* monitor) {}
     // Images and animations draw at pos (top-left); other kinds draw nothing.
     virtual void draw(lumo::Point2d pos);
     // As an item draws it: pictures follow the scale, other kinds keep their size.
@@ -76,5 +80,12 @@ protected:
     template <class T>
     bool loadMedium(T*& medium, const char* prefix);
 };
+
+// The resource as the kind T when its type code says it is one, else null.
+template <class T> T* resourceAs(Resource* r) { return r && r->type == T::Type ? static_cast<T*>(r) : nullptr; }
+template <class T> const T* resourceAs(const Resource* r)
+{
+    return r && r->type == T::Type ? static_cast<const T*>(r) : nullptr;
+}
 
 #endif

@@ -1,5 +1,6 @@
 #include "Resources/ResourceManager.h"
 
+#include "Base/Guarded.h"
 #include "Resources/LoadingMonitor.h"
 #include "Base/Diagnostics.h"
 #include "Base/Logger.h"
@@ -19,7 +20,6 @@
 #include "Resources/SoundEffect.h"
 
 #include <algorithm>
-#include <stdexcept>
 #include <string>
 #include <tinyxml.h>
 
@@ -49,8 +49,32 @@ template <class Kind, class Body>
 void forEach(const std::list<std::unique_ptr<Resource>>& resources, Body body)
 {
     for (const auto& r : resources)
-        if (Kind* k = dynamic_cast<Kind*>(r.get())) body(*k);
+        if (Kind* k = resourceAs<Kind>(r.get())) body(*k);
 }
+
+// The resource kinds, in the order the checker lists them.
+const ResourceManager::Kind resourceKinds[] = {
+    {Image::Tag, "Image", Image::Type,
+     [](ResourceManager& m, const Resource& e) {
+         return m.loadImage(e.name.c_str(), e.filePath.c_str(), e.defaultRes, e.startInChapter, e.endWithChapter,
+                            e.blendType);
+     }},
+    {SoundEffect::Tag, "SoundEffect", SoundEffect::Type,
+     [](ResourceManager& m, const Resource& e) { return m.loadSound(e.name.c_str(), e.filePath.c_str()); }},
+    {Animation::Tag, "Animation", Animation::Type,
+     [](ResourceManager& m, const Resource& e) {
+         return m.loadAnimation(e.name.c_str(), e.filePath.c_str(), e.playOnce);
+     }},
+    {Font::Tag, "Font", Font::Type,
+     [](ResourceManager& m, const Resource& e) { return m.loadFont(e.name.c_str(), e.filePath.c_str()); }},
+    {Music::Tag, "Music", Music::Type,
+     [](ResourceManager& m, const Resource& e) { return m.loadMusic(e.name.c_str(), e.filePath.c_str()); }},
+    {Flash::Tag, "Flash", Flash::Type,
+     [](ResourceManager& m, const Resource& e) {
+         return m.loadFlash(e.name.c_str(), e.filePath.c_str(), e.defaultRes, e.playOnce, e.startInChapter,
+                            e.endWithChapter);
+     }},
+};
 
 // A fresh object of a kind, registered or destroyed.
 template <class Kind>
@@ -75,77 +99,68 @@ ResourceManager::~ResourceManager()
     byPath.clear();
 }
 
+const ResourceManager::Kind* ResourceManager::kindOf(const std::string& tag)
+{
+    for (const Kind& k : resourceKinds)
+        if (tag == k.tag) return &k;
+    return nullptr;
+}
+
 const std::vector<std::string>& ResourceManager::kinds()
 {
-    static const std::vector<std::string> elements = {"image", "sound", "animation", "font", "music", "flash"};
+    static const std::vector<std::string> elements = [] {
+        std::vector<std::string> tags;
+        for (const Kind& k : resourceKinds) tags.push_back(k.tag);
+        return tags;
+    }();
     return elements;
 }
 
 bool ResourceManager::read(TiXmlElement* element)
 {
-    try {
-        if (!element) {
-            logger.log(Logger::MessageError, "ResourceManager::read() : Ivalid XML element");
-            return false;
-        }
-        bool allRegistered = true;
-        const lumo::PicturePrefetch ahead(picturesLoadedAtOnce(element));
-        for (TiXmlElement* child = element->FirstChildElement(); child; child = child->NextSiblingElement()) {
-            // Asked to stop: the rest of the list is not loaded.
-            if (lumo::StopSignal()) return false;
-            const std::string& kind = child->ValueStr();
-            const std::vector<std::string>& known = kinds();
-            if (std::find(known.begin(), known.end(), kind) == known.end()) {
-                logger.log(Logger::MessageWarning, "ResourceManager::read() : Unknown resource kind '",
-                           kind.c_str(), "' skipped.");
-                continue;
-            }
-            Diagnostics::LineScope line(child->Row());
-            Resource entry;
-            if (!entry.read(child)) continue;
-            const char* name = entry.name.c_str();
-            const char* path = entry.filePath.c_str();
-            bool ok = false;
-            switch (entry.type) {
-            case Resource::ResImage:
-                ok = loadImage(name, path, entry.defaultRes, entry.startInChapter, entry.endWithChapter,
-                               entry.blendType);
-                break;
-            case Resource::ResSound: ok = loadSound(name, path); break;
-            case Resource::ResAnimation: ok = loadAnimation(name, path, entry.playOnce); break;
-            case Resource::ResFont: ok = loadFont(name, path); break;
-            case Resource::ResMusic: ok = loadMusic(name, path); break;
-            case Resource::ResFlash:
-                ok = loadFlash(name, path, entry.defaultRes, entry.playOnce, entry.startInChapter,
-                               entry.endWithChapter);
-                break;
-            default: break;
-            }
-            // One bad entry costs that entry only: the rest of the list still
-            // registers, so a single missing file does not empty the game.
-            if (!ok) {
-                logger.log(Logger::MessageError, "ResourceManager::read() : Resource loading failed!");
-                // Missing files and names or files listed twice the checker
-                // names itself; this is a file that is there and would not load.
-                if (Diagnostics::active() && lumo::IsRegularFile(lumo::FilePath::Resolve(path)) &&
-                    !resourceExists(name, path))
-                    Diagnostics::report(child->Row(), false,
-                                        "the " + kind + " '" + entry.name + "' cannot be read from '" +
-                                            entry.filePath + "'");
-                allRegistered = false;
-            }
-        }
-        pollInput();
-        return allRegistered;
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageError, "ResourceManager::read() : ", e.what());
+    if (!element) {
+        logger.log(Logger::MessageError, "ResourceManager::read() : Ivalid XML element");
+        return false;
     }
-    return false;
+    bool allRegistered = true;
+    const lumo::PicturePrefetch ahead(picturesLoadedAtOnce(element));
+    for (TiXmlElement* child = element->FirstChildElement(); child; child = child->NextSiblingElement()) {
+        // Asked to stop: the rest of the list is not loaded.
+        if (lumo::StopSignal()) return false;
+        const std::string& kind = child->ValueStr();
+        const Kind* row = kindOf(kind);
+        if (!row) {
+            logger.log(Logger::MessageWarning, "ResourceManager::read() : Unknown resource kind '",
+                       kind.c_str(), "' skipped.");
+            continue;
+        }
+        Diagnostics::LineScope line(child->Row());
+        Resource entry;
+        if (!entry.read(child)) continue;
+        const char* name = entry.name.c_str();
+        const char* path = entry.filePath.c_str();
+        const bool ok = row->add(*this, entry);
+        // One bad entry costs that entry only: the rest of the list still
+        // registers, so a single missing file does not empty the game.
+        if (!ok) {
+            logger.log(Logger::MessageError, "ResourceManager::read() : Resource loading failed!");
+            // Missing files and names or files listed twice the checker
+            // names itself; this is a file that is there and would not load.
+            if (Diagnostics::active() && lumo::IsRegularFile(lumo::FilePath::Resolve(path)) &&
+                !resourceExists(name, path))
+                Diagnostics::report(child->Row(), false,
+                                    "the " + kind + " '" + entry.name + "' cannot be read from '" +
+                                        entry.filePath + "'");
+            allRegistered = false;
+        }
+    }
+    pollInput();
+    return allRegistered;
 }
 
 bool ResourceManager::loadXML(const char* file)
 {
-    try {
+    return guarded("ResourceManager::loadXML", false, [&] {
         if (!file) return false;
         TiXmlDocument doc;
         std::string error;
@@ -160,16 +175,14 @@ bool ResourceManager::loadXML(const char* file)
         }
         logger.log(Logger::MessageError, "ResourceManager::loadXML() : Couldn't read resources from '", file,
                    "'!");
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageError, "ResourceManager::loadXML() : ", e.what());
-    }
-    return false;
+        return false;
+    });
 }
 
 bool ResourceManager::load(std::unique_ptr<Resource> r, const char* name, const char* path, bool defaultRes, int startInChapter,
                            int endWithChapter, int blendType, bool playOnce)
 {
-    try {
+    return guarded("ResourceManager::load", false, [&] {
         if (!name) name = "";
         if (!path) path = "";
         logger.log(Logger::MessageInfo, "ResourceManager::load() : Loading resource: ", name, " [", path, "]");
@@ -204,10 +217,7 @@ bool ResourceManager::load(std::unique_ptr<Resource> r, const char* name, const 
         resources.push_back(std::move(r));
         ++resourceCount;
         return true;
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageError, "ResourceManager::load() : ", e.what());
-    }
-    return false;
+    });
 }
 
 void ResourceManager::index(Resource* r)
@@ -274,155 +284,110 @@ bool ResourceManager::resourceExists(const char* name, const char* path) const
     return getResource(name) || getResourceByPath(path);
 }
 
-Image* ResourceManager::getImage(const char* name) const { return dynamic_cast<Image*>(getResource(name)); }
+Image* ResourceManager::getImage(const char* name) const { return resourceAs<Image>(getResource(name)); }
 
-Animation* ResourceManager::getAnimation(const char* name) const
-{
-    return dynamic_cast<Animation*>(getResource(name));
-}
+Animation* ResourceManager::getAnimation(const char* name) const { return resourceAs<Animation>(getResource(name)); }
 
-Flash* ResourceManager::getFlash(const char* name) const { return dynamic_cast<Flash*>(getResource(name)); }
+Flash* ResourceManager::getFlash(const char* name) const { return resourceAs<Flash>(getResource(name)); }
 
-Font* ResourceManager::getFont(const char* name) const { return dynamic_cast<Font*>(getResource(name)); }
-Music* ResourceManager::getMusic(const char* name) const { return dynamic_cast<Music*>(getResource(name)); }
+Font* ResourceManager::getFont(const char* name) const { return resourceAs<Font>(getResource(name)); }
 
-SoundEffect* ResourceManager::getSound(const char* name) const
-{
-    return dynamic_cast<SoundEffect*>(getResource(name));
-}
+Music* ResourceManager::getMusic(const char* name) const { return resourceAs<Music>(getResource(name)); }
+
+SoundEffect* ResourceManager::getSound(const char* name) const { return resourceAs<SoundEffect>(getResource(name)); }
 
 void ResourceManager::loadMissingResources()
 {
-    try {
-        if (!monitor) return;
-        monitor->loadingProgress() = 0;
-        monitor->drawLoadingProgress();
-        const int chapter = monitor->activeChapter();
-        LoadingMonitor* m = monitor;
-        auto missing = [chapter](const Resource& r) {
-            return !r.loaded && r.startInChapter <= chapter && chapter <= r.endWithChapter;
-        };
-        std::vector<std::string> pictures;
-        for (const auto& r : resources)
-            if (missing(*r) && dynamic_cast<Image*>(r.get())) pictures.push_back(r->filePath);
-        const lumo::PicturePrefetch ahead(pictures);
-        for (const auto& r : resources) {
-            if (!missing(*r)) continue;
-            if (Image* image = dynamic_cast<Image*>(r.get())) image->loadTexture(m);
-            else if (Flash* movie = dynamic_cast<Flash*>(r.get())) movie->reload();
-        }
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageError, "ResourceManager::loadMissingResources() : ", e.what());
+    if (!monitor) return;
+    monitor->loadingProgress() = 0;
+    monitor->drawLoadingProgress();
+    const int chapter = monitor->activeChapter();
+    LoadingMonitor* m = monitor;
+    auto missing = [chapter](const Resource& r) {
+        return !r.loaded && r.startInChapter <= chapter && chapter <= r.endWithChapter;
+    };
+    // The pictures among them are decoded ahead.
+    std::vector<std::string> pictures;
+    for (const auto& r : resources)
+        if (missing(*r) && r->type == Resource::ResImage) pictures.push_back(r->filePath);
+    const lumo::PicturePrefetch ahead(pictures);
+    for (const auto& r : resources) {
+        if (!missing(*r)) continue;
+        r->loadForChapter(m);
     }
 }
 
 void ResourceManager::clearResources()
 {
-    try {
-        if (!monitor) return;
-        const int chapter = monitor->activeChapter();
-        forEach<Image>(resources, [chapter](Image& image) {
-            if (image.loaded && !image.defaultRes &&
-                (image.startInChapter > chapter || image.endWithChapter < chapter))
-                image.deleteTexture();
-        });
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageError, "ResourceManager::clearResources() : ", e.what());
-    }
+    if (!monitor) return;
+    const int chapter = monitor->activeChapter();
+    forEach<Image>(resources, [chapter](Image& image) {
+        if (image.loaded && !image.defaultRes &&
+            (image.startInChapter > chapter || image.endWithChapter < chapter))
+            image.deleteTexture();
+    });
 }
 
 void ResourceManager::releaseFonts()
 {
-    try {
-        forEach<Font>(resources, [](Font& font) { font.release(); });
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageError, "ResourceManager::releaseFonts() : ", e.what());
-    }
+    forEach<Font>(resources, [](Font& font) { font.release(); });
 }
 
 void ResourceManager::loadFonts()
 {
-    try {
-        forEach<Font>(resources, [](Font& font) {
-            if (font.loaded) font.reload();
-        });
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageError, "ResourceManager::loadFonts() : ", e.what());
-    }
+    forEach<Font>(resources, [](Font& font) {
+        if (font.loaded) font.reload();
+    });
 }
 
 void ResourceManager::loadDefaultFlashes()
 {
-    try {
-        auto it = resources.begin();
-        for (; it != resources.end(); ++it) {
-            Flash* movie = dynamic_cast<Flash*>(it->get());
-            if (!movie) break;
-            if (!movie->defaultRes || movie->player) continue;
-            movie->reload();
-            if (monitor) monitor->loadingProgress() += 49;
-        }
-        // The order rule leaves default movies listed after other kinds
-        // unread; the author learns it here.
-        for (; it != resources.end(); ++it)
-            if (Flash* movie = dynamic_cast<Flash*>(it->get()))
-                if (movie->defaultRes && !movie->player)
-                    logger.log(Logger::MessageWarning, "ResourceManager::loadDefaultFlashes() : ",
-                               movie->name.c_str(),
-                               " is listed after other kinds of resources and is not read at start-up; list default movies first.");
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageError, "ResourceManager::loadDefaultFlashes() : ", e.what());
+    auto it = resources.begin();
+    for (; it != resources.end(); ++it) {
+        Flash* movie = resourceAs<Flash>(it->get());
+        if (!movie) break;
+        if (!movie->defaultRes || movie->player) continue;
+        movie->reload();
+        if (monitor) monitor->loadingProgress() += 49;
     }
+    // The order rule leaves default movies listed after other kinds
+    // unread; the author learns it here.
+    for (; it != resources.end(); ++it)
+        if (Flash* movie = resourceAs<Flash>(it->get()))
+            if (movie->defaultRes && !movie->player)
+                logger.log(Logger::MessageWarning, "ResourceManager::loadDefaultFlashes() : ",
+                           movie->name.c_str(),
+                           " is listed after other kinds of resources and is not read at start-up; list default movies first.");
 }
 
 void ResourceManager::rewindAllFlashes()
 {
-    try {
-        forEach<Flash>(resources, [](Flash& movie) {
-            if (movie.player) movie.rewind();
-        });
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageError, "ResourceManager::rewindAllFlashes() : ", e.what());
-    }
+    forEach<Flash>(resources, [](Flash& movie) {
+        if (movie.player) movie.rewind();
+    });
 }
 
 void ResourceManager::changeSoundsVolume(float volume)
 {
-    try {
-        if (!Resource::soundAvailable()) return;
-        forEach<SoundEffect>(resources, [volume](SoundEffect& s) { s.changeVolume(volume); });
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageError, "ResourceManager::changeSoundsVolume() : ", e.what());
-    }
+    if (!Resource::soundAvailable()) return;
+    forEach<SoundEffect>(resources, [volume](SoundEffect& s) { s.changeVolume(volume); });
 }
 
 void ResourceManager::pauseSounds()
 {
-    try {
-        if (!Resource::soundAvailable()) return;
-        forEach<SoundEffect>(resources, [](SoundEffect& s) { s.pause(); });
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageError, "ResourceManager::pauseSounds() : ", e.what());
-    }
+    if (!Resource::soundAvailable()) return;
+    forEach<SoundEffect>(resources, [](SoundEffect& s) { s.pause(); });
 }
 
 void ResourceManager::resumeSounds()
 {
-    try {
-        if (!Resource::soundAvailable()) return;
-        forEach<SoundEffect>(resources, [](SoundEffect& s) { s.resume(); });
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageError, "ResourceManager::resumeSounds() : ", e.what());
-    }
+    if (!Resource::soundAvailable()) return;
+    forEach<SoundEffect>(resources, [](SoundEffect& s) { s.resume(); });
 }
 
 void ResourceManager::stopLoopingSounds()
 {
-    try {
-        forEach<SoundEffect>(resources, [](SoundEffect& s) {
-            if (s.numberOfLoops < 0) s.stop();
-        });
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageError, "ResourceManager::stopLoopingSounds() : ", e.what());
-    }
+    forEach<SoundEffect>(resources, [](SoundEffect& s) {
+        if (s.numberOfLoops < 0) s.stop();
+    });
 }

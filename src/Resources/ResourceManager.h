@@ -2,6 +2,7 @@
 #define GLOAMERY_RESOURCEMANAGER_H
 
 #include "Base/Readable.h"
+#include "Resources/Resource.h"
 
 #include <list>
 #include <memory>
@@ -10,7 +11,6 @@
 #include <unordered_map>
 
 class LoadingMonitor;
-class Resource;
 class Image;
 class Animation;
 class Font;
@@ -33,6 +33,16 @@ public:
     // An entry that cannot be registered is logged and skipped; the result
     // is false when any entry failed.
     bool read(TiXmlElement* element) override;
+    // One row a resource kind: its element, its class as messages name it,
+    // its type code, and how an entry of the list registers.
+    struct Kind {
+        const char* tag;
+        const char* className;
+        Resource::ResourceType type;
+        bool (*add)(ResourceManager& registry, const Resource& entry);
+    };
+    // The row of the element name, or null.
+    static const Kind* kindOf(const std::string& tag);
     // The element names of the resource kinds a resource list may hold.
     static const std::vector<std::string>& kinds();
     // Reads a file whose root is `resources`, or a `game` root holding

@@ -4,7 +4,6 @@
 #include "Lumo/Sfx.h"
 #include "Resources/StoreMedium.h"
 
-#include <stdexcept>
 
 SoundEffect::SoundEffect() : sfx(nullptr), numberOfLoops(0)
 {
@@ -13,16 +12,11 @@ SoundEffect::SoundEffect() : sfx(nullptr), numberOfLoops(0)
 
 bool SoundEffect::load(const char* n, const char* path)
 {
-    try {
-        setIdentity(n, path, ResSound);
-        sfx = nullptr;
-        // A silent game registers its sounds without reading them.
-        if (!soundAvailable()) return true;
-        return loadMedium(sfx, "SoundEffect::load() : ");
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageError, "SoundEffect::load() : ", e.what());
-    }
-    return false;
+    setIdentity(n, path, ResSound);
+    sfx = nullptr;
+    // A silent game registers its sounds without reading them.
+    if (!soundAvailable()) return true;
+    return loadMedium(sfx, "SoundEffect::load() : ");
 }
 
 void SoundEffect::play(int loops)

@@ -9,6 +9,9 @@ namespace lumo { class Sfx; }
 // and every operation does nothing.
 class SoundEffect : public Resource {
 public:
+    static constexpr const char* Tag = "sound";
+    static constexpr ResourceType Type = ResSound;
+
     SoundEffect();
 
     bool load(const char* name, const char* path) override;

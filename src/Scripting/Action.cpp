@@ -1,13 +1,14 @@
 #include "Scripting/Action.h"
-#include "Scripting/ScriptText.h"
+#include "Base/AttributeReader.h"
+#include "Base/Diagnostics.h"
 
 #include "Scripting/Condition.h"
 #include "World/Frame.h"
 #include "World/WorldContext.h"
 #include "World/Item.h"
+#include "Base/Guarded.h"
 #include "Base/Logger.h"
 
-#include <stdexcept>
 #include <tinyxml.h>
 
 Action::Action() = default;
@@ -16,95 +17,79 @@ Action::~Action() { dump(); }
 
 std::unique_ptr<Action> Action::readAction(TiXmlElement* element, WorldContext& context)
 {
-    try {
-        if (!element) {
-            logger.log(Logger::MessageError, "Action::readAction() : Invalid XML element!");
-            return nullptr;
-        }
-        std::unique_ptr<Action> action = create(element->ValueStr());
-        if (!action) return nullptr;
-        action->context = &context;
-        ScriptText::AttributeLedger ledger(element, "Action::read()");
-        if (!action->read(element)) return nullptr;
-        return action;
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageError, "Action::readAction() : ", e.what());
+    if (!element) {
+        logger.log(Logger::MessageError, "Action::readAction() : Invalid XML element!");
         return nullptr;
     }
+    std::unique_ptr<Action> action = create(element->ValueStr());
+    if (!action) return nullptr;
+    action->context = &context;
+    // The line binds the names the action reads; what it never asks for is said at the end.
+    Diagnostics::LineScope line(element->Row());
+    AttributeReader attributes(element, "Action::read()");
+    attributes.reportNumbersAs(element->Value());
+    attributes.reportUnknownWhenDone();
+    if (!action->read(element)) return nullptr;
+    return action;
 }
 
 WorldContext& Action::ctx() const { return context ? *context : WorldContext::none(); }
 
 bool Action::read(TiXmlElement* element)
 {
-    try {
-        if (!element) {
-            logger.log(Logger::MessageError, "Action::read() : Invalid XML element!");
-            return false;
-        }
-        logger.log(Logger::MessageInfo, "Action::read() : Reading '" + element->ValueStr() + "'.");
-        if (const char* owner = ScriptText::text(element, "parentItem")) {
-            if (BindingManager* bindings = ctx().bindings) bindings->addBinding(&parentItem, owner, BindKind::Item, this);
-        }
-        for (TiXmlElement* child = element->FirstChildElement(); child; child = child->NextSiblingElement()) {
-            std::unique_ptr<Condition> condition = Condition::create(child->ValueStr());
-            if (!condition) continue;
-            condition->parentAction = this;
-            condition->context = context;
-            ScriptText::AttributeLedger ledger(child, "Condition::read()");
-            if (condition->read(child)) addCondition(std::move(condition));
-        }
-        return true;
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageError, "Action::read() : ", e.what());
+    if (!element) {
+        logger.log(Logger::MessageError, "Action::read() : Invalid XML element!");
         return false;
     }
+    logger.log(Logger::MessageInfo, "Action::read() : Reading '" + element->ValueStr() + "'.");
+    if (const char* owner = AttributeReader::on(element).text("parentItem")) {
+        ctx().bindings->addBinding(&parentItem, owner, BindKind::Item, this);
+    }
+    for (TiXmlElement* child = element->FirstChildElement(); child; child = child->NextSiblingElement()) {
+        std::unique_ptr<Condition> condition = Condition::create(child->ValueStr());
+        if (!condition) continue;
+        condition->parentAction = this;
+        condition->context = context;
+        Diagnostics::LineScope line(child->Row());
+        AttributeReader attributes(child, "Condition::read()");
+        attributes.reportNumbersAs(child->Value());
+        attributes.reportUnknownWhenDone();
+        if (condition->read(child)) addCondition(std::move(condition));
+    }
+    return true;
 }
 
 void Action::execute() {}
 
 bool Action::write(TiXmlElement* element)
 {
-    try {
-        logger.log(Logger::MessageInfo, "Action::write() : Writing '" + tagName + "'.");
-        if (!element) {
-            logger.log(Logger::MessageError, "Action::write() : Invalid XML element!");
-            return false;
-        }
-        if (parentItem) element->SetAttribute("parentItem", parentItem->name);
-        return true;
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageError, "Action::write() : ", e.what());
+    logger.log(Logger::MessageInfo, "Action::write() : Writing '" + tagName + "'.");
+    if (!element) {
+        logger.log(Logger::MessageError, "Action::write() : Invalid XML element!");
         return false;
     }
+    if (parentItem) element->SetAttribute("parentItem", parentItem->name);
+    return true;
 }
 
 bool Action::conditionsFulfilled()
 {
-    try {
-        for (const auto& condition : conditions)
-            if (!condition->isFulfilled()) return false;
-        return true;
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageError, "Action::conditionsFulfilled() : ", e.what());
-        return false;
-    }
+    // A condition that fails to decide does not hold.
+    for (const auto& condition : conditions)
+        if (!guarded(Operation(condition->kindName(), "isFulfilled"), false, [&] { return condition->isFulfilled(); }))
+            return false;
+    return true;
 }
 
 bool Action::addCondition(std::unique_ptr<Condition> condition)
 {
-    try {
-        if (!condition) {
-            logger.log(Logger::MessageError, "Action::addCondition() : Invalid condition!");
-            return false;
-        }
-        condition->parentAction = this;
-        conditions.push_back(std::move(condition));
-        return true;
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageError, "Action::addCondition() : ", e.what());
+    if (!condition) {
+        logger.log(Logger::MessageError, "Action::addCondition() : Invalid condition!");
         return false;
     }
+    condition->parentAction = this;
+    conditions.push_back(std::move(condition));
+    return true;
 }
 
 void Action::dump() { conditions.clear(); }

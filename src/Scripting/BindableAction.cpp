@@ -1,45 +1,35 @@
 #include "Scripting/BindableAction.h"
-#include "Scripting/ScriptText.h"
+#include "Base/AttributeReader.h"
 
 #include "World/WorldContext.h"
 #include "World/Item.h"
 #include "World/Variable.h"
 #include "Base/Logger.h"
 
-#include <stdexcept>
 #include <tinyxml.h>
 
 BindableAction::BindableAction() : bindable(nullptr), attributeName("object"), bindKind(BindKind::Any) {}
 
 bool BindableAction::read(TiXmlElement* element)
 {
-    try {
-        if (!Action::read(element)) return false;
-        if (const char* name = ScriptText::text(element, attributeName.c_str())) {
-            if (BindingManager* bindings = ctx().bindings) bindings->addBinding(&bindable, name, bindKind, this);
-        }
-        return true;
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageError, "BindableAction::read() : ", e.what());
-        return false;
+    if (!Action::read(element)) return false;
+    if (const char* name = AttributeReader::on(element).text(attributeName.c_str())) {
+        ctx().bindings->addBinding(&bindable, name, bindKind, this);
     }
+    return true;
 }
 
 bool BindableAction::write(TiXmlElement* element)
 {
-    try {
-        if (!Action::write(element)) return false;
-        if (bindable) element->SetAttribute(attributeName, bindable->name);
-        return true;
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageError, "BindableAction::write() : ", e.what());
-        return false;
-    }
+    if (!Action::write(element)) return false;
+    if (bindable) element->SetAttribute(attributeName, bindable->name);
+    return true;
 }
 
 Item* BindableAction::boundItem() const
 {
-    return dynamic_cast<Item*>(bindable);
+    const bool isItem = bindable && bindKindRow(bindable->boundAs()).family == BindKind::Item;
+    return isItem ? static_cast<Item*>(bindable) : nullptr;
 }
 
 Item* BindableAction::targetItem() const
@@ -50,5 +40,5 @@ Item* BindableAction::targetItem() const
 
 Variable* BindableAction::boundVariable() const
 {
-    return dynamic_cast<Variable*>(bindable);
+    return bindable && bindable->boundAs() == BindKind::Variable ? static_cast<Variable*>(bindable) : nullptr;
 }

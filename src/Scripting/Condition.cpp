@@ -1,7 +1,5 @@
 #include "Scripting/Condition.h"
-
 #include "Base/AttributeReader.h"
-#include "Scripting/ScriptText.h"
 
 #include "Scripting/Action.h"
 #include "Base/KindTable.h"
@@ -10,40 +8,46 @@
 #include "World/WorldContext.h"
 #include "Base/Logger.h"
 
-#include <stdexcept>
 #include <tinyxml.h>
 
 namespace {
 
-template <class Kind> constexpr KindEntry<Condition> entry() { return kindEntry<Condition, Kind>(); }
+template <class Kind> constexpr KindEntry<Condition> entry(const char* className)
+{
+    return kindEntry<Condition, Kind>(className);
+}
+
+#define CONDITION(Kind) entry<Kind>(#Kind)
 
 // The condition tags, in the order the factory compares them.
 const KindEntry<Condition> conditionTable[] = {
-    entry<Clicked>(),
-    entry<MouseClicked>(),
-    entry<UserNameAlreadyExist>(),
-    entry<MainMenu>(),
-    entry<MouseOver>(),
-    entry<ItemExists>(),
-    entry<ItemInInventory>(),
-    entry<VariableEquals>(),
-    entry<VariablesEqual>(),
-    entry<InitScene>(),
-    entry<InitGame>(),
-    entry<ItemUsed>(),
-    entry<Revealed>(),
-    entry<Dragged>(),
-    entry<ItemNearPosition>(),
-    entry<DestinationReached>(),
-    entry<MinigameSkipTimeFinished>(),
-    entry<SceneTimeReached>(),
-    entry<ItemHintable>(),
-    entry<ItemNear>(),
-    entry<AngleNear>(),
-    entry<MovingItem>(),
-    entry<LabyrinthFinished>(),
-    entry<RotatingItemClicked>(),
+    CONDITION(Clicked),
+    CONDITION(MouseClicked),
+    CONDITION(UserNameAlreadyExist),
+    CONDITION(MainMenu),
+    CONDITION(MouseOver),
+    CONDITION(ItemExists),
+    CONDITION(ItemInInventory),
+    CONDITION(VariableEquals),
+    CONDITION(VariablesEqual),
+    CONDITION(InitScene),
+    CONDITION(InitGame),
+    CONDITION(ItemUsed),
+    CONDITION(Revealed),
+    CONDITION(Dragged),
+    CONDITION(ItemNearPosition),
+    CONDITION(DestinationReached),
+    CONDITION(MinigameSkipTimeFinished),
+    CONDITION(SceneTimeReached),
+    CONDITION(ItemHintable),
+    CONDITION(ItemNear),
+    CONDITION(AngleNear),
+    CONDITION(MovingItem),
+    CONDITION(LabyrinthFinished),
+    CONDITION(RotatingItemClicked),
 };
+
+#undef CONDITION
 
 } // namespace
 
@@ -51,7 +55,10 @@ Condition::Condition() = default;
 
 Condition::~Condition() = default;
 
-std::unique_ptr<Condition> Condition::create(const std::string& tag) { return createKind(conditionTable, tag); }
+std::unique_ptr<Condition> Condition::create(const std::string& tag)
+{
+    return createNamedKind(conditionTable, tag);
+}
 
 std::vector<std::string> Condition::tags() { return kindTags(conditionTable); }
 
@@ -59,34 +66,25 @@ WorldContext& Condition::ctx() const { return context ? *context : WorldContext:
 
 bool Condition::read(TiXmlElement* element)
 {
-    try {
-        if (!element) {
-            logger.log(Logger::MessageError, "Condition::read() : Ivalid XML element!");
-            return false;
-        }
-        logger.log(Logger::MessageInfo, "Condition::read() : Reading '" + element->ValueStr() + "'.");
-        if (const char* text = ScriptText::text(element, "negative")) {
-            negative = std::string(text) == "true";
-            AttributeReader::checkBoolean(element, "Condition::read()", "negative", text, negative);
-        }
-        return true;
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageError, "Condition::read() : ", e.what());
+    if (!element) {
+        logger.log(Logger::MessageError, "Condition::read() : Ivalid XML element!");
         return false;
     }
+    logger.log(Logger::MessageInfo, "Condition::read() : Reading '" + element->ValueStr() + "'.");
+    AttributeReader& attributes = AttributeReader::on(element);
+    if (const char* text = attributes.text("negative")) {
+        negative = std::string(text) == "true";
+        attributes.checkFlag("negative", text, negative);
+    }
+    return true;
 }
 
 bool Condition::getBool() { return true; }
 
 bool Condition::isFulfilled()
 {
-    try {
-        bool result = getBool();
-        return negative ? !result : result;
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageError, "Condition::isFulfilled() : ", e.what());
-        return false;
-    }
+    bool result = getBool();
+    return negative ? !result : result;
 }
 
 Item* Condition::getItem()
@@ -105,3 +103,5 @@ std::string Condition::bindingOwnerName() const
     if (parentAction) return tagName + " in " + parentAction->bindingOwnerName();
     return tagName;
 }
+
+const char* Condition::kindName() const { return className ? className : tagName.c_str(); }

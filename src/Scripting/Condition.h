@@ -38,6 +38,8 @@ public:
     Frame* getFrame();
 
     std::string bindingOwnerName() const override;
+    // The kind's class name, for the messages of its failures.
+    const char* kindName() const;
 
     // What the condition reaches beyond its action (never null).
     WorldContext& ctx() const;
@@ -45,8 +47,10 @@ public:
     bool negative = false;
     Action* parentAction = nullptr;
     WorldContext* context = nullptr;
-    // The element tag the condition was created for.
+    // The element tag the condition was created for, and its kind's class
+    // (from the kind table; null for one made otherwise).
     std::string tagName;
+    const char* className = nullptr;
 };
 
 #endif

@@ -1,11 +1,10 @@
 #include "Scripting/Conditions.h"
 
-#include "Base/Guarded.h"
-#include "Scripting/ScriptText.h"
+#include "Base/AttributeReader.h"
 #include "World/Progress.h"
 #include "World/Session.h"
 #include "World/WorldContext.h"
-#include "World/Inventory.h"
+#include "World/InventoryBar.h"
 #include "World/Item.h"
 #include "World/LabyrinthItem.h"
 #include "World/RotatingItem.h"
@@ -15,14 +14,13 @@
 #include "Base/Logger.h"
 
 #include <cmath>
-#include <stdexcept>
 #include <tinyxml.h>
 
 namespace {
 
 void bindVariable(const Condition& condition, Variable** slot, const char* name, BindingOwner* owner)
 {
-    if (BindingManager* m = condition.ctx().bindings) m->addBinding(slot, name, owner);
+    condition.ctx().bindings->addBinding(slot, name, owner);
 }
 
 } // namespace
@@ -70,7 +68,7 @@ bool MainMenu::getBool() { return false; }
 bool InitScene::getBool()
 {
     const Session* s = ctx().session;
-    return s && s->activeScene && s->activeScene->initialize;
+    return s->activeScene && s->activeScene->initialize;
 }
 
 bool InitGame::getBool()
@@ -92,16 +90,11 @@ ItemSlotCondition::ItemSlotCondition(const char* tag, BindKind kind, bool trace)
 
 bool ItemSlotCondition::read(TiXmlElement* element)
 {
-    try {
-        if (!Condition::read(element)) return false;
-        if (traceReading) logger.log(Logger::MessageInfo, "Reading condition.");
-        if (const char* name = ScriptText::text(element, "item"))
-            if (BindingManager* m = ctx().bindings) m->addBinding(&item, name, expected, this);
-        return true;
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageError, tagName.substr(4) + "::read() : " + e.what());
-        return false;
-    }
+    if (!Condition::read(element)) return false;
+    if (traceReading) logger.log(Logger::MessageInfo, "Reading condition.");
+    if (const char* name = AttributeReader::on(element).text("item"))
+        ctx().bindings->addBinding(&item, name, expected, this);
+    return true;
 }
 
 bool ItemExists::getBool() { return item && !item->hidden; }
@@ -109,14 +102,12 @@ bool ItemExists::getBool() { return item && !item->hidden; }
 // Landed in the bar: listed there and its flight over.
 bool ItemInInventory::getBool()
 {
-    Inventory* inventory = ctx().inventory;
-    return item && inventory && inventory->getItem(item->name.c_str()) && item->bezierT > 1.0f;
+    return item && ctx().inventory->holds(*item) && item->bezierT > 1.0f;
 }
 
 bool ItemUsed::getBool()
 {
-    Inventory* inventory = ctx().inventory;
-    Item* held = inventory ? inventory->getSelectedInvItem() : nullptr;
+    Item* held = ctx().inventory->getSelectedInvItem();
     return item ? held == item : held != nullptr;
 }
 
@@ -124,12 +115,10 @@ bool ItemHintable::getBool() { return item && item->hintable && !item->hidden; }
 
 bool ItemNear::read(TiXmlElement* element)
 {
-    return guarded("ItemNear::read() : ", false, [&] {
-        if (!ItemSlotCondition::read(element)) return false;
-        ScriptText::readInt(element, "deltaX", deltaX);
-        ScriptText::readInt(element, "deltaY", deltaY);
-        return true;
-    });
+    if (!ItemSlotCondition::read(element)) return false;
+    AttributeReader::on(element).readInt("deltaX", deltaX);
+    AttributeReader::on(element).readInt("deltaY", deltaY);
+    return true;
 }
 
 bool ItemNear::getBool()
@@ -146,11 +135,9 @@ bool ItemNear::getBool()
 
 bool AngleNear::read(TiXmlElement* element)
 {
-    return guarded("AngleNear::read() : ", false, [&] {
-        if (!ItemSlotCondition::read(element)) return false;
-        ScriptText::readFloat(element, "angle", specifiedAngle);
-        return true;
-    });
+    if (!ItemSlotCondition::read(element)) return false;
+    AttributeReader::on(element).readFloat("angle", specifiedAngle);
+    return true;
 }
 
 bool AngleNear::getBool()
@@ -167,14 +154,14 @@ bool AngleNear::getBool()
 // Only a rotating item fills the slot.
 bool DestinationReached::getBool()
 {
-    auto* dial = dynamic_cast<RotatingItem*>(item);
+    auto* dial = itemAs<RotatingItem>(item);
     return dial && dial->reachedDestination;
 }
 
 // Only a labyrinth item fills the slot.
 bool LabyrinthFinished::getBool()
 {
-    auto* token = dynamic_cast<LabyrinthItem*>(item);
+    auto* token = itemAs<LabyrinthItem>(item);
     return token && token->finished();
 }
 
@@ -182,45 +169,39 @@ bool RotatingItemClicked::getBool() { return item && item->clicked; }
 
 bool VariableEquals::read(TiXmlElement* element)
 {
-    return guarded("VariableEquals::read() : ", false, [&] {
-        if (!Condition::read(element)) return false;
-        if (const char* name = ScriptText::text(element, "variable")) bindVariable(*this, &variable, name, this);
-        ScriptText::readInt(element, "value", value);
-        return true;
-    });
+    if (!Condition::read(element)) return false;
+    if (const char* name = AttributeReader::on(element).text("variable")) bindVariable(*this, &variable, name, this);
+    AttributeReader::on(element).readInt("value", value);
+    return true;
 }
 
 bool VariableEquals::getBool() { return variable && variable->value == value; }
 
 bool VariablesEqual::read(TiXmlElement* element)
 {
-    return guarded("VariablesEqual::read() : ", false, [&] {
-        if (!Condition::read(element)) return false;
-        const char* first = ScriptText::text(element, "variable1");
-        const char* second = ScriptText::text(element, "variable2");
-        // A comparison needs both sides: with one missing nothing is bound.
-        if (first && second) {
-            bindVariable(*this, &variable1, first, this);
-            bindVariable(*this, &variable2, second, this);
-        }
-        return true;
-    });
+    if (!Condition::read(element)) return false;
+    const char* first = AttributeReader::on(element).text("variable1");
+    const char* second = AttributeReader::on(element).text("variable2");
+    // A comparison needs both sides: with one missing nothing is bound.
+    if (first && second) {
+        bindVariable(*this, &variable1, first, this);
+        bindVariable(*this, &variable2, second, this);
+    }
+    return true;
 }
 
 bool VariablesEqual::getBool() { return variable1 && variable2 && variable1->value == variable2->value; }
 
 bool ItemNearPosition::read(TiXmlElement* element)
 {
-    return guarded("ItemNearPosition::read() : ", false, [&] {
-        if (!Condition::read(element)) return false;
-        // Each from the field, so that the reference says what an absent one keeps.
-        int value = static_cast<int>(position.X);
-        if (ScriptText::readInt(element, "x", value)) position.X = static_cast<float>(value);
-        value = static_cast<int>(position.Y);
-        if (ScriptText::readInt(element, "y", value)) position.Y = static_cast<float>(value);
-        ScriptText::readInt(element, "distance", distance);
-        return true;
-    });
+    if (!Condition::read(element)) return false;
+    // Each from the field, so that the reference says what an absent one keeps.
+    int value = static_cast<int>(position.X);
+    if (AttributeReader::on(element).readInt("x", value)) position.X = static_cast<float>(value);
+    value = static_cast<int>(position.Y);
+    if (AttributeReader::on(element).readInt("y", value)) position.Y = static_cast<float>(value);
+    AttributeReader::on(element).readInt("distance", distance);
+    return true;
 }
 
 bool ItemNearPosition::getBool()
@@ -234,11 +215,9 @@ bool ItemNearPosition::getBool()
 
 bool MinigameSkipTimeFinished::read(TiXmlElement* element)
 {
-    return guarded("MinigameSkipTimeFinished::read() : ", false, [&] {
-        if (!Condition::read(element)) return false;
-        ScriptText::readInt(element, "minigameNumber", minigameNumber);
-        return true;
-    });
+    if (!Condition::read(element)) return false;
+    AttributeReader::on(element).readInt("minigameNumber", minigameNumber);
+    return true;
 }
 
 bool MinigameSkipTimeFinished::getBool()
@@ -250,12 +229,10 @@ bool MinigameSkipTimeFinished::getBool()
 
 bool SceneTimeReached::read(TiXmlElement* element)
 {
-    return guarded("SceneTimeReached::read() : ", false, [&] {
-        if (!Condition::read(element)) return false;
-        int value = 0;
-        if (ScriptText::readInt(element, "time", value)) time = static_cast<uint32_t>(value);
-        return true;
-    });
+    if (!Condition::read(element)) return false;
+    int value = 0;
+    if (AttributeReader::on(element).readInt("time", value)) time = static_cast<uint32_t>(value);
+    return true;
 }
 
 bool SceneTimeReached::getBool()

@@ -1,7 +1,8 @@
 #include "Scripting/ConnectToItem.h"
 
-#include "Base/Guarded.h"
-#include "Scripting/ScriptText.h"
+#include "Lumo/Trace.h"
+#include "Base/Logger.h"
+#include "Base/AttributeReader.h"
 #include "World/ConnectableItem.h"
 #include "World/Frame.h"
 
@@ -17,37 +18,33 @@ ConnectToItem::ConnectToItem()
 
 bool ConnectToItem::read(TiXmlElement* element)
 {
-    return guarded("ConnectToItem::read() : ", false, [&] {
-        if (!BindableAction::read(element)) return false;
-        ScriptText::readInt(element, "deltaX", deltaX);
-        ScriptText::readInt(element, "deltaY", deltaY);
-        return true;
-    });
+    if (!BindableAction::read(element)) return false;
+    AttributeReader::on(element).readInt("deltaX", deltaX);
+    AttributeReader::on(element).readInt("deltaY", deltaY);
+    return true;
 }
 
 void ConnectToItem::execute()
 {
-    guarded("ConnectToItem::execute() : ", [&] {
-        auto* other = dynamic_cast<ConnectableItem*>(boundItem());
-        if (!other) {
-            std::printf("FAILED!\n");
-            logger.log(Logger::MessageWarning, "ConnectToItem::execute() : Item doesn't exist!");
-            return;
-        }
-        if (finishedConnecting) return;
-        finishedConnecting = true;
-        auto* own = dynamic_cast<ConnectableItem*>(parentItem);
-        if (!own) {
-            // Said once: the action is done with, as if it had connected.
-            logger.log(Logger::MessageWarning, "ConnectToItem::execute() : The own item ",
-                       parentItem ? "'" + parentItem->name + "' is not a connectable item" : std::string("is missing"),
-                       "; nothing is connected.");
-            return;
-        }
-        if (own->connectedToItem(other)) return;
-        own->addConnection(other, deltaX, deltaY);
-        int z = std::max(own->z, other->z);
-        own->z = other->z = z;
-        if (Frame* frame = own->parentFrame) frame->sortItems();
-    });
+    auto* other = itemAs<ConnectableItem>(boundItem());
+    if (!other) {
+        lumo::Trace::out("FAILED!\n");
+        logger.log(Logger::MessageWarning, "ConnectToItem::execute() : Item doesn't exist!");
+        return;
+    }
+    if (finishedConnecting) return;
+    finishedConnecting = true;
+    auto* own = itemAs<ConnectableItem>(parentItem);
+    if (!own) {
+        // Said once: the action is done with, as if it had connected.
+        logger.log(Logger::MessageWarning, "ConnectToItem::execute() : The own item ",
+                   parentItem ? "'" + parentItem->name + "' is not a connectable item" : std::string("is missing"),
+                   "; nothing is connected.");
+        return;
+    }
+    if (own->connectedToItem(other)) return;
+    own->addConnection(other, deltaX, deltaY);
+    int z = std::max(own->z, other->z);
+    own->z = other->z = z;
+    if (Frame* frame = own->parentFrame) frame->sortItems();
 }

@@ -1,6 +1,7 @@
 #include "Scripting/ItemActions.h"
 
-#include "Scripting/ScriptText.h"
+#include "Lumo/Trace.h"
+#include "Base/AttributeReader.h"
 #include "World/Frame.h"
 #include "World/Session.h"
 #include "World/WorldContext.h"
@@ -8,7 +9,6 @@
 #include "Base/Logger.h"
 
 #include <cstdio>
-#include <stdexcept>
 #include <tinyxml.h>
 
 namespace {
@@ -35,16 +35,12 @@ ItemSwitchAction::ItemSwitchAction(const char* tag, const char* warning, bool fa
 
 void ItemSwitchAction::execute()
 {
-    try {
-        Item* target = fallbackToOwn ? targetItem() : boundItem();
-        if (!target) {
-            logger.log(Logger::MessageWarning, missingWarning);
-            return;
-        }
-        apply(*target);
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageError, tagName.substr(3) + "::execute() : " + e.what());
+    Item* target = fallbackToOwn ? targetItem() : boundItem();
+    if (!target) {
+        logger.log(Logger::MessageWarning, missingWarning);
+        return;
     }
+    apply(*target);
 }
 
 Hide::Hide() : ItemSwitchAction(Tag, "Hide::execute() : Parent item doesn't exist!", true) {}
@@ -91,21 +87,16 @@ SpecialAppearance::SpecialAppearance()
 
 bool SpecialAppearance::read(TiXmlElement* element)
 {
-    try {
-        if (!BindableAction::read(element)) return false;
-        int x = 0, y = 0;
-        // The end point only counts when both coordinates are given.
-        if (ScriptText::readInt(element, "endPointX", x) && ScriptText::readInt(element, "endPointY", y))
-            endPoint = lumo::Point2d(static_cast<float>(x), static_cast<float>(y));
-        ScriptText::readFloat(element, "startScale", startScale);
-        ScriptText::readFloat(element, "middleScale", middleScale);
-        ScriptText::readFloat(element, "endScale", endScale);
-        ScriptText::readFloat(element, "speed", speed);
-        return true;
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageError, "SpecialAppearance::read() : ", e.what());
-        return false;
-    }
+    if (!BindableAction::read(element)) return false;
+    int x = 0, y = 0;
+    // The end point only counts when both coordinates are given.
+    if (AttributeReader::on(element).readInt("endPointX", x) && AttributeReader::on(element).readInt("endPointY", y))
+        endPoint = lumo::Point2d(static_cast<float>(x), static_cast<float>(y));
+    AttributeReader::on(element).readFloat("startScale", startScale);
+    AttributeReader::on(element).readFloat("middleScale", middleScale);
+    AttributeReader::on(element).readFloat("endScale", endScale);
+    AttributeReader::on(element).readFloat("speed", speed);
+    return true;
 }
 
 void SpecialAppearance::apply(Item& target)
@@ -117,16 +108,11 @@ MoveItem::MoveItem() : ItemSwitchAction(Tag, "MoveItem::execute() : Item is inva
 
 bool MoveItem::read(TiXmlElement* element)
 {
-    try {
-        if (!BindableAction::read(element)) return false;
-        int value = 0;
-        if (ScriptText::readInt(element, "x", value)) newPosition.X = static_cast<float>(value);
-        if (ScriptText::readInt(element, "y", value)) newPosition.Y = static_cast<float>(value);
-        return true;
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageError, "MoveItem::read() : ", e.what());
-        return false;
-    }
+    if (!BindableAction::read(element)) return false;
+    int value = 0;
+    if (AttributeReader::on(element).readInt("x", value)) newPosition.X = static_cast<float>(value);
+    if (AttributeReader::on(element).readInt("y", value)) newPosition.Y = static_cast<float>(value);
+    return true;
 }
 
 void MoveItem::apply(Item& target) { target.position = newPosition; }
@@ -159,20 +145,16 @@ MoveWithMouse::MoveWithMouse()
 
 void MoveWithMouse::execute()
 {
-    try {
-        Session* session = ctx().session;
-        if (!session || !parentItem || session->mouseDragged) return;
-        session->mouseDragged = parentItem;
-        // Lift the dragged item above everything else in its frame's subtree.
-        if (Frame* frame = parentItem->parentFrame) {
-            int closest = frame->getClosestZ();
-            if (parentItem->z < closest) {
-                parentItem->z = closest + 1;
-                frame->sortItems();
-            }
+    Session* session = ctx().session;
+    if (!parentItem || session->mouseDragged) return;
+    session->mouseDragged = parentItem;
+    // Lift the dragged item above everything else in its frame's subtree.
+    if (Frame* frame = parentItem->parentFrame) {
+        int closest = frame->getClosestZ();
+        if (parentItem->z < closest) {
+            parentItem->z = closest + 1;
+            frame->sortItems();
         }
-        std::printf("New z for item %s is %d\n", parentItem->name.c_str(), parentItem->z);
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageError, "MoveWithMouse::execute() : ", e.what());
     }
+    lumo::Trace::out("New z for item %s is %d\n", parentItem->name.c_str(), parentItem->z);
 }

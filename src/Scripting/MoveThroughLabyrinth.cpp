@@ -1,7 +1,8 @@
 #include "Scripting/MoveThroughLabyrinth.h"
 
-#include "Base/Guarded.h"
-#include "Scripting/ScriptText.h"
+#include "Lumo/Trace.h"
+#include "Base/Logger.h"
+#include "Base/AttributeReader.h"
 #include "World/LabyrinthItem.h"
 
 #include <cstdio>
@@ -16,27 +17,23 @@ MoveThroughLabyrinth::MoveThroughLabyrinth()
 
 bool MoveThroughLabyrinth::read(TiXmlElement* element)
 {
-    return guarded("MoveThroughLabyrinth::read() : ", false, [&] {
-        if (!BindableAction::read(element)) return false;
-        std::string move;
-        if (ScriptText::readString(element, "whatMove", move)) {
-            const char* names[] = {"right", "down", "left", "up"};
-            for (int i = 0; i < 4; ++i)
-                if (move == names[i]) whatMove = i + 1;
-        }
-        return true;
-    });
+    if (!BindableAction::read(element)) return false;
+    std::string move;
+    if (AttributeReader::on(element).readString("whatMove", move)) {
+        const char* names[] = {"right", "down", "left", "up"};
+        for (int i = 0; i < 4; ++i)
+            if (move == names[i]) whatMove = i + 1;
+    }
+    return true;
 }
 
 void MoveThroughLabyrinth::execute()
 {
-    guarded("MoveThroughLabyrinth::execute() : ", [&] {
-        auto* token = dynamic_cast<LabyrinthItem*>(boundItem());
-        if (!token) {
-            std::printf("FAILED!\n");
-            logger.log(Logger::MessageWarning, "MoveThroughLabyrinth::execute() : Item doesn't exist!");
-            return;
-        }
-        token->moveLabyrinthItem(whatMove);
-    });
+    auto* token = itemAs<LabyrinthItem>(boundItem());
+    if (!token) {
+        lumo::Trace::out("FAILED!\n");
+        logger.log(Logger::MessageWarning, "MoveThroughLabyrinth::execute() : Item doesn't exist!");
+        return;
+    }
+    token->moveLabyrinthItem(whatMove);
 }

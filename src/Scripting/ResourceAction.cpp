@@ -1,39 +1,28 @@
 #include "Scripting/ResourceAction.h"
-#include "Scripting/ScriptText.h"
+#include "Base/AttributeReader.h"
 
 #include "World/WorldContext.h"
 #include "Base/Logger.h"
 #include "Resources/Resource.h"
 
-#include <stdexcept>
 #include <tinyxml.h>
 
 ResourceAction::ResourceAction() : resource(nullptr), attributeName("resource") {}
 
 bool ResourceAction::read(TiXmlElement* element)
 {
-    try {
-        if (!Action::read(element)) return false;
-        if (const char* name = ScriptText::text(element, attributeName.c_str())) {
-            // Resources are registered before the world is read, so they are
-            // looked up at once; an unknown name leaves the action without one.
-            resource = ctx().findResource(name);
-        }
-        return true;
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageError, "ResourceAction::read() : ", e.what());
-        return false;
+    if (!Action::read(element)) return false;
+    if (const char* name = AttributeReader::on(element).text(attributeName.c_str())) {
+        // Resources are registered before the world is read, so they are
+        // looked up at once; an unknown name leaves the action without one.
+        resource = ctx().findResource(name);
     }
+    return true;
 }
 
 bool ResourceAction::write(TiXmlElement* element)
 {
-    try {
-        if (!Action::write(element)) return false;
-        if (resource) element->SetAttribute(attributeName, resource->name);
-        return true;
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageError, "ResourceAction::write() : ", e.what());
-        return false;
-    }
+    if (!Action::write(element)) return false;
+    if (resource) element->SetAttribute(attributeName, resource->name);
+    return true;
 }

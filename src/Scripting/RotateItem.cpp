@@ -1,7 +1,6 @@
 #include "Scripting/RotateItem.h"
 
-#include "Base/Guarded.h"
-#include "Scripting/ScriptText.h"
+#include "Base/AttributeReader.h"
 #include "World/RotatingItem.h"
 
 #include <cmath>
@@ -15,20 +14,16 @@ RotateItem::RotateItem()
 
 bool RotateItem::read(TiXmlElement* element)
 {
-    return guarded("RotateItem::read() : ", false, [&] {
-        if (!BindableAction::read(element)) return false;
-        float increase = 0.0f;
-        // Whole degrees only: 2.7 turns by 2, and 0.5 not at all.
-        if (ScriptText::readFloat(element, "angleIncrease", increase) && std::trunc(increase) != 0.0f)
-            angleIncrease = std::trunc(increase);
-        return true;
-    });
+    if (!BindableAction::read(element)) return false;
+    float increase = 0.0f;
+    // Whole degrees only: 2.7 turns by 2, and 0.5 not at all.
+    if (AttributeReader::on(element).readFloat("angleIncrease", increase) && std::trunc(increase) != 0.0f)
+        angleIncrease = std::trunc(increase);
+    return true;
 }
 
 void RotateItem::execute()
 {
-    guarded("RotateItem::execute() : ", [&] {
-        // The slot only ever holds a rotating item; empty, nothing turns.
-        if (auto* dial = dynamic_cast<RotatingItem*>(boundItem())) dial->turnBy(angleIncrease);
-    });
+    // The slot only ever holds a rotating item; empty, nothing turns.
+    if (auto* dial = itemAs<RotatingItem>(boundItem())) dial->turnBy(angleIncrease);
 }

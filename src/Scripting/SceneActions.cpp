@@ -1,15 +1,15 @@
 #include "Scripting/SceneActions.h"
 
-#include "Base/Guarded.h"
+#include "Lumo/Trace.h"
+#include "Base/Logger.h"
 #include "Lumo/Graphics.h"
 #include "Resources/Image.h"
 #include "Resources/Music.h"
 #include "Resources/Resource.h"
 #include "Resources/ResourceManager.h"
 #include "Resources/SoundEffect.h"
-#include "Scripting/ScriptText.h"
+#include "Base/AttributeReader.h"
 #include "Settings/Config.h"
-#include "Settings/Options.h"
 #include "World/Frame.h"
 #include "World/GameControl.h"
 #include "World/Item.h"
@@ -17,7 +17,7 @@
 #include "World/Progress.h"
 #include "World/Scene.h"
 #include "World/Session.h"
-#include "World/Inventory.h"
+#include "World/InventoryBar.h"
 #include "World/World.h"
 #include "World/WorldContext.h"
 
@@ -27,7 +27,7 @@
 namespace {
 
 // Items in flight in the inventory bar.
-int inventoryItemsInFlight(const WorldContext& c) { return c.inventory ? c.inventory->itemsInFlight() : 0; }
+int inventoryItemsInFlight(const WorldContext& c) { return c.inventory->itemsInFlight(); }
 
 int sceneItemsInFlight(const WorldContext& c)
 {
@@ -35,16 +35,18 @@ int sceneItemsInFlight(const WorldContext& c)
     return scene ? scene->movingItems() : 0;
 }
 
-bool holdBackEnabled(const WorldContext& c) { return c.config && c.config->pauseUntilItemReachesInventory; }
+bool holdBackEnabled(const WorldContext& c) { return c.config->pauseUntilItemReachesInventory; }
 
-template <class Kind> Kind* bound(const BindableAction& action) { return dynamic_cast<Kind*>(action.bindable); }
+// The bound object as the kind the action's slot asks for: the binding let
+// nothing else in.
+template <class Kind> Kind* bound(const BindableAction& action) { return static_cast<Kind*>(action.bindable); }
 
 } // namespace
 
 bool sceneChangeHeldBack(const WorldContext& c)
 {
     if (!holdBackEnabled(c)) return false;
-    return (c.session && c.session->hoItemIsGoingDown) || inventoryItemsInFlight(c) != 0 ||
+    return c.session->hoItemIsGoingDown || inventoryItemsInFlight(c) != 0 ||
            sceneItemsInFlight(c) != 0;
 }
 
@@ -57,19 +59,17 @@ ChangeScene::ChangeScene()
 
 void ChangeScene::execute()
 {
-    guarded("ChangeScene::execute() : ", [&] {
-        const WorldContext& c = ctx();
-        if (holdBackEnabled(c) && c.session && c.session->hoItemIsGoingDown) return;
-        std::printf("Items moving in the inventory: %d\n", inventoryItemsInFlight(c));
-        std::printf("Items moving in the scene: %d\n", sceneItemsInFlight(c));
-        if (sceneChangeHeldBack(c)) return;
-        Scene* scene = bound<Scene>(*this);
-        if (!scene) {
-            logger.log(Logger::MessageWarning, "ChangeScene::execute() : Scene is invalid!");
-            return;
-        }
-        if (c.game) c.game->translateScene(scene);
-    });
+    const WorldContext& c = ctx();
+    if (holdBackEnabled(c) && c.session->hoItemIsGoingDown) return;
+    lumo::Trace::out("Items moving in the inventory: %d\n", inventoryItemsInFlight(c));
+    lumo::Trace::out("Items moving in the scene: %d\n", sceneItemsInFlight(c));
+    if (sceneChangeHeldBack(c)) return;
+    Scene* scene = bound<Scene>(*this);
+    if (!scene) {
+        logger.log(Logger::MessageWarning, "ChangeScene::execute() : Scene is invalid!");
+        return;
+    }
+    c.game->translateScene(scene);
 }
 
 ChangeCursor::ChangeCursor()
@@ -80,65 +80,55 @@ ChangeCursor::ChangeCursor()
 
 void ChangeCursor::execute()
 {
-    guarded("ChangeCursor::execute() : ", [&] {
-        if (!resource) {
-            logger.log(Logger::MessageWarning, "ChangeCursor::execute() : Resource is invalid!");
-            return;
-        }
-        Session* session = ctx().session;
-        // The first change of a pass wins.
-        if (!session || session->cursorChanged) return;
-        session->setCurstor(resource);
-        session->cursorChanged = true;
-    });
+    if (!resource) {
+        logger.log(Logger::MessageWarning, "ChangeCursor::execute() : Resource is invalid!");
+        return;
+    }
+    Session* session = ctx().session;
+    // The first change of a pass wins.
+    if (session->cursorChanged) return;
+    session->setCurstor(resource);
+    session->cursorChanged = true;
 }
 
 ShowTitle::ShowTitle() { tagName = Tag; }
 
 bool ShowTitle::read(TiXmlElement* element)
 {
-    return guarded("ShowTitle::read() : ", false, [&] {
-        if (!Action::read(element)) return false;
-        ScriptText::readString(element, "title", title);
-        return true;
-    });
+    if (!Action::read(element)) return false;
+    AttributeReader::on(element).readString("title", title);
+    return true;
 }
 
 bool ShowTitle::write(TiXmlElement* element)
 {
-    return guarded("ShowTitle::write() : ", false, [&] {
-        if (!Action::write(element)) return false;
-        element->SetAttribute("title", title);
-        return true;
-    });
+    if (!Action::write(element)) return false;
+    element->SetAttribute("title", title);
+    return true;
 }
 
 void ShowTitle::execute()
 {
-    guarded("ShowTitle::execute() : ", [&] {
-        Scene* scene = ctx().activeScene();
-        if (!scene) {
-            logger.log(Logger::MessageWarning, "ShowTitle::execute() : No active scene!");
-            return;
-        }
-        scene->showTitle(title.c_str(), false);
-    });
+    Scene* scene = ctx().activeScene();
+    if (!scene) {
+        logger.log(Logger::MessageWarning, "ShowTitle::execute() : No active scene!");
+        return;
+    }
+    scene->showTitle(title.c_str(), false);
 }
 
 ShowErrorTitle::ShowErrorTitle() { tagName = Tag; }
 
 void ShowErrorTitle::execute()
 {
-    guarded("ShowErrorTitle::execute() : ", [&] {
-        Scene* scene = ctx().activeScene();
-        if (!scene) {
-            logger.log(Logger::MessageWarning, "ShowErrorTitle::execute() : No active scene!");
-            return;
-        }
-        scene->showErrorTitle();
-        // A wrong use: the held item goes back.
-        if (Inventory* inventory = ctx().inventory) inventory->cancelItem();
-    });
+    Scene* scene = ctx().activeScene();
+    if (!scene) {
+        logger.log(Logger::MessageWarning, "ShowErrorTitle::execute() : No active scene!");
+        return;
+    }
+    scene->showErrorTitle();
+    // A wrong use: the held item goes back.
+    ctx().inventory->cancelItem();
 }
 
 ChangeAttachedTitle::ChangeAttachedTitle()
@@ -150,29 +140,25 @@ ChangeAttachedTitle::ChangeAttachedTitle()
 
 bool ChangeAttachedTitle::read(TiXmlElement* element)
 {
-    return guarded("ChangeAttachedTitle::read() : ", false, [&] {
-        if (!BindableAction::read(element)) return false;
-        ScriptText::readString(element, "title", title);
-        return true;
-    });
+    if (!BindableAction::read(element)) return false;
+    AttributeReader::on(element).readString("title", title);
+    return true;
 }
 
 void ChangeAttachedTitle::execute()
 {
-    guarded("ChangeAttachedTitle::execute() : ", [&] {
-        Frame* frame = bound<Frame>(*this);
-        if (!frame) {
-            logger.log(Logger::MessageWarning, "ChangeAttachedTitle::execute() : Frame is invalid!");
-            return;
-        }
-        frame->attachedTitle = title;
-        Scene* scene = ctx().activeScene();
-        if (frame->hidden || !scene) return;
-        if (!frame->attachedTitle.empty())
-            scene->showTitle(frame->attachedTitle.c_str(), true);
-        else
-            scene->hideTitle();
-    });
+    Frame* frame = bound<Frame>(*this);
+    if (!frame) {
+        logger.log(Logger::MessageWarning, "ChangeAttachedTitle::execute() : Frame is invalid!");
+        return;
+    }
+    frame->attachedTitle = title;
+    Scene* scene = ctx().activeScene();
+    if (frame->hidden || !scene) return;
+    if (!frame->attachedTitle.empty())
+        scene->showTitle(frame->attachedTitle.c_str(), true);
+    else
+        scene->hideTitle();
 }
 
 ChangeFrameBackground::ChangeFrameBackground()
@@ -183,23 +169,18 @@ ChangeFrameBackground::ChangeFrameBackground()
 
 bool ChangeFrameBackground::read(TiXmlElement* element)
 {
-    return guarded("ChangeFrameBackground::read() : ", false, [&] {
-        if (!ResourceAction::read(element)) return false;
-        ScriptText::readString(element, "frame", frameName);
-        return true;
-    });
+    if (!ResourceAction::read(element)) return false;
+    AttributeReader::on(element).readString("frame", frameName);
+    return true;
 }
 
 void ChangeFrameBackground::execute()
 {
-    guarded("ChangeFrameBackground::execute() : ", [&] {
-        World* world = ctx().world;
-        Frame* frame = world ? world->getFrame(frameName.c_str()) : nullptr;
-        // A frame that does not exist is passed over silently.
-        if (!frame) return;
-        frame->background = dynamic_cast<Image*>(resource);
-        frame->backgroundName = resource ? resource->name : std::string();
-    });
+    Frame* frame = ctx().world->getFrame(frameName.c_str());
+    // A frame that does not exist is passed over silently.
+    if (!frame) return;
+    frame->background = resourceAs<Image>(resource);
+    frame->backgroundName = resource ? resource->name : std::string();
 }
 
 ChangeGlobalLight::ChangeGlobalLight()
@@ -211,19 +192,15 @@ ChangeGlobalLight::ChangeGlobalLight()
 
 bool ChangeGlobalLight::read(TiXmlElement* element)
 {
-    return guarded("ChangeGlobalLight::read() : ", false, [&] {
-        if (!BindableAction::read(element)) return false;
-        hasValue = ScriptText::readFloat(element, "value", value);
-        return true;
-    });
+    if (!BindableAction::read(element)) return false;
+    hasValue = AttributeReader::on(element).readFloat("value", value);
+    return true;
 }
 
 void ChangeGlobalLight::execute()
 {
-    guarded("ChangeGlobalLight::execute() : ", [&] {
-        Frame* frame = getFrame();
-        if (frame && hasValue) frame->newGlobalLight = value;
-    });
+    Frame* frame = getFrame();
+    if (frame && hasValue) frame->newGlobalLight = value;
 }
 
 ShowPopup::ShowPopup()
@@ -235,14 +212,12 @@ ShowPopup::ShowPopup()
 
 void ShowPopup::execute()
 {
-    guarded("ShowPopup::execute() : ", [&] {
-        Popup* popup = bound<Popup>(*this);
-        if (!popup) {
-            logger.log(Logger::MessageWarning, "ShowPopup::execute() : Popup is invalid!");
-            return;
-        }
-        popup->open();
-    });
+    Popup* popup = bound<Popup>(*this);
+    if (!popup) {
+        logger.log(Logger::MessageWarning, "ShowPopup::execute() : Popup is invalid!");
+        return;
+    }
+    popup->open();
 }
 
 ClosePopup::ClosePopup()
@@ -254,18 +229,16 @@ ClosePopup::ClosePopup()
 
 void ClosePopup::execute()
 {
-    guarded("ClosePopup::execute() : ", [&] {
-        std::printf("Closing popup.\n");
-        Popup* popup = bound<Popup>(*this);
-        if (!popup) {
-            logger.log(Logger::MessageWarning, "ClosePopup::execute() : Popup is invalid!");
-            return;
-        }
-        std::printf("\t\tStep 1.\n");
-        // A popup still fading in or out is left as it is.
-        if (!popup->fader.inProgress()) popup->close();
-        std::printf("\t\tStep 5.\n");
-    });
+    lumo::Trace::out("Closing popup.\n");
+    Popup* popup = bound<Popup>(*this);
+    if (!popup) {
+        logger.log(Logger::MessageWarning, "ClosePopup::execute() : Popup is invalid!");
+        return;
+    }
+    lumo::Trace::out("\t\tStep 1.\n");
+    // A popup still fading in or out is left as it is.
+    if (!popup->fader.inProgress()) popup->close();
+    lumo::Trace::out("\t\tStep 5.\n");
 }
 
 SoundAction::SoundAction(const char* tag, const char* attribute, const char* warning) : missingWarning(warning)
@@ -276,19 +249,17 @@ SoundAction::SoundAction(const char* tag, const char* attribute, const char* war
 
 void SoundAction::execute()
 {
-    guarded((tagName.substr(3) + "::execute() : ").c_str(), [&] {
-        if (!resource || !apply(*resource)) logger.log(Logger::MessageWarning, missingWarning);
-    });
+    if (!resource || !apply(*resource)) logger.log(Logger::MessageWarning, missingWarning);
 }
 
 PlayMusic::PlayMusic() : SoundAction(Tag, "music", "PlayMusic::execute() : Resource is invalid!") {}
 
 bool PlayMusic::apply(Resource& resource)
 {
-    Music* music = dynamic_cast<Music*>(&resource);
+    Music* music = resourceAs<Music>(&resource);
     if (!music) return false;
     music->play(-1);
-    if (Session* session = ctx().session) session->songPlaying = music->name;
+    ctx().session->songPlaying = music->name;
     return true;
 }
 
@@ -296,11 +267,11 @@ StopMusic::StopMusic() : SoundAction(Tag, "music", "StopMusic::execute() : Resou
 
 bool StopMusic::apply(Resource& resource)
 {
-    Music* music = dynamic_cast<Music*>(&resource);
+    Music* music = resourceAs<Music>(&resource);
     if (!music) return false;
     music->stop();
     Session* session = ctx().session;
-    if (session && session->songPlaying == music->name) session->songPlaying.clear();
+    if (session->songPlaying == music->name) session->songPlaying.clear();
     return true;
 }
 
@@ -318,7 +289,7 @@ void PlaySoundEffect::execute()
 
 bool PlaySoundEffect::apply(Resource& resource)
 {
-    SoundEffect* sound = dynamic_cast<SoundEffect*>(&resource);
+    SoundEffect* sound = resourceAs<SoundEffect>(&resource);
     if (!sound) return false;
     sound->play(0);
     return true;
@@ -331,7 +302,7 @@ LoopSoundEffect::LoopSoundEffect()
 
 bool LoopSoundEffect::apply(Resource& resource)
 {
-    SoundEffect* sound = dynamic_cast<SoundEffect*>(&resource);
+    SoundEffect* sound = resourceAs<SoundEffect>(&resource);
     if (!sound) return false;
     sound->play(-1);
     return true;
@@ -341,7 +312,7 @@ StopSound::StopSound() : SoundAction(Tag, "sound", "StopSound::execute() : Resou
 
 bool StopSound::apply(Resource& resource)
 {
-    SoundEffect* sound = dynamic_cast<SoundEffect*>(&resource);
+    SoundEffect* sound = resourceAs<SoundEffect>(&resource);
     if (!sound) return false;
     sound->stop();
     return true;
@@ -351,48 +322,42 @@ ChangeChapter::ChangeChapter() { tagName = Tag; }
 
 bool ChangeChapter::read(TiXmlElement* element)
 {
-    return guarded("ChangeChapter::read() : ", false, [&] {
-        if (!Action::read(element)) return false;
-        ScriptText::readInt(element, "chapter", chapter);
-        ScriptText::readString(element, "startSceneName", startSceneName);
-        return true;
-    });
+    if (!Action::read(element)) return false;
+    AttributeReader::on(element).readInt("chapter", chapter);
+    AttributeReader::on(element).readString("startSceneName", startSceneName);
+    return true;
 }
 
 void ChangeChapter::execute()
 {
-    guarded("ChangeChapter::execute() : ", [&] {
-        const WorldContext& c = ctx();
-        if (!c.session || !c.progress || !c.world) return;
-        // A chapter without a start scene would fade to nowhere.
-        Scene* start = dynamic_cast<Scene*>(c.world->getFrame(startSceneName.c_str()));
-        if (!start) {
-            logger.log(Logger::MessageError, "ChangeChapter::execute() : Chapter ", chapter, " has no scene named '",
-                       startSceneName, "' to start in; nothing changes.");
-            return;
-        }
-        Session& session = *c.session;
-        Progress& progress = *c.progress;
-        progress.activeSceneName = startSceneName;
-        progress.activeChapter = chapter;
-        if (c.game) c.game->emptyParticleSystems();
-        session.pausedDisplay = true;
-        if (c.video) c.video->loadFinished = 1.0f;
-        Scene* active = c.activeScene();
-        std::printf("%s\t\t%d\t\t%d\n", active ? active->name.c_str() : "(none)", active ? active->chapter : -1,
-                    progress.activeChapter);
-        if (c.resources) c.resources->clearResources();
-        // Only the six chapters have a count of their own.
-        session.itemsNeedsToBeLoaded =
-            chapter >= 0 && chapter <= 5 ? session.itemsInChapter[chapter] : session.resourceEstimate;
-        if (c.resources) c.resources->loadMissingResources();
-        if (c.game) {
-            c.game->recenterPopups();
-            c.game->translateScene(start);
-        }
-        session.pausedDisplay = false;
-        session.clickToContinueNeeded = true;
-    });
+    const WorldContext& c = ctx();
+    // A chapter without a start scene would fade to nowhere.
+    Frame* named = c.world->getFrame(startSceneName.c_str());
+    Scene* start = named ? named->asScene() : nullptr;
+    if (!start) {
+        logger.log(Logger::MessageError, "ChangeChapter::execute() : Chapter ", chapter, " has no scene named '",
+                   startSceneName, "' to start in; nothing changes.");
+        return;
+    }
+    Session& session = *c.session;
+    Progress& progress = *c.progress;
+    progress.activeSceneName = startSceneName;
+    progress.activeChapter = chapter;
+    c.game->emptyParticleSystems();
+    session.pausedDisplay = true;
+    c.session->loadFinished = 1.0f;
+    Scene* active = c.activeScene();
+    lumo::Trace::out("%s\t\t%d\t\t%d\n", active ? active->name.c_str() : "(none)", active ? active->chapter : -1,
+                progress.activeChapter);
+    c.resources->clearResources();
+    // Only the six chapters have a count of their own.
+    session.itemsNeedsToBeLoaded =
+        chapter >= 0 && chapter <= 5 ? session.itemsInChapter[chapter] : session.resourceEstimate;
+    c.resources->loadMissingResources();
+    c.game->recenterPopups();
+    c.game->translateScene(start);
+    session.pausedDisplay = false;
+    session.clickToContinueNeeded = true;
 }
 
 OptionsAction::OptionsAction(const char* tag)
@@ -406,19 +371,15 @@ SaveOptions::SaveOptions() : OptionsAction(Tag) {}
 
 void SaveOptions::execute()
 {
-    guarded("SaveOptions::execute() : ", [&] {
-        const WorldContext& c = ctx();
-        // The game tells the player when the save fails.
-        if (c.game) c.game->saveOptions();
-        else if (c.options && c.config) c.options->saveXML(c.config->optionsFile.c_str());
-    });
+    // The game tells the player when the save fails.
+    ctx().game->saveOptions();
 }
 
 ToggleFullscreen::ToggleFullscreen() : OptionsAction(Tag) {}
 
 void ToggleFullscreen::execute()
 {
-    if (GameControl* game = ctx().game) game->toggleFullscreen();
+    ctx().game->toggleFullscreen();
 }
 
 ChangeMusicVolume::ChangeMusicVolume() : OptionsAction(Tag) {}
@@ -429,12 +390,12 @@ Quit::Quit() { tagName = Tag; }
 
 void Quit::execute()
 {
-    if (GameControl* game = ctx().game) game->quit();
+    ctx().game->quit();
 }
 
 QuitAndOpenSurvey::QuitAndOpenSurvey() { tagName = Tag; }
 
 void QuitAndOpenSurvey::execute()
 {
-    if (GameControl* game = ctx().game) game->quit();
+    ctx().game->quit();
 }

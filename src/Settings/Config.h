@@ -16,6 +16,9 @@ public:
     // levels and the start scene's name go into the targets given.
     explicit Config(const std::string& saveFolder = std::string(), MedalThresholds* thresholds = nullptr,
                     std::string* activeSceneName = nullptr);
+    // The defaults alone, reading no file.
+    struct DefaultsOnly {};
+    explicit Config(DefaultsOnly);
     void init();
     bool loadXML(const char* filename);
     bool read(TiXmlElement* element) override;
@@ -51,6 +54,9 @@ public:
     std::string* activeSceneName;
     std::list<std::string> errorMessages;
     int errorMessagesCount;
+
+private:
+    void setDefaults();
 };
 
 #endif

@@ -12,32 +12,23 @@
 #include "Resources/ResourceManager.h"
 
 #include <cstdlib>
-#include <stdexcept>
 #include <string>
 #include <tinyxml.h>
 
 Options::Options(const Config* settings) : config(settings)
 {
-    try {
-        init();
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageError, "Options::Options() : ", e.what());
-    }
+    init();
 }
 
 void Options::init()
 {
-    try {
-        musicVolume = 1.0f;
-        soundVolume = 1.0f;
-        fullscreen = false;
-        gameWidth = 1024;
-        gameHeight = 768;
-        if (config) loadXML(config->optionsFile.c_str());
-        changeMusicVolume(1.0f);
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageError, "Options::init() : ", e.what());
-    }
+    musicVolume = 1.0f;
+    soundVolume = 1.0f;
+    fullscreen = false;
+    gameWidth = 1024;
+    gameHeight = 768;
+    if (config) loadXML(config->optionsFile.c_str());
+    changeMusicVolume(1.0f);
 }
 
 bool Options::loadXML(const char* filename)
@@ -47,86 +38,61 @@ bool Options::loadXML(const char* filename)
 
 bool Options::read(TiXmlElement* e)
 {
-    try {
-        if (!e || e->ValueStr() != "options") {
-            logger.log(Logger::MessageError, "Options::read() : Couldn't find the options element!");
-            return false;
-        }
-        auto warn = [](const char* name) {
-            logger.log(Logger::MessageWarning, "Options::read() : Option '", name,
-                       "' not found. Using default values.");
-        };
-        // Numbers as atof/atoi read them, but never infinite, NaN or overflowed.
-        bool exact;
-        if (const char* v = e->Attribute("musicVolume")) musicVolume = AttributeReader::parseFloat(v, exact);
-        else warn("musicVolume");
-        if (const char* v = e->Attribute("soundVolume")) soundVolume = AttributeReader::parseFloat(v, exact);
-        else warn("soundVolume");
-        if (const char* v = e->Attribute("fullscreen")) {
-            fullscreen = std::string(v) == "true";
-            AttributeReader::checkBoolean(e, "Options::read()", "fullscreen", v, fullscreen);
-        } else {
-            warn("fullscreen");
-        }
-        if (const char* v = e->Attribute("gameWidth")) gameWidth = AttributeReader::parseInt(v, exact);
-        if (const char* v = e->Attribute("gameHeight")) gameHeight = AttributeReader::parseInt(v, exact);
-        return true;
-    } catch (const std::exception& ex) {
-        logger.log(Logger::MessageError, "Options::read() : ", ex.what());
+    if (!e || e->ValueStr() != "options") {
+        logger.log(Logger::MessageError, "Options::read() : Couldn't find the options element!");
+        return false;
     }
-    return false;
+    // Numbers as atof/atoi read them, but never infinite, NaN or overflowed.
+    AttributeReader options(e, "Options::read()", AttributeReader::SettingsFile, "Option");
+    options.readFloat("musicVolume", musicVolume);
+    options.readFloat("soundVolume", soundVolume);
+    options.readTrue("fullscreen", fullscreen);
+    // The window size is optional.
+    AttributeReader size(e, "Options::read()", AttributeReader::Quiet);
+    size.readInt("gameWidth", gameWidth);
+    size.readInt("gameHeight", gameHeight);
+    return true;
 }
 
 bool Options::write(TiXmlElement* e)
 {
-    try {
-        if (!e) return false;
-        char buffer[64];
-        e->SetAttribute("musicVolume", ftoa(musicVolume, buffer, 3));
-        e->SetAttribute("soundVolume", ftoa(soundVolume, buffer, 3));
-        e->SetAttribute("fullscreen", fullscreen ? "true" : "false");
-        e->SetAttribute("gameWidth", gameWidth);
-        e->SetAttribute("gameHeight", gameHeight);
-        return true;
-    } catch (const std::exception& ex) {
-        logger.log(Logger::MessageError, "Options::write() : ", ex.what());
-    }
-    return false;
+    if (!e) return false;
+    char buffer[64];
+    e->SetAttribute("musicVolume", ftoa(musicVolume, buffer, 3));
+    e->SetAttribute("soundVolume", ftoa(soundVolume, buffer, 3));
+    e->SetAttribute("fullscreen", fullscreen ? "true" : "false");
+    e->SetAttribute("gameWidth", gameWidth);
+    e->SetAttribute("gameHeight", gameHeight);
+    return true;
 }
 
 bool Options::saveXML(const char* filename, std::string* why)
 {
-    try {
-        logger.log(Logger::MessageInfo, "Options::saveXML : Saving ", filename);
-        // The name comes from the world's configuration: the file must stay in the world's folder.
-        std::string refused;
-        if (!lumo::isWritableInside(".", filename, &refused)) {
-            logger.log(Logger::MessageError, "Options::saveXML() : ", refused);
-            if (why) *why = refused;
-            return false;
-        }
-        TiXmlDocument doc;
-        doc.LinkEndChild(new TiXmlDeclaration("1.0", "", ""));
-        TiXmlElement* element = new TiXmlElement("options");
-        doc.LinkEndChild(element);
-        // For this document the printer gives the bytes TiXmlDocument::SaveFile
-        // gives: the declaration and the element, each on its own line.
-        TiXmlPrinter printer;
-        std::string failed = "the options could not be put into words";
-        bool ok = write(element) && doc.Accept(&printer) && lumo::writeFileAtomically(filename, printer.Str(), &failed);
-        if (!ok) {
-            logger.log(Logger::MessageError, "Options::saveXML() : Failed to save ", filename, "!");
-            logger.log(Logger::MessageError, "Options::saveXML() : ", failed);
-            if (why) *why = failed;
-            return false;
-        }
-        logger.log(Logger::MessageInfo, "Options::saveXML() : ", filename, " saved.");
-        return true;
-    } catch (const std::exception& ex) {
-        logger.log(Logger::MessageError, "Options::saveXML() : ", ex.what());
-        if (why) *why = ex.what();
+    logger.log(Logger::MessageInfo, "Options::saveXML : Saving ", filename);
+    // The name comes from the world's configuration: the file must stay in the world's folder.
+    std::string refused;
+    if (!lumo::isWritableInside(".", filename, &refused)) {
+        logger.log(Logger::MessageError, "Options::saveXML() : ", refused);
+        if (why) *why = refused;
+        return false;
     }
-    return false;
+    TiXmlDocument doc;
+    doc.LinkEndChild(new TiXmlDeclaration("1.0", "", ""));
+    TiXmlElement* element = new TiXmlElement("options");
+    doc.LinkEndChild(element);
+    // For this document the printer gives the bytes TiXmlDocument::SaveFile
+    // gives: the declaration and the element, each on its own line.
+    TiXmlPrinter printer;
+    std::string failed = "the options could not be put into words";
+    bool ok = write(element) && doc.Accept(&printer) && lumo::writeFileAtomically(filename, printer.Str(), &failed);
+    if (!ok) {
+        logger.log(Logger::MessageError, "Options::saveXML() : Failed to save ", filename, "!");
+        logger.log(Logger::MessageError, "Options::saveXML() : ", failed);
+        if (why) *why = failed;
+        return false;
+    }
+    logger.log(Logger::MessageInfo, "Options::saveXML() : ", filename, " saved.");
+    return true;
 }
 
 void Options::changeMusicVolume(float relativeVolume)

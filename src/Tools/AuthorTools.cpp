@@ -1,5 +1,6 @@
 #include "Tools/AuthorTools.h"
 
+#include "Lumo/Trace.h"
 #include "Base/Diagnostics.h"
 #include "Base/Notice.h"
 #include "Game/Game.h"
@@ -138,11 +139,11 @@ void AuthorTools::screenshot()
     for (int n = 2; exists(path); ++n) path = base + "-" + std::to_string(n) + ".png";
     std::string why;
     if (!video->MakeScreenshot(path.c_str(), &why)) {
-        Notice::say("the screenshot could not be saved: " + why);
+        lumo::Trace::notice("the screenshot could not be saved: " + why);
         return;
     }
     m_Screenshots.push_back(path);
-    Notice::say("screenshot saved: " + path);
+    lumo::Trace::notice("screenshot saved: " + path);
 }
 
 void AuthorTools::reload()
@@ -161,9 +162,9 @@ void AuthorTools::reload()
         ++m_ReloadsRefused;
         for (const std::string& line : check.reportLines()) {
             m_ReloadProblems.push_back(line);
-            Notice::say("F5: " + line);
+            lumo::Trace::notice("F5: " + line);
         }
-        Notice::say("F5: the world's files do not read as a world; the world running stays as it was");
+        lumo::Trace::notice("F5: the world's files do not read as a world; the world running stays as it was");
         say("F5: not read again (see the terminal): the world running stays");
         return;
     }
@@ -175,11 +176,11 @@ void AuthorTools::reload()
     ++m_Reloads;
     for (const std::string& line : check.reportLines()) {
         m_ReloadProblems.push_back(line);
-        Notice::say("F5: " + line);
+        lumo::Trace::notice("F5: " + line);
     }
-    Notice::say("F5: the world is read again: " + check.summary());
+    lumo::Trace::notice("F5: the world is read again: " + check.summary());
     if (!entered) {
-        Notice::say("F5: the world read again has no scene to enter; the game ends");
+        lumo::Trace::notice("F5: the world read again has no scene to enter; the game ends");
         m_Game.quit();
         return;
     }

@@ -51,7 +51,7 @@ bool walk(const Frame& frame, ClickProbe& probe)
             return true;
         }
     }
-    const Popup* popup = dynamic_cast<const Popup*>(&frame);
+    const Popup* popup = frame.asPopup();
     if (popup && popup->closeItem && popup->closesOnClickHere()) {
         probe.item = popup->closeItem;
         probe.closes = popup;

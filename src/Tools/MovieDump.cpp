@@ -12,7 +12,7 @@ nlohmann::ordered_json movies(const ResourceManager* resources)
     ordered_json list = ordered_json::array();
     if (!resources) return list;
     for (const auto& r : resources->resources) {
-        const Flash* movie = dynamic_cast<const Flash*>(r.get());
+        const Flash* movie = resourceAs<Flash>(r.get());
         if (!movie || !movie->loaded) continue;
         ordered_json m;
         m["name"] = movie->name;

@@ -1,5 +1,6 @@
 #include "Tools/ScriptPlayer.h"
 
+#include "Lumo/Trace.h"
 #include "Base/Notice.h"
 
 #include "Game/Game.h"
@@ -257,7 +258,7 @@ void ScriptPlayer::warnIfDiscarded(const Game& game, int line, const std::vector
     }
     if (!what) return;
     m_WarnedLine = line;
-    Notice::say(m_Name + ":" + std::to_string(line) + ": warning: this " + what +
+    lumo::Trace::notice(m_Name + ":" + std::to_string(line) + ": warning: this " + what +
                 " comes while the loading screen fades out, when the game ignores clicks and keys; it is lost "
                 "(let the game run first, e.g. 'frames 90')");
 }

@@ -56,34 +56,34 @@ nlohmann::ordered_json itemName(const Item* item)
 void addPuzzleState(nlohmann::ordered_json& i, const Item* item)
 {
     using nlohmann::ordered_json;
-    if (auto* piece = dynamic_cast<const SelectableItem*>(item)) {
+    if (auto* piece = itemAs<SelectableItem>(item)) {
         i["variable"] = piece->variableReference ? ordered_json(piece->variableReference->name) : ordered_json();
-    } else if (auto* mover = dynamic_cast<const MovableItem*>(item)) {
+    } else if (auto* mover = itemAs<MovableItem>(item)) {
         i["start"] = point(mover->start);
         i["end"] = point(mover->movingTo);
         i["moveSpeed"] = mover->moveSpeed;
         i["waitActive"] = mover->waitActive;
         i["waitTime"] = mover->waitTimer.GetInterval();
-    } else if (auto* display = dynamic_cast<const DisplayItem*>(item)) {
+    } else if (auto* display = itemAs<DisplayItem>(item)) {
         i["digit"] = display->digit;
         const int shown = display->shownDigit();
         i["value"] = shown < 0 ? ordered_json() : ordered_json(shown);
         i["subStart"] = display->subStart;
-    } else if (auto* dial = dynamic_cast<const RotatingItem*>(item)) {
+    } else if (auto* dial = itemAs<RotatingItem>(item)) {
         i["destinationAngle"] = dial->destinationAngle;
         i["reachedDestination"] = dial->reachedDestination;
         i["speedOfRotation"] = dial->speedOfRotation;
-    } else if (auto* piece = dynamic_cast<const ConnectableItem*>(item)) {
+    } else if (auto* piece = itemAs<ConnectableItem>(item)) {
         i["parentConnectableItem"] = itemName(piece->parentConnectableItem);
         i["parentDelta"] = ordered_json::array({piece->parentDeltaX, piece->parentDeltaY});
         ordered_json members = ordered_json::array();
         for (const auto& c : piece->connections)
             members.push_back({{"connectedWith", itemName(c->connectedWith)}, {"deltaX", c->deltaX}, {"deltaY", c->deltaY}});
         i["connections"] = members;
-    } else if (auto* hand = dynamic_cast<const ClockItem*>(item)) {
+    } else if (auto* hand = itemAs<ClockItem>(item)) {
         i["radius"] = hand->radius;
         i["center"] = point(hand->center);
-    } else if (auto* token = dynamic_cast<const LabyrinthItem*>(item)) {
+    } else if (auto* token = itemAs<LabyrinthItem>(item)) {
         i["posX"] = token->posX;
         i["posY"] = token->posY;
         i["endPosX"] = token->endPosX;
@@ -158,14 +158,14 @@ void addMedals(nlohmann::ordered_json& j, const Game& g)
 // Every scene's banner and every popup, in the frames' pre-order.
 void addTitlesAndPopups(nlohmann::ordered_json& scenes, nlohmann::ordered_json& popups, const Frame& frame)
 {
-    if (const Scene* scene = dynamic_cast<const Scene*>(&frame)) {
+    if (const Scene* scene = frame.asScene()) {
         scenes.push_back({{"name", scene->name},
                           {"chapter", scene->chapter},
                           {"title", scene->title},
                           {"titleVisible", scene->titleVisible},
                           {"titleStandable", scene->titleStandable},
                           {"titleAlpha", scene->titleAlpha()}});
-    } else if (const Popup* popup = dynamic_cast<const Popup*>(&frame)) {
+    } else if (const Popup* popup = frame.asPopup()) {
         popups.push_back({{"name", popup->name},
                           {"open", popup->isOpen()},
                           {"fade", fadeState(popup->fader)},
@@ -344,7 +344,7 @@ nlohmann::ordered_json build(const Game& g, const AuthorTools* tools)
     stats["minigameTimeStarted"] = array(g.progress.minigameTimeStarted);
     stats["showMinigameTimeLeft"] = g.progress.showMinigameTimeLeft;
     stats["trackingMinigame"] = g.progress.trackingMinigame;
-    const auto* ho = dynamic_cast<const HoScene*>(g.session.activeScene);
+    const HoScene* ho = g.session.activeScene ? g.session.activeScene->asHoScene() : nullptr;
     stats["timeSinceFound"] = ho ? array(ho->timeSinceFound) : ordered_json();
     j["stats"] = stats;
     addMedals(j, g);

@@ -16,7 +16,7 @@ namespace {
 void openPopups(const Frame& frame, std::vector<std::string>& names)
 {
     if (frame.hidden) return;
-    if (const Popup* popup = dynamic_cast<const Popup*>(&frame))
+    if (const Popup* popup = frame.asPopup())
         if (popup->isOpen()) names.push_back(popup->name);
     for (const auto& child : frame.frames) openPopups(*child, names);
 }

@@ -1,24 +1,11 @@
 #ifndef GLOAMERY_BINDING_H
 #define GLOAMERY_BINDING_H
 
+#include "Base/BindKind.h"
+
 #include <string>
 
 class BindingOwner;
-
-// The kind of object a slot's owner can use. A found object of another kind
-// is never stored: the slot is emptied and the mismatch logged.
-enum class BindKind {
-    Any,             // whatever the name resolves to (slots that are never consulted)
-    Frame,           // any frame, scenes and popups included
-    Scene,           // a scene or hidden-object scene
-    Popup,           // a popup
-    Item,            // any item
-    SelectableItem,  // item kind 3
-    RotatingItem,    // item kind 6
-    ConnectableItem, // item kind 8
-    LabyrinthItem,   // item kind 10
-    Variable
-};
 
 // One recorded reference: the slot that receives the object and the name.
 class Binding {

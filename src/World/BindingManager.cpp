@@ -8,9 +8,7 @@
 #include "Base/Logger.h"
 
 #include <algorithm>
-#include <cstring>
 #include <iterator>
-#include <stdexcept>
 #include <unordered_map>
 #include <vector>
 
@@ -82,41 +80,16 @@ private:
     }
 };
 
+bool isItemKind(BindKind kind) { return bindKindRow(kind).family == BindKind::Item; }
 
-int requiredItemType(BindKind kind)
+// Whether a slot expecting `kind` can use what the look-ups found: the
+// object's own kind, or a narrower one of the same family.
+bool accepts(BindKind kind, const Bindable* found)
 {
-    switch (kind) {
-    case BindKind::SelectableItem: return Item::KindSelectableItem;
-    case BindKind::RotatingItem: return Item::KindRotatingItem;
-    case BindKind::ConnectableItem: return Item::KindConnectableItem;
-    case BindKind::LabyrinthItem: return Item::KindLabyrinthItem;
-    default: return 0;
-    }
-}
-
-bool isItemKind(BindKind kind)
-{
-    return kind == BindKind::Item || requiredItemType(kind) != 0;
-}
-
-bool isScene(const Frame& frame)
-{
-    const char* kind = frame.kindName();
-    return std::strcmp(kind, "scene") == 0 || std::strcmp(kind, "hoscene") == 0;
-}
-
-// Whether a slot expecting `kind` can use what the look-ups found.
-bool accepts(BindKind kind, Frame* frame, Item* item, Variable* variable)
-{
-    switch (kind) {
-    case BindKind::Any: return true;
-    case BindKind::Frame: return frame != nullptr;
-    case BindKind::Scene: return frame && isScene(*frame);
-    case BindKind::Popup: return frame && std::strcmp(frame->kindName(), "popup") == 0;
-    case BindKind::Item: return item != nullptr;
-    case BindKind::Variable: return variable != nullptr;
-    default: return item != nullptr && item->type == requiredItemType(kind);
-    }
+    if (kind == BindKind::Any) return true;
+    if (!found) return false;
+    const BindKind is = found->boundAs();
+    return is == kind || bindKindRow(is).family == kind;
 }
 
 void store(const Binding& b, Frame* frame, Item* item, Variable* variable)
@@ -138,24 +111,20 @@ void store(const Binding& b, Frame* frame, Item* item, Variable* variable)
 
 } // namespace
 
-const char* BindingManager::kindText(BindKind kind)
-{
-    switch (kind) {
-    case BindKind::Any: return "an object";
-    case BindKind::Frame: return "a frame";
-    case BindKind::Scene: return "a scene";
-    case BindKind::Popup: return "a popup";
-    case BindKind::Item: return "an item";
-    case BindKind::SelectableItem: return "a selectable item";
-    case BindKind::RotatingItem: return "a rotating item";
-    case BindKind::ConnectableItem: return "a connectable item";
-    case BindKind::LabyrinthItem: return "a labyrinth item";
-    case BindKind::Variable: return "a variable";
-    }
-    return "an object";
-}
+const char* BindingManager::kindText(BindKind kind) { return bindKindRow(kind).text; }
 
 BindingManager::BindingManager(World* world) : world(world) {}
+
+BindingManager& BindingManager::ignoring()
+{
+    // Never destroyed: it holds nothing, and has nothing to say at the end.
+    static BindingManager* none = [] {
+        auto* m = new BindingManager(nullptr);
+        m->records = false;
+        return m;
+    }();
+    return *none;
+}
 
 BindingManager::~BindingManager()
 {
@@ -166,28 +135,24 @@ BindingManager::~BindingManager()
 bool BindingManager::add(void* slot, Binding::SlotType type, const char* name, BindKind expected,
                          BindingOwner* owner)
 {
-    try {
-        if (!slot || !name) {
-            logger.log(Logger::MessageError, "BindingManager::addBinding() : Invalid data pointer or name!");
-            return false;
-        }
-        auto b = std::make_unique<Binding>();
-        b->dataPtr = slot;
-        b->slotType = type;
-        b->expected = expected;
-        b->name = name;
-        b->owner = owner;
-        if (Diagnostics::active()) {
-            b->file = Diagnostics::currentFile();
-            b->line = Diagnostics::currentLine();
-        }
-        bindings.push_back(std::move(b));
-        if (owner) owner->pending.push_back({this, std::prev(bindings.end())});
-        return true;
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageError, "BindingManager::addBinding() : ", e.what());
+    if (!records) return false;
+    if (!slot || !name) {
+        logger.log(Logger::MessageError, "BindingManager::addBinding() : Invalid data pointer or name!");
         return false;
     }
+    auto b = std::make_unique<Binding>();
+    b->dataPtr = slot;
+    b->slotType = type;
+    b->expected = expected;
+    b->name = name;
+    b->owner = owner;
+    if (Diagnostics::active()) {
+        b->file = Diagnostics::currentFile();
+        b->line = Diagnostics::currentLine();
+    }
+    bindings.push_back(std::move(b));
+    if (owner) owner->pending.push_back({this, std::prev(bindings.end())});
+    return true;
 }
 
 bool BindingManager::addBinding(Bindable** dataPtr, const char* name, BindingOwner* owner)
@@ -220,62 +185,56 @@ bool BindingManager::addBinding(Variable** slot, const char* name, BindingOwner*
 void BindingManager::bindAll()
 {
     if (!world) return;
-    try {
-        NameIndex index(*world);
-        for (const std::unique_ptr<Binding>& b : bindings) {
-            Frame* frame = NameIndex::find(index.frames, b->name);
-            Item* item = NameIndex::find(index.items, b->name);
-            Variable* variable = NameIndex::find(index.variables, b->name);
-            // Resolution order: a frame wins over an item, an item over a variable.
-            const char* what = "' to nothing.";
-            if (frame) {
-                item = nullptr;
-                variable = nullptr;
-                what = "' to a frame.";
-            } else if (item) {
-                variable = nullptr;
-                what = "' to an item.";
-            } else if (variable) {
-                what = "' to a variable.";
-            }
-            const bool wrongKind = (frame || item || variable) && !accepts(b->expected, frame, item, variable);
-            const std::string owner = b->owner ? b->owner->bindingOwnerName() : std::string("a slot");
-            if (wrongKind) {
-                const char* found = "a variable";
-                if (frame) found = "a frame";
-                else if (item) found = isItemKind(b->expected) ? "an item of another kind" : "an item";
-                logger.log(Logger::MessageWarning, "BindingManager::bindAll() : " + owner + " needs " +
-                                                       kindText(b->expected) + ", but '" + b->name + "' is " +
-                                                       found + "; left empty.");
-                Diagnostics::reportAt(b->file, b->line, false,
-                                      owner + " needs " + kindText(b->expected) + ", but '" + b->name + "' is " + found,
-                                      true);
-                frame = nullptr;
-                item = nullptr;
-                variable = nullptr;
-                what = "' to nothing.";
-            }
-            if (!frame && !item && !variable && !wrongKind)
-                Diagnostics::reportAt(b->file, b->line, false,
-                                      owner + " needs " + kindText(b->expected) + ", but '" + b->name + "' names nothing",
-                                      true);
-            store(*b, frame, item, variable);
-            logger.log(Logger::MessageInfo, "BindingManager::bindAll() : Bound '" + b->name + what);
+    NameIndex index(*world);
+    for (const std::unique_ptr<Binding>& b : bindings) {
+        Frame* frame = NameIndex::find(index.frames, b->name);
+        Item* item = NameIndex::find(index.items, b->name);
+        Variable* variable = NameIndex::find(index.variables, b->name);
+        // Resolution order: a frame wins over an item, an item over a variable.
+        const char* what = "' to nothing.";
+        if (frame) {
+            item = nullptr;
+            variable = nullptr;
+            what = "' to a frame.";
+        } else if (item) {
+            variable = nullptr;
+            what = "' to an item.";
+        } else if (variable) {
+            what = "' to a variable.";
         }
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageError, "BindingManager::bindAll() : ", e.what());
+        const Bindable* found = frame ? static_cast<const Bindable*>(frame)
+                                      : item ? static_cast<const Bindable*>(item) : variable;
+        const bool wrongKind = found && !accepts(b->expected, found);
+        const std::string owner = b->owner ? b->owner->bindingOwnerName() : std::string("a slot");
+        if (wrongKind) {
+            const char* is = "a variable";
+            if (frame) is = "a frame";
+            else if (item) is = isItemKind(b->expected) ? "an item of another kind" : "an item";
+            logger.log(Logger::MessageWarning, "BindingManager::bindAll() : " + owner + " needs " +
+                                                   kindText(b->expected) + ", but '" + b->name + "' is " +
+                                                   is + "; left empty.");
+            Diagnostics::reportAt(b->file, b->line, false,
+                                  owner + " needs " + kindText(b->expected) + ", but '" + b->name + "' is " + is,
+                                  true);
+            frame = nullptr;
+            item = nullptr;
+            variable = nullptr;
+            what = "' to nothing.";
+        }
+        if (!frame && !item && !variable && !wrongKind)
+            Diagnostics::reportAt(b->file, b->line, false,
+                                  owner + " needs " + kindText(b->expected) + ", but '" + b->name + "' names nothing",
+                                  true);
+        store(*b, frame, item, variable);
+        logger.log(Logger::MessageInfo, "BindingManager::bindAll() : Bound '" + b->name + what);
     }
 }
 
 void BindingManager::dump()
 {
-    try {
-        for (const std::unique_ptr<Binding>& b : bindings)
-            if (b->owner) dropPending(*b->owner);
-        bindings.clear();
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageError, "BindingManager::dump() : ", e.what());
-    }
+    for (const std::unique_ptr<Binding>& b : bindings)
+        if (b->owner) dropPending(*b->owner);
+    bindings.clear();
 }
 
 void BindingManager::dropPending(BindingOwner& owner)

@@ -45,6 +45,9 @@ class BindingManager {
 public:
     explicit BindingManager(World* world = nullptr);
     ~BindingManager();
+    // The manager of a world built without a game: it records nothing, so
+    // no name is ever bound.
+    static BindingManager& ignoring();
     BindingManager(const BindingManager&) = delete;
     BindingManager& operator=(const BindingManager&) = delete;
 
@@ -76,6 +79,7 @@ public:
 
 private:
     std::list<std::unique_ptr<Binding>> bindings;
+    bool records = true;
     // Removes the owner's notes of bindings held here.
     void dropPending(BindingOwner& owner);
     bool add(void* slot, Binding::SlotType type, const char* name, BindKind expected, BindingOwner* owner);

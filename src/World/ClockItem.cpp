@@ -1,7 +1,7 @@
 #include "World/ClockItem.h"
 
+#include "Base/Logger.h"
 #include "Base/AttributeReader.h"
-#include "Base/Guarded.h"
 #include "Base/Point2dOperations.h"
 #include "Lumo/Sprite.h"
 #include "Resources/Image.h"
@@ -37,21 +37,19 @@ bool ClockItem::read(TiXmlElement* element)
         return false;
     }
     if (!readItem(element)) return false;
-    guarded("ClockItem::read() : ", [&] {
-        AttributeReader attributes(element, "ClockItem::read()");
-        if (attributes.readInt("radius", radius) && radius < 0) {
-            logger.log(Logger::MessageWarning, "ClockItem::read() : Item '", name, "': radius ", radius,
-                       " is negative; ", -static_cast<long long>(radius), " is used.");
-            radius = static_cast<int>(std::min(-static_cast<long long>(radius), 2147483647LL));
-        }
-        int x = 0, y = 0;
-        bool hasX = attributes.readInt("centerX", x), hasY = attributes.readInt("centerY", y);
-        if (hasX && hasY)
-            center = lumo::Point2d(static_cast<float>(x), static_cast<float>(y));
-        else if (hasX || hasY)
-            logger.log(Logger::MessageWarning, "ClockItem::read() : Item '", name,
-                       "' needs both centerX and centerY; its centre stays at (0, 0).");
-    });
+    AttributeReader attributes(element, "ClockItem::read()");
+    if (attributes.readInt("radius", radius) && radius < 0) {
+        logger.log(Logger::MessageWarning, "ClockItem::read() : Item '", name, "': radius ", radius,
+                   " is negative; ", -static_cast<long long>(radius), " is used.");
+        radius = static_cast<int>(std::min(-static_cast<long long>(radius), 2147483647LL));
+    }
+    int x = 0, y = 0;
+    bool hasX = attributes.readInt("centerX", x), hasY = attributes.readInt("centerY", y);
+    if (hasX && hasY)
+        center = lumo::Point2d(static_cast<float>(x), static_cast<float>(y));
+    else if (hasX || hasY)
+        logger.log(Logger::MessageWarning, "ClockItem::read() : Item '", name,
+                   "' needs both centerX and centerY; its centre stays at (0, 0).");
     return listRead();
 }
 
@@ -71,20 +69,18 @@ void ClockItem::followHandle()
 bool ClockItem::update(lumo::Point2d relativePosition)
 {
     if (!Item::update(relativePosition)) return false;
-    guarded("ClockItem::update() : ", [&] { followHandle(); });
+    followHandle();
     return true;
 }
 
 void ClockItem::draw(lumo::Point2d relativePosition)
 {
-    guarded("ClockItem::draw() : ", [&] {
-        if (hidden || !image || image->type != Resource::ResImage) return;
-        auto* hand = static_cast<Image*>(image);
-        if (!hand->sprite) return;
-        float frameScale = parentFrame ? parentFrame->scale : 1.0f;
-        lumo::Point2d pivot(hand->sprite->Width() / kPivotX, hand->sprite->Height() / kPivotY);
-        hand->draw(p_sub(p_add(center, relativePosition), pivot), scale * frameScale, angle * kDegreesPerRadian);
-    });
+    if (hidden || !image || image->type != Resource::ResImage) return;
+    auto* hand = static_cast<Image*>(image);
+    if (!hand->sprite) return;
+    float frameScale = parentFrame ? parentFrame->scale : 1.0f;
+    lumo::Point2d pivot(hand->sprite->Width() / kPivotX, hand->sprite->Height() / kPivotY);
+    hand->draw(p_sub(p_add(center, relativePosition), pivot), scale * frameScale, angle * kDegreesPerRadian);
 }
 
 void ClockItem::loadSpecial(const ItemRecord&)

@@ -10,6 +10,7 @@
 class ClockItem : public Item {
 public:
     static constexpr const char* Tag = "clockItem";
+    static constexpr int Code = KindClockItem;
 
     explicit ClockItem(WorldContext* context = nullptr);
 

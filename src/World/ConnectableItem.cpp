@@ -1,6 +1,5 @@
 #include "World/ConnectableItem.h"
 
-#include "Base/Guarded.h"
 #include "Lumo/Math.h"
 
 ConnectableItem::ConnectableItem(WorldContext* context) : Item(context) { type = KindConnectableItem; }
@@ -35,26 +34,24 @@ void ConnectableItem::adopt(ConnectableItem* member, int deltaX, int deltaY)
 
 void ConnectableItem::addConnection(ConnectableItem* item, int deltaX, int deltaY)
 {
-    guarded("ConnectableItem::addConnection() : ", [&] {
-        if (!item || sameGroup(item)) return;
-        ConnectableItem* ourRoot = root();
-        // Offsets to our root: ours, and the item's when it fits.
-        const long long toItemX = static_cast<long long>(deltaX) + (ourRoot == this ? 0 : parentDeltaX);
-        const long long toItemY = static_cast<long long>(deltaY) + (ourRoot == this ? 0 : parentDeltaY);
-        // The item may lead or belong to a group of its own: that whole group
-        // joins, each piece keeping its place relative to the item, so that
-        // every member still points to the one root.
-        ConnectableItem* theirRoot = item->root();
-        const long long theirRootX = toItemX - (theirRoot == item ? 0 : item->parentDeltaX);
-        const long long theirRootY = toItemY - (theirRoot == item ? 0 : item->parentDeltaY);
-        std::list<std::unique_ptr<Connections>> theirs;
-        theirs.swap(theirRoot->connections);
-        ourRoot->adopt(theirRoot, lumo::SaturatedInt(static_cast<double>(theirRootX)),
-                       lumo::SaturatedInt(static_cast<double>(theirRootY)));
-        for (const auto& c : theirs)
-            ourRoot->adopt(c->connectedWith, lumo::SaturatedInt(static_cast<double>(theirRootX + c->deltaX)),
-                           lumo::SaturatedInt(static_cast<double>(theirRootY + c->deltaY)));
-    });
+    if (!item || sameGroup(item)) return;
+    ConnectableItem* ourRoot = root();
+    // Offsets to our root: ours, and the item's when it fits.
+    const long long toItemX = static_cast<long long>(deltaX) + (ourRoot == this ? 0 : parentDeltaX);
+    const long long toItemY = static_cast<long long>(deltaY) + (ourRoot == this ? 0 : parentDeltaY);
+    // The item may lead or belong to a group of its own: that whole group
+    // joins, each piece keeping its place relative to the item, so that
+    // every member still points to the one root.
+    ConnectableItem* theirRoot = item->root();
+    const long long theirRootX = toItemX - (theirRoot == item ? 0 : item->parentDeltaX);
+    const long long theirRootY = toItemY - (theirRoot == item ? 0 : item->parentDeltaY);
+    std::list<std::unique_ptr<Connections>> theirs;
+    theirs.swap(theirRoot->connections);
+    ourRoot->adopt(theirRoot, lumo::SaturatedInt(static_cast<double>(theirRootX)),
+                   lumo::SaturatedInt(static_cast<double>(theirRootY)));
+    for (const auto& c : theirs)
+        ourRoot->adopt(c->connectedWith, lumo::SaturatedInt(static_cast<double>(theirRootX + c->deltaX)),
+                       lumo::SaturatedInt(static_cast<double>(theirRootY + c->deltaY)));
 }
 
 void ConnectableItem::correctPositions()
@@ -69,15 +66,13 @@ void ConnectableItem::correctPositions()
 bool ConnectableItem::update(lumo::Point2d relativePosition)
 {
     if (!Item::update(relativePosition)) return false;
-    guarded("ConnectableItem::update() : ", [&] {
-        if (!dragged) return;
-        if (parentConnectableItem) {
-            parentConnectableItem->position =
-                lumo::Point2d(position.X + parentDeltaX, position.Y + parentDeltaY);
-            parentConnectableItem->correctPositions();
-        } else {
-            correctPositions();
-        }
-    });
+    if (!dragged) return true;
+    if (parentConnectableItem) {
+        parentConnectableItem->position =
+            lumo::Point2d(position.X + parentDeltaX, position.Y + parentDeltaY);
+        parentConnectableItem->correctPositions();
+    } else {
+        correctPositions();
+    }
     return true;
 }

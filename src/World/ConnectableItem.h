@@ -14,6 +14,7 @@
 class ConnectableItem : public Item {
 public:
     static constexpr const char* Tag = "connectableItem";
+    static constexpr int Code = KindConnectableItem;
 
     explicit ConnectableItem(WorldContext* context = nullptr);
 

@@ -1,7 +1,7 @@
 #include "World/DisplayItem.h"
 
+#include "Base/Logger.h"
 #include "Base/AttributeReader.h"
-#include "Base/Guarded.h"
 #include "Base/Point2dOperations.h"
 #include "Lumo/Sprite.h"
 #include "Resources/Image.h"
@@ -33,14 +33,12 @@ bool DisplayItem::read(TiXmlElement* element)
         return false;
     }
     if (!readItem(element)) return false;
-    guarded("DisplayItem::read() : ", [&] {
-        AttributeReader attributes(element, "DisplayItem::read()");
-        if (attributes.readInt("digit", digit) && digit < 0) {
-            logger.log(Logger::MessageWarning, "DisplayItem::read() : Item '", name, "': digit ", digit,
-                       " is no decimal place; it shows the units.");
-            digit = 0;
-        }
-    });
+    AttributeReader attributes(element, "DisplayItem::read()");
+    if (attributes.readInt("digit", digit) && digit < 0) {
+        logger.log(Logger::MessageWarning, "DisplayItem::read() : Item '", name, "': digit ", digit,
+                   " is no decimal place; it shows the units.");
+        digit = 0;
+    }
     return listRead();
 }
 
@@ -57,32 +55,30 @@ int DisplayItem::shownDigit() const
 
 void DisplayItem::draw(lumo::Point2d relativePosition)
 {
-    guarded("DisplayItem::draw() : ", [&] {
-        if (hidden) return;
-        const int d = shownDigit();
-        if (d < 0) {
-            if (!toldNoVariable)
-                logger.log(Logger::MessageWarning, "DisplayItem::draw() : Item '", name, "': the world has no variable '",
-                           VariableName, "' to show; it draws nothing.");
-            toldNoVariable = true;
-            return;
-        }
-        toldNoVariable = false;
-        subStart = (subStart * 15 + d / 10.0f) / 16;
-        if (!image) return;
-        const lumo::Point2d at = p_add(position, relativePosition);
-        if (image->type != Resource::ResImage) {
-            image->draw(at);
-            return;
-        }
-        auto* strip = static_cast<Image*>(image);
-        if (!strip->sprite) return;
-        float frameScale = parentFrame ? parentFrame->scale : 1.0f;
-        strip->sprite->setSubsection(lumo::Rect(0, subStart, 1, 0.1f));
-        strip->draw(at, scale * frameScale);
-        // Other users of the picture see all of it.
-        strip->sprite->setSubsection(lumo::Rect(0, 0, 1, 1));
-    });
+    if (hidden) return;
+    const int d = shownDigit();
+    if (d < 0) {
+        if (!toldNoVariable)
+            logger.log(Logger::MessageWarning, "DisplayItem::draw() : Item '", name, "': the world has no variable '",
+                       VariableName, "' to show; it draws nothing.");
+        toldNoVariable = true;
+        return;
+    }
+    toldNoVariable = false;
+    subStart = (subStart * 15 + d / 10.0f) / 16;
+    if (!image) return;
+    const lumo::Point2d at = p_add(position, relativePosition);
+    if (image->type != Resource::ResImage) {
+        image->draw(at);
+        return;
+    }
+    auto* strip = static_cast<Image*>(image);
+    if (!strip->sprite) return;
+    float frameScale = parentFrame ? parentFrame->scale : 1.0f;
+    strip->sprite->setSubsection(lumo::Rect(0, subStart, 1, 0.1f));
+    strip->draw(at, scale * frameScale);
+    // Other users of the picture see all of it.
+    strip->sprite->setSubsection(lumo::Rect(0, 0, 1, 1));
 }
 
 void DisplayItem::saveSpecial(ItemRecord& record) const { record.saveSpecial = std::to_string(digit); }

@@ -9,6 +9,7 @@
 class DisplayItem : public Item {
 public:
     static constexpr const char* Tag = "displayItem";
+    static constexpr int Code = KindDisplayItem;
     // The only variable a display shows, looked up by name when drawn.
     static constexpr const char* VariableName = "sc11mg1EnteredNumber";
 

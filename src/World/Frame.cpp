@@ -1,4 +1,5 @@
 #include "World/Frame.h"
+#include "Lumo/Trace.h"
 #include "World/ProfileScreens.h"
 
 #include "Base/AttributeReader.h"
@@ -8,6 +9,8 @@
 #include "Resources/DefaultResources.h"
 #include "Resources/Image.h"
 #include "World/Item.h"
+#include "World/Popup.h"
+#include "World/Scene.h"
 #include "World/Session.h"
 #include "World/WorldContext.h"
 #include "World/WorldKinds.h"
@@ -22,8 +25,6 @@ namespace {
 
 const char* const kInventoryName = "INV";
 
-void logError(const char* where, const std::exception& e) { logger.log(Logger::MessageError, where, e.what()); }
-
 } // namespace
 
 bool itemCompare(Item* a, Item* b)
@@ -36,16 +37,21 @@ Frame::Frame(WorldContext* context) : context(context) {}
 
 Frame::~Frame()
 {
-    try {
-        // Items first, then the child frames, as they were read.
-        items.clear();
-        delItems.clear();
-        ownedItems.clear();
-        frames.clear();
-    } catch (const std::exception& e) {
-        logError("Frame::~Frame() : ", e);
-    }
+    // Items first, then the child frames, as they were read.
+    items.clear();
+    delItems.clear();
+    ownedItems.clear();
+    frames.clear();
 }
+
+// The kind a frame is bound as is what it is: a scene slot takes scenes.
+Scene* Frame::asScene() { return boundAs() == BindKind::Scene ? static_cast<Scene*>(this) : nullptr; }
+
+Popup* Frame::asPopup() { return boundAs() == BindKind::Popup ? static_cast<Popup*>(this) : nullptr; }
+
+const Scene* Frame::asScene() const { return const_cast<Frame*>(this)->asScene(); }
+
+const Popup* Frame::asPopup() const { return const_cast<Frame*>(this)->asPopup(); }
 
 WorldContext& Frame::ctx() const { return context ? *context : WorldContext::none(); }
 
@@ -60,53 +66,49 @@ bool Frame::readsChildElement(const std::string&) const { return false; }
 bool Frame::read(TiXmlElement* element)
 {
     if (!element) return false;
-    try {
-        logger.log(Logger::MessageInfo, "Frame::read() : Reading frame.");
-        AttributeReader attributes(element, "Frame::read()");
-        attributes.readString("name", name);
-        attributes.readTrue("hidden", hidden);
-        attributes.readInt("width", width);
-        attributes.readInt("height", height);
-        if (const char* backgroundText = attributes.text("background")) {
-            background = ctx().findImage(backgroundText);
-            if (!background)
-                logger.log(Logger::MessageWarning, "Frame::read() : Frame '" + name + "' has no image named " +
-                                                       AttributeReader::quote(backgroundText) + " as background.");
-        }
-        if (attributes.readFloat("globalLight", globalLight)) newGlobalLight = globalLight;
-        // "c" reads as 0 and then centres on that axis.
-        auto coordinate = [&attributes](const char* axis, float& out) {
-            const char* text = attributes.text(axis);
-            if (!text) {
-                AttributeReader::tell(axis, AttributeReader::Asked::Whole, false, std::to_string(static_cast<int>(out)));
-                return false;
-            }
-            int value = 0;
-            bool centre = std::string(text) == "c";
-            if (!centre) attributes.readInt(axis, value);
-            out = static_cast<float>(value);
-            return centre;
-        };
-        if (coordinate("x", position.X)) centerX();
-        if (coordinate("y", position.Y)) centerY();
-        attributes.readNotFalse("standardClose", standardClose);
-        attributes.readInt("minigameAttached", minigameAttached);
-        if (minigameAttached < -1 || minigameAttached > 11) {
-            logger.log(Logger::MessageWarning, "Frame::read() : Frame '", name, "' has minigameAttached ",
-                       minigameAttached, ", not a mini-game from 0 to 11; it has none.");
-            minigameAttached = -1;
-        }
-        attributes.readString("attachedTitle", attachedTitle);
-        markOwnAttributes(attributes);
-        attributes.reportUnknown();
-
-        readChildFrames(element);
-        readChildItems(element);
-        return true;
-    } catch (const std::exception& e) {
-        logError("Frame::read() : ", e);
-        return true;
+    logger.log(Logger::MessageInfo, "Frame::read() : Reading frame.");
+    AttributeReader attributes(element, "Frame::read()");
+    attributes.readString("name", name);
+    attributes.readTrue("hidden", hidden);
+    attributes.readInt("width", width);
+    attributes.readInt("height", height);
+    if (const char* backgroundText = attributes.text("background")) {
+        background = ctx().findImage(backgroundText);
+        if (!background)
+            logger.log(Logger::MessageWarning, "Frame::read() : Frame '" + name + "' has no image named " +
+                                                   AttributeReader::quote(backgroundText) + " as background.");
     }
+    if (attributes.readFloat("globalLight", globalLight)) newGlobalLight = globalLight;
+    // "c" reads as 0 and then centres on that axis.
+    auto coordinate = [&attributes](const char* axis, float& out) {
+        const char* text = attributes.text(axis);
+        if (!text) {
+            if (AttributeReader::listening())
+                AttributeReader::tell(axis, AttributeReader::Asked::Whole, false, std::to_string(static_cast<int>(out)));
+            return false;
+        }
+        int value = 0;
+        bool centre = std::string(text) == "c";
+        if (!centre) attributes.readInt(axis, value);
+        out = static_cast<float>(value);
+        return centre;
+    };
+    if (coordinate("x", position.X)) centerX();
+    if (coordinate("y", position.Y)) centerY();
+    attributes.readNotFalse("standardClose", standardClose);
+    attributes.readInt("minigameAttached", minigameAttached);
+    if (minigameAttached < -1 || minigameAttached > 11) {
+        logger.log(Logger::MessageWarning, "Frame::read() : Frame '", name, "' has minigameAttached ",
+                   minigameAttached, ", not a mini-game from 0 to 11; it has none.");
+        minigameAttached = -1;
+    }
+    attributes.readString("attachedTitle", attachedTitle);
+    markOwnAttributes(attributes);
+    attributes.reportUnknown();
+
+    readChildFrames(element);
+    readChildItems(element);
+    return true;
 }
 
 void Frame::readChildFrames(TiXmlElement* element)
@@ -150,55 +152,50 @@ void Frame::appendRead(std::unique_ptr<Item> item)
 
 bool Frame::update(lumo::Point2d relativePosition)
 {
-    try {
-        for (Item* item : delItems) items.remove(item);
-        delItems.clear();
+    for (Item* item : delItems) items.remove(item);
+    delItems.clear();
 
-        globalLight += static_cast<float>(ctx().animScale() * (newGlobalLight - globalLight) / 100.0);
+    globalLight += static_cast<float>(ctx().animScale() * (newGlobalLight - globalLight) / 100.0);
 
-        if (hidden) return true;
-        clicked = false;
-        lumo::Point2d origin(position.X + relativePosition.X, position.Y + relativePosition.Y);
+    if (hidden) return true;
+    clicked = false;
+    lumo::Point2d origin(position.X + relativePosition.X, position.Y + relativePosition.Y);
 
-        frames.remove_if(Frame::frameDead);
+    frames.remove_if(Frame::frameDead);
 
-        bool childVisible = false;
-        for (const auto& child : frames) {
-            if (child->hidden) takeFlightsFrom(*child, child->position);
-            if (!child->hidden) childVisible = true;
-            if (!child->update(origin)) return false;
-        }
-
-        const WorldContext& c = ctx();
-        // An item's actions may re-sort `items` (a dragged item lifts itself
-        // to the top), which would make a walk over the list itself skip or
-        // repeat items; so the pass walks the order it began with. Nothing
-        // destroys an item during a pass. While a child frame shows, the
-        // frame's own items rest, except those flying to the bar or the hint
-        // button: a flight always goes on to land.
-        std::vector<Item*> pass;
-        pass.reserve(childVisible ? 0 : items.size());
-        for (auto it = items.rbegin(); it != items.rend(); ++it)
-            if (!childVisible || (*it)->inFlight()) pass.push_back(*it);
-        for (Item* item : pass) {
-            if (!item->update(origin)) return false;
-            if (c.session && c.session->skipItemUpdate) break;
-        }
-        if (!childVisible) {
-            if (name != kInventoryName && c.clickTokenFree() && c.leftReleased() && isMouseOver() &&
-                !fader.inProgress()) {
-                c.takeClickToken();
-                clicked = true;
-            }
-        }
-
-        fader.update(ctx().animScale());
-        if (initialize) initialize = false;
-        return true;
-    } catch (const std::exception& e) {
-        logError("Frame::update() : ", e);
-        return true;
+    bool childVisible = false;
+    for (const auto& child : frames) {
+        if (child->hidden) takeFlightsFrom(*child, child->position);
+        if (!child->hidden) childVisible = true;
+        if (!child->update(origin)) return false;
     }
+
+    const WorldContext& c = ctx();
+    // An item's actions may re-sort `items` (a dragged item lifts itself
+    // to the top), which would make a walk over the list itself skip or
+    // repeat items; so the pass walks the order it began with. Nothing
+    // destroys an item during a pass. While a child frame shows, the
+    // frame's own items rest, except those flying to the bar or the hint
+    // button: a flight always goes on to land.
+    std::vector<Item*> pass;
+    pass.reserve(childVisible ? 0 : items.size());
+    for (auto it = items.rbegin(); it != items.rend(); ++it)
+        if (!childVisible || (*it)->inFlight()) pass.push_back(*it);
+    for (Item* item : pass) {
+        if (!item->update(origin)) return false;
+        if (c.session->skipItemUpdate) break;
+    }
+    if (!childVisible) {
+        if (name != kInventoryName && c.clickTokenFree() && c.leftReleased() && isMouseOver() &&
+            !fader.inProgress()) {
+            c.takeClickToken();
+            clicked = true;
+        }
+    }
+
+    fader.update(ctx().animScale());
+    if (initialize) initialize = false;
+    return true;
 }
 
 void Frame::takeFlightsFrom(Frame& hiddenFrame, lumo::Point2d offset)
@@ -220,62 +217,50 @@ void Frame::takeFlightsFrom(Frame& hiddenFrame, lumo::Point2d offset)
 
 void Frame::draw(lumo::Point2d relativePosition)
 {
-    try {
-        if (hidden) return;
-        lumo::Point2d origin(position.X + relativePosition.X, position.Y + relativePosition.Y);
-        const WorldContext& c = ctx();
-        if (background) {
-            if (globalLight < 1.0f) c.setColor(globalLight, globalLight, globalLight, 1.0f);
-            background->draw(origin, scale);
-        }
-        for (Item* item : items) item->draw(origin);
-        ProfileScreens::drawMenuName(*this);
-        for (const auto& child : frames) child->draw(origin);
-        if (fader.inProgress()) {
-            Image* black = c.defaults ? c.defaults->blackBackgroundLarge : nullptr;
-            c.setColor(1.0f, 1.0f, 1.0f, 1.0f - fader.alpha);
-            if (black) black->draw(lumo::Point2d(0, 0));
-        }
-        c.setColor(1.0f, 1.0f, 1.0f, 1.0f);
-    } catch (const std::exception& e) {
-        logError("Frame::draw() : ", e);
+    if (hidden) return;
+    lumo::Point2d origin(position.X + relativePosition.X, position.Y + relativePosition.Y);
+    const WorldContext& c = ctx();
+    if (background) {
+        if (globalLight < 1.0f) c.setColor(globalLight, globalLight, globalLight, 1.0f);
+        background->draw(origin, scale);
     }
+    for (Item* item : items) item->draw(origin);
+    ProfileScreens::drawMenuName(*this);
+    for (const auto& child : frames) child->draw(origin);
+    if (fader.inProgress()) {
+        Image* black = c.defaults->blackBackgroundLarge;
+        c.setColor(1.0f, 1.0f, 1.0f, 1.0f - fader.alpha);
+        if (black) black->draw(lumo::Point2d(0, 0));
+    }
+    c.setColor(1.0f, 1.0f, 1.0f, 1.0f);
 }
 
 void Frame::drawAboveInventory()
 {
-    try {
-        if (hidden) return;
-        // At the frame's own place: for a scene that is the screen's origin,
-        // and an item flying out of a popup is drawn once, where it is.
-        lumo::Point2d origin = getAbsolutePosition();
-        for (Item* item : items)
-            if (item->aboveInventory) item->draw(origin);
-        for (const auto& child : frames) child->drawAboveInventory();
-    } catch (const std::exception& e) {
-        logError("Frame::drawAboveInventory() : ", e);
-    }
+    if (hidden) return;
+    // At the frame's own place: for a scene that is the screen's origin,
+    // and an item flying out of a popup is drawn once, where it is.
+    lumo::Point2d origin = getAbsolutePosition();
+    for (Item* item : items)
+        if (item->aboveInventory) item->draw(origin);
+    for (const auto& child : frames) child->drawAboveInventory();
 }
 
 void Frame::checkClickAboveInventory(lumo::Point2d relativePosition)
 {
-    try {
-        if (hidden) return;
-        lumo::Point2d origin(position.X + relativePosition.X, position.Y + relativePosition.Y);
-        for (Item* item : items) {
-            if (!item->aboveInventory) continue;
-            // An item that is not shown must not catch clicks meant for the bar.
-            if (item->hidden && !item->inInventory) continue;
-            if (ctx().clickTokenFree() && ctx().leftReleased() && item->isMouseOver()) {
-                ctx().takeClickToken();
-                item->clicked = true;
-                item->executeActions();
-            }
+    if (hidden) return;
+    lumo::Point2d origin(position.X + relativePosition.X, position.Y + relativePosition.Y);
+    for (Item* item : items) {
+        if (!item->aboveInventory) continue;
+        // An item that is not shown must not catch clicks meant for the bar.
+        if (item->hidden && !item->inInventory) continue;
+        if (ctx().clickTokenFree() && ctx().leftReleased() && item->isMouseOver()) {
+            ctx().takeClickToken();
+            item->clicked = true;
+            item->executeActions();
         }
-        for (const auto& child : frames) child->checkClickAboveInventory(origin);
-    } catch (const std::exception& e) {
-        logError("Frame::checkClickAboveInventory() : ", e);
     }
+    for (const auto& child : frames) child->checkClickAboveInventory(origin);
 }
 
 lumo::Point2d Frame::getAbsolutePosition() const
@@ -327,29 +312,24 @@ bool Frame::addItem(std::unique_ptr<Item> item)
 
 bool Frame::addItem(Item* item)
 {
-    try {
-        if (!item) return false;
-        auto pending = std::find(delItems.begin(), delItems.end(), item);
-        bool listed = hasItem(item);
-        // Taken back while its removal is still pending: the removal would
-        // otherwise drop it from here after the frame it went to let it go.
-        if (listed && pending == delItems.end()) return false;
-        if (pending != delItems.end()) delItems.erase(pending);
-        Frame* previous = item->parentFrame;
-        if (previous != this) {
-            std::unique_ptr<Item> owned = previous ? previous->releaseItem(item) : nullptr;
-            if (!owned) owned.reset(item);
-            ownedItems.push_back(std::move(owned));
-        }
-        item->parentFrame = this;
-        if (listed) return true;
-        items.push_back(item);
-        sortItems();
-        return true;
-    } catch (const std::exception& e) {
-        logError("Frame::addItem() : ", e);
-        return false;
+    if (!item) return false;
+    auto pending = std::find(delItems.begin(), delItems.end(), item);
+    bool listed = hasItem(item);
+    // Taken back while its removal is still pending: the removal would
+    // otherwise drop it from here after the frame it went to let it go.
+    if (listed && pending == delItems.end()) return false;
+    if (pending != delItems.end()) delItems.erase(pending);
+    Frame* previous = item->parentFrame;
+    if (previous != this) {
+        std::unique_ptr<Item> owned = previous ? previous->releaseItem(item) : nullptr;
+        if (!owned) owned.reset(item);
+        ownedItems.push_back(std::move(owned));
     }
+    item->parentFrame = this;
+    if (listed) return true;
+    items.push_back(item);
+    sortItems();
+    return true;
 }
 
 bool Frame::removeItem(Item* item)
@@ -423,22 +403,17 @@ Frame* Frame::topOpenChild() const
 
 Item* Frame::makeHint()
 {
-    try {
-        if (Frame* child = topOpenChild()) {
-            std::printf("Hint search goes into frame '%s'\n", child->name.c_str());
-            return child->makeHint();
-        }
-        for (Item* item : items) {
-            if (item->hintable && !item->hidden) {
-                std::printf("Hint: item '%s'\n", item->name.c_str());
-                return item;
-            }
-        }
-        return nullptr;
-    } catch (const std::exception& e) {
-        logError("Frame::makeHint() : ", e);
-        return nullptr;
+    if (Frame* child = topOpenChild()) {
+        lumo::Trace::out("Hint search goes into frame '%s'\n", child->name.c_str());
+        return child->makeHint();
     }
+    for (Item* item : items) {
+        if (item->hintable && !item->hidden) {
+            lumo::Trace::out("Hint: item '%s'\n", item->name.c_str());
+            return item;
+        }
+    }
+    return nullptr;
 }
 
 Item* Frame::getFirstHintableItem()
@@ -477,11 +452,11 @@ bool Frame::checkMovingItems() const
         if (child->checkMovingItems()) return true;
     for (Item* item : items) {
         if (item->moving || item->movingToInv) {
-            std::printf("Item '%s' is still moving\n", item->name.c_str());
+            lumo::Trace::out("Item '%s' is still moving\n", item->name.c_str());
             return true;
         }
     }
-    return ctx().session && ctx().session->hoItemIsGoingDown;
+    return ctx().session->hoItemIsGoingDown;
 }
 
 int Frame::movingItems() const
@@ -505,23 +480,19 @@ void Frame::sortItems() { items.sort(itemCompare); }
 
 void Frame::gatherItemsCheat(bool hoMode)
 {
-    try {
-        if (cheatedFrame) return;
-        cheatedFrame = true;
-        if (hoMode) {
-            for (Item* item : items) {
-                if (item->type != Item::KindHoItem) continue;
-                std::printf("Cheat: revealing '%s'\n", item->name.c_str());
-                item->reveal();
-            }
-            return;
+    if (cheatedFrame) return;
+    cheatedFrame = true;
+    if (hoMode) {
+        for (Item* item : items) {
+            if (item->type != Item::KindHoItem) continue;
+            lumo::Trace::out("Cheat: revealing '%s'\n", item->name.c_str());
+            item->reveal();
         }
-        for (const auto& child : frames) child->gatherItemsCheat(false);
-        for (Item* item : items)
-            if (item->type == Item::KindItem) item->executeActionsWithoutConditions();
-    } catch (const std::exception& e) {
-        logError("Frame::gatherItemsCheat() : ", e);
+        return;
     }
+    for (const auto& child : frames) child->gatherItemsCheat(false);
+    for (Item* item : items)
+        if (item->type == Item::KindItem) item->executeActionsWithoutConditions();
 }
 
 void Frame::clearResources()

@@ -15,6 +15,8 @@
 class AttributeReader;
 class Image;
 class Item;
+class Popup;
+class Scene;
 class TiXmlElement;
 class WorldContext;
 
@@ -27,6 +29,7 @@ bool itemCompare(Item* a, Item* b);
 class Frame : public Drawable, public Readable, public Bindable {
 public:
     static constexpr const char* Tag = "frame";
+    static constexpr BindKind Slot = BindKind::Frame;
 
     explicit Frame(WorldContext* context = nullptr);
     ~Frame() override;
@@ -44,6 +47,12 @@ public:
 
     // "frame", "scene", "hoscene", "popup" or "inventory", as the state dump names it.
     virtual const char* kindName() const { return "frame"; }
+    BindKind boundAs() const override { return Slot; }
+    // The frame as a scene or a popup when it is one, else null.
+    Scene* asScene();
+    Popup* asPopup();
+    const Scene* asScene() const;
+    const Popup* asPopup() const;
 
     lumo::Point2d getAbsolutePosition() const;
     bool addFrame(std::unique_ptr<Frame> frame);

@@ -59,6 +59,10 @@ public:
     // save works again; the file keeps what it had.
     virtual void saveOptions() = 0;
     virtual void quit() = 0;
+    // A volume of the player's options (0..1, the options popup's sliders),
+    // applied when it changes.
+    virtual void setSoundVolume(float level) = 0;
+    virtual void setMusicVolume(float level) = 0;
 };
 
 #endif

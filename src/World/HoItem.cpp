@@ -1,9 +1,9 @@
 #include "World/HoItem.h"
 #include "World/SavedState.h"
 
+#include "Base/Logger.h"
 #include "Base/AttributeReader.h"
 #include "World/WorldContext.h"
-#include "Base/Guarded.h"
 #include "Resources/Image.h"
 
 #include <tinyxml.h>
@@ -19,33 +19,29 @@ bool HoItem::read(TiXmlElement* element)
         return false;
     }
     if (!readItem(element)) return false;
-    guarded("HoItem::read() : ", [&] {
-        AttributeReader attributes(element, "HoItem::read()");
-        if (const char* v = attributes.text("itemNameImage")) {
-            itemNameImage = ctx().findImage(v);
-            if (!itemNameImage)
-                logger.log(Logger::MessageWarning, "HoItem::read() : Item '" + name + "': no image named " +
-                                                       AttributeReader::quote(v) + " for 'itemNameImage'.");
-        }
-        // The bar shows the object's own picture unless the world gave it another.
-        if (!invImage && image && image->type == Resource::ResImage) invImage = static_cast<Image*>(image);
-        origin = position;
-    });
+    AttributeReader attributes(element, "HoItem::read()");
+    if (const char* v = attributes.text("itemNameImage")) {
+        itemNameImage = ctx().findImage(v);
+        if (!itemNameImage)
+            logger.log(Logger::MessageWarning, "HoItem::read() : Item '" + name + "': no image named " +
+                                                   AttributeReader::quote(v) + " for 'itemNameImage'.");
+    }
+    // The bar shows the object's own picture unless the world gave it another.
+    if (!invImage) invImage = resourceAs<Image>(image);
+    origin = position;
     return listRead();
 }
 
 void HoItem::reset()
 {
-    guarded("HoItem::reset() : ", [&] {
-        position = origin;
-        collected = false;
-        show();
-        moving = movingToHint = movingToInv = false;
-        revealTimer.Reset();
-        if (originalImage) image = originalImage;
-        stopMoving();
-        fader.reset();
-    });
+    position = origin;
+    collected = false;
+    show();
+    moving = movingToHint = movingToInv = false;
+    revealTimer.Reset();
+    if (originalImage) image = originalImage;
+    stopMoving();
+    fader.reset();
 }
 
 void HoItem::loadSpecial(const ItemRecord& record)

@@ -7,7 +7,6 @@
 #include "World/HoItem.h"
 #include "Base/Logger.h"
 
-#include <stdexcept>
 #include <tinyxml.h>
 
 HoScene::HoScene(WorldContext* context) : Scene(context) { hoMode = true; }
@@ -17,20 +16,16 @@ bool HoScene::readsChildElement(const std::string& tag) const { return tag == "h
 bool HoScene::read(TiXmlElement* element)
 {
     if (!Scene::read(element)) return false;
-    try {
-        for (TiXmlElement* child = element->FirstChildElement("hoitem"); child;
-             child = child->NextSiblingElement("hoitem")) {
-            auto item = std::make_unique<HoItem>(context);
-            if (!item->read(child)) continue;
-            hoItems.push_back(item.get());
-            appendRead(std::move(item));
-        }
-        // Sorted once, stably, as adding them one by one would.
-        hoItems.sort([](HoItem* a, HoItem* b) { return itemCompare(a, b); });
-        sortItems();
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageError, "HoScene::read() : ", e.what());
+    for (TiXmlElement* child = element->FirstChildElement("hoitem"); child;
+         child = child->NextSiblingElement("hoitem")) {
+        auto item = std::make_unique<HoItem>(context);
+        if (!item->read(child)) continue;
+        hoItems.push_back(item.get());
+        appendRead(std::move(item));
     }
+    // Sorted once, stably, as adding them one by one would.
+    hoItems.sort([](HoItem* a, HoItem* b) { return itemCompare(a, b); });
+    sortItems();
     return true;
 }
 
@@ -46,23 +41,17 @@ bool HoScene::addHoItem(std::unique_ptr<HoItem> item)
 
 bool HoScene::update(lumo::Point2d relativePosition)
 {
-    try {
-        if (!Scene::update(relativePosition)) return false;
-        const WorldContext& c = ctx();
-        uint32_t step = c.frameLength();
-        for (uint32_t& t : timeSinceFound) t += step;
-        if (clicked && tooManyClicks() && c.game) c.game->clickPenalty();
-        return true;
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageError, "HoScene::update() : ", e.what());
-        return true;
-    }
+    if (!Scene::update(relativePosition)) return false;
+    const WorldContext& c = ctx();
+    uint32_t step = c.frameLength();
+    for (uint32_t& t : timeSinceFound) t += step;
+    if (clicked && tooManyClicks()) c.game->clickPenalty();
+    return true;
 }
 
 bool HoScene::tooManyClicks()
 {
     Session* session = ctx().session;
-    if (!session) return false;
     uint32_t* times = session->hoClickTimes;
     for (int i = 0; i < 4; ++i) times[i] = times[i + 1];
     times[4] = lumo::Timer::GetGameClock();
@@ -76,13 +65,8 @@ void HoScene::draw(lumo::Point2d relativePosition) { Scene::draw(relativePositio
 
 Item* HoScene::makeHint()
 {
-    try {
-        if (Item* hint = Frame::makeHint()) return hint;
-        for (HoItem* item : hoItems)
-            if (item->hintable && !item->isFound()) return item;
-        return nullptr;
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageError, "HoScene::makeHint() : ", e.what());
-        return nullptr;
-    }
+    if (Item* hint = Frame::makeHint()) return hint;
+    for (HoItem* item : hoItems)
+        if (item->hintable && !item->isFound()) return item;
+    return nullptr;
 }

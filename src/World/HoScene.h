@@ -25,6 +25,7 @@ public:
     bool tooManyClicks();
     bool read(TiXmlElement* element) override;
     const char* kindName() const override { return "hoscene"; }
+    HoScene* asHoScene() override { return this; }
 
     // Keeps hoItems sorted by z (stable) and adds the item to the frame, which owns it.
     bool addHoItem(std::unique_ptr<HoItem> item);

@@ -24,15 +24,12 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
-#include <stdexcept>
 
 namespace {
 
-void logError(const char* where, const std::exception& e) { logger.log(Logger::MessageError, where, e.what()); }
-
 void play(const WorldContext& c, SoundEffect* DefaultResources::*sound)
 {
-    if (c.defaults && c.defaults->*sound) (c.defaults->*sound)->play(0);
+    if (c.defaults->*sound) (c.defaults->*sound)->play(0);
 }
 
 // The text of a hint that finds nothing to show.
@@ -134,43 +131,77 @@ bool Inventory::inHoMode() const
 
 bool Inventory::addInvItem(Item* item)
 {
-    try {
-        if (!item || item == canceledItem || containsInvItem(item)) return false;
-        logger.log(Logger::MessageInfo, "Inventory::addInvItem() : Item '", item->name, "' added to the inventory.");
-        invItems.push_front(item);
-        ++itemCount;
-        item->scale = 1.0f;
-        itemIndex = 0;
-        item->hide();
-        const WorldContext& c = ctx();
-        bool restoring = c.session && c.session->loading;
-        if (!restoring && c.game) c.game->highlight(lumo::Point2d(210, 710));
-        item->transparency = 1.0f;
-        item->inInventory = true;
-        if (!restoring) play(c, &DefaultResources::sndItemToInventory);
-        return true;
-    } catch (const std::exception& e) {
-        logError("Inventory::addInvItem() : ", e);
-        return false;
-    }
+    if (!item || item == canceledItem || containsInvItem(item)) return false;
+    logger.log(Logger::MessageInfo, "Inventory::addInvItem() : Item '", item->name, "' added to the inventory.");
+    invItems.push_front(item);
+    ++itemCount;
+    item->scale = 1.0f;
+    itemIndex = 0;
+    item->hide();
+    const WorldContext& c = ctx();
+    bool restoring = c.session->loading;
+    if (!restoring) c.game->highlight(lumo::Point2d(210, 710));
+    item->transparency = 1.0f;
+    item->inInventory = true;
+    if (!restoring) play(c, &DefaultResources::sndItemToInventory);
+    return true;
+}
+
+lumo::Point2d Inventory::hintButtonPosition() const { return p_add(getHintPosition(), position); }
+
+void Inventory::adoptCollectedItem(Item& item)
+{
+    Frame* from = item.parentFrame;
+    if (from == this) return;
+    lumo::Point2d parent = from ? from->getAbsolutePosition() : lumo::Point2d(0, 0);
+    item.position = p_add(p_sub(item.position, getAbsolutePosition()), parent);
+    if (from) from->removeItem(&item);
+    item.inInventory = true;
+    addItem(&item);
+}
+
+void Inventory::takeFlownItem(Item& item)
+{
+    addInvItem(&item);
+    // Flown in without being collected: the bar takes it over, so that it is
+    // drawn in its slot and counted as held, and it is collected now, so
+    // that a click on it in the bar selects it instead of running its
+    // actions in the world again.
+    if (item.parentFrame != this) addItem(&item);
+    item.collected = true;
+}
+
+void Inventory::feedHint(float grow)
+{
+    if (hintPercentage < 100.0f) incHint(grow);
+    if (hintTimeLeft > 5.0f) hintTimeLeft -= 5.0f;
+}
+
+bool Inventory::holds(const Item& item) { return getItem(item.name.c_str()) != nullptr; }
+
+bool Inventory::consume(Item& item)
+{
+    consumedItem = &item;
+    return true;
+}
+
+int Inventory::addGuidebookPage(std::unique_ptr<BookPagesItem> page)
+{
+    guides.push_back(std::move(page));
+    return static_cast<int>(guides.size()) - 1;
 }
 
 bool Inventory::removeInvItem(Item* item)
 {
-    try {
-        if (!item || !containsInvItem(item)) return false;
-        item->image = item->originalImage;
-        --itemCount;
-        removeItem(item);
-        invItems.remove(item);
-        if (selectedInvItem == item) selectedInvItem = nullptr;
-        // The first visible slot stays within the row.
-        itemIndex = std::max(0, std::min(itemIndex, itemCount - Slots));
-        return true;
-    } catch (const std::exception& e) {
-        logError("Inventory::removeInvItem() : ", e);
-        return false;
-    }
+    if (!item || !containsInvItem(item)) return false;
+    item->image = item->originalImage;
+    --itemCount;
+    removeItem(item);
+    invItems.remove(item);
+    if (selectedInvItem == item) selectedInvItem = nullptr;
+    // The first visible slot stays within the row.
+    itemIndex = std::max(0, std::min(itemIndex, itemCount - Slots));
+    return true;
 }
 
 bool Inventory::containsInvItem(const Item* item) const
@@ -198,18 +229,14 @@ lumo::Point2d Inventory::getItemPosition(const Item* item) const
 
 void Inventory::cancelItem()
 {
-    try {
-        if (consumedItem || !selectedInvItem) return;
-        const WorldContext& c = ctx();
-        canceledItem->show();
-        canceledItem->image = selectedInvItem->invImage ? selectedInvItem->invImage : selectedInvItem->image;
-        lumo::Point2d here = getAbsolutePosition();
-        canceledItem->position = lumo::Point2d(c.mouseX() - here.X, c.mouseY() - here.Y);
-        canceledItem->moveTo(p_add(getItemPosition(selectedInvItem), here));
-        selectedInvItem = nullptr;
-    } catch (const std::exception& e) {
-        logError("Inventory::cancelItem() : ", e);
-    }
+    if (consumedItem || !selectedInvItem) return;
+    const WorldContext& c = ctx();
+    canceledItem->show();
+    canceledItem->image = selectedInvItem->invImage ? selectedInvItem->invImage : selectedInvItem->image;
+    lumo::Point2d here = getAbsolutePosition();
+    canceledItem->position = lumo::Point2d(c.mouseX() - here.X, c.mouseY() - here.Y);
+    canceledItem->moveTo(p_add(getItemPosition(selectedInvItem), here));
+    selectedInvItem = nullptr;
 }
 
 void Inventory::putBackHeldItem()
@@ -221,15 +248,11 @@ void Inventory::putBackHeldItem()
 
 void Inventory::incHint(float increment)
 {
-    try {
-        hintPercentage += increment;
-        if (hintPercentage >= 100.0f) {
-            hintPercentage = 100.0f;
-            play(ctx(), &DefaultResources::sndHintFull);
-            hintSquareButton->show();
-        }
-    } catch (const std::exception& e) {
-        logError("Inventory::incHint() : ", e);
+    hintPercentage += increment;
+    if (hintPercentage >= 100.0f) {
+        hintPercentage = 100.0f;
+        play(ctx(), &DefaultResources::sndHintFull);
+        hintSquareButton->show();
     }
 }
 
@@ -245,13 +268,13 @@ void Inventory::placeHintBar()
 {
     const WorldContext& c = ctx();
     hintBarLeft += (hintTimeLeft - hintBarLeft) / 1000.0f * static_cast<float>(c.frameLength());
-    float length = c.session ? c.session->hintLength : 1.0f;
+    float length = c.session->hintLength;
     hintBar->position = lumo::Point2d(923, length == 60.0f ? hintBarLeft / 1.05f + 17 : hintBarLeft / 3.15f + 17);
 }
 
 void Inventory::fillHintBar()
 {
-    Image* picture = dynamic_cast<Image*>(hintBar->image);
+    Image* picture = resourceAs<Image>(hintBar->image);
     if (!picture || !picture->sprite) return;
     hintBar->transparency = hintPercentage >= 100.0f ? 1.0f : 0.75f;
     float p = std::min(std::max(hintPercentage, 0.0f), 100.0f) / 100.0f;
@@ -305,7 +328,7 @@ void Inventory::updateHint()
         hintSquareButton->show();
         hintTimeLeft = 0.0f;
         play(c, &DefaultResources::sndHintFull);
-        if (c.game) c.game->highlightHintFull();
+        c.game->highlightHintFull();
     }
     if (hintSquareButton->isClicked()) activateHint = true;
     if (activateHint && hintTimeLeft <= 0.0f) {
@@ -325,17 +348,15 @@ void Inventory::useHint()
         scene->showTitle(kNothingToDo, false);
         return;
     }
-    hintTimeLeft = c.session ? c.session->hintLength : 1.0f;
+    hintTimeLeft = c.session->hintLength;
     ++scene->hintsUsed;
-    if (c.progress) ++c.progress->chapterHintUsage;
+    ++c.progress->chapterHintUsage;
     logger.log(Logger::MessageInfo, "Inventory::update() : Hint on '", item->name, "'.");
     play(c, &DefaultResources::sndHintActivated);
     lumo::Point2d at = item->getAbsolutePosition();
     lumo::Point2d centre(at.X + item->getWidth() / 2, at.Y + item->getHeight() / 2);
-    if (c.game) {
-        c.game->highlightHint(centre, lumo::Color(0.25f, 1, 0.25f, 1), lumo::Color(0.5f, 1, 0.5f, 1));
-        c.game->highlightHint(centre, lumo::Color(0.5f, 0.75f, 0.25f, 1), lumo::Color(0.75f, 1, 0.5f, 1));
-    }
+    c.game->highlightHint(centre, lumo::Color(0.25f, 1, 0.25f, 1), lumo::Color(0.5f, 1, 0.5f, 1));
+    c.game->highlightHint(centre, lumo::Color(0.5f, 0.75f, 0.25f, 1), lumo::Color(0.75f, 1, 0.5f, 1));
     hintActive = true;
     hintSquareButton->hide();
     hintTimer.Reset();
@@ -348,52 +369,47 @@ void Inventory::consume()
     Item* item = consumedItem;
     consumedItem = nullptr;
     removeInvItem(item);
-    if (World* world = ctx().world)
-        if (world->consumedItems) world->consumedItems->addItem(item);
+    World* world = ctx().world;
+    if (world->consumedItems) world->consumedItems->addItem(item);
     selectedInvItem = nullptr;
 }
 
 bool Inventory::update(lumo::Point2d relativePosition)
 {
-    try {
-        const WorldContext& c = ctx();
-        const bool hoMode = inHoMode();
-        leftArrow->hidden = rightArrow->hidden = hoMode;
-        placeHintBar();
-        if (!Frame::update(relativePosition)) return false;
-        fillHintBar();
-        if (clicked) cancelItem();
-        for (Item* item : delInvItems) invItems.remove(item);
-        delInvItems.clear();
-        if (!hoMode) {
-            layOutSlots();
-            selectClickedItem();
-            scroll();
-            updateBooks();
-        }
-        // The announcement waits behind the click-to-continue screen.
-        if (!(c.session && c.session->clickToContinueNeeded)) updateAchievementNotification();
-        if (c.input && c.input->WasMouseButtonReleased(lumo::MouseButton::Right)) cancelItem();
-        // The ghost hides on arrival, also when it started at its slot and
-        // its own update already ended the move.
-        if (!canceledItem->hidden && (!canceledItem->moving || canceledItem->targetReached())) {
-            canceledItem->hide();
-            canceledItem->moving = false;
-        }
-        if (menuButton->isClicked() && !checkMovingItems() && c.game && c.session)
-            c.game->translateScene(c.session->mainMenu);
-        updateHint();
-        consume();
-        return true;
-    } catch (const std::exception& e) {
-        logError("Inventory::update() : ", e);
-        return true;
+    const WorldContext& c = ctx();
+    const bool hoMode = inHoMode();
+    leftArrow->hidden = rightArrow->hidden = hoMode;
+    placeHintBar();
+    if (!Frame::update(relativePosition)) return false;
+    fillHintBar();
+    if (clicked) cancelItem();
+    for (Item* item : delInvItems) invItems.remove(item);
+    delInvItems.clear();
+    if (!hoMode) {
+        layOutSlots();
+        selectClickedItem();
+        scroll();
+        updateBooks();
     }
+    // The announcement waits behind the click-to-continue screen.
+    if (!c.session->clickToContinueNeeded) updateAchievementNotification();
+    if (c.input->WasMouseButtonReleased(lumo::MouseButton::Right)) cancelItem();
+    // The ghost hides on arrival, also when it started at its slot and
+    // its own update already ended the move.
+    if (!canceledItem->hidden && (!canceledItem->moving || canceledItem->targetReached())) {
+        canceledItem->hide();
+        canceledItem->moving = false;
+    }
+    if (menuButton->isClicked() && !checkMovingItems()) c.game->translateScene(c.session->mainMenu);
+    updateHint();
+    consume();
+    return true;
 }
 
 void Inventory::drawObjectList()
 {
-    auto* scene = dynamic_cast<HoScene*>(ctx().activeScene());
+    Scene* active = ctx().activeScene();
+    HoScene* scene = active ? active->asHoScene() : nullptr;
     if (!scene) return;
     lumo::Point2d origin = p_add(getAbsolutePosition(), lumo::Point2d(155, 49));
     int cell = 0;
@@ -422,7 +438,7 @@ void Inventory::drawHoveredLabel()
         return;
     }
     textAlpha = std::min(1.0f, textAlpha + 0.0015f * static_cast<float>(c.frameLength()));
-    Font* font = c.defaults ? c.defaults->smallFont : nullptr;
+    Font* font = c.defaults->smallFont;
     lumo::Point2d mouse(static_cast<float>(c.mouseX()), static_cast<float>(c.mouseY()));
     if (font) {
         c.setColor(0, 0, 0, textAlpha);
@@ -431,20 +447,16 @@ void Inventory::drawHoveredLabel()
         font->drawText(hovered->invName, p_add(mouse, lumo::Point2d(10, -15)), lumo::DrawingAlignment::TopLeft);
         c.setColor(1, 1, 1, 1);
     }
-    if (c.session && c.defaults) c.session->setCurstor(c.defaults->cursorHand);
+    c.session->setCurstor(c.defaults->cursorHand);
 }
 
 void Inventory::draw(lumo::Point2d relativePosition)
 {
-    try {
-        Frame::draw(relativePosition);
-        if (inHoMode())
-            drawObjectList();
-        else
-            drawHoveredLabel();
-    } catch (const std::exception& e) {
-        logError("Inventory::draw() : ", e);
-    }
+    Frame::draw(relativePosition);
+    if (inHoMode())
+        drawObjectList();
+    else
+        drawHoveredLabel();
 }
 
 namespace {
@@ -470,7 +482,7 @@ void Inventory::freezeScene(bool frozen)
         else
             scene->reactivateItems();
     }
-    if (c.session) c.session->particleSystemBlockZ = frozen ? 10 : 0;
+    c.session->particleSystemBlockZ = frozen ? 10 : 0;
     bookFrozeScene = frozen;
 }
 
@@ -562,7 +574,7 @@ void Inventory::updateBook(bool open, bool beside, Item* button, void (Inventory
     const WorldContext& c = ctx();
     bool closedBeside = false;
     if (open && beside) {
-        if (c.session) c.session->setCurstor(c.findResource(DefaultResources::CloseCursorName));
+        c.session->setCurstor(c.findResource(DefaultResources::CloseCursorName));
         if (c.leftReleased()) {
             (this->*closeIt)();
             closedBeside = true;
@@ -585,8 +597,7 @@ void Inventory::updateBooks()
     updateBook(medalBookOpen(), besideMedalBook(mx, my), achievementsButton, &Inventory::openMedalBook,
                &Inventory::closeMedalBook);
     int pages = static_cast<int>(guides.size());
-    int* page = c.session ? &c.session->guidebookPage : nullptr;
-    if (!page) return;
+    int* page = &c.session->guidebookPage;
     bool turned = false;
     if (bookNextPage->isClicked() && *page + 2 < pages) {
         *page += 2;
@@ -606,46 +617,38 @@ void Inventory::updateBooks()
 
 void Inventory::drawGuidebook()
 {
-    try {
-        const WorldContext& c = ctx();
-        if (book->hidden || !c.session) return;
-        const int spread = c.session->guidebookPage / 2;
-        const bool fading = book->fader.inProgress();
-        const float a = fading ? book->fader.alpha : 1.0f;
-        c.setColor(1, 1, 1, a * a);
-        for (size_t i = 0; i < guides.size(); ++i) {
-            const BookPagesItem& page = *guides[i];
-            if (static_cast<int>(i) / 2 != spread || !page.image) continue;
-            page.image->draw(i % 2 == 0 ? lumo::Point2d(151, 116) : lumo::Point2d(548, 116));
-        }
-        if (Font* font = c.defaults ? c.defaults->helvetica : nullptr) {
-            c.setColor(0, 0, 0, a);
-            font->drawText(std::to_string(spread * 2 + 1), lumo::Point2d(330, 575), lumo::DrawingAlignment::Center);
-            font->drawText(std::to_string((spread + 1) * 2), lumo::Point2d(710, 575), lumo::DrawingAlignment::Center);
-        }
-        c.setColor(1, 1, 1, 1);
-    } catch (const std::exception& e) {
-        logError("Inventory::drawGuidebook() : ", e);
+    const WorldContext& c = ctx();
+    if (book->hidden) return;
+    const int spread = c.session->guidebookPage / 2;
+    const bool fading = book->fader.inProgress();
+    const float a = fading ? book->fader.alpha : 1.0f;
+    c.setColor(1, 1, 1, a * a);
+    for (size_t i = 0; i < guides.size(); ++i) {
+        const BookPagesItem& page = *guides[i];
+        if (static_cast<int>(i) / 2 != spread || !page.image) continue;
+        page.image->draw(i % 2 == 0 ? lumo::Point2d(151, 116) : lumo::Point2d(548, 116));
     }
+    if (Font* font = c.defaults->helvetica) {
+        c.setColor(0, 0, 0, a);
+        font->drawText(std::to_string(spread * 2 + 1), lumo::Point2d(330, 575), lumo::DrawingAlignment::Center);
+        font->drawText(std::to_string((spread + 1) * 2), lumo::Point2d(710, 575), lumo::DrawingAlignment::Center);
+    }
+    c.setColor(1, 1, 1, 1);
 }
 
 void Inventory::removeAllInventoryItems()
 {
-    try {
-        // The row is copied first: removing an item changes it.
-        std::list<Item*> row = invItems;
-        World* world = ctx().world;
-        for (Item* item : row) {
-            removeInvItem(item);
-            item->clear();
-            item->image = item->originalImage;
-            if (world && world->motherFrame) world->motherFrame->addItem(item);
-        }
-        invItems.clear();
-        itemCount = 0;
-        itemIndex = 0;
-        selectedInvItem = nullptr;
-    } catch (const std::exception& e) {
-        logError("Inventory::removeAllInventoryItems() : ", e);
+    // The row is copied first: removing an item changes it.
+    std::list<Item*> row = invItems;
+    World* world = ctx().world;
+    for (Item* item : row) {
+        removeInvItem(item);
+        item->clear();
+        item->image = item->originalImage;
+        if (world->motherFrame) world->motherFrame->addItem(item);
     }
+    invItems.clear();
+    itemCount = 0;
+    itemIndex = 0;
+    selectedInvItem = nullptr;
 }

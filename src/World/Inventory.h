@@ -2,6 +2,7 @@
 #define GLOAMERY_INVENTORY_H
 
 #include "World/Frame.h"
+#include "World/InventoryBar.h"
 #include "Lumo/Timer.h"
 
 #include <list>
@@ -19,7 +20,7 @@ class Item;
 // button with its recharge bar, the main-menu button and the book buttons.
 // Its controls are plain items it makes and owns; collected items join its
 // frame and are kept newest first.
-class Inventory : public Frame {
+class Inventory : public Frame, public InventoryBar {
 public:
     static constexpr const char* Name = "INV";
     static constexpr int Slots = 7;
@@ -37,12 +38,26 @@ public:
     // controls, and the bar's background; again after each world file.
     void takeInterfacePictures(const DefaultResources& defaults);
 
+    // What the world asks of the bar (see InventoryBar).
+    const Frame* barFrame() const override { return this; }
+    bool updateBar() override { return update(); }
+    lumo::Point2d barPosition() const override { return getAbsolutePosition(); }
+    lumo::Point2d hintButtonPosition() const override;
+    void adoptCollectedItem(Item& item) override;
+    void takeFlownItem(Item& item) override;
+    void feedHint(float grow) override;
+    bool holds(const Item& item) override;
+    bool consume(Item& item) override;
+    bool keepsPages() const override { return true; }
+    int addGuidebookPage(std::unique_ptr<BookPagesItem> page) override;
+    void resetHintTime() override { hintTimeLeft = 0.0f; }
+
     bool addInvItem(Item* item);
-    bool removeInvItem(Item* item);
+    bool removeInvItem(Item* item) override;
     bool containsInvItem(const Item* item) const;
-    Item* getSelectedInvItem() const { return selectedInvItem; }
+    Item* getSelectedInvItem() const override { return selectedInvItem; }
     // The held item flies back to its slot as a ghost picture.
-    void cancelItem();
+    void cancelItem() override;
     // The held item is back in its slot at once (leaving for a scene without
     // the bar, where nothing could be done with it).
     void putBackHeldItem();
@@ -55,7 +70,7 @@ public:
     // Every item of the row leaves for the parking frame, as read.
     void removeAllInventoryItems();
     // Items of the bar in flight (collected, not yet landed).
-    int itemsInFlight() const;
+    int itemsInFlight() const override;
 
     // The books: the guidebook of collected pages (two a spread) and the
     // medal book. A book is open while its picture is shown and not fading
@@ -75,7 +90,7 @@ public:
     void drawGuidebook();
     // Queues the announcement of a medal just won; they run one at a time
     // in the order won.
-    void addAnotherAchievement(int medal);
+    void addAnotherAchievement(int medal) override;
     // The guidebook's pages in the order they were found.
     std::vector<std::unique_ptr<BookPagesItem>> guides;
 

@@ -10,13 +10,14 @@
 #include "Settings/Config.h"
 #include "World/Frame.h"
 #include "World/GameControl.h"
-#include "World/Inventory.h"
+#include "World/InventoryBar.h"
 #include "World/ParticleSystem.h"
 #include "World/Reaction.h"
 #include "World/Scene.h"
 #include "World/Session.h"
 #include "World/World.h"
 #include "World/WorldContext.h"
+#include "World/WorldKinds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -49,11 +50,6 @@ uint32_t hideDelay(int entrance)
     }
 }
 
-void logError(const char* where, const std::exception& e)
-{
-    logger.log(Logger::MessageError, where, e.what());
-}
-
 } // namespace
 
 Item::Item(WorldContext* context) : moveSpeed(0.0f), context(context)
@@ -65,6 +61,8 @@ Item::Item(WorldContext* context) : moveSpeed(0.0f), context(context)
 }
 
 Item::~Item() = default;
+
+BindKind Item::boundAs() const { return WorldKinds::itemSlot(type); }
 
 WorldContext& Item::ctx() const { return context ? *context : WorldContext::none(); }
 
@@ -104,165 +102,155 @@ bool Item::read(TiXmlElement* element)
 
 bool Item::listRead()
 {
-    if (World* world = ctx().world) world->allItems.push_back(this);
+    ctx().world->allItems.push_back(this);
     return true;
 }
 
 bool Item::readItem(TiXmlElement* element)
 {
     if (!element) return false;
-    try {
-        logger.log(Logger::MessageInfo, "Item::read() : Reading item.");
-        AttributeReader attributes(element, "Item::read()");
-        attributes.readString("name", name);
-        attributes.readString("invName", invName);
-        attributes.readWhole("x", position.X);
-        attributes.readWhole("y", position.Y);
-        attributes.readInt("z", z);
-        attributes.readTrue("hidden", hidden);
-        attributes.readTrue("hintable", hintable);
-        if (const char* v = attributes.text("mouseOverImage")) {
-            mouseOverImage = ctx().findResource(v);
-            if (!mouseOverImage) warnNoResource(name, "mouseOverImage", v);
-        }
-        if (const char* v = attributes.text("image")) {
-            image = originalImage = ctx().findResource(v);
-            if (!image) warnNoResource(name, "image", v);
-        }
-        if (const char* v = attributes.text("invImage")) {
-            invImage = ctx().findImage(v);
-            if (!invImage) warnNoResource(name, "invImage", v);
-        }
-        attributes.readInt("width", width);
-        attributes.readInt("height", height);
-        attributes.readInt("entrance", entrance);
-        attributes.readInt("changeEffect", changeEffect);
-        attributes.readTrue("aboveInventory", aboveInventory);
-        attributes.readTrue("notClickable", notClickable);
-        attributes.readNotFalse("affectedByGlobalLight", affectedByGlobalLight);
-        if (attributes.readTrue("isGlowing", isGlowing)) {
-            int r1 = std::rand(), r2 = std::rand(), r3 = std::rand();
-            transparency = (r1 % 101) / 100.0f;
-            transparencyChange = (r2 % 101) / 30000.0f + 0.004f;
-            if (r3 % 2 == 0) transparencyChange = -transparencyChange;
-        }
-        attributes.readWhole("minX", minPosition.X);
-        attributes.readWhole("minY", minPosition.Y);
-        attributes.readWhole("maxX", maxPosition.X);
-        attributes.readWhole("maxY", maxPosition.Y);
-        attributes.readTrue("pixelCheckSkip", pixelCheckSkip);
-        float r = color.R, g = color.G, b = color.B;
-        bool hasR = attributes.readFloat("colorR", r);
-        bool hasG = attributes.readFloat("colorG", g);
-        bool hasB = attributes.readFloat("colorB", b);
-        if (hasR && hasG && hasB) {
-            color = lumo::Color(r, g, b, 1.0f);
-            coloredItem = true;
-        } else if (hasR || hasG || hasB) {
-            logger.log(Logger::MessageWarning, "Item::read() : Item '" + name +
-                                                   "' needs all of colorR, colorG and colorB; it stays uncoloured.");
-        }
-        attributes.readTrue("hasSuperGlow", hasSuperGlow);
-        markOwnAttributes(attributes);
-        attributes.reportUnknown();
-
-        for (TiXmlElement* child = element->FirstChildElement(); child; child = child->NextSiblingElement()) {
-            if (readsChildElement(child->ValueStr())) continue;
-            WorldContext& c = ctx();
-            std::unique_ptr<Reaction> action = c.readAction ? c.readAction(child, c) : nullptr;
-            if (!action) {
-                logger.log(Logger::MessageWarning, "Item::read() : Element " +
-                                                       AttributeReader::quote(child->Value()) + " of item '" +
-                                                       name + "' gave no action; skipped.");
-                continue;
-            }
-            if (action->tagName == "actChangeScene") hasActChangeScene = true;
-            addAction(std::move(action));
-        }
-        return true;
-    } catch (const std::exception& e) {
-        logError("Item::read() : ", e);
-        return false;
+    logger.log(Logger::MessageInfo, "Item::read() : Reading item.");
+    AttributeReader attributes(element, "Item::read()");
+    attributes.readString("name", name);
+    attributes.readString("invName", invName);
+    attributes.readWhole("x", position.X);
+    attributes.readWhole("y", position.Y);
+    attributes.readInt("z", z);
+    attributes.readTrue("hidden", hidden);
+    attributes.readTrue("hintable", hintable);
+    if (const char* v = attributes.text("mouseOverImage")) {
+        mouseOverImage = ctx().findResource(v);
+        if (!mouseOverImage) warnNoResource(name, "mouseOverImage", v);
     }
+    if (const char* v = attributes.text("image")) {
+        image = originalImage = ctx().findResource(v);
+        if (!image) warnNoResource(name, "image", v);
+    }
+    if (const char* v = attributes.text("invImage")) {
+        invImage = ctx().findImage(v);
+        if (!invImage) warnNoResource(name, "invImage", v);
+    }
+    attributes.readInt("width", width);
+    attributes.readInt("height", height);
+    attributes.readInt("entrance", entrance);
+    attributes.readInt("changeEffect", changeEffect);
+    attributes.readTrue("aboveInventory", aboveInventory);
+    attributes.readTrue("notClickable", notClickable);
+    attributes.readNotFalse("affectedByGlobalLight", affectedByGlobalLight);
+    if (attributes.readTrue("isGlowing", isGlowing)) {
+        int r1 = std::rand(), r2 = std::rand(), r3 = std::rand();
+        transparency = (r1 % 101) / 100.0f;
+        transparencyChange = (r2 % 101) / 30000.0f + 0.004f;
+        if (r3 % 2 == 0) transparencyChange = -transparencyChange;
+    }
+    attributes.readWhole("minX", minPosition.X);
+    attributes.readWhole("minY", minPosition.Y);
+    attributes.readWhole("maxX", maxPosition.X);
+    attributes.readWhole("maxY", maxPosition.Y);
+    attributes.readTrue("pixelCheckSkip", pixelCheckSkip);
+    float r = color.R, g = color.G, b = color.B;
+    bool hasR = attributes.readFloat("colorR", r);
+    bool hasG = attributes.readFloat("colorG", g);
+    bool hasB = attributes.readFloat("colorB", b);
+    if (hasR && hasG && hasB) {
+        color = lumo::Color(r, g, b, 1.0f);
+        coloredItem = true;
+    } else if (hasR || hasG || hasB) {
+        logger.log(Logger::MessageWarning, "Item::read() : Item '" + name +
+                                               "' needs all of colorR, colorG and colorB; it stays uncoloured.");
+    }
+    attributes.readTrue("hasSuperGlow", hasSuperGlow);
+    markOwnAttributes(attributes);
+    attributes.reportUnknown();
+
+    for (TiXmlElement* child = element->FirstChildElement(); child; child = child->NextSiblingElement()) {
+        if (readsChildElement(child->ValueStr())) continue;
+        WorldContext& c = ctx();
+        std::unique_ptr<Reaction> action = c.readAction(child, c);
+        if (!action) {
+            logger.log(Logger::MessageWarning, "Item::read() : Element " +
+                                                   AttributeReader::quote(child->Value()) + " of item '" +
+                                                   name + "' gave no action; skipped.");
+            continue;
+        }
+        if (action->tagName == "actChangeScene") hasActChangeScene = true;
+        addAction(std::move(action));
+    }
+    return true;
 }
 
 bool Item::update(lumo::Point2d)
 {
-    try {
-        clicked = false;
-        dragged = false;
-        if (hideAfterWhile) hide();
-        if (inactive) return true;
-        if (specialAppearance) {
-            stepSpecialAppearance();
-            return true;
-        }
-        // A flight goes on after its item faded from view: it must land.
-        if (hidden && !inInventory && !moving) return true;
-
-        if (isGlowing) {
-            transparency += static_cast<float>(ctx().animScale() * transparencyChange);
-            if (transparency > 1.0f) {
-                transparency = 1.0f;
-                transparencyChange = -transparencyChange;
-            } else if (transparency < 0.0f) {
-                transparency = 0.0f;
-                transparencyChange = -transparencyChange;
-            }
-        }
-
-        const WorldContext& c = ctx();
-        if (c.clickTokenFree()) {
-            if (c.leftReleased() && isMouseOver()) {
-                c.takeClickToken();
-                clicked = true;
-            }
-            if (c.leftHeld() && isMouseOver()) {
-                c.takeClickToken();
-                dragged = true;
-            }
-        }
-        // A fading, collected, revealed or moving item swallows the click.
-        if (fader.inProgress()) clicked = false;
-        if (collected || revealed || moving) clicked = false;
-
-        fader.update(c.animScale());
-        if (fader.fadedOut()) hide();
-
-        executeActions();
-
-        if (revealTimer.IsTimeUp() && !moving) {
-            revealTimer.Pause();
-            moveToHint();
-        }
-
-        if (moving) {
-            if (targetReached()) {
-                position = movingTo;
-                arrive();
-                stopMoving();
-                return true;
-            }
-            if (c.session && c.session->stopMovingItems) return true;
-            if (movingToInv || movingToHint) {
-                stepFlight();
-            } else {
-                lumo::Point2d remaining = p_sub(movingTo, position);
-                float stride = static_cast<float>(c.animScale() * moveSpeed);
-                // Below 30 passes a second one stride can pass the target by
-                // more than moveSpeed and the item would swing around it for
-                // ever; a stride that reaches the target stops on it.
-                if (stride >= p_length(remaining))
-                    position = movingTo;
-                else
-                    position = p_add(position, p_mul(p_normalize(remaining), stride));
-            }
-        }
-        return true;
-    } catch (const std::exception& e) {
-        logError("Item::update() : ", e);
+    clicked = false;
+    dragged = false;
+    if (hideAfterWhile) hide();
+    if (inactive) return true;
+    if (specialAppearance) {
+        stepSpecialAppearance();
         return true;
     }
+    // A flight goes on after its item faded from view: it must land.
+    if (hidden && !inInventory && !moving) return true;
+
+    if (isGlowing) {
+        transparency += static_cast<float>(ctx().animScale() * transparencyChange);
+        if (transparency > 1.0f) {
+            transparency = 1.0f;
+            transparencyChange = -transparencyChange;
+        } else if (transparency < 0.0f) {
+            transparency = 0.0f;
+            transparencyChange = -transparencyChange;
+        }
+    }
+
+    const WorldContext& c = ctx();
+    if (c.clickTokenFree()) {
+        if (c.leftReleased() && isMouseOver()) {
+            c.takeClickToken();
+            clicked = true;
+        }
+        if (c.leftHeld() && isMouseOver()) {
+            c.takeClickToken();
+            dragged = true;
+        }
+    }
+    // A fading, collected, revealed or moving item swallows the click.
+    if (fader.inProgress()) clicked = false;
+    if (collected || revealed || moving) clicked = false;
+
+    fader.update(c.animScale());
+    if (fader.fadedOut()) hide();
+
+    executeActions();
+
+    if (revealTimer.IsTimeUp() && !moving) {
+        revealTimer.Pause();
+        moveToHint();
+    }
+
+    if (moving) {
+        if (targetReached()) {
+            position = movingTo;
+            arrive();
+            stopMoving();
+            return true;
+        }
+        if (c.session->stopMovingItems) return true;
+        if (movingToInv || movingToHint) {
+            stepFlight();
+        } else {
+            lumo::Point2d remaining = p_sub(movingTo, position);
+            float stride = static_cast<float>(c.animScale() * moveSpeed);
+            // Below 30 passes a second one stride can pass the target by
+            // more than moveSpeed and the item would swing around it for
+            // ever; a stride that reaches the target stops on it.
+            if (stride >= p_length(remaining))
+                position = movingTo;
+            else
+                position = p_add(position, p_mul(p_normalize(remaining), stride));
+        }
+    }
+    return true;
 }
 
 void Item::stepSpecialAppearance()
@@ -313,35 +301,31 @@ bool Item::setsOwnColor() const { return fader.inProgress() || transparency < 1.
 
 void Item::draw(lumo::Point2d relativePosition)
 {
-    try {
-        const WorldContext& c = ctx();
-        Session* session = c.session;
-        if (inInventory && session && session->activeScene && session->activeScene->hoMode) return;
-        if (hidden) return;
-        lumo::Point2d origin = p_add(position, relativePosition);
+    const WorldContext& c = ctx();
+    Scene* scene = c.activeScene();
+    if (inInventory && scene && scene->hoMode) return;
+    if (hidden) return;
+    lumo::Point2d origin = p_add(position, relativePosition);
 
-        if (c.video && setsOwnColor()) {
-            lumo::Color color = drawColor(c.video->activeColor);
-            c.video->SetColor(color.R, color.G, color.B, color.A);
-        }
-
-        float frameScale = parentFrame ? parentFrame->scale : 1.0f;
-        bool over = isMouseOver();
-        if (over && mouseOverImage) {
-            mouseOverImage->draw(origin, scale * frameScale);
-        } else if (image && image->loaded) {
-            image->draw(origin, scale * frameScale);
-        }
-
-        if (over && mouseOverCursor && session && !session->cursorChanged) {
-            session->setCurstor(mouseOverCursor);
-            session->cursorChanged = true;
-        }
-
-        if (setsOwnColor()) c.setColor(1, 1, 1, 1);
-    } catch (const std::exception& e) {
-        logError("Item::draw() : ", e);
+    if (setsOwnColor()) {
+        lumo::Color color = drawColor(c.video->activeColor);
+        c.video->SetColor(color.R, color.G, color.B, color.A);
     }
+
+    float frameScale = parentFrame ? parentFrame->scale : 1.0f;
+    bool over = isMouseOver();
+    if (over && mouseOverImage) {
+        mouseOverImage->draw(origin, scale * frameScale);
+    } else if (image && image->loaded) {
+        image->draw(origin, scale * frameScale);
+    }
+
+    if (over && mouseOverCursor && !c.session->cursorChanged) {
+        c.session->setCurstor(mouseOverCursor);
+        c.session->cursorChanged = true;
+    }
+
+    if (setsOwnColor()) c.setColor(1, 1, 1, 1);
 }
 
 lumo::Point2d Item::getAbsolutePosition() const
@@ -360,50 +344,37 @@ bool Item::addAction(std::unique_ptr<Reaction> action)
 
 void Item::executeActions()
 {
-    try {
-        Reaction::runActions(this, actions, true);
-    } catch (const std::exception& e) {
-        logError("Item::executeActions() : ", e);
-    }
+    Reaction::runActions(this, actions, true);
 }
 
 void Item::executeActionsWithoutConditions()
 {
-    try {
-        Reaction::runActions(this, actions, false);
-    } catch (const std::exception& e) {
-        logError("Item::executeActionsWithoutConditions() : ", e);
-    }
+    Reaction::runActions(this, actions, false);
 }
 
 bool Item::isMouseOver() const
 {
-    try {
-        if (inactive || notClickable || moving) return false;
-        if (parentFrame && parentFrame->fader.inProgress()) return false;
-        const WorldContext& c = ctx();
-        if (c.session && c.session->clickToContinueNeeded) return false;
+    if (inactive || notClickable || moving) return false;
+    if (parentFrame && parentFrame->fader.inProgress()) return false;
+    const WorldContext& c = ctx();
+    if (c.session->clickToContinueNeeded) return false;
 
-        lumo::Point2d at = getAbsolutePosition();
-        float mx = static_cast<float>(c.mouseX());
-        float my = static_cast<float>(c.mouseY());
-        int w = getWidth(), h = getHeight();
-        // An inventory item without a picture to measure still fills its
-        // slot, so that it can be picked and named.
-        if (inInventory && (w <= 0 || h <= 0)) {
-            w = kEmptySlotWidth;
-            h = kEmptySlotHeight;
-        }
-        if (!(mx > at.X && at.X + w > mx && my >= at.Y && at.Y + h >= my)) return false;
-
-        if (inInventory || pixelCheckSkip || type == KindSelectableItem || type == KindClockItem) return true;
-        // Where the picture is see-through the click passes on.
-        if (image && image->loaded) return image->opaqueAt(mx - at.X, my - at.Y);
-        return true;
-    } catch (const std::exception& e) {
-        logError("Item::isMouseOver() : ", e);
-        return false;
+    lumo::Point2d at = getAbsolutePosition();
+    float mx = static_cast<float>(c.mouseX());
+    float my = static_cast<float>(c.mouseY());
+    int w = getWidth(), h = getHeight();
+    // An inventory item without a picture to measure still fills its
+    // slot, so that it can be picked and named.
+    if (inInventory && (w <= 0 || h <= 0)) {
+        w = kEmptySlotWidth;
+        h = kEmptySlotHeight;
     }
+    if (!(mx > at.X && at.X + w > mx && my >= at.Y && at.Y + h >= my)) return false;
+
+    if (inInventory || pixelCheckSkip || type == KindSelectableItem || type == KindClockItem) return true;
+    // Where the picture is see-through the click passes on.
+    if (image && image->loaded) return image->opaqueAt(mx - at.X, my - at.Y);
+    return true;
 }
 
 int Item::getWidth() const { return width >= 0 ? width : measure(true); }
@@ -432,37 +403,33 @@ void Item::show()
 
 void Item::hide()
 {
-    try {
-        switch (entrance) {
-        case 1:
-            if (fader.fadedOut()) {
-                hidden = true;
-            } else {
-                fader.reset();
-                fader.alpha = 1.0f;
-                fader.fadeSpeed = 0.1f;
-                fader.fadeOut();
-            }
-            break;
-        case 2:
-        case 3:
-        case 4: {
-            uint32_t now = lumo::Timer::GetGameClock();
-            if (!hideAfterWhile) {
-                hideAfterWhile = true;
-                hideStarted = now;
-            } else if (now - hideStarted > hideDelay(entrance)) {
-                hideAfterWhile = false;
-                hidden = true;
-            }
-            break;
-        }
-        default:
+    switch (entrance) {
+    case 1:
+        if (fader.fadedOut()) {
             hidden = true;
-            break;
+        } else {
+            fader.reset();
+            fader.alpha = 1.0f;
+            fader.fadeSpeed = 0.1f;
+            fader.fadeOut();
         }
-    } catch (const std::exception& e) {
-        logError("Item::hide() : ", e);
+        break;
+    case 2:
+    case 3:
+    case 4: {
+        uint32_t now = lumo::Timer::GetGameClock();
+        if (!hideAfterWhile) {
+            hideAfterWhile = true;
+            hideStarted = now;
+        } else if (now - hideStarted > hideDelay(entrance)) {
+            hideAfterWhile = false;
+            hidden = true;
+        }
+        break;
+    }
+    default:
+        hidden = true;
+        break;
     }
 }
 
@@ -525,30 +492,24 @@ void Item::bendFlight(float divisor)
 
 void Item::moveToInv()
 {
-    try {
-        const WorldContext& c = ctx();
-        hintable = false;
-        movingToInv = true;
-        moving = true;
-        int w0 = getWidth(), h0 = getHeight();
-        if (invImage) image = invImage;
-        position = p_add(position, lumo::Point2d((w0 - getWidth()) / 2.0f, (h0 - getHeight()) / 2.0f));
-        bezierT = -1.0f;
-        aboveInventory = true;
-        P0 = position;
-        // The first slot of the bar, in the coordinates the item moves in
-        // (the bar's own once collected, else its frame's).
-        lumo::Point2d bar = c.inventory ? c.inventory->getAbsolutePosition() : lumo::Point2d(0, 644);
-        P2 = toParent(p_add(bar, lumo::Point2d(175, 50)));
-        movingTo = P2;
-        bendFlight(7.0f);
-        if (c.game) {
-            c.game->highlightFollow(this, 1);
-            c.game->highlightFollow(this, 2);
-        }
-    } catch (const std::exception& e) {
-        logError("Item::moveToInv() : ", e);
-    }
+    const WorldContext& c = ctx();
+    hintable = false;
+    movingToInv = true;
+    moving = true;
+    int w0 = getWidth(), h0 = getHeight();
+    if (invImage) image = invImage;
+    position = p_add(position, lumo::Point2d((w0 - getWidth()) / 2.0f, (h0 - getHeight()) / 2.0f));
+    bezierT = -1.0f;
+    aboveInventory = true;
+    P0 = position;
+    // The first slot of the bar, in the coordinates the item moves in
+    // (the bar's own once collected, else its frame's).
+    lumo::Point2d bar = c.inventory->barPosition();
+    P2 = toParent(p_add(bar, lumo::Point2d(175, 50)));
+    movingTo = P2;
+    bendFlight(7.0f);
+    c.game->highlightFollow(this, 1);
+    c.game->highlightFollow(this, 2);
 }
 
 void Item::shiftFlight(lumo::Point2d offset)
@@ -562,28 +523,21 @@ void Item::shiftFlight(lumo::Point2d offset)
 
 void Item::moveToHint()
 {
-    try {
-        const WorldContext& c = ctx();
-        hintable = false;
-        movingToHint = true;
-        moving = true;
-        lumo::Point2d hint = c.inventory ? p_add(c.inventory->getHintPosition(), c.inventory->position)
-                                         : lumo::Point2d(897, 664);
-        movingTo = toParent(hint);
-        if (c.session) c.session->hoItemIsGoingDown = true;
-        aboveInventory = true;
-        bezierT = -1.0f;
-        P0 = position;
-        P2 = toParent(lumo::Point2d(955 - getWidth() / 2.0f, 700 - getHeight() / 2.0f));
-        bendFlight(10.0f);
-        if (c.game) {
-            c.game->highlightFollow(this, 1);
-            c.game->highlightFollow(this, 2);
-        }
-        fader.fadeSpeed = 0.0f;
-    } catch (const std::exception& e) {
-        logError("Item::moveToHint() : ", e);
-    }
+    const WorldContext& c = ctx();
+    hintable = false;
+    movingToHint = true;
+    moving = true;
+    lumo::Point2d hint = c.inventory->hintButtonPosition();
+    movingTo = toParent(hint);
+    c.session->hoItemIsGoingDown = true;
+    aboveInventory = true;
+    bezierT = -1.0f;
+    P0 = position;
+    P2 = toParent(lumo::Point2d(955 - getWidth() / 2.0f, 700 - getHeight() / 2.0f));
+    bendFlight(10.0f);
+    c.game->highlightFollow(this, 1);
+    c.game->highlightFollow(this, 2);
+    fader.fadeSpeed = 0.0f;
 }
 
 void Item::stepFlight()
@@ -604,52 +558,29 @@ void Item::stepFlight()
 void Item::arrive()
 {
     const WorldContext& c = ctx();
-    Inventory* inventory = c.inventory;
+    InventoryBar& bar = *c.inventory;
     if (movingToInv) {
         hide();
-        if (parentFrame && parentFrame != inventory) parentFrame->removeItem(this);
+        if (parentFrame && parentFrame != bar.barFrame()) parentFrame->removeItem(this);
         inInventory = true;
-        if (inventory) {
-            inventory->addInvItem(this);
-            // Flown in without being collected: the bar takes it over, so
-            // that it is drawn in its slot and counted as held, and it is
-            // collected now, so that a click on it in the bar selects it
-            // instead of running its actions in the world again.
-            if (parentFrame != inventory) inventory->addItem(this);
-            collected = true;
-        }
+        bar.takeFlownItem(*this);
     }
     if (movingToHint) {
         hide();
-        if (inventory) {
-            if (inventory->hintPercentage < 100.0f && c.config) inventory->incHint(c.config->hintGrowPerCollect);
-            if (inventory->hintTimeLeft > 5.0f) inventory->hintTimeLeft -= 5.0f;
-        }
+        bar.feedHint(c.config->hintGrowPerCollect);
         int flying = 0;
         if (parentFrame)
             for (const Item* item : parentFrame->items)
                 if (item->movingToHint && item->moving) ++flying;
-        if (c.session) c.session->hoItemIsGoingDown = flying != 1;
+        c.session->hoItemIsGoingDown = flying != 1;
     }
 }
 
 void Item::collect()
 {
-    try {
-        const WorldContext& c = ctx();
-        collected = true;
-        Inventory* inventory = c.inventory;
-        if (inventory && parentFrame != inventory) {
-            lumo::Point2d parent = parentFrame ? parentFrame->getAbsolutePosition() : lumo::Point2d(0, 0);
-            position = p_add(p_sub(position, inventory->getAbsolutePosition()), parent);
-            if (parentFrame) parentFrame->removeItem(this);
-            inInventory = true;
-            inventory->addItem(this);
-        }
-        moveToInv();
-    } catch (const std::exception& e) {
-        logError("Item::collect() : ", e);
-    }
+    collected = true;
+    ctx().inventory->adoptCollectedItem(*this);
+    moveToInv();
 }
 
 void Item::shakeCollect()

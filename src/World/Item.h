@@ -50,6 +50,8 @@ public:
     virtual void draw(lumo::Point2d relativePosition);
     virtual bool update(lumo::Point2d relativePosition);
     bool read(TiXmlElement* element) override;
+    // What the kind table gives the item's kind code.
+    BindKind boundAs() const override;
 
     // Back to the play state of a freshly read item (before a saved game is applied).
     void clear();
@@ -187,5 +189,12 @@ private:
     Item(const Item&) = delete;
     Item& operator=(const Item&) = delete;
 };
+
+// The item as the kind Kind when its kind code says it is one, else null.
+template <class Kind> Kind* itemAs(Item* item) { return item && item->type == Kind::Code ? static_cast<Kind*>(item) : nullptr; }
+template <class Kind> const Kind* itemAs(const Item* item)
+{
+    return item && item->type == Kind::Code ? static_cast<const Kind*>(item) : nullptr;
+}
 
 #endif

@@ -1,7 +1,7 @@
 #include "World/LabyrinthItem.h"
 
+#include "Base/Logger.h"
 #include "Base/AttributeReader.h"
-#include "Base/Guarded.h"
 #include "World/WorldContext.h"
 
 #include <cstdint>
@@ -30,31 +30,29 @@ bool LabyrinthItem::read(TiXmlElement* element)
         return false;
     }
     if (!readItem(element)) return false;
-    guarded("LabyrinthItem::read() : ", [&] {
-        AttributeReader attributes(element, "LabyrinthItem::read()");
-        attributes.readInt("posX", posX);
-        attributes.readInt("posY", posY);
-        attributes.readInt("moveSize", moveSize);
-        bool hasEndX = attributes.readInt("endPosX", endPosX);
-        bool hasEndY = attributes.readInt("endPosY", endPosY);
-        attributes.readInt("labyrinthWidth", labyrinthWidth);
-        attributes.readInt("labyrinthHeight", labyrinthHeight);
-        labyrinthData.reset();
-        if (!gridValid()) {
-            logger.log(Logger::MessageError, "LabyrinthItem::read() : Item '", name, "': a labyrinth of ",
-                       labyrinthWidth, " x ", labyrinthHeight, " cells is refused (each side at least 1, at most ",
-                       MaxCells, " cells in all); every cell is a wall.");
-            return;
-        }
-        // Without a goal the token aims for the last cell.
-        if (!hasEndX) endPosX = labyrinthWidth - 1;
-        if (!hasEndY) endPosY = labyrinthHeight - 1;
-        if (const char* cells = attributes.text("labyrinthData"))
-            readCells(cells);
-        else
-            logger.log(Logger::MessageWarning, "LabyrinthItem::read() : Item '", name,
-                       "' has no labyrinthData; every cell is a wall.");
-    });
+    AttributeReader attributes(element, "LabyrinthItem::read()");
+    attributes.readInt("posX", posX);
+    attributes.readInt("posY", posY);
+    attributes.readInt("moveSize", moveSize);
+    bool hasEndX = attributes.readInt("endPosX", endPosX);
+    bool hasEndY = attributes.readInt("endPosY", endPosY);
+    attributes.readInt("labyrinthWidth", labyrinthWidth);
+    attributes.readInt("labyrinthHeight", labyrinthHeight);
+    labyrinthData.reset();
+    if (!gridValid()) {
+        logger.log(Logger::MessageError, "LabyrinthItem::read() : Item '", name, "': a labyrinth of ",
+                   labyrinthWidth, " x ", labyrinthHeight, " cells is refused (each side at least 1, at most ",
+                   MaxCells, " cells in all); every cell is a wall.");
+        return listRead();
+    }
+    // Without a goal the token aims for the last cell.
+    if (!hasEndX) endPosX = labyrinthWidth - 1;
+    if (!hasEndY) endPosY = labyrinthHeight - 1;
+    if (const char* cells = attributes.text("labyrinthData"))
+        readCells(cells);
+    else
+        logger.log(Logger::MessageWarning, "LabyrinthItem::read() : Item '", name,
+                   "' has no labyrinthData; every cell is a wall.");
     return listRead();
 }
 
@@ -76,22 +74,20 @@ bool LabyrinthItem::testMove(int pX, int pY) const
 
 void LabyrinthItem::moveLabyrinthItem(int direction)
 {
-    guarded("LabyrinthItem::moveLabyrinthItem() : ", [&] {
-        int dx = 0, dy = 0;
-        switch (direction) {
-        case Right: dx = 1; break;
-        case Down: dy = 1; break;
-        case Left: dx = -1; break;
-        case Up: dy = -1; break;
-        default: return;
-        }
-        // Widened: a token read at the edge of int's range does not wrap around.
-        const int64_t x = static_cast<int64_t>(posX) + dx, y = static_cast<int64_t>(posY) + dy;
-        if (x < 0 || y < 0 || x >= labyrinthWidth || y >= labyrinthHeight) return;
-        if (!testMove(static_cast<int>(x), static_cast<int>(y))) return;
-        posX = static_cast<int>(x);
-        posY = static_cast<int>(y);
-        position.X += static_cast<float>(dx) * moveSize;
-        position.Y += static_cast<float>(dy) * moveSize;
-    });
+    int dx = 0, dy = 0;
+    switch (direction) {
+    case Right: dx = 1; break;
+    case Down: dy = 1; break;
+    case Left: dx = -1; break;
+    case Up: dy = -1; break;
+    default: return;
+    }
+    // Widened: a token read at the edge of int's range does not wrap around.
+    const int64_t x = static_cast<int64_t>(posX) + dx, y = static_cast<int64_t>(posY) + dy;
+    if (x < 0 || y < 0 || x >= labyrinthWidth || y >= labyrinthHeight) return;
+    if (!testMove(static_cast<int>(x), static_cast<int>(y))) return;
+    posX = static_cast<int>(x);
+    posY = static_cast<int>(y);
+    position.X += static_cast<float>(dx) * moveSize;
+    position.Y += static_cast<float>(dy) * moveSize;
 }

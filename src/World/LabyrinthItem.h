@@ -10,6 +10,7 @@
 class LabyrinthItem : public Item {
 public:
     static constexpr const char* Tag = "labyrinthItem";
+    static constexpr int Code = KindLabyrinthItem;
     static constexpr int MaxCells = 1024;
     // The directions of moveLabyrinthItem.
     enum Direction { Right = 1, Down = 2, Left = 3, Up = 4 };

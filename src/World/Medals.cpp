@@ -2,7 +2,7 @@
 
 #include "Settings/MedalThresholds.h"
 #include "World/HoScene.h"
-#include "World/Inventory.h"
+#include "World/InventoryBar.h"
 #include "World/Progress.h"
 #include "World/Scene.h"
 
@@ -42,7 +42,7 @@ const Medal kMedals[Count] = {
 // Thresholds are compared as the statistics they bound: times unsigned.
 unsigned asUnsigned(int threshold) { return static_cast<unsigned>(threshold); }
 
-void miniGames(Progress& p, const MedalThresholds& t, Inventory* inv)
+void miniGames(Progress& p, const MedalThresholds& t, InventoryBar* inv)
 {
     int count = 0;
     for (int i = 0; i < 12; ++i)
@@ -52,9 +52,9 @@ void miniGames(Progress& p, const MedalThresholds& t, Inventory* inv)
         if (count >= levels[k]) award(p, inv, k);
 }
 
-void quickFinds(Progress& p, const MedalThresholds& t, Scene* scene, Inventory* inv)
+void quickFinds(Progress& p, const MedalThresholds& t, Scene* scene, InventoryBar* inv)
 {
-    auto* ho = dynamic_cast<HoScene*>(scene);
+    HoScene* ho = scene ? scene->asHoScene() : nullptr;
     if (!scene || !scene->hoMode || !ho) return;
     const int counts[3] = {t.hoItemsFoundNumber1, t.hoItemsFoundNumber2, t.hoItemsFoundNumber3};
     const int times[3] = {t.hoItemsFoundTime1, t.hoItemsFoundTime2, t.hoItemsFoundTime3};
@@ -65,7 +65,7 @@ void quickFinds(Progress& p, const MedalThresholds& t, Scene* scene, Inventory* 
     }
 }
 
-void chapterHints(Progress& p, const MedalThresholds& t, Inventory* inv)
+void chapterHints(Progress& p, const MedalThresholds& t, InventoryBar* inv)
 {
     const int u = p.chapterHintUsage;
     if (t.chapterHintUsage2 < u && u <= t.chapterHintUsage1) award(p, inv, 6);
@@ -73,14 +73,14 @@ void chapterHints(Progress& p, const MedalThresholds& t, Inventory* inv)
     if (u <= t.chapterHintUsage3) award(p, inv, 8);
 }
 
-void sceneWithoutHints(Progress& p, Scene* scene, Inventory* inv)
+void sceneWithoutHints(Progress& p, Scene* scene, InventoryBar* inv)
 {
     if (scene && scene->hintsUsed == 0) ++p.finishedHiddenObjectGamesWithoutHint;
     if (p.finishedHiddenObjectGamesWithoutHint == 1) award(p, inv, 9);
     if (p.finishedHiddenObjectGamesWithoutHint == 5) award(p, inv, 10);
 }
 
-void chapterTime(Progress& p, const MedalThresholds& t, Inventory* inv)
+void chapterTime(Progress& p, const MedalThresholds& t, InventoryBar* inv)
 {
     const unsigned s = p.chapterTimeSpent;
     const unsigned t1 = asUnsigned(t.chapterTimeSpent1), t2 = asUnsigned(t.chapterTimeSpent2),
@@ -90,7 +90,7 @@ void chapterTime(Progress& p, const MedalThresholds& t, Inventory* inv)
     if (s <= t3) award(p, inv, 14);
 }
 
-void scenesInARow(Progress& p, const MedalThresholds& t, Inventory* inv)
+void scenesInARow(Progress& p, const MedalThresholds& t, InventoryBar* inv)
 {
     const int counts[3] = {t.hoScenesInRowNumber1, t.hoScenesInRowNumber2, t.hoScenesInRowNumber3};
     const int times[3] = {t.hoScenesInRowTime1, t.hoScenesInRowTime2, t.hoScenesInRowTime3};
@@ -101,7 +101,7 @@ void scenesInARow(Progress& p, const MedalThresholds& t, Inventory* inv)
     }
 }
 
-void sceneTime(Progress& p, const MedalThresholds& t, Scene* scene, Inventory* inv)
+void sceneTime(Progress& p, const MedalThresholds& t, Scene* scene, InventoryBar* inv)
 {
     const unsigned s = scene ? scene->timeSpent : 0;
     const unsigned t1 = asUnsigned(t.hoSceneFinishedIn1), t2 = asUnsigned(t.hoSceneFinishedIn2),
@@ -113,28 +113,31 @@ void sceneTime(Progress& p, const MedalThresholds& t, Scene* scene, Inventory* i
 
 } // namespace
 
-void award(Progress& progress, Inventory* inventory, int medal)
+void award(Progress& progress, InventoryBar* inventory, int medal)
 {
     if (medal < 0 || medal >= Count || progress.achievements[medal]) return;
     progress.achievements[medal] = true;
     if (inventory) inventory->addAnotherAchievement(medal);
 }
 
-void check(int medalType, Progress& p, const MedalThresholds& t, Scene* scene, Inventory* inv)
+void check(int medalType, Progress& p, const MedalThresholds& t, Scene* scene, InventoryBar* inv)
 {
-    switch (medalType) {
-    case 1: miniGames(p, t, inv); break;
-    case 2: quickFinds(p, t, scene, inv); break;
-    case 3: chapterHints(p, t, inv); break;
-    case 4: sceneWithoutHints(p, scene, inv); break;
-    case 5: chapterTime(p, t, inv); break;
-    case 6: scenesInARow(p, t, inv); break;
-    case 7: sceneTime(p, t, scene, inv); break;
-    case 8:
-        if (p.eyesFound >= 20) award(p, inv, 11);
-        break;
-    default: break;
-    }
+    // What each medal type checks (type 1 is the first row); other types check nothing.
+    using Check = void (*)(Progress&, const MedalThresholds&, Scene*, InventoryBar*);
+    static const Check checks[] = {
+        [](Progress& p, const MedalThresholds& t, Scene*, InventoryBar* inv) { miniGames(p, t, inv); },
+        [](Progress& p, const MedalThresholds& t, Scene* scene, InventoryBar* inv) { quickFinds(p, t, scene, inv); },
+        [](Progress& p, const MedalThresholds& t, Scene*, InventoryBar* inv) { chapterHints(p, t, inv); },
+        [](Progress& p, const MedalThresholds&, Scene* scene, InventoryBar* inv) { sceneWithoutHints(p, scene, inv); },
+        [](Progress& p, const MedalThresholds& t, Scene*, InventoryBar* inv) { chapterTime(p, t, inv); },
+        [](Progress& p, const MedalThresholds& t, Scene*, InventoryBar* inv) { scenesInARow(p, t, inv); },
+        [](Progress& p, const MedalThresholds& t, Scene* scene, InventoryBar* inv) { sceneTime(p, t, scene, inv); },
+        [](Progress& p, const MedalThresholds&, Scene*, InventoryBar* inv) {
+            if (p.eyesFound >= 20) award(p, inv, 11);
+        },
+    };
+    if (medalType >= 1 && medalType <= static_cast<int>(sizeof checks / sizeof checks[0]))
+        checks[medalType - 1](p, t, scene, inv);
 }
 
 void finishedHoScene(Progress& p)

@@ -3,7 +3,7 @@
 
 #include "Lumo/PrimitiveTypes.h"
 
-class Inventory;
+class InventoryBar;
 class Progress;
 class Scene;
 struct MedalThresholds;
@@ -16,12 +16,12 @@ namespace Medals {
 const int Count = 21;
 
 // Wins medal m (0 .. 20) unless it is won already.
-void award(Progress& progress, Inventory* inventory, int medal);
+void award(Progress& progress, InventoryBar* inventory, int medal);
 
 // The test of one rule (`medalType` 1 .. 8) against the statistics, the
 // thresholds and the active scene; any other type does nothing.
 void check(int medalType, Progress& progress, const MedalThresholds& thresholds, Scene* activeScene,
-           Inventory* inventory);
+           InventoryBar* inventory);
 
 // A hidden-object scene was finished: the finish times shift one place.
 void finishedHoScene(Progress& progress);

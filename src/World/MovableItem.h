@@ -10,6 +10,7 @@
 class MovableItem : public Item {
 public:
     static constexpr const char* Tag = "moveItem";
+    static constexpr int Code = KindMovableItem;
 
     explicit MovableItem(WorldContext* context = nullptr);
 

@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <stdexcept>
 
 namespace {
 
@@ -53,11 +52,14 @@ void Particle::update(float k)
     position = p_add(position, p_mul(velocity, k));
 }
 
-ParticleSystem::ParticleSystem(WorldContext* context) : context(context) { particleTimer.SetInterval(delay); }
+ParticleSystem::ParticleSystem(WorldContext* context) : context(context ? *context : WorldContext::none())
+{
+    particleTimer.SetInterval(delay);
+}
 
 float ParticleSystem::frameMs() const
 {
-    uint32_t ms = context ? context->frameLength() : 0;
+    uint32_t ms = context.frameLength();
     return static_cast<float>(std::min<uint32_t>(ms, 1000));
 }
 
@@ -91,7 +93,7 @@ lumo::Point2d ParticleSystem::bendPoint(lumo::Point2d p0, lumo::Point2d p2, floa
 
 void ParticleSystem::createParticle(lumo::Point2d at, lumo::Point2d velocity, float particleScale)
 {
-    float grow = context ? context->particleGrowSpeed() : 0.05f;
+    float grow = context.particleGrowSpeed();
     Particle p(this, grow);
     float decrease = alphaDecreaseFactor * (1.0f + (std::rand() % 21 - 10) / 40.0f);
     float startAngle = (std::rand() % 1001) / 1000.0f * maxAngle;
@@ -105,101 +107,88 @@ void ParticleSystem::createParticleRain(lumo::Point2d at, int newCount, int newD
                                         lumo::Color newMinColor, lumo::Color newMaxColor, float newActualAlpha,
                                         float newScale, float newScaleChange)
 {
-    try {
-        // A negative interval would wrap to weeks on the unsigned timer and
-        // one of 0 never runs out: the shortest is one emission per pass.
-        delay = std::max(1, newDelay);
-        count = newCount;
-        position = at;
-        dimensions = newDimensions;
-        minColor = newMinColor;
-        maxColor = newMaxColor;
-        actualAlpha = newActualAlpha;
-        scale = newScale;
-        scaleChange = newScaleChange;
-        Session* session = context ? context->session : nullptr;
-        if (count >= 1 && session && session->oldPC) {
-            count = static_cast<int>(static_cast<long long>(count) * 3 / 4);
-            delay = static_cast<int>(static_cast<long long>(delay) * 4 / 3);
-        }
-        particleTimer.SetInterval(static_cast<uint32_t>(delay));
-        // Endless rains stay endless; a counted one spends its first particle
-        // here, motionless and of size 0.
-        if (count > 0) {
-            --count;
-            if (count > 0) createParticle(p_add(position, randomOffset()), lumo::Point2d(0, 0), 0.0f);
-        }
-        particleTimer.Reset();
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageError, "ParticleSystem::createParticleRain() : ", e.what());
+    // A negative interval would wrap to weeks on the unsigned timer and
+    // one of 0 never runs out: the shortest is one emission per pass.
+    delay = std::max(1, newDelay);
+    count = newCount;
+    position = at;
+    dimensions = newDimensions;
+    minColor = newMinColor;
+    maxColor = newMaxColor;
+    actualAlpha = newActualAlpha;
+    scale = newScale;
+    scaleChange = newScaleChange;
+    if (count >= 1 && context.session->oldPC) {
+        count = static_cast<int>(static_cast<long long>(count) * 3 / 4);
+        delay = static_cast<int>(static_cast<long long>(delay) * 4 / 3);
     }
+    particleTimer.SetInterval(static_cast<uint32_t>(delay));
+    // Endless rains stay endless; a counted one spends its first particle
+    // here, motionless and of size 0.
+    if (count > 0) {
+        --count;
+        if (count > 0) createParticle(p_add(position, randomOffset()), lumo::Point2d(0, 0), 0.0f);
+    }
+    particleTimer.Reset();
 }
 
 bool ParticleSystem::usesGlowPicture() const
 {
-    return image && context && context->defaults && image == context->defaults->particleGlow;
+    return image && image == context.defaults->particleGlow;
 }
 
 bool ParticleSystem::update()
 {
-    try {
-        if (attachedToItem) position = p_add(attachedToItem->getAbsolutePosition(), lumo::Point2d(40, 29));
-        if (radial) radius += radiusChange;
-        if (movable) {
-            position = Item::calculatePosition(P0, P1, P2, bezierT);
-            bezierT += frameMs() * 0.0006f;
-            if (bezierT > 1.0f) {
-                count = 1;
-                movable = false;
-                if (context && context->game) context->game->highlightExplode(P2, 0.12f, 0.0f, 200, 20);
-            }
+    if (attachedToItem) position = p_add(attachedToItem->getAbsolutePosition(), lumo::Point2d(40, 29));
+    if (radial) radius += radiusChange;
+    if (movable) {
+        position = Item::calculatePosition(P0, P1, P2, bezierT);
+        bezierT += frameMs() * 0.0006f;
+        if (bezierT > 1.0f) {
+            count = 1;
+            movable = false;
+            context.game->highlightExplode(P2, 0.12f, 0.0f, 200, 20);
         }
-        if (count != 0 && particleTimer.IsTimeUp()) {
-            lumo::Point2d offset = randomOffset();
-            if (count > 0) --count;
-            lumo::Point2d velocity(offset.X * maxVelocity.X, offset.Y * maxVelocity.Y);
-            if (radial) {
-                float theta = (std::rand() % 1001) / 1000.0f * 6.28f;
-                lumo::Point2d out(std::cos(theta), std::sin(theta));
-                offset = p_mul(out, radius);
-                velocity = p_add(p_mul(out, radius * 0.005f), p_mul(lumo::Point2d(-out.Y, out.X), 0.3f));
-            }
-            // A trail starts once its item leaves its pulse and travels.
-            if (!attachedToItem || attachedToItem->bezierT > 0.0f) createParticle(p_add(position, offset), velocity, scale);
-            particleTimer.Reset();
-        }
-        particles.erase(std::remove_if(particles.begin(), particles.end(), Particle::particleDead), particles.end());
-        float k = stepScale();
-        for (Particle& p : particles) p.update(k);
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageError, "ParticleSystem::update() : ", e.what());
     }
+    if (count != 0 && particleTimer.IsTimeUp()) {
+        lumo::Point2d offset = randomOffset();
+        if (count > 0) --count;
+        lumo::Point2d velocity(offset.X * maxVelocity.X, offset.Y * maxVelocity.Y);
+        if (radial) {
+            float theta = (std::rand() % 1001) / 1000.0f * 6.28f;
+            lumo::Point2d out(std::cos(theta), std::sin(theta));
+            offset = p_mul(out, radius);
+            velocity = p_add(p_mul(out, radius * 0.005f), p_mul(lumo::Point2d(-out.Y, out.X), 0.3f));
+        }
+        // A trail starts once its item leaves its pulse and travels.
+        if (!attachedToItem || attachedToItem->bezierT > 0.0f) createParticle(p_add(position, offset), velocity, scale);
+        particleTimer.Reset();
+    }
+    particles.erase(std::remove_if(particles.begin(), particles.end(), Particle::particleDead), particles.end());
+    float k = stepScale();
+    for (Particle& p : particles) p.update(k);
     return true;
 }
 
 void ParticleSystem::draw()
 {
-    try {
-        if (!image || particles.empty()) return;
-        const bool glow = usesGlowPicture();
-        const bool plainBlend = image->blendType == 1;
-        const float halfW = image->realWidth() / 2, halfH = image->realHeight() / 2;
-        batch.clear();
-        batch.reserve(particles.size());
-        for (const Particle& p : particles) {
-            lumo::SpriteInstance s;
-            s.pos = glow ? p.position : lumo::Point2d(p.position.X - halfW * p.scale, p.position.Y - halfH * p.scale);
-            s.scale = p.scale;
-            s.angle = p.angle;
-            float a = clamp01(p.color.A * actualAlpha);
-            s.color = plainBlend ? lumo::Color(p.color.R, p.color.G, p.color.B, a)
-                                 : lumo::Color(p.color.R * a, p.color.G * a, p.color.B * a, 1.0f);
-            batch.push_back(s);
-        }
-        image->drawBatch(batch, glow ? lumo::DrawingAlignment::BotRight : lumo::DrawingAlignment::TopLeft);
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageError, "ParticleSystem::draw() : ", e.what());
+    if (!image || particles.empty()) return;
+    const bool glow = usesGlowPicture();
+    const bool plainBlend = image->blendType == 1;
+    const float halfW = image->realWidth() / 2, halfH = image->realHeight() / 2;
+    batch.clear();
+    batch.reserve(particles.size());
+    for (const Particle& p : particles) {
+        lumo::SpriteInstance s;
+        s.pos = glow ? p.position : lumo::Point2d(p.position.X - halfW * p.scale, p.position.Y - halfH * p.scale);
+        s.scale = p.scale;
+        s.angle = p.angle;
+        float a = clamp01(p.color.A * actualAlpha);
+        s.color = plainBlend ? lumo::Color(p.color.R, p.color.G, p.color.B, a)
+                             : lumo::Color(p.color.R * a, p.color.G * a, p.color.B * a, 1.0f);
+        batch.push_back(s);
     }
+    image->drawBatch(batch, glow ? lumo::DrawingAlignment::BotRight : lumo::DrawingAlignment::TopLeft);
 }
 
 void ParticleSystem::dump()
@@ -217,7 +206,7 @@ bool ParticleSystem::particleSystemDead(const ParticleSystem* system)
 
 void ParticleSystem::createDefaultRain(lumo::Point2d at, int n, lumo::Point2d velocity, float newWeight)
 {
-    preset = "default";
+    preset = Default;
     maxVelocity = velocity;
     weight = newWeight;
     z = 2;
@@ -228,7 +217,7 @@ void ParticleSystem::createDefaultRain(lumo::Point2d at, int n, lumo::Point2d ve
 
 void ParticleSystem::createConstantRain(lumo::Point2d at)
 {
-    preset = "constant";
+    preset = Constant;
     maxAngle = 0;
     createParticleRain(at, -1, 75, lumo::Point2d(32, 24), lumo::Color(1, 0.75f, 0.5f, 1), lumo::Color(1, 0.875f, 0.75f, 1),
                        1, 1, -0.001f);
@@ -236,7 +225,7 @@ void ParticleSystem::createConstantRain(lumo::Point2d at)
 
 void ParticleSystem::createMovableRain(lumo::Point2d target, lumo::Color low, lumo::Color high)
 {
-    preset = "movable";
+    preset = Movable;
     z = 2;
     endPoint = target;
     alphaDecreaseFactor = 0.3f;
@@ -251,7 +240,7 @@ void ParticleSystem::createMovableRain(lumo::Point2d target, lumo::Color low, lu
 
 void ParticleSystem::createExplosionRain(lumo::Point2d at, float change, float startRadius, int n, int apart)
 {
-    preset = "explosion";
+    preset = Explosion;
     alphaDecreaseFactor = 0.6f;
     z = 2;
     radial = true;
@@ -263,7 +252,7 @@ void ParticleSystem::createExplosionRain(lumo::Point2d at, float change, float s
 
 void ParticleSystem::createMagicRain(lumo::Point2d at)
 {
-    preset = "magic";
+    preset = Magic;
     angleSpeed = 0.5f;
     alphaDecreaseFactor = 0.4f;
     z = 2;
@@ -273,7 +262,7 @@ void ParticleSystem::createMagicRain(lumo::Point2d at)
 
 void ParticleSystem::createDustRain(lumo::Point2d at)
 {
-    preset = "dust";
+    preset = Dust;
     alphaDecreaseFactor = 0.3f;
     maxVelocity = lumo::Point2d(0.0001f, 0.0001f);
     createParticleRain(at, -1, 120, lumo::Point2d(32, 24), lumo::Color(0.25f, 0.75f, 0.25f, 1),
@@ -282,7 +271,7 @@ void ParticleSystem::createDustRain(lumo::Point2d at)
 
 void ParticleSystem::createFollowingRain(Item* item, int type)
 {
-    preset = "following";
+    preset = Following;
     alphaDecreaseFactor = 0.25f;
     z = 2;
     maxVelocity = lumo::Point2d(0.01f, 0.01f);
@@ -301,7 +290,7 @@ void ParticleSystem::createFollowingRain(Item* item, int type)
 
 void ParticleSystem::createHintFullRain()
 {
-    preset = "hintFull";
+    preset = HintFull;
     alphaDecreaseFactor = 0.4f;
     z = 2;
     weight = -0.007f;
@@ -315,7 +304,7 @@ void ParticleSystem::createHintFullRain()
 
 void ParticleSystem::createSuperGlowRain(lumo::Point2d at, int length)
 {
-    preset = "superGlow";
+    preset = SuperGlow;
     alphaDecreaseFactor = 0.5f;
     angleSpeed = 2;
     z = 5;

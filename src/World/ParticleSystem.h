@@ -81,7 +81,12 @@ public:
     // side by |d| / divisor (items' flights use the same construction).
     static lumo::Point2d bendPoint(lumo::Point2d p0, lumo::Point2d p2, float divisor);
 
-    // The preset that set the system up ("" before one did), for the state dump.
+    // The presets' names, one object each, so that a preset is told by its
+    // name's address; the one that set the system up ("" before one did),
+    // for the state dump.
+    static constexpr const char Default[] = "default", Constant[] = "constant", Movable[] = "movable",
+                                Explosion[] = "explosion", Magic[] = "magic", Dust[] = "dust",
+                                Following[] = "following", HintFull[] = "hintFull", SuperGlow[] = "superGlow";
     const char* preset = "";
     Item* attachedToItem = nullptr;
     Image* image = nullptr;
@@ -120,7 +125,7 @@ private:
     float frameMs() const;
     bool usesGlowPicture() const;
 
-    WorldContext* context;
+    WorldContext& context;
     // Reused by draw, so a frame allocates nothing once the rain is full.
     std::vector<lumo::SpriteInstance> batch;
 };

@@ -14,6 +14,7 @@ public:
     // name followed by "Close".
     static std::string closeItemName(const std::string& popupName);
     static constexpr const char* Tag = "popup";
+    static constexpr BindKind Slot = BindKind::Popup;
 
     explicit Popup(WorldContext* context = nullptr);
 
@@ -22,6 +23,7 @@ public:
     void draw(lumo::Point2d relativePosition) override;
     bool update(lumo::Point2d relativePosition) override;
     const char* kindName() const override { return "popup"; }
+    BindKind boundAs() const override { return Slot; }
 
     void open();
     void close();

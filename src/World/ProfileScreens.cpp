@@ -29,7 +29,7 @@ bool shifting(const lumo::Input& input, lumo::Keys::Key key) { return down(input
 
 void runActionsOf(const WorldContext& c, const char* name)
 {
-    if (Item* item = c.world ? c.world->getItem(name) : nullptr) item->executeActionsWithoutConditions();
+    if (Item* item = c.world->getItem(name)) item->executeActionsWithoutConditions();
 }
 
 } // namespace
@@ -58,7 +58,6 @@ bool typeName(std::string& name, const lumo::Input& input, uint32_t now, uint32_
 void opened(Popup& popup)
 {
     UserManager* users = popup.ctx().users;
-    if (!users) return;
     if (popup.name == kPlayersPopup) users->showUsers();
     if (popup.name == kCreatePopup) users->newUsername = "Guest";
 }
@@ -67,11 +66,10 @@ void update(Popup& popup)
 {
     const WorldContext& c = popup.ctx();
     UserManager* users = c.users;
-    if (!users) return;
     if (popup.name == kPlayersPopup) {
-        if (Item* add = c.world ? c.world->getItem("menuNewPlayer") : nullptr)
+        if (Item* add = c.world->getItem("menuNewPlayer"))
             users->getCount() == 5 ? add->hide() : add->show();
-    } else if (popup.name == kCreatePopup && c.input && c.session) {
+    } else if (popup.name == kCreatePopup) {
         if (!typeName(users->newUsername, *c.input, lumo::Timer::GetGameClock(), c.session->lastBackspaceUsed))
             return;
         // The name is checked on Return; what follows is the world's to say.
@@ -85,8 +83,8 @@ void draw(Popup& popup, float alpha)
 {
     const WorldContext& c = popup.ctx();
     UserManager* users = c.users;
-    Font* font = c.defaults ? c.defaults->defaultFont : nullptr;
-    if (!users || !font) return;
+    Font* font = c.defaults->defaultFont;
+    if (!font) return;
     c.setColor(0, 0, 0, alpha);
     if (popup.name == kPlayersPopup) {
         for (int i = 1; i <= 5; ++i)
@@ -102,8 +100,8 @@ void drawMenuName(const Frame& frame)
 {
     const WorldContext& c = frame.ctx();
     const UserManager* users = c.users;
-    Font* font = c.defaults ? c.defaults->defaultFont : nullptr;
-    if (!users || !font || !c.session || c.session->mainMenu != &frame) return;
+    Font* font = c.defaults->defaultFont;
+    if (!font || c.session->mainMenu != &frame) return;
     const User* user = users->getCurrentUser();
     c.setColor(0.78f, 0.71f, 0.44f, 1);
     font->drawText(user ? user->name : "Create user", lumo::Point2d(197, 293), lumo::DrawingAlignment::Center);

@@ -1,10 +1,10 @@
 #include "World/Reaction.h"
 
+#include "Base/Guarded.h"
 #include "Base/Logger.h"
 #include "World/Item.h"
 
 #include <algorithm>
-#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -34,21 +34,21 @@ bool Reaction::isRunning(const Item* item)
 
 bool Reaction::runActions(Item* item, const std::list<std::unique_ptr<Reaction>>& actions, bool checkConditions)
 {
-    try {
-        if (isRunning(item)) {
-            logger.log(Logger::MessageWarning, "Action::runActions() : The actions of item '", item->name,
-                       "' are already running; not entered again.");
-            return false;
-        }
-        RunningMark mark(item);
-        for (const auto& action : actions) {
-            if (!action) continue;
-            // Each action runs at once, so later conditions see its effect.
-            if (!checkConditions || action->conditionsFulfilled()) action->execute();
-        }
-        return true;
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageError, "Action::runActions() : ", e.what());
+    if (isRunning(item)) {
+        logger.log(Logger::MessageWarning, "Action::runActions() : The actions of item '", item->name,
+                   "' are already running; not entered again.");
         return false;
     }
+    RunningMark mark(item);
+    for (const auto& action : actions) {
+        if (!action) continue;
+        // Each action runs at once, so later conditions see its effect; one
+        // that fails costs its own effect only.
+        guarded(Operation(action->kindName(), "execute"), [&] {
+            if (!checkConditions || action->conditionsFulfilled()) action->execute();
+        });
+    }
+    return true;
 }
+
+const char* Reaction::kindName() const { return className ? className : tagName.c_str(); }

@@ -28,12 +28,16 @@ public:
     // again: returns false and logs a warning instead, so a world that makes
     // an item trigger itself cannot recurse without end.
     static bool runActions(Item* item, const std::list<std::unique_ptr<Reaction>>& actions, bool checkConditions);
+    // The kind's class name, for the messages of its failures.
+    const char* kindName() const;
     // Whether the item's reactions are running somewhere up the call chain.
     static bool isRunning(const Item* item);
 
     Item* parentItem = nullptr;
-    // The element tag the reaction was read from.
+    // The element tag the reaction was read from, and its kind's class (from
+    // the kind table; null for one made otherwise).
     std::string tagName;
+    const char* className = nullptr;
 };
 
 #endif

@@ -1,7 +1,7 @@
 #include "World/RotatingItem.h"
 
+#include "Base/Logger.h"
 #include "Base/AttributeReader.h"
-#include "Base/Guarded.h"
 #include "Base/Point2dOperations.h"
 #include "Resources/Image.h"
 #include "World/Frame.h"
@@ -51,24 +51,22 @@ bool RotatingItem::read(TiXmlElement* element)
         return false;
     }
     if (!readItem(element)) return false;
-    guarded("RotatingItem::read() : ", [&] {
-        AttributeReader attributes(element, "RotatingItem::read()");
-        float number = 0.0f;
-        if (attributes.readFloat("angle", number)) angle = destinationAngle = withinLimit(number, name, "angle");
-        if (attributes.readFloat("destinationAngle", number))
-            destinationAngle = withinLimit(number, name, "destinationAngle");
-        if (attributes.readFloat("speedOfRotation", number)) {
-            if (number == 0.0f) {
-                number = kDefaultSpeed;
-            } else if (number < 0.0f) {
-                logger.log(Logger::MessageWarning, "RotatingItem::read() : Item '", name, "': speedOfRotation ",
-                           text(number), " would turn it away from its destination; ", text(kDefaultSpeed),
-                           " is used.");
-                number = kDefaultSpeed;
-            }
-            speedOfRotation = number;
+    AttributeReader attributes(element, "RotatingItem::read()");
+    float number = 0.0f;
+    if (attributes.readFloat("angle", number)) angle = destinationAngle = withinLimit(number, name, "angle");
+    if (attributes.readFloat("destinationAngle", number))
+        destinationAngle = withinLimit(number, name, "destinationAngle");
+    if (attributes.readFloat("speedOfRotation", number)) {
+        if (number == 0.0f) {
+            number = kDefaultSpeed;
+        } else if (number < 0.0f) {
+            logger.log(Logger::MessageWarning, "RotatingItem::read() : Item '", name, "': speedOfRotation ",
+                       text(number), " would turn it away from its destination; ", text(kDefaultSpeed),
+                       " is used.");
+            number = kDefaultSpeed;
         }
-    });
+        speedOfRotation = number;
+    }
     return listRead();
 }
 
@@ -101,27 +99,23 @@ void RotatingItem::stepTurn()
 
 bool RotatingItem::update(lumo::Point2d)
 {
-    return guarded("RotatingItem::update() : ", true, [&] {
-        clicked = false;
-        if (hidden) return true;
-        stepTurn();
-        const WorldContext& c = ctx();
-        if (c.clickTokenFree() && c.leftReleased() && isMouseOver()) {
-            c.takeClickToken();
-            clicked = true;
-        }
-        executeActions();
-        return true;
-    });
+    clicked = false;
+    if (hidden) return true;
+    stepTurn();
+    const WorldContext& c = ctx();
+    if (c.clickTokenFree() && c.leftReleased() && isMouseOver()) {
+        c.takeClickToken();
+        clicked = true;
+    }
+    executeActions();
+    return true;
 }
 
 void RotatingItem::draw(lumo::Point2d relativePosition)
 {
-    guarded("RotatingItem::draw() : ", [&] {
-        if (hidden || !image || image->type != Resource::ResImage) return;
-        float frameScale = parentFrame ? parentFrame->scale : 1.0f;
-        static_cast<Image*>(image)->draw(p_add(position, relativePosition), scale * frameScale, angle);
-    });
+    if (hidden || !image || image->type != Resource::ResImage) return;
+    float frameScale = parentFrame ? parentFrame->scale : 1.0f;
+    static_cast<Image*>(image)->draw(p_add(position, relativePosition), scale * frameScale, angle);
 }
 
 void RotatingItem::loadSpecial(const ItemRecord& record) { destinationAngle = record.angle; }

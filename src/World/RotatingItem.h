@@ -9,6 +9,7 @@
 class RotatingItem : public Item {
 public:
     static constexpr const char* Tag = "rotatingItem";
+    static constexpr int Code = KindRotatingItem;
     // Angles beyond this many degrees either way are brought back by whole
     // turns: far out the steps would vanish in the float's precision.
     static constexpr float AngleLimit = 1.0e6f;

@@ -7,12 +7,11 @@
 #include "Resources/Font.h"
 #include "Resources/Image.h"
 #include "Settings/Config.h"
-#include "World/Inventory.h"
+#include "World/InventoryBar.h"
 #include "World/Item.h"
 
 #include <algorithm>
 #include <cmath>
-#include <stdexcept>
 #include <vector>
 #include <tinyxml.h>
 
@@ -30,36 +29,26 @@ void Scene::markOwnAttributes(AttributeReader& attributes) const
 bool Scene::read(TiXmlElement* element)
 {
     if (!Frame::read(element)) return false;
-    try {
-        AttributeReader attributes(element, "Scene::read()");
-        attributes.readTrue("hasInventory", hasInventory);
-        attributes.readInt("chapter", chapter);
-        attributes.readFloat("musicVolume", musicVolume);
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageError, "Scene::read() : ", e.what());
-    }
+    AttributeReader attributes(element, "Scene::read()");
+    attributes.readTrue("hasInventory", hasInventory);
+    attributes.readInt("chapter", chapter);
+    attributes.readFloat("musicVolume", musicVolume);
     return true;
 }
 
 bool Scene::update(lumo::Point2d relativePosition)
 {
-    try {
-        if (hidden) return true;
-        // Items above the inventory bar are offered the click before the bar
-        // and before everything else in the scene.
-        if (hasInventory) {
-            checkClickAboveInventory(relativePosition);
-            if (Inventory* inventory = ctx().inventory)
-                if (!inventory->update()) return false;
-        }
-        // A standable banner stays at full strength until hideTitle.
-        if (titleVisible && titleStandable && !titleTimer.IsPaused() && remainingTitleTime() <= 1099)
-            titleTimer.Pause();
-        return Frame::update(relativePosition);
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageError, "Scene::update() : ", e.what());
-        return true;
+    if (hidden) return true;
+    // Items above the inventory bar are offered the click before the bar
+    // and before everything else in the scene.
+    if (hasInventory) {
+        checkClickAboveInventory(relativePosition);
+        if (!ctx().inventory->updateBar()) return false;
     }
+    // A standable banner stays at full strength until hideTitle.
+    if (titleVisible && titleStandable && !titleTimer.IsPaused() && remainingTitleTime() <= 1099)
+        titleTimer.Pause();
+    return Frame::update(relativePosition);
 }
 
 long long Scene::remainingTitleTime() const
@@ -80,26 +69,22 @@ float Scene::titleAlpha() const
 
 void Scene::draw(lumo::Point2d relativePosition)
 {
-    try {
-        if (hidden) return;
-        Frame::draw(relativePosition);
-        if (!titleVisible) return;
-        if (titleTimer.IsTimeUp()) {
-            titleVisible = false;
-            return;
-        }
-        const WorldContext& c = ctx();
-        const float alpha = titleAlpha();
-        lumo::Point2d origin(position.X + relativePosition.X, position.Y + relativePosition.Y);
-        const int lines = Font::numberOfLines(title);
-        lumo::Point2d at(origin.X + getWidth() / 2, origin.Y + 17 - (10 * lines - 10));
-        c.setColor(1, 1, 1, alpha);
-        if (c.defaults && c.defaults->titleBackground) c.defaults->titleBackground->draw(lumo::Point2d(0, 0));
-        if (c.defaults && c.defaults->helvetica) c.defaults->helvetica->drawText(title, at, lumo::DrawingAlignment::Center);
-        c.setColor(1, 1, 1, 1);
-    } catch (const std::exception& e) {
-        logger.log(Logger::MessageError, "Scene::draw() : ", e.what());
+    if (hidden) return;
+    Frame::draw(relativePosition);
+    if (!titleVisible) return;
+    if (titleTimer.IsTimeUp()) {
+        titleVisible = false;
+        return;
     }
+    const WorldContext& c = ctx();
+    const float alpha = titleAlpha();
+    lumo::Point2d origin(position.X + relativePosition.X, position.Y + relativePosition.Y);
+    const int lines = Font::numberOfLines(title);
+    lumo::Point2d at(origin.X + getWidth() / 2, origin.Y + 17 - (10 * lines - 10));
+    c.setColor(1, 1, 1, alpha);
+    if (c.defaults->titleBackground) c.defaults->titleBackground->draw(lumo::Point2d(0, 0));
+    if (c.defaults->helvetica) c.defaults->helvetica->drawText(title, at, lumo::DrawingAlignment::Center);
+    c.setColor(1, 1, 1, 1);
 }
 
 void Scene::showTitle(const char* text, bool standable)
@@ -131,7 +116,7 @@ void Scene::stopTitle()
 void Scene::showErrorTitle()
 {
     const WorldContext& c = ctx();
-    const char* message = c.config ? c.config->getErrorMessage() : nullptr;
+    const char* message = c.config->getErrorMessage();
     if (message) showTitle(message, false);
 }
 

@@ -8,9 +8,12 @@
 
 // A full screen the player visits: may show the inventory bar under it,
 // belongs to a chapter and sets the music level.
+class HoScene;
+
 class Scene : public Frame {
 public:
     static constexpr const char* Tag = "scene";
+    static constexpr BindKind Slot = BindKind::Scene;
 
     explicit Scene(WorldContext* context = nullptr);
 
@@ -20,6 +23,10 @@ public:
     bool update(lumo::Point2d relativePosition) override;
     bool read(TiXmlElement* element) override;
     const char* kindName() const override { return "scene"; }
+    BindKind boundAs() const override { return Slot; }
+    // The scene as a hidden-object scene when it is one, else null.
+    virtual HoScene* asHoScene() { return nullptr; }
+    const HoScene* asHoScene() const { return const_cast<Scene*>(this)->asHoScene(); }
 
     // The title banner: shown for the configured time (or, standable, until
     // hideTitle), fading in over its first second and out over its last half.

@@ -1,7 +1,7 @@
 #include "World/SelectableItem.h"
 
+#include "Base/Logger.h"
 #include "Base/AttributeReader.h"
-#include "Base/Guarded.h"
 #include "World/GameControl.h"
 #include "World/Inventory.h"
 #include "World/SavedState.h"
@@ -22,31 +22,27 @@ std::string SelectableItem::bindingOwnerName() const { return "selItem '" + name
 bool SelectableItem::read(TiXmlElement* element)
 {
     if (!readItem(element)) return false;
-    guarded("SelectableItem::read() : ", [&] {
-        if (const char* v = element->Attribute("variable"))
-            if (BindingManager* bindings = ctx().bindings) bindings->addBinding(&variableReference, v, this);
-    });
+    if (const char* v = AttributeReader(element, "SelectableItem::read()", AttributeReader::Quiet).text("variable"))
+        ctx().bindings->addBinding(&variableReference, v, this);
     return listRead();
 }
 
 bool SelectableItem::update(lumo::Point2d relativePosition)
 {
     if (!Item::update(relativePosition)) return false;
-    return guarded("SelectableItem::update() : ", false, [&] {
-        if (!isClicked()) return true;
-        const WorldContext& c = ctx();
-        if (c.inventory) c.inventory->cancelItem();
-        SelectableItem* hooked = c.session ? c.session->mouseHooked : nullptr;
-        if (!hooked) {
-            if (c.game) c.game->hookToMouse(this);
-        } else if (hooked != this) {
-            // (A piece hooked by its own action in this very pass is not
-            // exchanged with itself.)
-            exchangeWith(*hooked);
-            if (c.game) c.game->unhookMouse();
-        }
-        return true;
-    });
+    if (!isClicked()) return true;
+    const WorldContext& c = ctx();
+    c.inventory->cancelItem();
+    SelectableItem* hooked = c.session->mouseHooked;
+    if (!hooked) {
+        c.game->hookToMouse(this);
+    } else if (hooked != this) {
+        // (A piece hooked by its own action in this very pass is not
+        // exchanged with itself.)
+        exchangeWith(*hooked);
+        c.game->unhookMouse();
+    }
+    return true;
 }
 
 void SelectableItem::exchangeWith(SelectableItem& other)

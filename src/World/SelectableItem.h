@@ -12,6 +12,7 @@ class Variable;
 class SelectableItem : public Item, public BindingOwner {
 public:
     static constexpr const char* Tag = "selItem";
+    static constexpr int Code = KindSelectableItem;
 
     explicit SelectableItem(WorldContext* context = nullptr);
 

@@ -95,6 +95,9 @@ public:
     bool loadingFadeStarted = false;
     uint32_t lastTimeLoadingUpdated = 0;
     bool clickToContinueNeeded = false;
+    // The loading screen's opacity: 1 while a chapter loads, falling to 0 as
+    // it fades out after start-up.
+    float loadFinished = 1.0f;
     float continueT = 0.0f;
 
     // Window and display.

@@ -1,7 +1,6 @@
 #include "World/User.h"
 
 #include "Base/AttributeReader.h"
-#include "Base/Guarded.h"
 #include "Base/Logger.h"
 #include "World/BindingManager.h"
 #include "World/Reaction.h"
@@ -15,54 +14,48 @@ User::~User() { actionQueue.clear(); }
 
 bool User::read(TiXmlElement* element)
 {
-    return guarded("User::read() : ", false, [&] {
-        if (!element) {
-            logger.log(Logger::MessageError, "User::read() : Invalid XML element!");
-            return false;
-        }
-        AttributeReader attributes(element, "User::read()");
-        if (!attributes.readString("name", name)) {
-            logger.log(Logger::MessageWarning, "User::read() : Attribute 'name' not found! Skipping user.");
-            return false;
-        }
-        logger.log(Logger::MessageInfo, "User::read() : Reading user: '" + name + "'.");
-        if (!attributes.readInt("id", ID)) return false;
-        if (!attributes.readInt("difficulty", difficulty)) return false;
-        attributes.reportUnknown();
+    if (!element) {
+        logger.log(Logger::MessageError, "User::read() : Invalid XML element!");
+        return false;
+    }
+    AttributeReader attributes(element, "User::read()");
+    if (!attributes.readString("name", name)) {
+        logger.log(Logger::MessageWarning, "User::read() : Attribute 'name' not found! Skipping user.");
+        return false;
+    }
+    logger.log(Logger::MessageInfo, "User::read() : Reading user: '" + name + "'.");
+    if (!attributes.readInt("id", ID)) return false;
+    if (!attributes.readInt("difficulty", difficulty)) return false;
+    attributes.reportUnknown();
 
-        WorldContext* c = context ? context : &WorldContext::none();
-        int read = 0;
-        for (TiXmlElement* child = element->FirstChildElement(); child; child = child->NextSiblingElement()) {
-            if (++read > kMaxActions) {
-                logger.log(Logger::MessageWarning, "User::read() : User '", name, "' keeps more than ", kMaxActions,
-                           " actions; the rest are dropped.");
-                break;
-            }
-            std::unique_ptr<Reaction> action = c->readAction ? c->readAction(child, *c) : nullptr;
-            if (action) addAction(std::move(action));
+    WorldContext* c = context ? context : &WorldContext::none();
+    int read = 0;
+    for (TiXmlElement* child = element->FirstChildElement(); child; child = child->NextSiblingElement()) {
+        if (++read > kMaxActions) {
+            logger.log(Logger::MessageWarning, "User::read() : User '", name, "' keeps more than ", kMaxActions,
+                       " actions; the rest are dropped.");
+            break;
         }
-        if (c->bindings) {
-            c->bindings->bindAll();
-            c->bindings->dump();
-        }
-        return true;
-    });
+        std::unique_ptr<Reaction> action = c->readAction(child, *c);
+        if (action) addAction(std::move(action));
+    }
+    c->bindings->bindAll();
+    c->bindings->dump();
+    return true;
 }
 
 bool User::write(TiXmlElement* element)
 {
-    return guarded("User::write() : ", false, [&] {
-        if (!element) return false;
-        logger.log(Logger::MessageInfo, "User::write() : Writing user: " + name);
-        element->SetAttribute("name", name);
-        element->SetAttribute("id", ID);
-        element->SetAttribute("difficulty", difficulty);
-        for (const auto& action : actionQueue) {
-            TiXmlElement child(action->tagName);
-            if (action->write(&child)) element->InsertEndChild(child);
-        }
-        return true;
-    });
+    if (!element) return false;
+    logger.log(Logger::MessageInfo, "User::write() : Writing user: " + name);
+    element->SetAttribute("name", name);
+    element->SetAttribute("id", ID);
+    element->SetAttribute("difficulty", difficulty);
+    for (const auto& action : actionQueue) {
+        TiXmlElement child(action->tagName);
+        if (action->write(&child)) element->InsertEndChild(child);
+    }
+    return true;
 }
 
 bool User::addAction(std::unique_ptr<Reaction> action)

@@ -1,5 +1,7 @@
 #include "World/UserManager.h"
 
+#include "Base/AttributeReader.h"
+
 #include "Base/Guarded.h"
 #include "Base/KeptAside.h"
 #include "Base/Logger.h"
@@ -23,6 +25,17 @@ UserManager::UserManager(WorldContext* context, const std::string& saveFolder, c
     : context(context), saveFolder(saveFolder), usersPath(usersFile)
 {
     init();
+}
+
+UserManager& UserManager::none()
+{
+    // Never destroyed: it holds nothing, and has nothing to say at the end.
+    static UserManager* store = [] {
+        auto* m = new UserManager(nullptr);
+        m->keepsProfiles = false;
+        return m;
+    }();
+    return *store;
 }
 
 UserManager::~UserManager()
@@ -58,20 +71,19 @@ int UserManager::freeId() const
 
 bool UserManager::addUser(const char* name)
 {
-    return guarded("UserManager::addUser() : ", false, [&] {
-        if (!name) {
-            logger.log(Logger::MessageError, "UserManager::addUser() : Invalid user name!");
-            return false;
-        }
-        auto user = std::make_unique<User>(context);
-        user->name = name;
-        user->ID = freeId();
-        return addUser(std::move(user));
-    });
+    if (!name) {
+        logger.log(Logger::MessageError, "UserManager::addUser() : Invalid user name!");
+        return false;
+    }
+    auto user = std::make_unique<User>(context);
+    user->name = name;
+    user->ID = freeId();
+    return addUser(std::move(user));
 }
 
 bool UserManager::addUser(std::unique_ptr<User> user)
 {
+    if (!keepsProfiles) return false;
     if (!user) {
         logger.log(Logger::MessageError, "UserManager::addUser() : Invalid user!");
         return false;
@@ -110,18 +122,16 @@ int UserManager::getCurrentUserNumber() const
 
 bool UserManager::removeUser(const char* name)
 {
-    return guarded("UserManager::removeUser() : ", false, [&] {
-        for (auto it = users.begin(); it != users.end(); ++it) {
-            if (!name || (*it)->name != name) continue;
-            if (it->get() == currentUser) currentUser = nullptr;
-            users.erase(it);
-            --count;
-            logger.log(Logger::MessageInfo, "UserManager::removeUser() : User '", name, "' removed.");
-            return true;
-        }
-        logger.log(Logger::MessageError, "UserManager::removeUser() : User '", name ? name : "", "' doesn't exist.");
-        return false;
-    });
+    for (auto it = users.begin(); it != users.end(); ++it) {
+        if (!name || (*it)->name != name) continue;
+        if (it->get() == currentUser) currentUser = nullptr;
+        users.erase(it);
+        --count;
+        logger.log(Logger::MessageInfo, "UserManager::removeUser() : User '", name, "' removed.");
+        return true;
+    }
+    logger.log(Logger::MessageError, "UserManager::removeUser() : User '", name ? name : "", "' doesn't exist.");
+    return false;
 }
 
 bool UserManager::removeUser(int position)
@@ -141,6 +151,7 @@ bool UserManager::removeUser(int position)
 
 void UserManager::setCurrentUser(User* user)
 {
+    if (!keepsProfiles) return;
     if (!user) {
         logger.log(Logger::MessageError, "UserManager::setCurrentUser() : Invalid user!");
         return;
@@ -151,41 +162,39 @@ void UserManager::setCurrentUser(User* user)
 
 bool UserManager::read(TiXmlElement* element)
 {
-    return guarded("UserManager::read() : ", false, [&] {
-        logger.log(Logger::MessageInfo, "UserManager::read() : Reading users.");
-        if (!element) {
-            logger.log(Logger::MessageError, "UserManager::read() : Invalid XML element");
-            return false;
+    logger.log(Logger::MessageInfo, "UserManager::read() : Reading users.");
+    if (!element) {
+        logger.log(Logger::MessageError, "UserManager::read() : Invalid XML element");
+        return false;
+    }
+    std::set<int> ids;
+    for (TiXmlElement* child = element->FirstChildElement("user"); child;
+         child = child->NextSiblingElement("user")) {
+        if (count >= kMaxUsers) {
+            logger.log(Logger::MessageWarning, "UserManager::read() : More than ", kMaxUsers,
+                       " users; the rest are dropped.");
+            break;
         }
-        std::set<int> ids;
-        for (TiXmlElement* child = element->FirstChildElement("user"); child;
-             child = child->NextSiblingElement("user")) {
-            if (count >= kMaxUsers) {
-                logger.log(Logger::MessageWarning, "UserManager::read() : More than ", kMaxUsers,
-                           " users; the rest are dropped.");
-                break;
-            }
-            auto user = std::make_unique<User>(context);
-            if (!user->read(child)) continue;
-            // Two profiles of one number would write over each other's saved game.
-            if (ids.count(user->ID)) {
-                const int fresh = freeId();
-                logger.log(Logger::MessageWarning, "UserManager::read() : User '", user->name, "' has the number ",
-                           user->ID, " of an earlier user; it gets ", fresh, " (saved game ", fresh, ".s).");
-                user->ID = fresh;
-            } else if (user->ID < 1) {
-                logger.log(Logger::MessageWarning, "UserManager::read() : User '", user->name, "' has the number ",
-                           user->ID, ", not a positive one.");
-            }
-            ids.insert(user->ID);
-            addUser(std::move(user));
+        auto user = std::make_unique<User>(context);
+        if (!user->read(child)) continue;
+        // Two profiles of one number would write over each other's saved game.
+        if (ids.count(user->ID)) {
+            const int fresh = freeId();
+            logger.log(Logger::MessageWarning, "UserManager::read() : User '", user->name, "' has the number ",
+                       user->ID, " of an earlier user; it gets ", fresh, " (saved game ", fresh, ".s).");
+            user->ID = fresh;
+        } else if (user->ID < 1) {
+            logger.log(Logger::MessageWarning, "UserManager::read() : User '", user->name, "' has the number ",
+                       user->ID, ", not a positive one.");
         }
-        if (const char* last = element->Attribute("lastActive"))
-            setCurrentUser(getUser(last));
-        else if (count > 0)
-            currentUser = users.front().get();
-        return true;
-    });
+        ids.insert(user->ID);
+        addUser(std::move(user));
+    }
+    if (const char* last = AttributeReader(element, "UserManager::read()", AttributeReader::Quiet).text("lastActive"))
+        setCurrentUser(getUser(last));
+    else if (count > 0)
+        currentUser = users.front().get();
+    return true;
 }
 
 void UserManager::keepDamagedFile(const std::string& fileName)
@@ -204,7 +213,7 @@ void UserManager::keepDamagedFile(const std::string& fileName)
 
 bool UserManager::loadXML(const char* fileName)
 {
-    return guarded("UserManager::loadXML() : ", false, [&] {
+    return guarded("UserManager::loadXML", false, [&] {
         if (!fileName) return false;
         logger.log(Logger::MessageInfo, "UserManager::loadXML : Loading ", fileName);
         TiXmlDocument document;
@@ -231,24 +240,22 @@ bool UserManager::loadXML(const char* fileName)
 
 bool UserManager::write(TiXmlElement* element) const
 {
-    return guarded("UserManager::write() : ", false, [&] {
-        if (!element) {
-            logger.log(Logger::MessageError, "UserManager::write() : Invalid XML element");
-            return false;
-        }
-        if (currentUser) element->SetAttribute("lastActive", currentUser->name);
-        for (const auto& u : users) {
-            TiXmlElement child("user");
-            if (!u->write(&child)) return false;
-            element->InsertEndChild(child);
-        }
-        return true;
-    });
+    if (!element) {
+        logger.log(Logger::MessageError, "UserManager::write() : Invalid XML element");
+        return false;
+    }
+    if (currentUser) element->SetAttribute("lastActive", currentUser->name);
+    for (const auto& u : users) {
+        TiXmlElement child("user");
+        if (!u->write(&child)) return false;
+        element->InsertEndChild(child);
+    }
+    return true;
 }
 
 bool UserManager::saveXML(const char* fileName)
 {
-    return guarded("UserManager::saveXML() : ", false, [&] {
+    return guarded("UserManager::saveXML", false, [&] {
         if (!fileName) return false;
         logger.log(Logger::MessageInfo, "UserManager::saveXML : Saving ", fileName);
         TiXmlDocument document;
@@ -270,31 +277,28 @@ bool UserManager::saveXML(const char* fileName)
 
 void UserManager::showUsers()
 {
-    guarded("UserManager::showUsers() : ", [&] {
-        const WorldContext& c = context ? *context : WorldContext::none();
-        World* world = c.world;
-        if (!world) return;
-        for (int i = 1; i <= 5; ++i) {
-            Item* slot = world->getItem(("menuPlayer" + std::to_string(i)).c_str());
-            if (!slot) continue;
-            if (count >= i)
-                slot->show();
-            else
-                slot->hide();
-        }
-        const int n = getCurrentUserNumber();
-        if (Item* marker = world->getItem("menuPlayerSel")) marker->position = lumo::Point2d(94, 60.0f * n + 95);
-        if (Variable* selected = world->getVariable("menuPlayerSelected")) selected->value = n;
-        Scene* menu = c.session ? c.session->mainMenu : nullptr;
-        if (!menu) return;
-        auto own = [menu](const char* name) -> Item* {
-            for (Item* item : menu->items)
-                if (item->name == name) return item;
-            return nullptr;
-        };
-        Item* welcome = own("menuWelcomeClickable");
-        Item* notYou = own("menuNotYou");
-        if (welcome) count == 0 ? welcome->show() : welcome->hide();
-        if (notYou) count == 0 ? notYou->hide() : notYou->show();
-    });
+    const WorldContext& c = context ? *context : WorldContext::none();
+    World* world = c.world;
+    for (int i = 1; i <= 5; ++i) {
+        Item* slot = world->getItem(("menuPlayer" + std::to_string(i)).c_str());
+        if (!slot) continue;
+        if (count >= i)
+            slot->show();
+        else
+            slot->hide();
+    }
+    const int n = getCurrentUserNumber();
+    if (Item* marker = world->getItem("menuPlayerSel")) marker->position = lumo::Point2d(94, 60.0f * n + 95);
+    if (Variable* selected = world->getVariable("menuPlayerSelected")) selected->value = n;
+    Scene* menu = c.session->mainMenu;
+    if (!menu) return;
+    auto own = [menu](const char* name) -> Item* {
+        for (Item* item : menu->items)
+            if (item->name == name) return item;
+        return nullptr;
+    };
+    Item* welcome = own("menuWelcomeClickable");
+    Item* notYou = own("menuNotYou");
+    if (welcome) count == 0 ? welcome->show() : welcome->hide();
+    if (notYou) count == 0 ? notYou->hide() : notYou->show();
 }

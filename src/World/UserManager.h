@@ -22,6 +22,9 @@ public:
     explicit UserManager(WorldContext* context = nullptr, const std::string& saveFolder = std::string(),
                          const std::string& usersFile = std::string());
     ~UserManager() override;
+    // The store of a world without a game: it keeps no profile (adds and
+    // choices are refused) and writes nothing.
+    static UserManager& none();
     UserManager(const UserManager&) = delete;
     UserManager& operator=(const UserManager&) = delete;
 
@@ -58,7 +61,7 @@ public:
     // The users file this registry reads and writes.
     const std::string& usersFile() const { return usersPath; }
     // Writes the list to the users file; false (logged) when it cannot.
-    bool save() { return saveXML(usersPath.c_str()); }
+    bool save() { return keepsProfiles && saveXML(usersPath.c_str()); }
 
     // More profiles than this in a users file are dropped with a warning.
     static constexpr int kMaxUsers = 1000;
@@ -80,6 +83,7 @@ private:
     int freeId() const;
 
     WorldContext* context;
+    bool keepsProfiles = true;
     std::string saveFolder;
     std::string usersPath;
 };

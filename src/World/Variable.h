@@ -9,6 +9,8 @@ public:
     Variable() = default;
     Variable(const std::string& variableName, int initialValue);
 
+    BindKind boundAs() const override { return BindKind::Variable; }
+
     int value = 0;
 };
 

@@ -1,6 +1,6 @@
 #include "World/World.h"
 
-#include "Base/Guarded.h"
+#include "Base/Logger.h"
 #include "Base/OwnedList.h"
 #include "World/Frame.h"
 #include "World/Item.h"
@@ -34,43 +34,37 @@ std::unique_ptr<Frame> World::takeFrame(Frame* frame) { return takeOwned(frames,
 
 Variable* World::getVariable(const char* variableName)
 {
-    return guarded("Game::getVariable() : ", static_cast<Variable*>(nullptr), [&]() -> Variable* {
-        if (!variableName) return nullptr;
-        if (variableIndexSize != variables.size()) {
-            variableIndex.clear();
-            for (const auto& v : variables) variableIndex.emplace(v->name, v.get());
-            variableIndexSize = variables.size();
-        }
-        auto found = variableIndex.find(variableName);
-        return found == variableIndex.end() ? nullptr : found->second;
-    });
+    if (!variableName) return nullptr;
+    if (variableIndexSize != variables.size()) {
+        variableIndex.clear();
+        for (const auto& v : variables) variableIndex.emplace(v->name, v.get());
+        variableIndexSize = variables.size();
+    }
+    auto found = variableIndex.find(variableName);
+    return found == variableIndex.end() ? nullptr : found->second;
 }
 
 Frame* World::getFrame(const char* frameName) const
 {
-    return guarded("Game::getFrame() : ", static_cast<Frame*>(nullptr), [&]() -> Frame* {
-        if (!frameName) return nullptr;
-        for (const auto& frame : frames) {
-            if (frame->name == frameName) return frame.get();
-            if (Frame* child = frame->getFrame(frameName)) return child;
-        }
-        std::string n = frameName;
-        if (n == "DEL") return consumedItems.get();
-        if (n == "MOTHER") return motherFrame.get();
-        return nullptr;
-    });
+    if (!frameName) return nullptr;
+    for (const auto& frame : frames) {
+        if (frame->name == frameName) return frame.get();
+        if (Frame* child = frame->getFrame(frameName)) return child;
+    }
+    std::string n = frameName;
+    if (n == "DEL") return consumedItems.get();
+    if (n == "MOTHER") return motherFrame.get();
+    return nullptr;
 }
 
 Item* World::getItem(const char* itemName) const
 {
-    return guarded("Game::getItem() : ", static_cast<Item*>(nullptr), [&]() -> Item* {
-        if (!itemName) return nullptr;
-        if (consumedItems)
-            if (Item* item = consumedItems->getItem(itemName)) return item;
-        for (const auto& frame : frames)
-            if (Item* item = frame->getItem(itemName)) return item;
-        return nullptr;
-    });
+    if (!itemName) return nullptr;
+    if (consumedItems)
+        if (Item* item = consumedItems->getItem(itemName)) return item;
+    for (const auto& frame : frames)
+        if (Item* item = frame->getItem(itemName)) return item;
+    return nullptr;
 }
 
 void World::createParkingFrames()
@@ -83,15 +77,13 @@ void World::createParkingFrames()
 
 void World::clear()
 {
-    guarded("Game::dump() : ", [&] {
-        logger.log(Logger::MessageInfo, "Game::dump() : Deleting frames...");
-        frames.clear();
-        consumedItems.reset();
-        motherFrame.reset();
-        allItems.clear();
-        logger.log(Logger::MessageInfo, "Game::dump() : Deleting variables...");
-        variables.clear();
-        variableIndex.clear();
-        variableIndexSize = 0;
-    });
+    logger.log(Logger::MessageInfo, "Game::dump() : Deleting frames...");
+    frames.clear();
+    consumedItems.reset();
+    motherFrame.reset();
+    allItems.clear();
+    logger.log(Logger::MessageInfo, "Game::dump() : Deleting variables...");
+    variables.clear();
+    variableIndex.clear();
+    variableIndexSize = 0;
 }

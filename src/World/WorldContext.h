@@ -1,6 +1,7 @@
 #ifndef GLOAMERY_WORLDCONTEXT_H
 #define GLOAMERY_WORLDCONTEXT_H
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -9,8 +10,7 @@ class Config;
 class DefaultResources;
 class GameControl;
 class Image;
-class Inventory;
-class Options;
+class InventoryBar;
 class Progress;
 class Reaction;
 class Resource;
@@ -26,32 +26,43 @@ class Input;
 }
 
 // Everything a world object, action or condition reaches beyond itself,
-// handed to it when it is made: the game fills one and keeps it alive while
-// the world lives. Every part may be absent (a test's world, a parking
-// frame); the questions below then give the neutral answer.
+// handed to it when it is made. Every part is always there: the game points
+// them at its own once it has made them all, and a context made on its own
+// (a test's world, the parking frames of a bare game) starts with null
+// objects of its own that give the neutral answers: no game to ask, a bar
+// that holds nothing, no resources, the settings' defaults without titles or
+// waits, no input, a session whose click token is never free. A test points
+// a part at a real one to see it work.
 class WorldContext {
 public:
-    World* world = nullptr;
-    Session* session = nullptr;
-    Progress* progress = nullptr;
-    const Config* config = nullptr;
-    ResourceManager* resources = nullptr;
-    DefaultResources* defaults = nullptr;
-    BindingManager* bindings = nullptr;
-    Options* options = nullptr;
-    // The game above the world; absent in a world built on its own.
-    GameControl* game = nullptr;
-    // The inventory bar; absent in a world built on its own.
-    Inventory* inventory = nullptr;
-    // The player profiles; absent in a world built on its own.
-    UserManager* users = nullptr;
-    lumo::Graphics* video = nullptr;
-    lumo::Input* input = nullptr;
-    // Makes the action an element of an item describes; without it items
-    // read no actions.
+    WorldContext();
+    ~WorldContext();
+    WorldContext(const WorldContext&) = delete;
+    WorldContext& operator=(const WorldContext&) = delete;
+
+    World* world;
+    Session* session;
+    Progress* progress;
+    const Config* config;
+    ResourceManager* resources;
+    DefaultResources* defaults;
+    BindingManager* bindings;
+    // The game above the world.
+    GameControl* game;
+    // The bar under the scenes.
+    InventoryBar* inventory;
+    // The player profiles.
+    UserManager* users;
+    lumo::Graphics* video;
+    lumo::Input* input;
+    // Makes the action an element of an item describes (null: none).
     std::function<std::unique_ptr<Reaction>(TiXmlElement*, WorldContext&)> readAction;
 
-    // A context with nothing in it.
+    // Every part back at this context's null objects (the game's parts are
+    // about to go).
+    void detach();
+
+    // A context of null objects only, for objects made without one.
     static WorldContext& none();
 
     // The mouse of this pass: nothing pressed at (0, 0) without input.
@@ -64,18 +75,18 @@ public:
     double animScale() const;
     uint32_t frameLength() const;
 
-    // The click token of this pass; without a session it is never free.
+    // The click token of this pass.
     bool clickTokenFree() const;
     void takeClickToken() const;
 
     // The drawing colour of every later draw.
     void setColor(float r, float g, float b, float a) const;
 
-    // Registry look-ups by name; null without a registry.
+    // Registry look-ups by name, or null.
     Resource* findResource(const char* name) const;
     Image* findImage(const char* name) const;
 
-    // Configuration values world objects start from (defaults without one).
+    // Configuration values world objects start from.
     float itemFadeSpeed() const;
     float itemMoveSpeed() const;
     float popupFadeSpeed() const;
@@ -83,6 +94,10 @@ public:
     // The active scene, or null.
     Scene* activeScene() const;
     int titleTime() const;
+
+private:
+    struct NullParts;
+    std::unique_ptr<NullParts> own;
 };
 
 #endif

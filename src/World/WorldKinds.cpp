@@ -19,27 +19,37 @@ namespace {
 using FrameKind = KindEntry<Frame, WorldContext*>;
 using ItemKind = KindEntry<Item, WorldContext*>;
 
+// A frame is bound as what its class says it is.
+template <class Kind> constexpr FrameKind frameRow(const char* className)
+{
+    return kindEntry<Frame, Kind, WorldContext*>(className, 0, Kind::Slot);
+}
+
+#define FRAME_ROW(Kind) frameRow<Kind>(#Kind)
 const FrameKind frameKinds[] = {
-    kindEntry<Frame, Frame, WorldContext*>(),
-    kindEntry<Frame, Scene, WorldContext*>(),
-    kindEntry<Frame, Popup, WorldContext*>(),
-    kindEntry<Frame, HoScene, WorldContext*>(),
+    FRAME_ROW(Frame),
+    FRAME_ROW(Scene),
+    FRAME_ROW(Popup),
+    FRAME_ROW(HoScene),
 };
+#undef FRAME_ROW
 
 // Kinds with a null factory are reported and skipped where they appear. An
 // `hoitem` is read only by a hidden-object scene, among its own children.
 const ItemKind itemKinds[] = {
-    kindEntry<Item, Item, WorldContext*>(Item::KindItem),
-    kindEntry<Item, SelectableItem, WorldContext*>(Item::KindSelectableItem),
-    kindEntry<Item, MovableItem, WorldContext*>(Item::KindMovableItem),
-    kindEntry<Item, DisplayItem, WorldContext*>(Item::KindDisplayItem),
-    kindEntry<Item, RotatingItem, WorldContext*>(Item::KindRotatingItem),
-    kindEntry<Item, ConnectableItem, WorldContext*>(Item::KindConnectableItem),
-    kindEntry<Item, ClockItem, WorldContext*>(Item::KindClockItem),
-    kindEntry<Item, LabyrinthItem, WorldContext*>(Item::KindLabyrinthItem),
+    kindEntry<Item, Item, WorldContext*>("Item", Item::KindItem, BindKind::Item),
+    kindEntry<Item, SelectableItem, WorldContext*>("SelectableItem", Item::KindSelectableItem,
+                                                   BindKind::SelectableItem),
+    kindEntry<Item, MovableItem, WorldContext*>("MovableItem", Item::KindMovableItem, BindKind::Item),
+    kindEntry<Item, DisplayItem, WorldContext*>("DisplayItem", Item::KindDisplayItem, BindKind::Item),
+    kindEntry<Item, RotatingItem, WorldContext*>("RotatingItem", Item::KindRotatingItem, BindKind::RotatingItem),
+    kindEntry<Item, ConnectableItem, WorldContext*>("ConnectableItem", Item::KindConnectableItem,
+                                                    BindKind::ConnectableItem),
+    kindEntry<Item, ClockItem, WorldContext*>("ClockItem", Item::KindClockItem, BindKind::Item),
+    kindEntry<Item, LabyrinthItem, WorldContext*>("LabyrinthItem", Item::KindLabyrinthItem, BindKind::LabyrinthItem),
 };
 
-const ItemKind hoItemKind = kindEntry<Item, HoItem, WorldContext*>(Item::KindHoItem);
+const ItemKind hoItemKind = kindEntry<Item, HoItem, WorldContext*>("HoItem", Item::KindHoItem, BindKind::Item);
 
 } // namespace
 
@@ -54,6 +64,12 @@ std::vector<std::string> frameTags() { return kindTags(frameKinds); }
 std::vector<std::string> itemTags() { return kindTags(itemKinds); }
 
 const char* hoItemTag() { return hoItemKind.tag; }
+
+BindKind itemSlot(int code)
+{
+    const ItemKind* kind = findKindByCode(itemKinds, code);
+    return kind ? kind->slot : BindKind::Item;
+}
 
 std::unique_ptr<Frame> createFrame(const std::string& tag, WorldContext* context)
 {

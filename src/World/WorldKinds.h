@@ -1,6 +1,8 @@
 #ifndef GLOAMERY_WORLDKINDS_H
 #define GLOAMERY_WORLDKINDS_H
 
+#include "Base/BindKind.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +22,8 @@ bool isItemTag(const std::string& tag);
 std::vector<std::string> frameTags();
 std::vector<std::string> itemTags();
 const char* hoItemTag();
+// What an item of the kind code is bound as (an item of a code no tag makes: an item).
+BindKind itemSlot(int code);
 // A new frame or item of the kind the tag names, made for `context`; null for
 // another tag or a kind that is not available in this version.
 std::unique_ptr<Frame> createFrame(const std::string& tag, WorldContext* context);

@@ -368,3 +368,22 @@ TEST_F(RegistryTest, AnimationFramesWithoutAPictureAreLoggedAndLeftOut)
         EXPECT_EQ(drawnBox().empty(), c.width == 0.0f);
     }
 }
+
+// One row a resource kind: the element, and the type code its class carries.
+TEST(ResourceKinds, EachElementMakesTheKindOfItsRow)
+{
+    const std::vector<std::string> expected = {"image", "sound", "animation", "font", "music", "flash"};
+    EXPECT_EQ(ResourceManager::kinds(), expected);
+    EXPECT_EQ(ResourceManager::kindOf("image")->type, Image::Type);
+    EXPECT_EQ(ResourceManager::kindOf("sound")->type, SoundEffect::Type);
+    EXPECT_EQ(ResourceManager::kindOf("animation")->type, Animation::Type);
+    EXPECT_EQ(ResourceManager::kindOf("font")->type, Font::Type);
+    EXPECT_EQ(ResourceManager::kindOf("music")->type, Music::Type);
+    EXPECT_EQ(ResourceManager::kindOf("flash")->type, Flash::Type);
+    EXPECT_EQ(ResourceManager::kindOf("picture"), nullptr);
+    Image image;
+    Flash movie;
+    EXPECT_EQ(resourceAs<Image>(&image), &image);
+    EXPECT_EQ(resourceAs<Flash>(&image), nullptr);
+    EXPECT_EQ(resourceAs<Flash>(&movie), &movie);
+}

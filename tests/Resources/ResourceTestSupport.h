@@ -2,7 +2,7 @@
 #define TESTS_RESOURCES_RESOURCETESTSUPPORT_H
 
 #include "Game/Game.h"
-#include "LumoDraw/DrawTestSupport.h"
+#include "Lumo/DrawTestSupport.h"
 #include "Base/Logger.h"
 #include "Lumo/Engine.h"
 #include "Lumo/Sound.h"

@@ -5,7 +5,9 @@
 #include "World/BindingManager.h"
 #include "World/Frame.h"
 #include "World/HoItem.h"
+#include "World/InventoryBar.h"
 #include "World/Item.h"
+#include "World/Reaction.h"
 #include "World/Session.h"
 #include "World/World.h"
 #include "World/WorldContext.h"
@@ -200,4 +202,68 @@ TEST(FrameReading, ItemsAreOrderedByDepthThenReadingOrder)
         lastZ = item->z;
         lastIndex = index;
     }
+}
+
+// A context made on its own has every part, each giving the neutral answer:
+// nothing binds, nothing lands in a bar, no game is asked, the defaults hold.
+TEST(WorldContextTest, AContextOnItsOwnHasEveryPartAndTheyAnswerNeutrally)
+{
+    WorldContext context;
+    for (const void* part : {static_cast<const void*>(context.world), static_cast<const void*>(context.session),
+                             static_cast<const void*>(context.progress), static_cast<const void*>(context.config),
+                             static_cast<const void*>(context.resources), static_cast<const void*>(context.defaults),
+                             static_cast<const void*>(context.bindings), static_cast<const void*>(context.game),
+                             static_cast<const void*>(context.inventory), static_cast<const void*>(context.video),
+                             static_cast<const void*>(context.input)})
+        EXPECT_NE(part, nullptr);
+    EXPECT_FALSE(context.clickTokenFree());
+    EXPECT_EQ(context.titleTime(), 0);
+    EXPECT_FLOAT_EQ(context.itemFadeSpeed(), 0.05f);
+    EXPECT_EQ(context.findImage("anything"), nullptr);
+    EXPECT_EQ(context.readAction(nullptr, context), nullptr);
+
+    Item* slot = nullptr;
+    EXPECT_FALSE(context.bindings->addBinding(&slot, "door", BindKind::Item, nullptr));
+    EXPECT_TRUE(context.bindings->getBindings().empty());
+
+    // A collected item stays in its frame and flies to where the bar would be.
+    std::unique_ptr<Frame> scene = readFrame(
+        "<scene name='room'><item name='key' x='100' y='100' width='10' height='10'/></scene>", context);
+    ASSERT_NE(scene, nullptr);
+    Item* key = scene->getItem("key");
+    ASSERT_NE(key, nullptr);
+    key->collect();
+    EXPECT_EQ(key->parentFrame, scene.get());
+    EXPECT_FALSE(key->inInventory);
+    EXPECT_FLOAT_EQ(key->movingTo.X, 175.0f);
+    EXPECT_FLOAT_EQ(key->movingTo.Y, 694.0f);
+    EXPECT_EQ(context.inventory->itemsInFlight(), 0);
+    EXPECT_FALSE(context.inventory->holds(*key));
+
+    // Two contexts keep their own sessions: one world's writes stay in it.
+    WorldContext other;
+    context.session->hoItemIsGoingDown = true;
+    EXPECT_FALSE(other.session->hoItemIsGoingDown);
+}
+
+// A name bound to a frame or an item stands for what its kind's row says.
+TEST(WorldKinds, EachKindIsBoundAsItsRowSays)
+{
+    const struct {
+        const char* tag;
+        BindKind as;
+    } frames[] = {{"frame", BindKind::Frame}, {"scene", BindKind::Scene}, {"popup", BindKind::Popup},
+                  {"hoscene", BindKind::Scene}};
+    for (const auto& f : frames) {
+        std::unique_ptr<Frame> frame = WorldKinds::createFrame(f.tag, nullptr);
+        ASSERT_NE(frame, nullptr) << f.tag;
+        EXPECT_EQ(frame->boundAs(), f.as) << f.tag;
+        EXPECT_EQ(frame->asScene() != nullptr, f.as == BindKind::Scene) << f.tag;
+        EXPECT_EQ(frame->asPopup() != nullptr, f.as == BindKind::Popup) << f.tag;
+    }
+    EXPECT_EQ(WorldKinds::itemSlot(Item::KindItem), BindKind::Item);
+    EXPECT_EQ(WorldKinds::itemSlot(Item::KindSelectableItem), BindKind::SelectableItem);
+    EXPECT_EQ(WorldKinds::itemSlot(Item::KindRotatingItem), BindKind::RotatingItem);
+    EXPECT_EQ(WorldKinds::itemSlot(Item::KindHoItem), BindKind::Item);
+    EXPECT_EQ(WorldKinds::createItem("hoitem", nullptr)->boundAs(), BindKind::Item);
 }

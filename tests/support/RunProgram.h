@@ -3,7 +3,10 @@
 
 #include "support/TempDir.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <sys/wait.h>
 
@@ -13,6 +16,33 @@ struct RunResult {
     std::string out;
     std::string err;
 };
+
+// With GLOAMERY_RECORD_DIR set (scripts/record-outputs does), each run's
+// files are copied there, one folder per run named after the test, so that
+// two builds' outputs can be compared file for file.
+inline void recordRun(const TempDir& dir)
+{
+    const char* record = std::getenv("GLOAMERY_RECORD_DIR");
+    if (!record || !*record) return;
+    static std::string lastTest;
+    static int count = 0;
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    // A suite's set-up runs before any test: it is named after the filter,
+    // which under ctest names the one test the process runs.
+    std::string test = info ? std::string(info->test_suite_name()) + "." + info->name()
+                            : ::testing::GTEST_FLAG(filter) + ".SetUp";
+    count = test == lastTest ? count + 1 : 1;
+    lastTest = test;
+    for (char& c : test)
+        if (c == '/') c = '_';
+    std::string into = std::string(record) + "/" + test + "-" + std::to_string(count);
+    std::string cmd = "mkdir -p '" + into + "' && cd '" + dir.path +
+                      "' && for f in *.json *.png *.txt; do [ -f \"$f\" ] && cp \"$f\" '" + into +
+                      "/'; done; for f in save/stdout.txt save/stderr.txt; do [ -f \"$f\" ] && cp \"$f\" '" + into +
+                      "/save-'$(basename $f); done; for f in world/SETTINGS/*.log; do [ -f \"$f\" ] && cp \"$f\" '" +
+                      into + "/log-'$(basename $f); done; true";
+    if (std::system(cmd.c_str()) != 0) {}
+}
 
 // `wrapper` (a tool such as valgrind, with its options) runs the program.
 // Traces stay on the captured streams (--verbose) unless `quiet`, where they
@@ -30,6 +60,7 @@ inline RunResult runGame(const TempDir& dir, const std::string& args, const std:
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     r.out = TempDir::readFile(out);
     r.err = TempDir::readFile(err);
+    recordRun(dir);
     return r;
 }
 

@@ -1,5 +1,6 @@
 #include "Lumo/Device/GLDevice.h"
 
+#include "Lumo/Trace.h"
 #include "Lumo/Device/TextureWrap.h"
 
 #include <SDL.h>
@@ -182,7 +183,7 @@ std::unique_ptr<GLDevice> GLDevice::Create(int width, int height, bool forcePowe
         return nullptr;
     int major = 0, minor = 0;
     if (std::sscanf(version, "%d.%d", &major, &minor) != 2 || major * 10 + minor < 14) {
-        std::printf("OpenGL %s is too old for the renderer (1.4 needed)\n", version);
+        lumo::Trace::out("OpenGL %s is too old for the renderer (1.4 needed)\n", version);
         return nullptr;
     }
     const bool npot = !forcePowerOfTwo && (major >= 2 || HasExtension("GL_ARB_texture_non_power_of_two"));

@@ -1,5 +1,6 @@
 #include "Lumo/Device/RenderDeviceFactory.h"
 
+#include "Lumo/Trace.h"
 #include "Lumo/Device/GLDevice.h"
 #include "Lumo/Device/SoftwareDevice.h"
 
@@ -74,14 +75,14 @@ RenderWindow OpenAutoWindow(int width, int height, int bpp, uint32_t flags) {
     if (window.device) {
         const std::string driver = GLDevice::DriverName();
         if (!GLDevice::IsSoftwareRasteriser(driver)) {
-            std::printf("Renderer auto: OpenGL on the hardware driver '%s'\n", driver.c_str());
+            lumo::Trace::out("Renderer auto: OpenGL on the hardware driver '%s'\n", driver.c_str());
             return window;
         }
-        std::printf("Renderer auto: the OpenGL driver '%s' rasterises on the CPU; drawing in software\n",
+        lumo::Trace::out("Renderer auto: the OpenGL driver '%s' rasterises on the CPU; drawing in software\n",
                     driver.c_str());
         window.device.reset();
     } else {
-        std::printf("Renderer auto: OpenGL unavailable (%s), drawing in software\n", SDL_GetError());
+        lumo::Trace::out("Renderer auto: OpenGL unavailable (%s), drawing in software\n", SDL_GetError());
     }
     return OpenSoftwareWindow(width, height, bpp, flags);
 }

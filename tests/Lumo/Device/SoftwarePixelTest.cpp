@@ -2,7 +2,7 @@
 // the texture stage, against values worked out from the fixed-function
 // formulas by hand.
 
-#include "DeviceTestHelpers.h"
+#include "Lumo/Device/DeviceTestHelpers.h"
 
 #include "Lumo/Device/SoftwareDevice.h"
 

@@ -1,7 +1,7 @@
 // The software device as a whole: frames, presenting to an SDL surface,
 // device loss and reset, texture lifetime and updates.
 
-#include "DeviceTestHelpers.h"
+#include "Lumo/Device/DeviceTestHelpers.h"
 
 #include "Lumo/Device/RenderDeviceFactory.h"
 #include "Lumo/Device/SoftwareDevice.h"

@@ -3,7 +3,7 @@
 // every kind of layer; a run of quads handed over at once draws as the quads
 // one by one.
 
-#include "DeviceTestHelpers.h"
+#include "Lumo/Device/DeviceTestHelpers.h"
 
 #include "Lumo/Device/SoftwareDevice.h"
 

@@ -69,7 +69,6 @@ inline void openWindow(int w, int h)
     ASSERT_TRUE(video()->HasDevice());
     ASSERT_EQ(video()->Width(), w);
     video()->SetColor(1, 1, 1, 1);
-    video()->loadFinished = 1.0f;
 }
 
 inline lumo::SoftwareDevice* softDevice()

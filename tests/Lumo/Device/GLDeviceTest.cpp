@@ -1,7 +1,7 @@
 // The OpenGL backend draws the same frame as the software reference. Runs
 // only where an OpenGL window can be opened (an X display, e.g. Xvfb).
 
-#include "DeviceTestHelpers.h"
+#include "Lumo/Device/DeviceTestHelpers.h"
 
 #include "Lumo/Device/GLDevice.h"
 #include "Lumo/Device/RenderDeviceFactory.h"

@@ -1,4 +1,4 @@
-#include "DrawTestSupport.h"
+#include "Lumo/DrawTestSupport.h"
 
 #include "Lumo/FilePath.h"
 #include "Lumo/Sprite.h"

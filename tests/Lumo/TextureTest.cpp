@@ -1,4 +1,4 @@
-#include "DrawTestSupport.h"
+#include "Lumo/DrawTestSupport.h"
 
 #include "Lumo/Sprite.h"
 #include "Lumo/Texture.h"

@@ -1,7 +1,7 @@
 // Text through the OpenGL backend looks as it does on the software reference.
 // Runs only where an OpenGL window can be opened (an X display, e.g. Xvfb).
 
-#include "LumoFont/FontTestSupport.h"
+#include "Lumo/FontTestSupport.h"
 
 #include "Lumo/Device/RenderDeviceFactory.h"
 #include "Lumo/Device/SoftwareDevice.h"

@@ -2,7 +2,7 @@
 // picture on the screen, in the back buffer and read back must always be the
 // one that drawing every frame in full would give.
 
-#include "DeviceTestHelpers.h"
+#include "Lumo/Device/DeviceTestHelpers.h"
 
 #include "Lumo/Device/SoftwareDevice.h"
 

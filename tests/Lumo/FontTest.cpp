@@ -1,4 +1,4 @@
-#include "LumoFont/FontTestSupport.h"
+#include "Lumo/FontTestSupport.h"
 
 #include "Lumo/Device/SoftwareDevice.h"
 

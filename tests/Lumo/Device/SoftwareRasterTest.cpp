@@ -2,7 +2,7 @@
 // integer coordinates, the top-left fill rule, texture addressing and
 // filtering, rotation and viewport clipping.
 
-#include "DeviceTestHelpers.h"
+#include "Lumo/Device/DeviceTestHelpers.h"
 
 #include "Lumo/Device/SoftwareDevice.h"
 

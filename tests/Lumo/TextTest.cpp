@@ -1,5 +1,5 @@
 #include "Lumo/Text.h"
-#include "LumoFont/FontTestSupport.h"
+#include "Lumo/FontTestSupport.h"
 
 namespace lumo {
 namespace test {

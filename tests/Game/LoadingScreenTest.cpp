@@ -1,4 +1,5 @@
-#include "DrawTestSupport.h"
+#include "Game/LoadingScreen.h"
+#include "Lumo/DrawTestSupport.h"
 
 #include "Lumo/Input.h"
 #include "Lumo/Music.h"
@@ -23,21 +24,28 @@ struct MediaNames {
     const char *publisher, *studio, *loading, *chapterPrefix, *chapterSuffix, *bar, *fill, *frame;
 };
 
-StartupMedia mediaOf(const MediaNames& n)
+// The engine's start-up media and the game's loading screens, named together.
+struct Media {
+    StartupMedia startup;
+    LoadingScreen::Media screens;
+};
+
+Media mediaOf(const MediaNames& n)
 {
-    StartupMedia m;
-    m.publisherLogo = n.publisher;
-    m.studioLogo = n.studio;
-    m.loadingPicture = n.loading;
-    for (int k = 1; k <= 5; ++k) m.chapterPictures[k - 1] = n.chapterPrefix + std::to_string(k) + n.chapterSuffix;
-    m.loadingBar = n.bar;
-    m.skipMeterFull = n.fill;
-    m.skipMeterEmpty = n.frame;
+    Media m;
+    m.startup.publisherLogo = n.publisher;
+    m.startup.studioLogo = n.studio;
+    m.startup.loadingPicture = n.loading;
+    for (int k = 1; k <= 5; ++k)
+        m.screens.chapterPictures[k - 1] = n.chapterPrefix + std::to_string(k) + n.chapterSuffix;
+    m.screens.loadingBar = n.bar;
+    m.screens.skipMeterFull = n.fill;
+    m.screens.skipMeterEmpty = n.frame;
     return m;
 }
 
 // The start-up media of a world laid out as the game's.
-StartupMedia gameLikeMedia()
+Media gameLikeMedia()
 {
     return mediaOf({"GRAPH/GAME/splash.jpg", "GRAPH/GAME/halvane.jpg", "GRAPH/SCENES/loading.jpg",
                     "GRAPH/SCENES/loading_chapter_", ".jpg", "GRAPH/SCENES/loading_bar.png",
@@ -54,7 +62,7 @@ protected:
         DrawTest::SetUp();
         writeWorld();
         inWorld = std::make_unique<InDir>(dir.path);
-        Engine::Instance()->SetStartupMedia(gameLikeMedia());
+        useMedia(gameLikeMedia());
     }
     void writeWorld(int missingChapter = 0)
     {
@@ -76,29 +84,40 @@ protected:
             return x < 2 || y < 2 || x > 244 || y > 46 ? 0xFFFFFFFFu : 0u;
         }));
     }
+    void useMedia(const Media& media)
+    {
+        Engine::Instance()->SetStartupMedia(media.startup);
+        screensMedia = media.screens;
+    }
+    // The game's start-up: the engine's sequence, ending on the game's first loading screen.
     void startUp()
     {
         InDir in(dir.path);
         Engine::Instance()->skipLogo = true;
-        video()->Setup2dRendering();
+        sequence();
         video()->ClearScreen();
     }
+    void sequence()
+    {
+        screen.name(screensMedia);
+        video()->Setup2dRendering([this] { screen.DisplayLoadingScreen(*video(), 0, 0, loadFinished); });
+    }
+    void display(float progress, int chapter) { screen.DisplayLoadingScreen(*video(), progress, chapter, loadFinished); }
     void TearDown() override
     {
         // Later tests must not see this world's pictures.
         video()->logoPublisher.reset();
         video()->logoStudio.reset();
         video()->loadingTexture.reset();
-        for (auto& t : video()->loadingTextureChapter) t.reset();
-        video()->loadingBarTexture.reset();
-        video()->skipMinigameFull.reset();
-        video()->skipMinigameEmpty.reset();
-        video()->loadFinished = 1.0f;
+        screen.reset();
         Engine::Instance()->SetStartupMedia(StartupMedia());
         inWorld.reset();
         DrawTest::TearDown();
     }
     std::unique_ptr<InDir> inWorld;
+    LoadingScreen::Media screensMedia;
+    LoadingScreen screen;
+    float loadFinished = 1.0f;
 };
 
 } // namespace
@@ -120,7 +139,7 @@ TEST_F(LoadingScreenTest, PictureByChapterAndBarUpToChapter50)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.chapter);
         video()->ClearScreen();
-        video()->DisplayLoadingScreen(300, c.chapter);
+        display(300, c.chapter);
         EXPECT_TRUE(near(pixelAt(100, 100), c.picture, 3)) << std::hex << pixelAt(100, 100);
         EXPECT_TRUE(near(pixelAt(1023, 767), c.picture, 3));
         // Full progress: the bar runs to x 778.5, y 695.5 .. 713.5.
@@ -135,16 +154,16 @@ TEST_F(LoadingScreenTest, BarSpanIn800x600)
 {
     openWindow(800, 600);
     startUp();
-    ASSERT_TRUE(video()->loadingBarTexture);
+    ASSERT_TRUE(screen.loadingBarTexture);
     video()->loadingTexture.reset();  // leave only the bar on black
-    video()->DisplayLoadingScreen(256, 0);
+    display(256, 0);
     // x 186.2 .. 608.1, y 543.25 .. 557.3.
     EXPECT_EQ(drawnBox(), (Box{187, 544, 608, 557}));
     video()->ClearScreen();
-    video()->DisplayLoadingScreen(1000, 0);  // progress beyond the end: still full
+    display(1000, 0);  // progress beyond the end: still full
     EXPECT_EQ(drawnBox(), (Box{187, 544, 608, 557}));
     video()->ClearScreen();
-    video()->DisplayLoadingScreen(128, 0);   // half: the left (green) half of the bar
+    display(128, 0);   // half: the left (green) half of the bar
     EXPECT_EQ(drawnBox(), (Box{187, 544, 397, 557}));
     EXPECT_EQ(pixelAt(300, 550), kBar);
     EXPECT_EQ(pixelAt(390, 550), kBar);
@@ -154,8 +173,8 @@ TEST_F(LoadingScreenTest, MissingPictureIsLeftOut)
 {
     writeWorld(3);
     startUp();
-    EXPECT_FALSE(video()->loadingTextureChapter[2]);
-    video()->DisplayLoadingScreen(300, 3);
+    EXPECT_FALSE(screen.loadingTextureChapter[2]);
+    display(300, 3);
     EXPECT_EQ(pixelAt(100, 100), 0u);
     EXPECT_EQ(pixelAt(240, 705), kBar);
 }
@@ -163,8 +182,8 @@ TEST_F(LoadingScreenTest, MissingPictureIsLeftOut)
 TEST_F(LoadingScreenTest, FadesByLoadFinished)
 {
     startUp();
-    video()->loadFinished = 0.5f;
-    video()->DisplayLoadingScreen(0, 0);
+    loadFinished = 0.5f;
+    display(0, 0);
     // 0x80 at alpha 127/255 over black.
     EXPECT_TRUE(near(pixelAt(100, 100), 0x404040u, 2)) << std::hex << pixelAt(100, 100);
 }
@@ -172,7 +191,7 @@ TEST_F(LoadingScreenTest, FadesByLoadFinished)
 TEST_F(LoadingScreenTest, SkipMeter)
 {
     startUp();
-    video()->DrawMinigameTimeLeft(0.5f);
+    screen.DrawMinigameTimeLeft(*video(), 0.5f);
     // Fill x 777.5 .. 894, y 58.5 .. 94.5; frame x 770.5 .. 1017.5, y 51.5 .. 100.5.
     EXPECT_EQ(drawnBox(), (Box{771, 52, 1017, 100}));
     EXPECT_EQ(pixelAt(778, 59), kFill);
@@ -182,10 +201,10 @@ TEST_F(LoadingScreenTest, SkipMeter)
     EXPECT_EQ(pixelAt(771, 52), 0xFFFFFFu);
     EXPECT_EQ(pixelAt(1017, 100), 0xFFFFFFu);
     video()->ClearScreen();
-    video()->DrawMinigameTimeLeft(0.0f);
+    screen.DrawMinigameTimeLeft(*video(), 0.0f);
     EXPECT_EQ(pixelAt(800, 70), 0u);
     video()->ClearScreen();
-    video()->DrawMinigameTimeLeft(1.0f);
+    screen.DrawMinigameTimeLeft(*video(), 1.0f);
     EXPECT_EQ(pixelAt(1010, 70), kFill);
 }
 
@@ -198,7 +217,7 @@ TEST_F(LoadingScreenTest, StartUpSequenceTimesAndLastFrame)
         SCOPED_TRACE(skip);
         Engine::Instance()->skipLogo = skip;
         const uint32_t before = Clock::Ticks();
-        video()->Setup2dRendering();
+        sequence();
         EXPECT_EQ(Clock::Ticks() - before, skip ? 1500u : 9500u);
         std::vector<uint32_t> frame;
         int w = 0, h = 0;
@@ -286,7 +305,7 @@ TEST_F(LoadingScreenTest, WindowAgainKeepsTheDevice)
     openWindow(1024, 768);
     EXPECT_EQ(video()->Device(), device);
     video()->ClearScreen();
-    video()->DisplayLoadingScreen(300, 4);
+    display(300, 4);
     EXPECT_TRUE(near(pixelAt(100, 100), kChapter[3], 3));
     EXPECT_TRUE(device->States().alphaBlend);
 }
@@ -302,7 +321,7 @@ TEST_F(LoadingScreenTest, ResizeWindowRescalesTheLogicalScreen)
     EXPECT_FLOAT_EQ(video()->gameScaleWidth, 0.625f);
     EXPECT_FLOAT_EQ(Engine::Instance()->InputDevice->gameScaleY, 0.625f);
     video()->ClearScreen();
-    video()->DisplayLoadingScreen(300, 1);
+    display(300, 1);
     EXPECT_TRUE(near(pixelAt(639, 479), kChapter[0], 3));
     ASSERT_TRUE(video()->ResizeWindow(300, 0));  // a height of 0 becomes 1
     EXPECT_EQ(video()->Height(), 1);
@@ -312,7 +331,7 @@ TEST_F(LoadingScreenTest, ResizeWindowRescalesTheLogicalScreen)
 TEST_F(LoadingScreenTest, ScreenshotsInPngAndJpeg)
 {
     startUp();
-    video()->DisplayLoadingScreen(300, 2);
+    display(300, 2);
     video()->SwapBuffers();
     for (const char* name : {"shot.png", "shot.jpg", "SHOT.JPEG"}) {
         SCOPED_TRACE(name);
@@ -343,9 +362,9 @@ TEST_F(LoadingScreenTest, AStillScreenIsPresentedOnceAndScreenshotsStayRight)
     startUp();
     SoftwareDevice* device = softDevice();
     ASSERT_NE(device, nullptr);
-    auto frame = [](int chapter) {
+    auto frame = [this](int chapter) {
         video()->ClearScreen();
-        video()->DisplayLoadingScreen(300, chapter);
+        display(300, chapter);
         video()->SwapBuffers();
     };
     auto shot = [&](int x, int y) {
@@ -410,15 +429,15 @@ protected:
             return x < 2 || y < 2 || x > 244 || y > 46 ? 0xFF808080u : 0u;
         }));
     }
-    static StartupMedia artMedia()
+    static Media artMedia()
     {
         return mediaOf({"art/first.png", "art/second.png", "art/wait.png", "art/part", ".png", "art/bar.png",
                         "art/fill.png", "art/frame.png"});
     }
     // Setup2dRendering in the world folder; its console.
-    std::string startUpWith(const StartupMedia& media)
+    std::string startUpWith(const Media& media)
     {
-        Engine::Instance()->SetStartupMedia(media);
+        useMedia(media);
         std::string console = consoleOf([&] { startUp(); });
         video()->ClearScreen();
         return console;
@@ -434,7 +453,7 @@ TEST_F(HandedMediaTest, ScreensDrawThePicturesTheMediaNameAndNoOthers)
     // decoded when they first show, once each.
     EXPECT_EQ(countOf(console, "Loaded Texture: 'art/"), 2u) << console;
     EXPECT_EQ(countOf(console, "GRAPH/"), 0u) << console;
-    const std::string shown = consoleOf([] {
+    const std::string shown = consoleOf([this] {
         struct Case {
             int chapter;
             uint32_t picture;
@@ -445,14 +464,14 @@ TEST_F(HandedMediaTest, ScreensDrawThePicturesTheMediaNameAndNoOthers)
         for (const Case& c : cases) {
             SCOPED_TRACE(c.chapter);
             video()->ClearScreen();
-            video()->DisplayLoadingScreen(300, c.chapter);
+            display(300, c.chapter);
             EXPECT_TRUE(near(pixelAt(100, 100), c.picture, 3)) << std::hex << pixelAt(100, 100);
             if (c.chapter <= 50) {
                 EXPECT_TRUE(near(pixelAt(500, 705), kArtBar, 3)) << std::hex << pixelAt(500, 705);
             }
         }
         video()->ClearScreen();
-        video()->DrawMinigameTimeLeft(0.5f);
+        screen.DrawMinigameTimeLeft(*video(), 0.5f);
         EXPECT_TRUE(near(pixelAt(800, 70), kArtFill, 3));
         EXPECT_EQ(pixelAt(771, 52), 0x808080u);
         video()->ClearScreen();
@@ -470,7 +489,7 @@ TEST_F(HandedMediaTest, EmptyOrMissingPathDrawsNothingInItsPlace)
 {
     struct Case {
         const char* slot;
-        std::function<std::string&(StartupMedia&)> path;
+        std::function<std::string&(Media&)> path;
         std::function<void()> draw;
         int x, y;              // where the picture would show
         uint32_t instead;      // what shows there without it
@@ -478,25 +497,25 @@ TEST_F(HandedMediaTest, EmptyOrMissingPathDrawsNothingInItsPlace)
         uint32_t other;
     };
     const Case cases[] = {
-        {"loading picture", [](StartupMedia& m) -> std::string& { return m.loadingPicture; },
-         [] { video()->DisplayLoadingScreen(300, 0); }, 100, 100, 0u, 500, 705, kArtBar},
-        {"chapter 3", [](StartupMedia& m) -> std::string& { return m.chapterPictures[2]; },
-         [] { video()->DisplayLoadingScreen(300, 3); }, 100, 100, 0u, 500, 705, kArtBar},
-        {"loading bar", [](StartupMedia& m) -> std::string& { return m.loadingBar; },
-         [] { video()->DisplayLoadingScreen(300, 0); }, 500, 705, kArtLoading, 100, 100, kArtLoading},
-        {"publisher logo", [](StartupMedia& m) -> std::string& { return m.publisherLogo; },
-         [] { video()->DisplayLoadingScreen(300, 100); }, 100, 100, 0u, 100, 100, 0u},
-        {"studio logo", [](StartupMedia& m) -> std::string& { return m.studioLogo; },
-         [] { video()->DisplayLoadingScreen(300, 101); }, 100, 100, 0u, 100, 100, 0u},
-        {"skip meter fill", [](StartupMedia& m) -> std::string& { return m.skipMeterFull; },
-         [] { video()->DrawMinigameTimeLeft(1.0f); }, 800, 70, 0u, 771, 52, 0x808080u},
-        {"skip meter frame", [](StartupMedia& m) -> std::string& { return m.skipMeterEmpty; },
-         [] { video()->DrawMinigameTimeLeft(0.5f); }, 771, 52, 0u, 800, 70, kArtFill},
+        {"loading picture", [](Media& m) -> std::string& { return m.startup.loadingPicture; },
+         [this] { display(300, 0); }, 100, 100, 0u, 500, 705, kArtBar},
+        {"chapter 3", [](Media& m) -> std::string& { return m.screens.chapterPictures[2]; },
+         [this] { display(300, 3); }, 100, 100, 0u, 500, 705, kArtBar},
+        {"loading bar", [](Media& m) -> std::string& { return m.screens.loadingBar; },
+         [this] { display(300, 0); }, 500, 705, kArtLoading, 100, 100, kArtLoading},
+        {"publisher logo", [](Media& m) -> std::string& { return m.startup.publisherLogo; },
+         [this] { display(300, 100); }, 100, 100, 0u, 100, 100, 0u},
+        {"studio logo", [](Media& m) -> std::string& { return m.startup.studioLogo; },
+         [this] { display(300, 101); }, 100, 100, 0u, 100, 100, 0u},
+        {"skip meter fill", [](Media& m) -> std::string& { return m.screens.skipMeterFull; },
+         [this] { screen.DrawMinigameTimeLeft(*video(), 1.0f); }, 800, 70, 0u, 771, 52, 0x808080u},
+        {"skip meter frame", [](Media& m) -> std::string& { return m.screens.skipMeterEmpty; },
+         [this] { screen.DrawMinigameTimeLeft(*video(), 0.5f); }, 771, 52, 0u, 800, 70, kArtFill},
     };
     for (const Case& c : cases) {
         for (const char* path : {"", "art/none.png"}) {
             SCOPED_TRACE(std::string(c.slot) + " as '" + path + "'");
-            StartupMedia media = artMedia();
+            Media media = artMedia();
             c.path(media) = path;
             std::string console = startUpWith(media);
             console += consoleOf(c.draw);
@@ -516,8 +535,8 @@ TEST_F(HandedMediaTest, OpeningSongIsTheOneTheMediaName)
     const std::string tune = std::string(TEST_DATA_DIR) + "/fixtures/sound/tune.ogg";
     for (const std::string& song : {tune, std::string(), file("none.ogg")}) {
         SCOPED_TRACE(song);
-        StartupMedia media = artMedia();
-        media.openingSong = song;
+        Media media = artMedia();
+        media.startup.openingSong = song;
         video()->loadingMusicVolume = 40;
         const std::string console = startUpWith(media);
         EXPECT_EQ(countOf(console, "music"), 0u) << console;

@@ -1,6 +1,6 @@
 #include "Settings/Config.h"
 #include "Settings/Options.h"
-#include "Game/Game.h"
+#include "Settings/MedalThresholds.h"
 #include "Base/Logger.h"
 #include "support/TempDir.h"
 
@@ -16,7 +16,7 @@ class ConfigTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        game.session.saveFolder = dir.path + "/save/";
+        saveFolder = dir.path + "/save/";
         logger.logFile = dir.file("test.log");
         logger.usingLog = true;
     }
@@ -24,7 +24,11 @@ protected:
     std::string logText() { return dir.read("test.log"); }
 
     TempDir dir;
-    Game game;
+    // What a configuration is made for and fills in: the save folder, the
+    // medal levels and the start scene's name.
+    std::string saveFolder;
+    MedalThresholds thresholds;
+    std::string startScene;
 };
 
 } // namespace
@@ -32,13 +36,13 @@ protected:
 TEST_F(ConfigTest, MissingFileKeepsEveryDefault)
 {
     InDir in(dir.path);
-    Config c(game.session.saveFolder, &game.thresholds, &game.progress.activeSceneName);
+    Config c(saveFolder, &thresholds, &startScene);
     EXPECT_EQ(c.hintStartPercentage, 100.0f);
     EXPECT_EQ(c.titleTime, 3000);
     EXPECT_EQ(c.mainMenuScene, "mainMenu");
     EXPECT_EQ(c.gameFile, "SETTINGS/game.xml");
     EXPECT_EQ(c.optionsFile, "SETTINGS/options.xml");
-    EXPECT_EQ(c.usersFile, game.session.saveFolder + "users.xml");
+    EXPECT_EQ(c.usersFile, saveFolder + "users.xml");
     EXPECT_FALSE(c.usingLog);
     EXPECT_TRUE(c.pauseUntilItemReachesInventory);
     EXPECT_FALSE(c.skipLogo);
@@ -69,9 +73,9 @@ TEST_F(ConfigTest, Table)
         TempDir world;
         world.write("SETTINGS/config.xml", c.xml);
         InDir in(world.path);
-        game.thresholds.chapterTimeSpent1 = 5;
-        game.thresholds.hoSceneFinishedIn1 = 42;
-        Config cfg(game.session.saveFolder, &game.thresholds, &game.progress.activeSceneName);
+        thresholds.chapterTimeSpent1 = 5;
+        thresholds.hoSceneFinishedIn1 = 42;
+        Config cfg(saveFolder, &thresholds, &startScene);
         std::string check = c.check;
         if (check == "usingLog-false") {
             EXPECT_FALSE(cfg.usingLog);
@@ -80,21 +84,21 @@ TEST_F(ConfigTest, Table)
             EXPECT_TRUE(cfg.usingLog);
         }
         if (check == "users-in-save-folder") {
-            EXPECT_EQ(cfg.usersFile, game.session.saveFolder + "users.xml");
+            EXPECT_EQ(cfg.usersFile, saveFolder + "users.xml");
         }
         if (check == "lenient-numbers") {
             EXPECT_EQ(cfg.titleTime, 0);
             EXPECT_EQ(cfg.itemMoveSpeed, 2.5f);
         }
         if (check == "thresholds") {
-            EXPECT_EQ(game.thresholds.chapterTimeSpent1, 90000);  // seconds to milliseconds
-            EXPECT_EQ(game.thresholds.hoItemsFoundNumber2, 7);
-            EXPECT_EQ(game.thresholds.hoSceneFinishedIn1, 42);   // absent: left alone
+            EXPECT_EQ(thresholds.chapterTimeSpent1, 90000);  // seconds to milliseconds
+            EXPECT_EQ(thresholds.hoItemsFoundNumber2, 7);
+            EXPECT_EQ(thresholds.hoSceneFinishedIn1, 42);   // absent: left alone
         }
         if (check == "flags") {
             EXPECT_TRUE(cfg.skipLogo);
             EXPECT_FALSE(cfg.enableHintPreview);
-            EXPECT_EQ(game.progress.activeSceneName, "hall");
+            EXPECT_EQ(startScene, "hall");
         }
         if (check == "wrong-root") {
             EXPECT_EQ(cfg.titleTime, 3000);
@@ -103,9 +107,9 @@ TEST_F(ConfigTest, Table)
             // Beyond int, and seconds whose milliseconds are beyond int, stop at the limit.
             EXPECT_EQ(cfg.titleTime, INT_MAX);
             EXPECT_EQ(cfg.sceneBorder, INT_MIN);
-            EXPECT_EQ(game.thresholds.hoItemsFoundTime1, INT_MAX);
-            EXPECT_EQ(game.thresholds.hoSceneFinishedIn2, INT_MIN);
-            EXPECT_EQ(game.thresholds.chapterTimeSpent3, INT_MAX);
+            EXPECT_EQ(thresholds.hoItemsFoundTime1, INT_MAX);
+            EXPECT_EQ(thresholds.hoSceneFinishedIn2, INT_MIN);
+            EXPECT_EQ(thresholds.chapterTimeSpent3, INT_MAX);
         }
         if (check == "finite-floats") {
             EXPECT_EQ(cfg.itemFadeSpeed, 0.0f);
@@ -119,7 +123,7 @@ TEST_F(ConfigTest, WarningsNameTheMissingAttributeButNotUsingLogOrThresholds)
 {
     dir.write("SETTINGS/config.xml", "<config hintStartPercentage=\"50\"/>");
     InDir in(dir.path);
-    Config c(game.session.saveFolder, &game.thresholds, &game.progress.activeSceneName);
+    Config c(saveFolder, &thresholds, &startScene);
     EXPECT_EQ(c.hintStartPercentage, 50.0f);
     std::string log = logText();
     EXPECT_EQ(log.find("Attribute 'hintStartPercentage' not found"), std::string::npos);
@@ -137,7 +141,7 @@ TEST_F(ConfigTest, ErrorMessagesInFileOrder)
               "<errorMessages><message value=\"one\"/><message/><other value=\"x\"/>"
               "<message value=\"two\"/></errorMessages>");
     InDir in(dir.path);
-    Config c(game.session.saveFolder, &game.thresholds, &game.progress.activeSceneName);
+    Config c(saveFolder, &thresholds, &startScene);
     ASSERT_EQ(c.errorMessagesCount, 2);
     EXPECT_EQ(c.errorMessages.front(), "one");
     EXPECT_EQ(c.errorMessages.back(), "two");
@@ -156,7 +160,7 @@ TEST_F(ConfigTest, MalformedErrorMessagesLeaveThePoolEmpty)
         world.write("SETTINGS/config.xml", "<config/>");
         world.write("SETTINGS/errorMessages.xml", text);
         InDir in(world.path);
-        Config c(game.session.saveFolder, &game.thresholds, &game.progress.activeSceneName);
+        Config c(saveFolder, &thresholds, &startScene);
         EXPECT_EQ(c.errorMessagesCount, 0) << text;
         EXPECT_EQ(c.getErrorMessage(), nullptr);
     }
