@@ -8,7 +8,9 @@
 //    against the log off.
 //  - The update pass of 10 000 such items, and the draw pass of 1 000 additive
 //    64 x 64 sprites that change every frame (their opacity pulses).
-//  - The headless start of the demo to its first pass, logos skipped.
+//  - The headless start of the demo to its first pass, logos skipped; and,
+//    where Xvfb is there, its start in a window on each renderer beyond the
+//    waits the game makes there (the loading picture's fade-in and hold).
 //
 // The game itself is run (headless, quiet) for every figure of the loader, so
 // that what is measured is what a player waits for; a world of no items,
@@ -168,11 +170,20 @@ struct Run {
     bool ok = false;
 };
 
-// The game, headless and quiet, on a world for some passes.
-Run Play(const std::string& data, const std::string& save, int frames, const std::vector<std::string>& extra = {}) {
-    std::vector<std::string> args = {GLOAMERY_EXE, "--headless", "--data", data, "--save-dir", save,
-                                     "--frames", std::to_string(frames)};
+// The game, headless and quiet, on a world for some passes; with a display,
+// in a window on it instead.
+Run Play(const std::string& data, const std::string& save, int frames, const std::vector<std::string>& extra = {},
+         const std::string& display = "") {
+    std::vector<std::string> args = {GLOAMERY_EXE, "--data", data, "--save-dir", save, "--frames", std::to_string(frames)};
+    if (display.empty()) args.insert(args.begin() + 1, "--headless");
     args.insert(args.end(), extra.begin(), extra.end());
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e)
+        if (std::strncmp(*e, "DISPLAY=", 8) != 0) env.push_back(*e);
+    if (!display.empty()) env.push_back("DISPLAY=" + display);
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(&e[0]);
+    envp.push_back(nullptr);
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(&a[0]);
     argv.push_back(nullptr);
@@ -183,7 +194,7 @@ Run Play(const std::string& data, const std::string& save, int frames, const std
     Run r;
     const Clock::time_point start = Clock::now();
     pid_t pid = 0;
-    if (posix_spawn(&pid, GLOAMERY_EXE, &files, nullptr, argv.data(), environ) == 0) {
+    if (posix_spawn(&pid, GLOAMERY_EXE, &files, nullptr, argv.data(), envp.data()) == 0) {
         int status = 0;
         struct rusage usage {};
         if (wait4(pid, &status, 0, &usage) == pid) {
@@ -247,6 +258,47 @@ double ParseMs(const std::string& text, size_t* bytes = nullptr) {
     delete doc;
     return ms;
 }
+
+// An Xvfb server of its own, found by the display number it writes; none
+// when Xvfb is not there.
+struct XServer {
+    pid_t pid = 0;
+    std::string display;
+    XServer() {
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        std::vector<std::string> args = {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24",
+                                         "-nolisten", "tcp"};
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(&a[0]);
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t files;
+        posix_spawn_file_actions_init(&files);
+        posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
+        const bool spawned = posix_spawnp(&pid, "Xvfb", &files, nullptr, argv.data(), environ) == 0;
+        posix_spawn_file_actions_destroy(&files);
+        close(fds[1]);
+        if (!spawned) {
+            pid = 0;
+            close(fds[0]);
+            return;
+        }
+        char number[16] = {};
+        const ssize_t got = read(fds[0], number, sizeof number - 1);
+        close(fds[0]);
+        if (got > 0) display = ":" + std::to_string(std::atoi(number));
+    }
+    ~XServer() {
+        if (pid > 0) {
+            kill(pid, SIGTERM);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+};
+
+// What a windowed start waits for by itself, logos skipped: the loading
+// picture fades in over 50 steps of 20 ms and is held for 500 ms.
+constexpr double kWindowedWaitsMs = 50 * 20 + 500;
 
 struct Figure {
     std::vector<double> ours, anchor;
@@ -337,6 +389,18 @@ int main(int argc, char** argv) {
         startEmpty.anchor.push_back(Play(empty.dir, save, 1).ms);
     });
     jobs.push_back([&] { start.ours.push_back(Play(demo, save, 1).ms); });
+    XServer x;
+    const char* const renderers[] = {"soft", "gl"};
+    std::vector<double> windowed[2];
+    bool windowedRan[2] = {true, true};
+    if (!x.display.empty())
+        jobs.push_back([&] {
+            for (int r = 0; r < 2; ++r) {
+                const Run run = Play(demo, save, 1, {"--renderer", renderers[r]}, x.display);
+                windowed[r].push_back(run.ms);
+                windowedRan[r] = windowedRan[r] && run.ok;
+            }
+        });
     for (int rep = 0; rep < repetitions; ++rep) {
         std::shuffle(jobs.begin(), jobs.end(), shuffle);
         for (auto& job : jobs) job();
@@ -369,6 +433,15 @@ int main(int argc, char** argv) {
     std::printf("%-52s %10.3f ms\n", "draw pass, 1 000 additive 64 x 64 sprites, one thread", drawMs);
     std::printf("%-52s %10.3f ms\n", "(a pass of a world of no items)", emptyPass);
     std::printf("%-52s %10.1f ms\n", "headless start of the demo to its first pass", Median(start.ours));
+    for (int r = 0; r < 2; ++r) {
+        char name[96];
+        std::snprintf(name, sizeof name, "windowed start under Xvfb, %s, beyond its waits", renderers[r]);
+        if (x.display.empty() || !windowedRan[r])
+            std::printf("%-52s %13s\n", name, x.display.empty() ? "no Xvfb" : "did not run");
+        else
+            std::printf("%-52s %10.1f ms  (%.0f ms in all)\n", name, Median(windowed[r]) - kWindowedWaitsMs,
+                        Median(windowed[r]));
+    }
 
     std::system(("rm -rf '" + root + "'").c_str());
     return 0;

@@ -375,6 +375,9 @@ void Game::drawLoadingProgress()
 {
     lumo::Graphics* video = lumoEngineInstance ? lumoEngineInstance->VideoDevice : nullptr;
     if (!video || !video->HasDevice()) return;
+    // In a window the bar is shown at most once a frame: waiting for the
+    // frame's turn would hold the loading up; the next step shows it.
+    if (!video->PresentDue()) return;
     double divisor = session.itemsNeedsToBeLoaded / 256.0;
     if (divisor == 0.0) divisor = 1.0;
     video->ClearScreen();

@@ -91,12 +91,23 @@ int LeadingNumber(const std::string& s) {
 }
 
 // Fonts made known to fontconfig, as the system registration of a font file
-// makes its face available by name to every later font.
+// makes its face available by name to every later font. They are handed to
+// fontconfig, in their order, only when a match is asked for: starting
+// fontconfig reads its whole configuration, which a world whose fonts are
+// all found by file never needs.
+std::vector<std::string> g_Unregistered;
+
 void RegisterWithFontconfig(const std::string& file) {
     static std::set<std::string> registered;
     if (file.empty() || registered.count(file)) return;
     registered.insert(file);
-    FcConfigAppFontAddFile(FcConfigGetCurrent(), reinterpret_cast<const FcChar8*>(file.c_str()));
+    g_Unregistered.push_back(file);
+}
+
+void HandRegisteredToFontconfig() {
+    for (const std::string& file : g_Unregistered)
+        FcConfigAppFontAddFile(FcConfigGetCurrent(), reinterpret_cast<const FcChar8*>(file.c_str()));
+    g_Unregistered.clear();
 }
 
 struct FaceLocation {
@@ -109,6 +120,7 @@ struct FaceLocation {
 // The scalable face fontconfig picks for a family name (its substitute when
 // no face of that name exists).
 bool MatchWithFontconfig(const std::string& family, FaceLocation& out) {
+    HandRegisteredToFontconfig();
     FcPattern* pattern = FcPatternCreate();
     if (!pattern) return false;
     if (!family.empty()) FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));

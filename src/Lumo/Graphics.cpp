@@ -588,6 +588,13 @@ void Graphics::PacePresent()
     m_NextPresentMs = std::max(now, m_NextPresentMs) + frameMs;
 }
 
+bool Graphics::PresentDue() const
+{
+    if (headless || Clock::IsVirtual()) return true;
+    const double now = SDL_GetTicks();
+    return now >= m_NextPresentMs || m_NextPresentMs > now + 1000.0 / 60.0;
+}
+
 // Screen pictures blend by their colour's alpha whatever their file format,
 // so that the loading screen and the logos can fade; they are always
 // filtered smoothly.

@@ -67,6 +67,9 @@ public:
     // Waits, in a window on the real clock, until the next frame is due;
     // SwapBuffers does. A pass that draws nothing calls it so as not to spin.
     void PacePresent();
+    // A frame presented now would be shown without waiting for its turn
+    // (always, headless or on the virtual clock).
+    bool PresentDue() const;
     void SetColor(float r, float g, float b, float a) { activeColor = Color(r, g, b, a); }
     // A picture of the screen (not of the world): x0, y0 .. x1, y1 in window
     // pixels, u1, v1 the part of the picture shown, blended by the colour's

@@ -8,8 +8,16 @@
 #include <SDL/SDL.h>
 #include <SDL/SDL_mixer.h>
 #include <cstdio>
+#include <cstring>
 
 namespace lumo {
+
+namespace {
+
+// Samples a buffer of the silent driver.
+constexpr int kSilentChunk = 256;
+
+} // namespace
 
 Sound::~Sound()
 {
@@ -30,7 +38,12 @@ bool Sound::Initialize()
         return false;
     }
     m_SubsystemStarted = true;
-    if (Mix_OpenAudio(44100, AUDIO_S16LSB, 2, 1024) < 0) {
+    // On the silent driver the mixer's thread sleeps a buffer's length at a
+    // time, and closing the device waits for it: nobody hears that buffer,
+    // so it is kept short.
+    char driver[32] = "";
+    const bool silent = SDL_AudioDriverName(driver, sizeof driver) && std::strcmp(driver, "dummy") == 0;
+    if (Mix_OpenAudio(44100, AUDIO_S16LSB, 2, silent ? kSilentChunk : 1024) < 0) {
         lumo::Trace::out("Failed to open audio device: %s\n", Mix_GetError());
         noSound = true;
         return false;

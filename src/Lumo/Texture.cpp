@@ -1,13 +1,13 @@
 #include "Lumo/Texture.h"
 
+#include "Lumo/DecodedPicture.h"
 #include "Lumo/Trace.h"
 #include "Lumo/Device/RenderDevice.h"
 #include "Lumo/Engine.h"
 #include "Lumo/FilePath.h"
-#include "Lumo/FileReader.h"
 #include "Lumo/Graphics.h"
+#include "Lumo/PicturePrefetch.h"
 
-#include <FreeImage.h>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -24,66 +24,6 @@ RenderDevice* EngineDevice()
     return video ? video->Device() : nullptr;
 }
 
-int FileFormatNumber(FREE_IMAGE_FORMAT fif)
-{
-    switch (fif) {
-    case FIF_BMP: return Texture::FormatBMP;
-    case FIF_JPEG: return Texture::FormatJPEG;
-    case FIF_TARGA: return Texture::FormatTGA;
-    case FIF_PNG: return Texture::FormatPNG;
-    case FIF_DDS: return Texture::FormatDDS;
-    case FIF_PPM:
-    case FIF_PPMRAW:
-    case FIF_PGM:
-    case FIF_PGMRAW:
-    case FIF_PBM:
-    case FIF_PBMRAW: return Texture::FormatPPM;
-    case FIF_HDR: return Texture::FormatHDR;
-    case FIF_PFM: return Texture::FormatPFM;
-    default: return Texture::FormatUnknown;
-    }
-}
-
-// The pixel format number the console line reports, in the numbering of
-// the classic device formats (A8R8G8B8 21, X8R8G8B8 22, R8G8B8 20, ...).
-int PixelFormatNumber(FIBITMAP* dib, FREE_IMAGE_FORMAT fif)
-{
-    if (FreeImage_GetImageType(dib) != FIT_BITMAP) return FreeImage_GetImageType(dib) == FIT_RGBA16 ? 36 : 0;
-    switch (FreeImage_GetBPP(dib)) {
-    case 32: return 21;
-    case 24: return fif == FIF_JPEG ? 22 : 20;
-    case 16: return 23;
-    case 8: return FreeImage_GetColorType(dib) == FIC_MINISBLACK ? 50 : 41;
-    default: return 41;
-    }
-}
-
-// Messages of the decoder while one file is read: a JPEG decoder that meets
-// damaged data warns and hands back a partly grey picture, which must not
-// pass for the real one.
-struct DecodeReport {
-    bool damaged = false;
-};
-DecodeReport* g_Report = nullptr;
-
-void OnDecoderMessage(FREE_IMAGE_FORMAT fif, const char* message)
-{
-    lumo::Trace::out("Image decoder: %s\n", message ? message : "");
-    if (!g_Report || !message) return;
-    // The JPEG decoder only warns about damaged data (a cut file, a broken
-    // scan, junk where a marker should be) and carries on with made-up pixels.
-    // Lines that begin "Warning" are notes about headers and metadata (an
-    // unknown header revision, an extension segment of an unknown kind):
-    // the pixels are the file's own.
-    if (fif == FIF_JPEG && std::strncmp(message, "Warning", 7) != 0) g_Report->damaged = true;
-}
-
-// Pictures are refused from their header beyond these: a small file must not
-// make the decoder allocate gigabytes.
-const unsigned kMaxPictureSide = 16384;
-const unsigned long long kMaxPicturePixels = 256ull << 20;
-const size_t kMaxPictureFileBytes = size_t(256) << 20;
-
 size_t g_PictureBudget = 0;  // 0: from the machine's memory
 size_t g_PictureBytes = 0;
 bool g_HeadersOnly = false;
@@ -92,121 +32,6 @@ std::function<void(const std::string&)> g_BudgetNotice;
 std::string Megabytes(unsigned long long bytes)
 {
     return std::to_string((bytes + (1u << 20) - 1) >> 20) + " MB";
-}
-
-// Memory that FreeImage reads a picture from.
-struct PictureMemory {
-    explicit PictureMemory(std::string& bytes)
-        : handle(FreeImage_OpenMemory(reinterpret_cast<BYTE*>(&bytes[0]), static_cast<DWORD>(bytes.size())))
-    {
-    }
-    ~PictureMemory()
-    {
-        if (handle) FreeImage_CloseMemory(handle);
-    }
-    FIMEMORY* handle;
-};
-
-// Decodes a picture, or null with the reason in `why`. The file is read here
-// and decoded from memory: the decoder never sees the path (it would quote
-// it into a fixed-size message buffer), and the size in the header is
-// checked before any pixels are allocated; `admit` then says whether the
-// picture may be decoded at all. `headerOnly` stops after the header: null,
-// with the size and format filled in and `why` empty.
-FIBITMAP* Decode(const std::string& path, FREE_IMAGE_FORMAT& fif, std::string& why, unsigned& width,
-                 unsigned& height, const std::function<bool(std::string&)>& admit, bool headerOnly)
-{
-    std::string bytes;
-    if (!ReadWholeFile(path, bytes, &why, kMaxPictureFileBytes)) return nullptr;
-    if (bytes.empty()) {
-        why = "the file is empty";
-        return nullptr;
-    }
-    PictureMemory memory(bytes);
-    if (!memory.handle) {
-        why = "out of memory";
-        return nullptr;
-    }
-    fif = FreeImage_GetFileTypeFromMemory(memory.handle, 0);
-    if (fif == FIF_UNKNOWN) {
-        // Formats without a signature (TGA) are known by their extension only.
-        size_t dot = path.rfind('.');
-        if (dot != std::string::npos && path.find('/', dot) == std::string::npos)
-            fif = FreeImage_GetFIFFromFilename(path.substr(dot).c_str());
-    }
-    if (fif == FIF_UNKNOWN || !FreeImage_FIFSupportsReading(fif)) {
-        why = "not a picture format that can be read";
-        return nullptr;
-    }
-    width = height = 0;
-    if (fif == FIF_DDS) {
-        // The decoder cannot read a DDS header alone; its size is at a fixed place.
-        auto word = [&](size_t at) {
-            return at + 4 <= bytes.size() ? unsigned(uint8_t(bytes[at])) | unsigned(uint8_t(bytes[at + 1])) << 8 |
-                                                unsigned(uint8_t(bytes[at + 2])) << 16 | unsigned(uint8_t(bytes[at + 3])) << 24
-                                          : 0u;
-        };
-        height = word(12);
-        width = word(16);
-    } else if (FreeImage_FIFSupportsNoPixels(fif)) {
-        FIBITMAP* header = FreeImage_LoadFromMemory(fif, memory.handle, FIF_LOAD_NOPIXELS);
-        width = header ? FreeImage_GetWidth(header) : 0;
-        height = header ? FreeImage_GetHeight(header) : 0;
-        if (header) FreeImage_Unload(header);
-    } else {
-        why = "a format whose size cannot be read before decoding";
-        return nullptr;
-    }
-    if (width == 0 || height == 0) {
-        why = "damaged header";
-        return nullptr;
-    }
-    if (width > kMaxPictureSide || height > kMaxPictureSide ||
-        static_cast<unsigned long long>(width) * height > kMaxPicturePixels) {
-        why = std::to_string(width) + " x " + std::to_string(height) + " is larger than " +
-              std::to_string(kMaxPictureSide) + " on a side or " + std::to_string(kMaxPicturePixels >> 20) +
-              " Mpixel";
-        return nullptr;
-    }
-    if (headerOnly || !admit(why)) return nullptr;
-    FreeImage_SeekMemory(memory.handle, 0, SEEK_SET);
-    DecodeReport report;
-    g_Report = &report;
-    FreeImage_SetOutputMessage(OnDecoderMessage);
-    FIBITMAP* dib = FreeImage_LoadFromMemory(fif, memory.handle, fif == FIF_JPEG ? JPEG_ACCURATE : 0);
-    g_Report = nullptr;
-    why = "damaged picture";
-    if (dib && report.damaged) {
-        FreeImage_Unload(dib);
-        return nullptr;
-    }
-    // The pixels must be the size the header promised.
-    if (dib && (FreeImage_GetWidth(dib) != width || FreeImage_GetHeight(dib) != height || !FreeImage_HasPixels(dib))) {
-        FreeImage_Unload(dib);
-        return nullptr;
-    }
-    return dib;
-}
-
-// A8R8G8B8 pixels, top row first.
-bool ToPixels(FIBITMAP* dib, std::vector<uint32_t>& pixels)
-{
-    FIBITMAP* standard = FreeImage_GetImageType(dib) == FIT_BITMAP ? dib : FreeImage_ConvertToType(dib, FIT_BITMAP);
-    if (!standard) return false;
-    FIBITMAP* rgba = FreeImage_ConvertTo32Bits(standard);
-    if (standard != dib) FreeImage_Unload(standard);
-    if (!rgba) return false;
-    const int w = static_cast<int>(FreeImage_GetWidth(rgba)), h = static_cast<int>(FreeImage_GetHeight(rgba));
-    pixels.resize(static_cast<size_t>(w) * h);
-    for (int y = 0; y < h; ++y) {
-        const BYTE* row = FreeImage_GetScanLine(rgba, h - 1 - y);
-        uint32_t* out = &pixels[static_cast<size_t>(y) * w];
-        for (int x = 0; x < w; ++x, row += 4)
-            out[x] = (uint32_t(row[FI_RGBA_ALPHA]) << 24) | (uint32_t(row[FI_RGBA_RED]) << 16) |
-                     (uint32_t(row[FI_RGBA_GREEN]) << 8) | uint32_t(row[FI_RGBA_BLUE]);
-    }
-    FreeImage_Unload(rgba);
-    return true;
 }
 
 } // namespace
@@ -237,6 +62,7 @@ void Texture::SetPictureBudget(size_t bytes) { g_PictureBudget = bytes; }
 size_t Texture::PictureBytes() { return g_PictureBytes; }
 void Texture::SetBudgetNotice(std::function<void(const std::string&)> notice) { g_BudgetNotice = std::move(notice); }
 void Texture::SetHeadersOnly(bool on) { g_HeadersOnly = on; }
+bool Texture::HeadersOnly() { return g_HeadersOnly; }
 
 void Texture::ReleaseBudget()
 {
@@ -253,12 +79,9 @@ bool Texture::Load(std::string file, ResourceManager*)
     m_HeaderRead = false;
 
     const std::string path = FilePath::Resolve(file);
-    FREE_IMAGE_FORMAT fif = FIF_UNKNOWN;
-    std::string why;
-    unsigned width = 0, height = 0;
     bool overBudget = false;
     // The budget is taken before decoding and given back when the picture fails.
-    auto admit = [&](std::string& reason) {
+    auto admit = [&](unsigned width, unsigned height, std::string& reason) {
         const unsigned long long need = 4ull * width * height, budget = PictureBudget();
         if (need > budget - std::min<unsigned long long>(budget, g_PictureBytes)) {
             reason = std::to_string(width) + " x " + std::to_string(height) + " pixels (" + Megabytes(need) +
@@ -271,32 +94,41 @@ bool Texture::Load(std::string file, ResourceManager*)
         g_PictureBytes += m_Charged;
         return true;
     };
-    FIBITMAP* dib = Decode(path, fif, why, width, height, admit, g_HeadersOnly);
-    if (!dib && g_HeadersOnly && why.empty()) {
-        m_Width = static_cast<int>(width);
-        m_Height = static_cast<int>(height);
-        m_FileFormat = FileFormatNumber(fif);
+    // A picture decoded ahead was admitted there only for its decoding: the
+    // budget answers here, as it would have before the decode.
+    DecodedPicture picture;
+    std::unique_ptr<DecodedPicture> ahead = g_HeadersOnly ? nullptr : PicturePrefetch::Take(path);
+    if (ahead) {
+        picture = std::move(*ahead);
+        if (picture.admitted && !admit(picture.width, picture.height, picture.why)) {
+            picture.decoded = picture.converted = false;
+            picture.pixels = std::vector<uint32_t>();
+            picture.notes.clear();
+        }
+    } else {
+        picture = DecodedPicture::Read(path, admit, g_HeadersOnly);
+    }
+    for (const std::string& note : picture.notes) lumo::Trace::out("%s\n", note.c_str());
+    if (picture.headerRead) {
+        m_Width = static_cast<int>(picture.width);
+        m_Height = static_cast<int>(picture.height);
+        m_FileFormat = picture.fileFormat;
         m_HeaderRead = true;
-        lumo::Trace::out("Read the header of texture: '%s': %u x %u\n", file.c_str(), width, height);
+        lumo::Trace::out("Read the header of texture: '%s': %u x %u\n", file.c_str(), picture.width, picture.height);
         return true;
     }
-    if (!dib) {
+    if (!picture.decoded) {
         ReleaseBudget();
-        lumo::Trace::out("Failed to load texture: '%s': %s\n", file.c_str(), why.c_str());
-        if (overBudget && g_BudgetNotice) g_BudgetNotice("the picture '" + file + "' is not loaded: " + why);
+        lumo::Trace::out("Failed to load texture: '%s': %s\n", file.c_str(), picture.why.c_str());
+        if (overBudget && g_BudgetNotice) g_BudgetNotice("the picture '" + file + "' is not loaded: " + picture.why);
         return false;
     }
-    m_Width = static_cast<int>(FreeImage_GetWidth(dib));
-    m_Height = static_cast<int>(FreeImage_GetHeight(dib));
-    m_FileFormat = FileFormatNumber(fif);
-    m_PixelFormat = PixelFormatNumber(dib, fif);
+    m_Width = static_cast<int>(picture.width);
+    m_Height = static_cast<int>(picture.height);
+    m_FileFormat = picture.fileFormat;
+    m_PixelFormat = picture.pixelFormat;
     m_Transparent = m_PixelFormat == 21;
-    const bool hasTransparency = FreeImage_IsTransparent(dib) != FALSE;
-
-    std::vector<uint32_t> pixels;
-    bool converted = ToPixels(dib, pixels);
-    FreeImage_Unload(dib);
-    if (!converted) {
+    if (!picture.converted) {
         ReleaseBudget();
         lumo::Trace::out("Failed to load texture: '%s'\n", file.c_str());
         return false;
@@ -316,7 +148,7 @@ bool Texture::Load(std::string file, ResourceManager*)
     states.addressV = AddressMode::Mirror;
     m_d3dDevice->SetStates(states);
 
-    m_Texture = m_d3dDevice->CreateTexture(m_Width, m_Height, pixels.data());
+    m_Texture = m_d3dDevice->CreateTexture(m_Width, m_Height, std::move(picture.pixels));
     if (!m_Texture) {
         ReleaseBudget();
         lumo::Trace::out("Failed to load texture: '%s'\n", file.c_str());
@@ -324,28 +156,8 @@ bool Texture::Load(std::string file, ResourceManager*)
     }
     lumo::Trace::out("Loaded Texture: '%s'\n", file.c_str());
     lumo::Trace::out("\t\tImage info:\tWidth: %d\tHeight %d Format %d\n", m_Width, m_Height, m_PixelFormat);
-
-    // Opacity map. A cell is open when any pixel in it is at least half
-    // opaque; open cells spread to their four neighbours so that the edges
-    // of a picture stay easy to hit.
-    for (auto& column : alphaValues)
-        for (bool& cell : column) cell = !hasTransparency;
-    if (hasTransparency) {
-        for (int top = 0; top < m_Height; ++top) {
-            const int fromBottom = m_Height - 1 - top;
-            const int r = AlphaCells - 1 - static_cast<int>((int64_t)AlphaCells * fromBottom / m_Height);
-            const uint32_t* row = &pixels[static_cast<size_t>(top) * m_Width];
-            for (int x = 0; x < m_Width; ++x) {
-                if ((row[x] >> 24) < 128) continue;
-                const int c = static_cast<int>((int64_t)AlphaCells * x / m_Width);
-                alphaValues[c][r] = true;
-                if (c > 0) alphaValues[c - 1][r] = true;
-                if (c < AlphaCells - 1) alphaValues[c + 1][r] = true;
-                if (r > 0) alphaValues[c][r - 1] = true;
-                if (r < AlphaCells - 1) alphaValues[c][r + 1] = true;
-            }
-        }
-    }
+    static_assert(sizeof alphaValues == sizeof picture.cells, "the opacity maps have one size");
+    std::memcpy(alphaValues, picture.cells, sizeof alphaValues);
     return true;
 }
 

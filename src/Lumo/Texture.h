@@ -59,6 +59,7 @@ public:
     // world checker's way. Such a texture is readable but never loaded, and
     // takes nothing from the budget.
     static void SetHeadersOnly(bool on);
+    static bool HeadersOnly();
     DeviceTexture* GetDeviceTexture() const { return m_Texture.get(); }
 
     // Sprites drawing this texture register here, so that the texture leaves

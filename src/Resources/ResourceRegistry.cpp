@@ -9,6 +9,7 @@
 #include "Lumo/FilePath.h"
 #include "Lumo/FileReader.h"
 #include "Lumo/Input.h"
+#include "Lumo/PicturePrefetch.h"
 #include "Lumo/StopSignal.h"
 #include "Resources/Animation.h"
 #include "Resources/Flash.h"
@@ -29,6 +30,20 @@ namespace {
 void pollInput()
 {
     if (lumo::Input* in = lumo::Engine::Instance()->InputDevice) in->Update();
+}
+
+// The pictures of a resource list that its reading loads at once (the
+// default images), to be decoded ahead; only a hint, so it reads the bare
+// attributes and tells nothing.
+std::vector<std::string> picturesLoadedAtOnce(TiXmlElement* list)
+{
+    std::vector<std::string> files;
+    for (TiXmlElement* child = list->FirstChildElement("image"); child; child = child->NextSiblingElement("image")) {
+        const char* path = child->Attribute("filePath");
+        const char* isDefault = child->Attribute("default");
+        if (path && isDefault && std::string(isDefault) == "true") files.push_back(path);
+    }
+    return files;
 }
 
 // Every resource in the list of the given kind, in list order.
@@ -109,6 +124,7 @@ bool ResourceRegistry::read(TiXmlElement* element)
         return false;
     }
     bool allRegistered = true;
+    const lumo::PicturePrefetch ahead(picturesLoadedAtOnce(element));
     for (TiXmlElement* child = element->FirstChildElement(); child; child = child->NextSiblingElement()) {
         // Asked to stop: the rest of the list is not loaded.
         if (lumo::StopSignal()) return false;
@@ -288,8 +304,16 @@ void ResourceRegistry::loadMissingResources()
     monitor->drawLoadingProgress();
     const int chapter = monitor->activeChapter();
     LoadingMonitor* m = monitor;
+    auto missing = [chapter](const Resource& r) {
+        return !r.loaded && r.startInChapter <= chapter && chapter <= r.endWithChapter;
+    };
+    // The pictures among them are decoded ahead.
+    std::vector<std::string> pictures;
+    for (const auto& r : resources)
+        if (missing(*r) && r->type == Resource::ResImage) pictures.push_back(r->filePath);
+    const lumo::PicturePrefetch ahead(pictures);
     for (const auto& r : resources) {
-        if (r->loaded || r->startInChapter > chapter || chapter > r->endWithChapter) continue;
+        if (!missing(*r)) continue;
         r->loadForChapter(m);
     }
 }

@@ -102,11 +102,11 @@ bool HasExtension(const char* name) {
 
 class GLDevice::Texture : public DeviceTexture {
 public:
-    Texture(std::shared_ptr<Shared> shared, int width, int height, const uint32_t* pixels, bool nonPowerOfTwo)
+    Texture(std::shared_ptr<Shared> shared, int width, int height, std::vector<uint32_t>&& pixels, bool nonPowerOfTwo)
         : m_Shared(std::move(shared)), m_TexWidth(width), m_TexHeight(height),
           allocWidth(nonPowerOfTwo ? width : NextPowerOfTwo(width)),
           allocHeight(nonPowerOfTwo ? height : NextPowerOfTwo(height)),
-          pixels(pixels, pixels + static_cast<size_t>(width) * height) {
+          pixels(std::move(pixels)) {
         m_Shared->textures.push_back(this);
         serial = ++m_Shared->lastSerial;
         Upload();
@@ -462,9 +462,15 @@ bool GLDevice::ReadFrame(std::vector<uint32_t>& pixels, int& width, int& height)
 std::unique_ptr<DeviceTexture> GLDevice::CreateTexture(int width, int height, const uint32_t* pixels) {
     if (width <= 0 || height <= 0 || !pixels)
         return nullptr;
+    return CreateTexture(width, height, std::vector<uint32_t>(pixels, pixels + static_cast<size_t>(width) * height));
+}
+
+std::unique_ptr<DeviceTexture> GLDevice::CreateTexture(int width, int height, std::vector<uint32_t>&& pixels) {
+    if (width <= 0 || height <= 0 || pixels.size() != static_cast<size_t>(width) * height)
+        return nullptr;
     while (glGetError() != GL_NO_ERROR) {
     }
-    auto tex = std::make_unique<Texture>(m_Shared, width, height, pixels, m_NonPowerOfTwo);
+    auto tex = std::make_unique<Texture>(m_Shared, width, height, std::move(pixels), m_NonPowerOfTwo);
     if (glGetError() != GL_NO_ERROR)
         return nullptr;
     return tex;

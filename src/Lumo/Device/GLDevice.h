@@ -53,6 +53,7 @@ public:
     void SetViewport(const Viewport& viewport) override;
 
     std::unique_ptr<DeviceTexture> CreateTexture(int width, int height, const uint32_t* pixels) override;
+    std::unique_ptr<DeviceTexture> CreateTexture(int width, int height, std::vector<uint32_t>&& pixels) override;
     bool UpdateTexture(DeviceTexture* texture, int x, int y, int width, int height,
                        const uint32_t* pixels, int pitch) override;
     void SetTexture(DeviceTexture* texture) override;

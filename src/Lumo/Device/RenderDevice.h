@@ -102,6 +102,13 @@ public:
     // of their pixels on the CPU side, so they survive Reset.
     virtual std::unique_ptr<DeviceTexture> CreateTexture(int width, int height,
                                                          const uint32_t* pixels) = 0;
+    // The same from pixels handed over, which the backends keep as they are
+    // (no copy); null, as above, also when there are not width*height of them.
+    virtual std::unique_ptr<DeviceTexture> CreateTexture(int width, int height, std::vector<uint32_t>&& pixels) {
+        if (width <= 0 || height <= 0 || pixels.size() != static_cast<size_t>(width) * height)
+            return nullptr;
+        return CreateTexture(width, height, pixels.data());
+    }
     // Replaces the rectangle (x, y, width, height) of a texture of this device;
     // pitch is the source row length in pixels. False when the rectangle does
     // not lie inside the texture or the texture belongs to another device.

@@ -15,7 +15,10 @@ namespace lumo {
 // out the jobs of one call of Run among themselves and the caller: each takes
 // the next job not yet taken, so a long job does not hold the others up.
 // A thread that wakes late finds the jobs taken and leaves them; Run waits
-// only for the threads that took part.
+// only for the threads that took part. Between Runs the threads sleep, but
+// for a moment of looking out after a Run that said another follows at once
+// (a frame sets its commands up, then draws them): a headless run drawing
+// frame after frame costs no cycles of waiting threads.
 class RenderPool {
 public:
     // threads counts the caller: a pool of one runs every job on the caller.
@@ -28,8 +31,12 @@ public:
 
     // Runs job(index, worker) for every index in 0..count-1 and returns when
     // all are done. worker is 0 for the caller and 1..Threads()-1 for the
-    // pool's threads: what a job may use alone.
-    void Run(int count, const std::function<void(int index, int worker)>& job);
+    // pool's threads: what a job may use alone. anotherFollows: the caller
+    // runs the next jobs right after.
+    void Run(int count, const std::function<void(int index, int worker)>& job, bool anotherFollows = false);
+    // A Run comes soon: sleeping threads wake and look out for it, so that
+    // their waking up overlaps what the caller does first.
+    void WakeUp();
 
 private:
     void Work(int worker);
@@ -38,13 +45,18 @@ private:
     std::vector<std::thread> m_Workers;
     std::mutex m_Mutex;
     std::condition_variable m_Wake, m_Left;
-    std::atomic<uint64_t> m_Generation{0};  // one more for every Run
+    // Each on a cache line of its own: the threads looking out read the
+    // generation while those at work take jobs from the counter.
+    alignas(64) std::atomic<uint64_t> m_Generation{0};  // one more for every Run
     bool m_Stopping = false;
     bool m_Open = false;        // the current Run still takes threads in
+    bool m_Linger = false;      // the current Run said another follows
+    bool m_Warm = false;        // WakeUp was called since the last Run began
+    alignas(64) std::atomic<int> m_Working{0};  // pool threads still taking jobs of the current Run
     int m_Active = 0;           // pool threads in the current Run
     const std::function<void(int, int)>* m_Job = nullptr;
     int m_Count = 0;
-    std::atomic<int> m_Next{0};
+    alignas(64) std::atomic<int> m_Next{0};
 };
 
 } // namespace lumo

@@ -15,10 +15,8 @@ using soft::kRun;
 
 class SoftwareDevice::Texture : public DeviceTexture {
 public:
-    Texture(std::weak_ptr<const Texture*> bound, int width, int height, const uint32_t* pixels, uint64_t serial)
-        : m_Bound(std::move(bound)),
-          texels(std::make_shared<Texels>(
-              Texels{width, height, std::vector<uint32_t>(pixels, pixels + static_cast<size_t>(width) * height)})),
+    Texture(std::weak_ptr<const Texture*> bound, int width, int height, std::vector<uint32_t>&& pixels, uint64_t serial)
+        : m_Bound(std::move(bound)), texels(std::make_shared<Texels>(Texels{width, height, std::move(pixels)})),
           serial(serial) {}
     ~Texture() override {
         if (auto slot = m_Bound.lock())
@@ -27,7 +25,11 @@ public:
     }
     int Width() const override { return texels->width; }
     int Height() const override { return texels->height; }
-    bool BelongsTo(const std::shared_ptr<const Texture*>& slot) const { return m_Bound.lock() == slot; }
+    // The weak pointer keeps the slot's control block, so no other device's
+    // slot can share it: comparing owners needs no lock.
+    bool BelongsTo(const std::shared_ptr<const Texture*>& slot) const {
+        return !m_Bound.owner_before(slot) && !slot.owner_before(m_Bound);
+    }
 
 private:
     std::weak_ptr<const Texture*> m_Bound;
@@ -101,6 +103,7 @@ void SoftwareDevice::ForgetFrame() {
     m_Frame.clear();
     m_FrameQuads.clear();
     m_FrameTexels.clear();
+    m_HeldTexels.clear();
     m_Drawn = 0;
 }
 
@@ -182,7 +185,9 @@ void SoftwareDevice::Record(Command c, const TexelsRef& texels, const Vertex* ru
         }
     }
     m_Frame.push_back(c);
-    m_FrameTexels.push_back(texels);
+    m_FrameTexels.push_back(texels.get());
+    if (texels && (m_HeldTexels.empty() || m_HeldTexels.back() != texels))
+        m_HeldTexels.push_back(texels);
     if (c.kind == kRun)
         m_FrameQuads.insert(m_FrameQuads.end(), runQuads, runQuads + 4 * static_cast<size_t>(c.runLength));
     if (m_Reusable && (m_Frame.size() > kMaxKeptCommands || m_FrameQuads.size() > 4 * kMaxKeptRunQuads))
@@ -249,7 +254,8 @@ void SoftwareDevice::Flush() {
     m_BackStale = false;
     m_BackLost = false;
     for (size_t i = m_Drawn; i < m_FrameTexels.size(); ++i)
-        m_FrameTexels[i].reset();
+        m_FrameTexels[i] = nullptr;
+    m_HeldTexels.clear();
     m_Drawn = m_Frame.size();
     if (pending > 0)
         m_Waiting = false;
@@ -369,7 +375,13 @@ bool SoftwareDevice::ReadFrame(std::vector<uint32_t>& pixels, int& width, int& h
 std::unique_ptr<DeviceTexture> SoftwareDevice::CreateTexture(int width, int height, const uint32_t* pixels) {
     if (width <= 0 || height <= 0 || !pixels)
         return nullptr;
-    return std::make_unique<Texture>(m_Bound, width, height, pixels, ++m_LastSerial);
+    return CreateTexture(width, height, std::vector<uint32_t>(pixels, pixels + static_cast<size_t>(width) * height));
+}
+
+std::unique_ptr<DeviceTexture> SoftwareDevice::CreateTexture(int width, int height, std::vector<uint32_t>&& pixels) {
+    if (width <= 0 || height <= 0 || pixels.size() != static_cast<size_t>(width) * height)
+        return nullptr;
+    return std::make_unique<Texture>(m_Bound, width, height, std::move(pixels), ++m_LastSerial);
 }
 
 // Pixels that do not change keep the content's serial, so that a movie

@@ -59,6 +59,7 @@ public:
     void SetViewport(const Viewport& viewport) override;
 
     std::unique_ptr<DeviceTexture> CreateTexture(int width, int height, const uint32_t* pixels) override;
+    std::unique_ptr<DeviceTexture> CreateTexture(int width, int height, std::vector<uint32_t>&& pixels) override;
     bool UpdateTexture(DeviceTexture* texture, int x, int y, int width, int height,
                        const uint32_t* pixels, int pitch) override;
     void SetTexture(DeviceTexture* texture) override;
@@ -134,8 +135,10 @@ private:
     std::vector<Command> m_Frame, m_Shown;
     std::vector<Vertex> m_FrameQuads, m_ShownQuads;
     bool m_Reusable = false;
-    // The texels of each command of m_Frame not drawn yet: those from m_Drawn on.
-    std::vector<TexelsRef> m_FrameTexels;
+    // The texels of each command of m_Frame not drawn yet: those from m_Drawn
+    // on; and what holds them, once for a run of commands on one texture.
+    std::vector<const soft::Texels*> m_FrameTexels;
+    std::vector<TexelsRef> m_HeldTexels;
     size_t m_Drawn = 0;
     // Nothing of this frame is drawn yet and every command so far repeats
     // the presented frame's.

@@ -41,15 +41,24 @@ struct V {
     static T Shl16x8(T a) { return _mm256_slli_epi16(a, 8); }
     static T Shr16x8(T a) { return _mm256_srli_epi16(a, 8); }
     static T Shl32x16(T a) { return _mm256_slli_epi32(a, 16); }
-    static T Shr32x24(T a) { return _mm256_srli_epi32(a, 24); }
-    static T ShuffleAlpha16(T a) { return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(a, 0xFF), 0xFF); }
+    static T ShuffleAlpha16(T a) {
+        // The alpha lane (bytes 6, 7 of each pixel's 8) to all four lanes.
+        return _mm256_shuffle_epi8(a, _mm256_set_epi64x(0x0F0E0F0E0F0E0F0ELL, 0x0706070607060706LL,
+                                                        0x0F0E0F0E0F0E0F0ELL, 0x0706070607060706LL));
+    }
     static T Xor(T a, T b) { return _mm256_xor_si256(a, b); }
-    static T And(T a, T b) { return _mm256_and_si256(a, b); }
     static T Or(T a, T b) { return _mm256_or_si256(a, b); }
-    static T AndNot(T a, T b) { return _mm256_andnot_si256(a, b); }  // ~a & b
-    static T CmpEq32(T a, T b) { return _mm256_cmpeq_epi32(a, b); }
-    static T CmpGt32(T a, T b) { return _mm256_cmpgt_epi32(a, b); }
-    static bool AllSet(T mask) { return _mm256_movemask_epi8(mask) == -1; }
+    static bool AlphaAllZero(T v) {
+        return _mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_srli_epi32(v, 24), Zero())) == -1;
+    }
+    static bool AlphaAllOpaque(T v) {
+        return _mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_srli_epi32(v, 24), Set32(255))) == -1;
+    }
+    // Per pixel: r where the alpha of s is above limit, else d.
+    static T SelectAlphaAbove(T s, T limit, T r, T d) {
+        const T pass = _mm256_cmpgt_epi32(_mm256_srli_epi32(s, 24), limit);
+        return _mm256_or_si256(_mm256_and_si256(pass, r), _mm256_andnot_si256(pass, d));
+    }
 };
 
 #include "Lumo/Device/SoftwareKernels.inc"

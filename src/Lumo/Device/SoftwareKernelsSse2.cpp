@@ -41,15 +41,20 @@ struct V {
     static T Shl16x8(T a) { return _mm_slli_epi16(a, 8); }
     static T Shr16x8(T a) { return _mm_srli_epi16(a, 8); }
     static T Shl32x16(T a) { return _mm_slli_epi32(a, 16); }
-    static T Shr32x24(T a) { return _mm_srli_epi32(a, 24); }
     static T ShuffleAlpha16(T a) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(a, 0xFF), 0xFF); }
     static T Xor(T a, T b) { return _mm_xor_si128(a, b); }
-    static T And(T a, T b) { return _mm_and_si128(a, b); }
     static T Or(T a, T b) { return _mm_or_si128(a, b); }
-    static T AndNot(T a, T b) { return _mm_andnot_si128(a, b); }  // ~a & b
-    static T CmpEq32(T a, T b) { return _mm_cmpeq_epi32(a, b); }
-    static T CmpGt32(T a, T b) { return _mm_cmpgt_epi32(a, b); }
-    static bool AllSet(T mask) { return _mm_movemask_epi8(mask) == 0xFFFF; }
+    static bool AlphaAllZero(T v) {
+        return _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(v, 24), Zero())) == 0xFFFF;
+    }
+    static bool AlphaAllOpaque(T v) {
+        return _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(v, 24), Set32(255))) == 0xFFFF;
+    }
+    // Per pixel: r where the alpha of s is above limit, else d.
+    static T SelectAlphaAbove(T s, T limit, T r, T d) {
+        const T pass = _mm_cmpgt_epi32(_mm_srli_epi32(s, 24), limit);
+        return _mm_or_si128(_mm_and_si128(pass, r), _mm_andnot_si128(pass, d));
+    }
 };
 
 #include "Lumo/Device/SoftwareKernels.inc"

@@ -109,7 +109,7 @@ constexpr uint64_t kTrianglePixelCost = 3;
 // What one quad's pixels need, chosen before any pixel is touched.
 struct SoftwareRaster::Pipeline {
     const Texels* texture = nullptr;
-    BlendSpanFn blend = nullptr;
+    BlendRowsFn blend = nullptr;
     SpanParams params;
     uint32_t flatColor = 0;   // when all four vertex colours agree
     bool flat = true;
@@ -195,10 +195,12 @@ bool SoftwareRaster::SetInstructionSet(InstructionSet set) {
     return true;
 }
 
-void SoftwareRaster::Draw(const RasterTarget& target, const Command* commands, const TexelsRef* texels,
+void SoftwareRaster::Draw(const RasterTarget& target, const Command* commands, const Texels* const* texels,
                           size_t count, const Vertex* runQuads) {
     m_Target = target;
     const int threads = Threads();
+    // Sleeping threads wake while the caller starts on the set-up.
+    m_Pool->WakeUp();
     // Commands are set up in chunks, in parallel when there are threads.
     constexpr size_t kChunkCommands = 256;
     const size_t chunks = threads == 1 ? 1 : std::clamp<size_t>((count + kChunkCommands - 1) / kChunkCommands, 1,
@@ -207,15 +209,18 @@ void SoftwareRaster::Draw(const RasterTarget& target, const Command* commands, c
         m_Chunks.resize(chunks);
     for (size_t c = 0; c < chunks; ++c)
         m_Chunks[c].Clear();
-    m_Pool->Run(static_cast<int>(chunks), [&](int c, int) {
-        const size_t first = count * c / chunks, end = count * (c + 1) / chunks;
-        Prepare(m_Chunks[c], commands, texels, first, end, runQuads);
-    });
+    m_Pool->Run(
+        static_cast<int>(chunks),
+        [&](int c, int) {
+            const size_t first = count * c / chunks, end = count * (c + 1) / chunks;
+            Prepare(m_Chunks[c], commands, texels, first, end, runQuads);
+        },
+        true);
     for (size_t c = chunks; c < m_Chunks.size(); ++c)
         m_Chunks[c].Clear();
-    // Strips of 32 rows keep a strip's pixels in the cache while its
-    // commands are drawn; with many threads, 16 share the work out more evenly.
-    Bin(threads <= 4 ? 32 : 16);
+    // A strip's set-up costs every shape in it, and a thread waits for the
+    // last strip: about three strips a thread, of 16 to 128 rows.
+    Bin(StripRows(target.height, threads));
     for (auto& scratch : m_Scratch)
         if (scratch.size() < static_cast<size_t>(target.width))
             scratch.assign(static_cast<size_t>(target.width), 0);
@@ -223,17 +228,22 @@ void SoftwareRaster::Draw(const RasterTarget& target, const Command* commands, c
                 [this](int job, int worker) { DrawStrip(static_cast<int>(m_Order[job]), worker); });
 }
 
-void SoftwareRaster::Prepare(Chunk& chunk, const Command* commands, const TexelsRef* texels, size_t first,
+int SoftwareRaster::StripRows(int height, int threads) {
+    const int rows = height / (3 * std::max(threads, 1));
+    return std::clamp(rows / 16 * 16, 16, 128);
+}
+
+void SoftwareRaster::Prepare(Chunk& chunk, const Command* commands, const Texels* const* texels, size_t first,
                              size_t end, const Vertex* runQuads) const {
     for (size_t i = first; i < end; ++i) {
         const Command& c = commands[i];
         if (c.kind == kClear) {
             chunk.shapes.push_back(Shape{Shape::Clear, c.clip[1], c.clip[3], c.clip[0], c.clip[2], 0, c.clearColor});
         } else if (c.kind == kQuad) {
-            PrepareQuad(chunk, c.quad, c, texels[i].get());
+            PrepareQuad(chunk, c.quad, c, texels[i]);
         } else if (c.kind == kRun) {
             for (uint32_t q = 0; q < c.runLength; ++q)
-                PrepareQuad(chunk, runQuads + 4 * (static_cast<size_t>(c.runFirst) + q), c, texels[i].get());
+                PrepareQuad(chunk, runQuads + 4 * (static_cast<size_t>(c.runFirst) + q), c, texels[i]);
         }
     }
 }
@@ -515,8 +525,7 @@ void SoftwareRaster::DrawRect(const Chunk& chunk, const Shape& shape, int y0, in
 
     if (!pipe.texture) {
         m_Kernels->fill(scratch, n, pipe.flatColor);
-        for (int y = y0; y < y1; ++y)
-            pipe.blend(dstRow(y), scratch, n, pipe.params);
+        pipe.blend(dstRow(y0), m_Target.width, scratch, 0, n, y1 - y0, pipe.params);
         return;
     }
 
@@ -525,6 +534,12 @@ void SoftwareRaster::DrawRect(const Chunk& chunk, const Shape& shape, int y0, in
     const int32_t* cols0 = r.contiguous ? nullptr : chunk.cols.data() + r.table;
     const int32_t* cols1 = cols0 ? cols0 + n : nullptr;
     const uint8_t* weights = r.contiguous ? nullptr : chunk.weights.data() + r.table / 2;
+    if (r.rowsInOrder && r.contiguous && !r.weighted && r.fy == 0) {
+        // 1:1: the texture's rows themselves, in one go.
+        pipe.blend(dstRow(y0), m_Target.width, tex.pixels.data() + static_cast<size_t>(r.row0 + y0) * tw + r.col0, tw,
+                   n, y1 - y0, pipe.params);
+        return;
+    }
     for (int y = y0; y < y1; ++y) {
         int64_t whole;
         uint32_t wy;
@@ -562,7 +577,7 @@ void SoftwareRaster::DrawRect(const Chunk& chunk, const Shape& shape, int y0, in
                     scratch[i] = Bilinear(r0[cols0[i]], r0[cols1[i]], r1[cols0[i]], r1[cols1[i]], weights[i], wy);
             }
         }
-        pipe.blend(dstRow(y), src, n, pipe.params);
+        pipe.blend(dstRow(y), 0, src, 0, n, 1, pipe.params);
     }
 }
 
@@ -630,7 +645,7 @@ void SoftwareRaster::DrawTriangle(const Chunk& chunk, const Shape& shape, int y0
         } else {
             FillRamp(scratch, n, rampAt(px, py));
         }
-        pipe.blend(dst, scratch, n, pipe.params);
+        pipe.blend(dst, 0, scratch, 0, n, 1, pipe.params);
     }
 }
 

@@ -73,7 +73,7 @@ public:
 
     // Draws commands[0..count) in order; texels[i] are those of commands[i],
     // runQuads the quads of the run commands, four vertices each.
-    void Draw(const RasterTarget& target, const Command* commands, const TexelsRef* texels, size_t count,
+    void Draw(const RasterTarget& target, const Command* commands, const Texels* const* texels, size_t count,
               const Vertex* runQuads);
 
 private:
@@ -86,12 +86,13 @@ private:
         uint32_t chunk, index;
     };
 
-    void Prepare(Chunk& chunk, const Command* commands, const TexelsRef* texels, size_t first, size_t end,
+    void Prepare(Chunk& chunk, const Command* commands, const Texels* const* texels, size_t first, size_t end,
                  const Vertex* runQuads) const;
     void PrepareQuad(Chunk& chunk, const Vertex quad[4], const Command& command, const Texels* texels) const;
     void PrepareRect(Chunk& chunk, const Vertex q[4], const Command& command, uint32_t pipe) const;
     void PrepareTriangle(Chunk& chunk, const Vertex& a, const Vertex& b, const Vertex& c, const Command& command,
                          uint32_t pipe) const;
+    static int StripRows(int height, int threads);
     void Bin(int stripRows);
     void DrawStrip(int strip, int worker);
     void DrawRect(const Chunk& chunk, const Shape& shape, int y0, int y1, uint32_t* scratch) const;

@@ -12,6 +12,7 @@ namespace soft {
 
 const SpanKernels& Sse2Kernels();
 const SpanKernels& Avx2Kernels();
+const SpanKernels& Avx512Kernels();
 
 namespace {
 
@@ -111,19 +112,36 @@ bool IsSupported(InstructionSet set) {
     switch (set) {
     case InstructionSet::Sse2: return true;
     case InstructionSet::Avx2: return __builtin_cpu_supports("avx2");
+    // The check includes the system's saving of the wide registers.
+    case InstructionSet::Avx512: return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
     }
     return false;
 }
 
 InstructionSet BestInstructionSet() {
-    static const InstructionSet best = IsSupported(InstructionSet::Avx2) ? InstructionSet::Avx2 : InstructionSet::Sse2;
+    static const InstructionSet best = IsSupported(InstructionSet::Avx512) ? InstructionSet::Avx512
+                                       : IsSupported(InstructionSet::Avx2) ? InstructionSet::Avx2
+                                                                           : InstructionSet::Sse2;
     return best;
 }
 
-const char* InstructionSetName(InstructionSet set) { return set == InstructionSet::Avx2 ? "AVX2" : "SSE2"; }
+const char* InstructionSetName(InstructionSet set) {
+    switch (set) {
+    case InstructionSet::Sse2: return "SSE2";
+    case InstructionSet::Avx2: return "AVX2";
+    case InstructionSet::Avx512: return "AVX-512";
+    }
+    return "?";
+}
 
 const SpanKernels& KernelsFor(InstructionSet set) {
-    return set == InstructionSet::Avx2 && IsSupported(set) ? Avx2Kernels() : Sse2Kernels();
+    if (!IsSupported(set))
+        return Sse2Kernels();
+    switch (set) {
+    case InstructionSet::Avx2: return Avx2Kernels();
+    case InstructionSet::Avx512: return Avx512Kernels();
+    default: return Sse2Kernels();
+    }
 }
 
 FetchSpanFn SelectFetchSpan(Filter filter, AddressMode u, AddressMode v) {

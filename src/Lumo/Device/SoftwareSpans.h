@@ -14,8 +14,8 @@
 // both rounded once, to nearest, so they equal the real-valued formulas of
 // the fixed-function pipeline rounded to 8 bits.
 //
-// The vector loops come in two instruction sets, SSE2 (every x86-64) and
-// AVX2 (taken when the processor has it); both give the same bytes.
+// The vector loops come in three instruction sets, SSE2 (every x86-64), AVX2
+// and AVX-512 (BW), the widest the processor has taken; all give the same bytes.
 
 namespace lumo {
 namespace soft {
@@ -36,8 +36,10 @@ struct SpanParams {
     StageColor stage{};     // tinting spans: the stage colour is applied to each source pixel first
 };
 
-// Blends n source pixels over n destination pixels (copies, for One/Zero).
-using BlendSpanFn = void (*)(uint32_t* dst, const uint32_t* src, int n, const SpanParams& params);
+// Blends rows of n source pixels over rows of n destination pixels (copies,
+// for One/Zero); each row of either lies its pitch in pixels after the one before.
+using BlendRowsFn = void (*)(uint32_t* dst, int dstPitch, const uint32_t* src, int srcPitch, int n, int rows,
+                             const SpanParams& params);
 
 // Texture sampling along one span. Coordinates are in texels, 32.32 fixed
 // point; for linear filtering they are already shifted by half a texel so
@@ -51,9 +53,9 @@ struct SpanSampler {
 
 using FetchSpanFn = void (*)(const SpanSampler& sampler, uint32_t* out, int n);
 
-enum class InstructionSet : uint8_t { Sse2, Avx2 };
+enum class InstructionSet : uint8_t { Sse2, Avx2, Avx512 };
 bool IsSupported(InstructionSet set);
-// AVX2 when the processor has it, else SSE2.
+// The widest the processor has.
 InstructionSet BestInstructionSet();
 const char* InstructionSetName(InstructionSet set);
 
@@ -62,7 +64,7 @@ struct SpanKernels {
     // destAlpha false: the frame has no alpha channel (X8R8G8B8); DestAlpha
     // reads as 1 and the stored alpha byte is meaningless. tint: the
     // span applies params.stage to the source.
-    BlendSpanFn (*selectBlend)(BlendFactor src, BlendFactor dest, bool alphaTest, bool destAlpha, bool tint);
+    BlendRowsFn (*selectBlend)(BlendFactor src, BlendFactor dest, bool alphaTest, bool destAlpha, bool tint);
     // Bilinear sampling where every texel of the span's footprints lies
     // inside the texture.
     FetchSpanFn linearInRange;

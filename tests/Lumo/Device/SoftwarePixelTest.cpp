@@ -111,6 +111,92 @@ TEST(SoftwareBlend, AllFactorPairsOnOddSpanLengths) {
     }
 }
 
+// A tinted source (the texture stage applied first) in every factor pair,
+// with and without the alpha test, on a span of two full vectors of the
+// widest loops and a tail, in every instruction set the processor has;
+// against a per-channel evaluation in doubles.
+TEST(SoftwareBlend, TintedSourcesInEveryFactorPairAndTheAlphaTest) {
+    struct Tint {
+        uint32_t diffuse;
+        StageOp colorOp, alphaOp;
+    };
+    const Tint tints[] = {
+        {0xFF6A6A6A, StageOp::Modulate, StageOp::Modulate},         // a glow's pulse: colour scaled
+        {0x80C04020, StageOp::Modulate, StageOp::Modulate},         // every channel, alpha too
+        {0x33FF10E0, StageOp::SelectDiffuse, StageOp::Modulate},    // colour from the vertex
+        {0xA0FFFFFF, StageOp::Modulate, StageOp::SelectDiffuse},    // alpha from the vertex: clear texels are not
+        {0x00FFFFFF, StageOp::SelectTexture, StageOp::Modulate},    // alpha to 0
+    };
+    const BlendFactor all[] = {BlendFactor::Zero,        BlendFactor::One,         BlendFactor::SrcColor,
+                               BlendFactor::InvSrcColor, BlendFactor::SrcAlpha,    BlendFactor::InvSrcAlpha,
+                               BlendFactor::DestAlpha,   BlendFactor::InvDestAlpha, BlendFactor::DestColor,
+                               BlendFactor::InvDestColor};
+    constexpr int kN = 37;
+    uint32_t texels[kN];
+    uint32_t seed = 5;
+    for (int x = 0; x < kN; ++x) {
+        seed = seed * 1664525u + 1013904223u;
+        texels[x] = seed;
+    }
+    for (int x = 0; x < 16; ++x) texels[x] &= 0x00FFFFFFu;   // a vector all clear,
+    for (int x = 16; x < 32; ++x) texels[x] |= 0xFF000000u;  // one all opaque
+    const uint32_t dest = 0x9C2050F0;
+    auto stage = [](const Tint& t, uint32_t texel, int ch) {
+        const StageOp op = ch == 3 ? t.alphaOp : t.colorOp;
+        const double tc = ChannelOf(texel, ch), c = ChannelOf(t.diffuse, ch);
+        return op == StageOp::SelectTexture ? tc : op == StageOp::SelectDiffuse ? c : std::floor(tc * c / 255 + 0.5);
+    };
+    auto factor = [](BlendFactor f, const double s[4], uint32_t d, int ch) -> double {
+        const double dc = ChannelOf(d, ch), da = ChannelOf(d, 3);
+        switch (f) {
+        case BlendFactor::Zero: return 0;
+        case BlendFactor::One: return 255;
+        case BlendFactor::SrcColor: return s[ch];
+        case BlendFactor::InvSrcColor: return 255 - s[ch];
+        case BlendFactor::SrcAlpha: return s[3];
+        case BlendFactor::InvSrcAlpha: return 255 - s[3];
+        case BlendFactor::DestAlpha: return da;
+        case BlendFactor::InvDestAlpha: return 255 - da;
+        case BlendFactor::DestColor: return dc;
+        case BlendFactor::InvDestColor: return 255 - dc;
+        }
+        return 0;
+    };
+    SoftwareDevice device(kN, 1, nullptr, true);
+    auto tex = device.CreateTexture(kN, 1, texels);
+    auto drawAll = [&](soft::InstructionSet set) {
+        for (const Tint& t : tints)
+            for (int ref : {0, 0x90})
+                for (BlendFactor sf : all)
+                    for (BlendFactor df : all) {
+                        device.Clear(dest);
+                        Blending(device, sf, df);
+                        device.MutableStates().colorOp = t.colorOp;
+                        device.MutableStates().alphaOp = t.alphaOp;
+                        device.MutableStates().alphaTest = ref != 0;
+                        device.MutableStates().alphaRef = static_cast<uint8_t>(ref);
+                        device.SetTexture(tex.get());
+                        Draw(device, Rect(-0.5f, -0.5f, kN - 0.5f, 0.5f, t.diffuse));
+                        for (int x = 0; x < kN; ++x) {
+                            double s[4];
+                            for (int ch = 0; ch < 4; ++ch) s[ch] = stage(t, texels[x], ch);
+                            for (int ch = 0; ch < 4; ++ch) {
+                                const double v = (s[ch] * factor(sf, s, dest, ch) +
+                                                  ChannelOf(dest, ch) * factor(df, s, dest, ch)) / 255.0;
+                                const int expected = s[3] < ref ? ChannelOf(dest, ch)
+                                                                : std::min(255, static_cast<int>(std::floor(v + 0.5)));
+                                ASSERT_EQ(ChannelOf(device.BackBuffer()[x], ch), expected)
+                                    << soft::InstructionSetName(set) << " tint " << std::hex << t.diffuse << std::dec
+                                    << " ref " << ref << " factors " << int(sf) << "," << int(df) << " pixel " << x
+                                    << " channel " << ch;
+                            }
+                        }
+                    }
+    };
+    for (soft::InstructionSet set : {soft::InstructionSet::Sse2, soft::InstructionSet::Avx2, soft::InstructionSet::Avx512})
+        if (device.SetInstructionSet(set)) drawAll(set);
+}
+
 TEST(SoftwareBlend, DestinationAlphaReadsOneWithoutAnAlphaChannel) {
     for (bool destinationAlpha : {false, true}) {
         SoftwareDevice device(4, 4, nullptr, destinationAlpha);

@@ -1,5 +1,5 @@
 // The software device draws the same bytes whatever number of threads shares
-// its strips and whichever vector loops (SSE2, AVX2) it runs, on frames with
+// its strips and whichever vector loops (SSE2, AVX2, AVX-512) it runs, on frames with
 // every kind of layer; a run of quads handed over at once draws as the quads
 // one by one.
 
@@ -197,10 +197,12 @@ std::vector<std::vector<uint32_t>> Frames(const DeviceSetup& s, bool destination
 
 TEST(SoftwareThreads, EveryLayerKindGivesTheSameBytesOnEveryThreadCountAndInstructionSet) {
     std::vector<soft::InstructionSet> sets = {soft::InstructionSet::Sse2};
-    if (soft::IsSupported(soft::InstructionSet::Avx2))
-        sets.push_back(soft::InstructionSet::Avx2);
-    else
-        std::printf("(this processor has no AVX2: only the SSE2 loops are compared)\n");
+    for (soft::InstructionSet wider : {soft::InstructionSet::Avx2, soft::InstructionSet::Avx512}) {
+        if (soft::IsSupported(wider))
+            sets.push_back(wider);
+        else
+            std::printf("(this processor has no %s: its loops are not compared)\n", soft::InstructionSetName(wider));
+    }
     for (bool destinationAlpha : {false, true}) {
         SCOPED_TRACE(destinationAlpha ? "with destination alpha" : "without destination alpha");
         const DeviceSetup reference{1, soft::InstructionSet::Sse2, false};
