@@ -7,11 +7,28 @@
 #include "support/TempDir.h"
 
 #include <csignal>
+#include <tinyxml.h>
 #include <gtest/gtest.h>
 #include <random>
 #include <set>
 #include <sys/wait.h>
 #include <unistd.h>
+
+namespace {
+
+// Reads the options file back without an Options object: that would start
+// the mixer's thread in this process, and a child forked while the thread
+// holds its lock would wait for it for ever.
+// Its gameWidth, or -1 when it is not a whole options file.
+int optionsWidth(const char* path)
+{
+    TiXmlDocument doc;
+    int width = -1;
+    if (!doc.LoadFile(path) || !doc.RootElement() || std::string(doc.RootElement()->Value()) != "options") return -1;
+    return doc.RootElement()->QueryIntAttribute("gameWidth", &width) == TIXML_SUCCESS ? width : -1;
+}
+
+} // namespace
 
 using namespace gloamery;
 
@@ -52,9 +69,7 @@ TEST(KillWhileWriting, OptionsAreAlwaysTheOldOrTheNewFile)
         const std::string now = dir.read("SETTINGS/options.xml");
         ASSERT_TRUE(now == versions[0] || now == versions[1]) << "after kill " << kill << ":\n" << now;
         (now == versions[0] ? sawOld : sawNew)++;
-        Options back(nullptr);
-        ASSERT_TRUE(back.loadXML("SETTINGS/options.xml"));
-        EXPECT_EQ(back.gameWidth, now == versions[0] ? 1024 : 800);
+        EXPECT_EQ(optionsWidth("SETTINGS/options.xml"), now == versions[0] ? 1024 : 800);
         // A kill may leave the writer's temporary file, never another name.
         for (const std::string& name : dir.entries("SETTINGS"))
             EXPECT_TRUE(name == "options.xml" || name == "keep.txt" ||
@@ -105,7 +120,6 @@ TEST(KillWhileWriting, AHangUpLetsTheSaveFinishAndLeavesNothingBehind)
         ASSERT_TRUE(WIFEXITED(status)) << "the writer died of the hang-up";
         EXPECT_EQ(WEXITSTATUS(status), 128 + SIGHUP);
         EXPECT_EQ(dir.entries("SETTINGS"), (std::set<std::string>{"keep.txt", "options.xml"}));
-        Options back(nullptr);
-        EXPECT_TRUE(back.loadXML("SETTINGS/options.xml"));
+        EXPECT_GT(optionsWidth("SETTINGS/options.xml"), 0);
     }
 }
