@@ -2,11 +2,11 @@
 #include "Lumo/Trace.h"
 #include "Game/CommandLine.h"
 #include "Game/Game.h"
-#include "Tools/AuthorTools.h"
-#include "Tools/ScriptPlayer.h"
-#include "Tools/StateDump.h"
-#include "Tools/WorldCheck.h"
-#include "Tools/WorldReference.h"
+#include "Authoring/AuthorTools.h"
+#include "Authoring/ScriptPlayer.h"
+#include "Authoring/StateDump.h"
+#include "Authoring/WorldCheck.h"
+#include "Authoring/WorldReference.h"
 #include "Settings/Config.h"
 #include "Base/Diagnostics.h"
 #include "Base/Logger.h"
@@ -17,7 +17,7 @@
 #include "Lumo/Graphics.h"
 #include "Lumo/Input.h"
 #include "Lumo/StopSignal.h"
-#include "Resources/ResourceManager.h"
+#include "Resources/ResourceRegistry.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -28,6 +28,8 @@
 #include <string>
 #include <vector>
 #include <unistd.h>
+
+using namespace gloamery;
 
 namespace {
 

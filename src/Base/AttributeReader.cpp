@@ -14,6 +14,8 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace gloamery {
+
 namespace {
 const size_t kQuoteLimit = 60;
 
@@ -289,3 +291,5 @@ void AttributeReader::checkFlag(const char* name, const char* value, bool readAs
                             " is neither true nor false: " + quote(value) + " (read as " + as + ")",
                         true);
 }
+
+} // namespace gloamery

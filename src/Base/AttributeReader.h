@@ -7,6 +7,8 @@
 
 class TiXmlElement;
 
+namespace gloamery {
+
 // The one reader of element attributes: world files, resource lists,
 // settings and the actions' and conditions' attributes. Values are read
 // leniently (numbers as atoi/atof read them, saturated and never infinite;
@@ -125,7 +127,11 @@ private:
     std::vector<const char*> moreKnown;
 };
 
+} // namespace gloamery
+
 #include <tinyxml.h>
+
+namespace gloamery {
 
 template <class Filter> void AttributeReader::reportUnknown(Filter accepts) const
 {
@@ -136,5 +142,7 @@ template <class Filter> void AttributeReader::reportUnknown(Filter accepts) cons
         reportOne(a->Name());
     }
 }
+
+} // namespace gloamery
 
 #endif

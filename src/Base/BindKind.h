@@ -1,6 +1,8 @@
 #ifndef GLOAMERY_BINDKIND_H
 #define GLOAMERY_BINDKIND_H
 
+namespace gloamery {
+
 // The kinds a world object can be named as, and so the kinds of object a
 // name's slot may take. A found object of another kind is never stored: the
 // slot is emptied and the mismatch logged.
@@ -43,5 +45,7 @@ inline const BindKindRow& bindKindRow(BindKind kind)
         if (row.kind == kind) return row;
     return rows[0];
 }
+
+} // namespace gloamery
 
 #endif

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <utility>
 
+namespace gloamery {
+
 namespace Diagnostics {
 namespace {
 
@@ -100,3 +102,5 @@ std::string nearest(const std::string& name, const std::vector<std::string>& kno
 }
 
 } // namespace Diagnostics
+
+} // namespace gloamery

@@ -5,6 +5,8 @@
 #include <vector>
 #include <string>
 
+namespace gloamery {
+
 // The world checker's ear in the loader: while a sink is installed, the
 // readers hand it each problem they log, with the world file and line it
 // stands on, so that the checker reports exactly what the game finds when
@@ -64,5 +66,7 @@ int currentLine();
 std::string nearest(const std::string& name, const std::vector<std::string>& known);
 
 } // namespace Diagnostics
+
+} // namespace gloamery
 
 #endif

@@ -1,6 +1,8 @@
 #ifndef GLOAMERY_DRAWABLE_H
 #define GLOAMERY_DRAWABLE_H
 
+namespace gloamery {
+
 class Drawable {
 public:
     virtual ~Drawable() = default;
@@ -8,5 +10,7 @@ public:
     // False stops the caller's traversal.
     virtual bool update() = 0;
 };
+
+} // namespace gloamery
 
 #endif

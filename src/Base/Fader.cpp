@@ -2,6 +2,7 @@
 
 #include "Base/Logger.h"
 
+namespace gloamery {
 
 void Fader::reset()
 {
@@ -49,3 +50,5 @@ void Fader::update(double scale)
         }
     }
 }
+
+} // namespace gloamery

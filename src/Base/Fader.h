@@ -1,6 +1,8 @@
 #ifndef GLOAMERY_FADER_H
 #define GLOAMERY_FADER_H
 
+namespace gloamery {
+
 // An opacity moving between 0 and 1 at a speed per 60-fps frame; completion is
 // reported for exactly one update, the one after the end value is reached.
 class Fader {
@@ -29,5 +31,7 @@ public:
         ar & fadeSpeed; ar & alpha;
     }
 };
+
+} // namespace gloamery
 
 #endif

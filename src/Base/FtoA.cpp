@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+namespace gloamery {
+
 char* ftoa(float value, char* string, int decimals)
 {
     // Not a number: written as zero, so that a file read back holds a number.
@@ -35,3 +37,5 @@ char* ftoa(float value, char* string, int decimals)
     *out = '\0';
     return string;
 }
+
+} // namespace gloamery

@@ -5,6 +5,8 @@
 
 #include <stdexcept>
 
+namespace gloamery {
+
 // The game layers catch in one place only: at a boundary where the game can
 // go on after a failure (start-up, a pass, shut-down, one action's or
 // condition's run, one file's read or write, one resource's load). Inside
@@ -64,5 +66,7 @@ template <class Body> void guarded(const Operation& operation, Body body)
 {
     guarded(Logger::MessageError, operation, body);
 }
+
+} // namespace gloamery
 
 #endif

@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace gloamery {
+
 namespace KeptAside {
 
 namespace {
@@ -47,3 +49,5 @@ std::string keep(const std::string& path, std::string* error)
 }
 
 } // namespace KeptAside
+
+} // namespace gloamery

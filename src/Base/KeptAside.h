@@ -3,6 +3,8 @@
 
 #include <string>
 
+namespace gloamery {
+
 // A player's file that could not be read (a damaged saved game, a broken
 // list of profiles) is renamed beside itself before anything can write over
 // it, so that nothing the player had is lost and the file can be looked at.
@@ -14,5 +16,7 @@ namespace KeptAside {
 std::string keep(const std::string& path, std::string* error = nullptr);
 
 } // namespace KeptAside
+
+} // namespace gloamery
 
 #endif

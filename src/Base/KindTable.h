@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace gloamery {
+
 // A table from element tags to the classes that implement them: the shape of
 // every kind family of the world description (frames, items, resources,
 // actions, conditions). One row a kind: its tag (Kind::Tag), its class's name
@@ -27,6 +29,10 @@ constexpr KindEntry<Base, Args...> kindEntry(const char* className, int code = 0
     return KindEntry<Base, Args...>{Kind::Tag, className, code, slot,
                                     [](Args... args) -> std::unique_ptr<Base> { return std::make_unique<Kind>(args...); }};
 }
+
+// The row of a class that is made without arguments: its tag, its class's
+// name as written, its factory.
+#define KIND_ROW(Base, Kind) kindEntry<Base, Kind>(#Kind)
 
 // The first entry whose code equals `code`, or null.
 template <class Base, class... Args, size_t N>
@@ -76,5 +82,7 @@ std::unique_ptr<Base> createNamedKind(const KindEntry<Base, Args...> (&table)[N]
     object->className = e->className;
     return object;
 }
+
+} // namespace gloamery
 
 #endif

@@ -10,6 +10,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+namespace gloamery {
+
 Logger logger;
 
 namespace {
@@ -78,3 +80,5 @@ void Logger::writeLine(MessageType type, const std::string& message)
                                                             : lumo::Trace::Level::Info;
     lumo::Trace::say(level, line + "\n");
 }
+
+} // namespace gloamery

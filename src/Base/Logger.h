@@ -4,6 +4,8 @@
 #include <string>
 #include <type_traits>
 
+namespace gloamery {
+
 // The game's log: timestamped lines said on lumo::Trace's log levels, which
 // the logger hears and writes to one text file, only while usingLog is on.
 // Each line opens, appends and closes the file, so a crash loses nothing.
@@ -46,5 +48,7 @@ private:
 };
 
 extern Logger logger;
+
+} // namespace gloamery
 
 #endif

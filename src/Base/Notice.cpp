@@ -5,6 +5,8 @@
 
 #include <tinyxml.h>
 
+namespace gloamery {
+
 namespace Notice {
 
 std::string where(const std::string& file, int line, int column)
@@ -39,3 +41,5 @@ std::string fileProblem(const std::string& file, const TiXmlDocument& document, 
 }
 
 } // namespace Notice
+
+} // namespace gloamery

@@ -5,6 +5,8 @@
 
 class TiXmlDocument;
 
+namespace gloamery {
+
 // The texts of the lines a person must act on (said through lumo::Trace's
 // notices): where in a file a problem stands, and what is wrong with it.
 namespace Notice {
@@ -18,5 +20,7 @@ std::string where(const std::string& file, int line, int column);
 std::string fileProblem(const std::string& file, const TiXmlDocument& document, const std::string& error);
 
 } // namespace Notice
+
+} // namespace gloamery
 
 #endif

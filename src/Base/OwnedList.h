@@ -4,6 +4,8 @@
 #include <list>
 #include <memory>
 
+namespace gloamery {
+
 // Takes an object out of the list that owns it, handing the ownership over;
 // null when the list does not hold it.
 template <class T, class U> std::unique_ptr<T> takeOwned(std::list<std::unique_ptr<T>>& owner, const U* object)
@@ -16,5 +18,7 @@ template <class T, class U> std::unique_ptr<T> takeOwned(std::list<std::unique_p
     }
     return nullptr;
 }
+
+} // namespace gloamery
 
 #endif

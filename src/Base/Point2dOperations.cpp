@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace gloamery {
+
 lumo::Point2d p_add(lumo::Point2d a, lumo::Point2d b) { return lumo::Point2d(a.X + b.X, a.Y + b.Y); }
 
 lumo::Point2d p_sub(lumo::Point2d a, lumo::Point2d b) { return lumo::Point2d(a.X - b.X, a.Y - b.Y); }
@@ -17,3 +19,5 @@ lumo::Point2d p_div(lumo::Point2d a, float divisor)
 float p_length(lumo::Point2d a) { return std::sqrt(a.X * a.X + a.Y * a.Y); }
 
 lumo::Point2d p_normalize(lumo::Point2d a) { return p_div(a, p_length(a)); }
+
+} // namespace gloamery

@@ -3,10 +3,14 @@
 
 class TiXmlElement;
 
+namespace gloamery {
+
 class Readable {
 public:
     virtual ~Readable() = default;
     virtual bool read(TiXmlElement* element) = 0;
 };
+
+} // namespace gloamery
 
 #endif

@@ -8,6 +8,8 @@
 #include <tinyxml.h>
 #include <vector>
 
+namespace gloamery {
+
 namespace WorldFile {
 
 namespace {
@@ -391,3 +393,5 @@ bool parse(const std::string& path, TiXmlDocument& document, std::string& error)
 }
 
 } // namespace WorldFile
+
+} // namespace gloamery

@@ -5,6 +5,8 @@
 
 class TiXmlDocument;
 
+namespace gloamery {
+
 // Reading one XML file safely. The parser recurses once per element level,
 // so a document is measured before it is parsed and refused when it nests
 // deeper than any world needs; it reads a few bytes past a truncated UTF-8
@@ -36,5 +38,7 @@ bool readText(const std::string& path, std::string& text, std::string* error = n
 bool parse(const std::string& path, TiXmlDocument& document, std::string& error);
 
 } // namespace WorldFile
+
+} // namespace gloamery
 
 #endif

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace gloamery {
+
 namespace {
 
 bool parseLong(const std::string& text, long long& out)
@@ -218,3 +220,5 @@ bool CommandLine::parse(int argc, char** argv)
     }
     return true;
 }
+
+} // namespace gloamery

@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace gloamery {
+
 // Parses the program's arguments. On failure `error` says why; on --help or
 // --version `exitNow` is set with the text to print in `message`.
 struct CommandLine {
@@ -19,5 +21,7 @@ struct CommandLine {
     // the engine's table of backends.
     static std::string usage();
 };
+
+} // namespace gloamery
 
 #endif

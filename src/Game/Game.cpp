@@ -29,7 +29,7 @@
 #include "Resources/Flash.h"
 #include "Resources/Image.h"
 #include "Resources/Resource.h"
-#include "Resources/ResourceManager.h"
+#include "Resources/ResourceRegistry.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -37,6 +37,8 @@
 #include <cstring>
 #include <ctime>
 #include <sys/stat.h>
+
+namespace gloamery {
 
 namespace {
 const char* const kWindowTitle = "The Gloamery of Dr. Quillon";
@@ -231,7 +233,7 @@ void Game::init()
     lumo::Texture::SetBudgetNotice([](const std::string& text) { lumo::Trace::notice(text); });
     options = std::make_unique<Options>(config.get());
     bindingManager = std::make_unique<BindingManager>(&world);
-    resourceManager = std::make_unique<ResourceManager>();
+    resourceManager = std::make_unique<ResourceRegistry>();
     resourceManager->resourceCount = 0;
     defaultResources = std::make_unique<DefaultResources>();
     // The bar reads the settings as it is made: they are in the context first.
@@ -638,7 +640,7 @@ void Game::dump()
 {
     guarded(Logger::MessageInfo, "Game::dump", [&] {
         exitSave();
-        dumpWorld();
+        destroyWorld();
         // Nothing of the world is left to ask the parts that go now.
         context.detach();
         logger.log(Logger::MessageInfo, "Game::dump() : Deleting inventory...");
@@ -658,3 +660,5 @@ void Game::dump()
         lumoEngineInstance = nullptr;
     });
 }
+
+} // namespace gloamery

@@ -22,6 +22,10 @@
 #include <string>
 #include <vector>
 
+namespace lumo { class Engine; }
+
+namespace gloamery {
+
 class BindingManager;
 class Config;
 class DefaultResources;
@@ -33,10 +37,9 @@ class Options;
 class Resource;
 class Scene;
 class SelectableItem;
-class ResourceManager;
+class ResourceRegistry;
 class UserManager;
 class Variable;
-namespace lumo { class Engine; }
 
 // The root of the running program. Its state lives in parts it owns: the
 // world, the player's progress, this run's session, the settings and the
@@ -194,7 +197,7 @@ public:
     // Makes the scene of that name the active one; false when there is none.
     bool activateScene(const char* name);
     // Destroys the top-level frames, the parking frames and the variables.
-    void dumpWorld();
+    void destroyWorld();
     // Start-up: reads the configured world and makes the main menu active.
     void startWorld();
     // Whether the configured world file can be read; said on the terminal
@@ -249,7 +252,7 @@ public:
     // Pending name references of the load phase being read.
     std::unique_ptr<BindingManager> bindingManager;
     // Game-level resource registry and the interface's resources.
-    std::unique_ptr<ResourceManager> resourceManager;
+    std::unique_ptr<ResourceRegistry> resourceManager;
     std::unique_ptr<DefaultResources> defaultResources;
     // The bar under the scenes that show one; its controls and the collected items.
     std::unique_ptr<Inventory> inventory;
@@ -298,5 +301,7 @@ private:
     uint32_t drawFrame() const override { return session.gameDrawFrame; }
     double frameLength() const override { return getFrameLength(); }
 };
+
+} // namespace gloamery
 
 #endif

@@ -12,7 +12,7 @@
 #include "Lumo/Input.h"
 #include "Resources/DefaultResources.h"
 #include "Resources/Image.h"
-#include "Resources/ResourceManager.h"
+#include "Resources/ResourceRegistry.h"
 #include "World/Item.h"
 #include "World/ParticleSystem.h"
 #include "World/SelectableItem.h"
@@ -20,6 +20,8 @@
 
 #include <cstdio>
 #include <string>
+
+namespace gloamery {
 
 namespace {
 
@@ -239,3 +241,5 @@ void Game::drawHookedItem()
     context.setColor(1, 1, 1, 1);
     item->image->draw(lumo::Point2d(in->MouseX() - item->getWidth() / 2.0f, in->MouseY() - item->getHeight() / 2.0f));
 }
+
+} // namespace gloamery

@@ -7,7 +7,7 @@
 #include "Lumo/Graphics.h"
 #include "Lumo/Input.h"
 #include "Resources/DefaultResources.h"
-#include "Resources/Font.h"
+#include "Resources/FontResource.h"
 #include "Resources/Image.h"
 #include "World/Inventory.h"
 #include "World/Item.h"
@@ -16,6 +16,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+
+namespace gloamery {
 
 namespace {
 
@@ -40,7 +42,7 @@ void Game::drawInventoryBar()
     lumo::Input* in = lumoEngineInstance ? lumoEngineInstance->InputDevice : nullptr;
     if (!scene || !scene->hasInventory || !inventory) return;
     inventory->draw();
-    Font* font = defaultResources ? defaultResources->helvetica : nullptr;
+    FontResource* font = defaultResources ? defaultResources->helvetica : nullptr;
     if (font) {
         context.setColor(0, 0, 0, 1);
         font->drawText(std::to_string(progress.eyesFound) + " / 25", lumo::Point2d(100, 720),
@@ -81,3 +83,5 @@ void Game::drawSelectedItem()
     Resource* picture = held->invImage ? held->invImage : held->image;
     if (picture) picture->draw(lumo::Point2d(static_cast<float>(in->MouseX()), static_cast<float>(in->MouseY())));
 }
+
+} // namespace gloamery

@@ -6,9 +6,9 @@
 #include "Lumo/Graphics.h"
 #include "Lumo/Input.h"
 #include "Resources/DefaultResources.h"
-#include "Resources/Font.h"
+#include "Resources/FontResource.h"
 #include "Resources/Image.h"
-#include "Resources/ResourceManager.h"
+#include "Resources/ResourceRegistry.h"
 #include "World/Inventory.h"
 #include "World/Item.h"
 #include "World/Medals.h"
@@ -16,6 +16,8 @@
 
 #include <algorithm>
 #include <string>
+
+namespace gloamery {
 
 namespace {
 
@@ -45,7 +47,7 @@ void Game::displayAchievements()
         if (progress.achievements[m] && imgAchievement[m]) imgAchievement[m]->draw(Medals::picturePosition(m));
     const int hovered = Medals::hovered(mx, my);
     mx = std::min(mx, 805);
-    Font* font = defaultResources ? defaultResources->helvetica : nullptr;
+    FontResource* font = defaultResources ? defaultResources->helvetica : nullptr;
     if (hovered >= 0 && font)
         font->drawTextWithShadow(Medals::text(hovered), lumo::Point2d(static_cast<float>(mx + 30), static_cast<float>(my - 30)),
                                  lumo::DrawingAlignment::LeftMiddle, lumo::Point2d(2, 2), lumo::Color(1, 1, 1, 1));
@@ -71,3 +73,5 @@ void Game::drawMinigameMeter()
     video->SetColor(1, 1, 1, 1);
     loadingScreen.DrawMinigameTimeLeft(*video, 1.0f - progress.minigameTimeLeft[i] / 180000.0f);
 }
+
+} // namespace gloamery

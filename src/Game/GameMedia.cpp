@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace gloamery {
+
 lumo::StartupMedia gameStartupMedia()
 {
     lumo::StartupMedia media;
@@ -23,3 +25,5 @@ LoadingScreen::Media gameLoadingScreenMedia()
     media.skipMeterEmpty = "GRAPH/GAME/skip_minigame_empty.png";
     return media;
 }
+
+} // namespace gloamery

@@ -1,6 +1,8 @@
 #ifndef GLOAMERY_GAMEOVERLAY_H
 #define GLOAMERY_GAMEOVERLAY_H
 
+namespace gloamery {
+
 // What a layer above the game adds to each pass (the authoring tools): it
 // sees the pass's input before the scene does, acts once the pass is over,
 // where the world may be replaced, and draws over the picture. The game
@@ -16,5 +18,7 @@ public:
     // Over everything the game draws, under the pointer.
     virtual void draw() = 0;
 };
+
+} // namespace gloamery
 
 #endif

@@ -6,6 +6,7 @@
 #include "Base/Logger.h"
 #include "Resources/Resource.h"
 
+namespace gloamery {
 
 void Game::drawCursor()
 {
@@ -24,3 +25,5 @@ void Game::drawCursor()
         session.cursor->draw(lumo::Point2d(in->MouseX() - hotSpot.X, in->MouseY() - hotSpot.Y));
     }
 }
+
+} // namespace gloamery

@@ -14,7 +14,7 @@
 #include "Lumo/FileWriter.h"
 #include "Lumo/Graphics.h"
 #include "Resources/Image.h"
-#include "Resources/ResourceManager.h"
+#include "Resources/ResourceRegistry.h"
 #include "World/BookPagesItem.h"
 #include "World/Frame.h"
 #include "World/Inventory.h"
@@ -32,6 +32,8 @@
 #include <functional>
 #include <set>
 #include <sys/stat.h>
+
+namespace gloamery {
 
 namespace {
 
@@ -355,3 +357,5 @@ bool Game::loadGame(const std::string& fileName)
         return true;
     });
 }
+
+} // namespace gloamery

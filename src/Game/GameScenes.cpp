@@ -10,10 +10,10 @@
 #include "Lumo/Input.h"
 #include "Lumo/Timer.h"
 #include "Resources/DefaultResources.h"
-#include "Resources/Font.h"
+#include "Resources/FontResource.h"
 #include "Resources/Image.h"
-#include "Resources/Music.h"
-#include "Resources/ResourceManager.h"
+#include "Resources/MusicResource.h"
+#include "Resources/ResourceRegistry.h"
 #include "Resources/SoundEffect.h"
 #include "World/Frame.h"
 #include "World/Inventory.h"
@@ -23,6 +23,8 @@
 #include "World/Variable.h"
 
 #include <cmath>
+
+namespace gloamery {
 
 std::string Game::songName(int chapter)
 {
@@ -40,7 +42,7 @@ void Game::translateScene(Scene* newScene)
     session.nextScene = newScene;
     Scene* old = session.activeScene;
     if (old && old->chapter != newScene->chapter && resourceManager)
-        if (Music* song = resourceManager->getMusic(songName(newScene->chapter).c_str())) song->fadeOut();
+        if (MusicResource* song = resourceManager->getMusic(songName(newScene->chapter).c_str())) song->fadeOut();
     if (old) old->fader.fadeOut();
     if (inventory && newScene == session.mainMenu) {
         inventory->fader.fadeOut();
@@ -97,7 +99,7 @@ void Game::switchScene(Scene* newScene)
 void Game::playSongForChapter(int chapter)
 {
     std::string name = songName(chapter);
-    Music* song = resourceManager ? resourceManager->getMusic(name.c_str()) : nullptr;
+    MusicResource* song = resourceManager ? resourceManager->getMusic(name.c_str()) : nullptr;
     if (!song) {
         logger.log(Logger::MessageWarning, "Game::playSongForChapter() : The world has no music named '", name,
                    "'.");
@@ -120,7 +122,7 @@ void Game::gatherAllItemsOnScene()
 void Game::drawCheatedLabel()
 {
     Scene* scene = session.activeScene;
-    Font* font = defaultResources ? defaultResources->defaultFont : nullptr;
+    FontResource* font = defaultResources ? defaultResources->defaultFont : nullptr;
     if (!scene || !scene->cheatedFrame || !font) return;
     context.setColor(1, 1, 1, 1);
     font->drawText("This scene has been cheated.", lumo::Point2d(890, 0), lumo::DrawingAlignment::Center);
@@ -146,7 +148,7 @@ void Game::drawClickToContinue()
     video->ClearScreen();
     loadingScreen.DisplayLoadingScreen(*video, 256, progress.activeChapter, session.loadFinished);
     const float a = static_cast<float>(0.5 - std::cos(session.continueT) / 2);
-    Font* font = defaultResources ? defaultResources->defaultFont : nullptr;
+    FontResource* font = defaultResources ? defaultResources->defaultFont : nullptr;
     if (font) {
         const std::string text = "Click anywhere to continue...";
         video->SetColor(0, 0, 0, a);
@@ -166,3 +168,5 @@ void Game::drawClickToContinue()
     video->SwapBuffers();
     session.continueT += session.frameLength / 1000.0f;
 }
+
+} // namespace gloamery

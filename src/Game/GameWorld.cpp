@@ -24,7 +24,7 @@
 #include "Lumo/FilePath.h"
 #include "Lumo/StopSignal.h"
 #include "Resources/DefaultResources.h"
-#include "Resources/ResourceManager.h"
+#include "Resources/ResourceRegistry.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -33,6 +33,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <tinyxml.h>
+
+namespace gloamery {
 
 namespace {
 
@@ -217,7 +219,7 @@ bool Game::activateScene(const char* sceneName)
     return true;
 }
 
-void Game::dumpWorld()
+void Game::destroyWorld()
 {
     session.mouseDragged = nullptr;
     session.mouseHooked = nullptr;
@@ -305,7 +307,7 @@ bool Game::reloadWorld()
     // The bar holds items of the world, and the effects follow them: all
     // go with the world, before it.
     if (inventory) inventory->putBackHeldItem();
-    dumpWorld();
+    destroyWorld();
     inventory.reset();
     connectContext();
     inventory = std::make_unique<Inventory>(&context);
@@ -331,3 +333,5 @@ bool Game::reloadWorld()
     switchScene(scene);
     return true;
 }
+
+} // namespace gloamery

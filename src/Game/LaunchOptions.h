@@ -3,6 +3,8 @@
 
 #include <string>
 
+namespace gloamery {
+
 // What the command line asked for; read by the game during start-up.
 struct LaunchOptions {
     std::string dataDir;          // empty: the working directory
@@ -24,5 +26,7 @@ struct LaunchOptions {
     std::string startScene;       // the scene to enter at start (an authoring tool)
     bool reference = false;       // print the world files' reference and end
 };
+
+} // namespace gloamery
 
 #endif

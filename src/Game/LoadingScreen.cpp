@@ -2,6 +2,8 @@
 
 #include "Lumo/Texture.h"
 
+namespace gloamery {
+
 void LoadingScreen::name(const Media& media)
 {
     for (int i = 0; i < ChapterCount; ++i) loadingTextureChapter[i].Name(media.chapterPictures[i]);
@@ -52,3 +54,5 @@ void LoadingScreen::DrawMinigameTimeLeft(lumo::Graphics& video, float t) const
     video.DrawPicture(skipMinigameEmpty.get(), 771 * sw - 0.5f, 52 * sh - 0.5f, 1018 * sw - 0.5f, 101 * sh - 0.5f,
                       1.0f, 1.0f, white);
 }
+
+} // namespace gloamery

@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace gloamery {
+
 // The game's own screens over the scenes: the loading screen of a chapter
 // (its picture, or a logo, with the progress bar) and the mini-game's skip
 // meter. They are drawn through the engine's screen pictures; their
@@ -38,5 +40,7 @@ public:
     lumo::Graphics::StartupPicture skipMinigameFull;
     lumo::Graphics::StartupPicture skipMinigameEmpty;
 };
+
+} // namespace gloamery
 
 #endif

@@ -4,6 +4,8 @@
 #include <string>
 #include <unordered_map>
 
+namespace gloamery {
+
 class Frame;
 class Item;
 
@@ -27,5 +29,7 @@ struct SaveReports {
     bool saveFailureTold = false;
     std::unordered_map<const Item*, Frame*> homeFrames;
 };
+
+} // namespace gloamery
 
 #endif

@@ -8,6 +8,8 @@
 
 #include <string>
 
+namespace gloamery {
+
 Animation::Animation() : spriteAnimation(nullptr)
 {
     type = ResAnimation;
@@ -71,3 +73,5 @@ float Animation::getHeight() const
 {
     return spriteAnimation ? spriteAnimation->Height(lumo::Timer::GetGameClock()) : 0.0f;
 }
+
+} // namespace gloamery

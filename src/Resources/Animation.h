@@ -5,6 +5,8 @@
 
 namespace lumo { class SpriteAnimation; }
 
+namespace gloamery {
+
 // A flip-book described by an animation description file, drawn at the
 // game clock.
 class Animation : public Resource {
@@ -31,5 +33,7 @@ public:
     // Owned by the engine store.
     lumo::SpriteAnimation* spriteAnimation;
 };
+
+} // namespace gloamery
 
 #endif

@@ -1,11 +1,12 @@
 #include "Resources/DefaultResources.h"
 
 #include "Base/Logger.h"
-#include "Resources/Font.h"
+#include "Resources/FontResource.h"
 #include "Resources/Image.h"
-#include "Resources/ResourceManager.h"
+#include "Resources/ResourceRegistry.h"
 #include "Resources/SoundEffect.h"
 
+namespace gloamery {
 
 DefaultResources::DefaultResources()
     : invBackground(nullptr),
@@ -112,7 +113,7 @@ const FixedName<Image> kImages[] = {
     {"invAchievementButton_h", &DefaultResources::invAchievementButton_h},
 };
 
-const FixedName<Font> kFonts[] = {
+const FixedName<FontResource> kFonts[] = {
     {"smallFont", &DefaultResources::smallFont},
     {"defaultFont", &DefaultResources::defaultFont},
     {"helvetica", &DefaultResources::helvetica},
@@ -152,7 +153,7 @@ std::vector<DefaultResources::Name> DefaultResources::fixedNames()
     return names;
 }
 
-void DefaultResources::setDefaultResources(const ResourceManager& resources)
+void DefaultResources::setDefaultResources(const ResourceRegistry& resources)
 {
     // A name of the wrong kind counts as undefined: the typed look-ups
     // answer null for it.
@@ -160,3 +161,5 @@ void DefaultResources::setDefaultResources(const ResourceManager& resources)
     for (const auto& f : kFonts) this->*f.slot = resources.getFont(f.name);
     for (const auto& f : kSounds) this->*f.slot = resources.getSound(f.name);
 }
+
+} // namespace gloamery

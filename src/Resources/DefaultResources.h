@@ -3,9 +3,11 @@
 
 #include <vector>
 
+namespace gloamery {
+
 class Image;
-class ResourceManager;
-class Font;
+class ResourceRegistry;
+class FontResource;
 class SoundEffect;
 
 // The interface's media (cursor, inventory bar, books, hint bar, dimming,
@@ -17,7 +19,7 @@ public:
     DefaultResources();
 
     // Looks every name up again; called after each world file is read.
-    void setDefaultResources(const ResourceManager& resources);
+    void setDefaultResources(const ResourceRegistry& resources);
 
     // Every fixed name with the resource kind it must be ("image", "font",
     // "sound"), in the order they are looked up.
@@ -57,9 +59,9 @@ public:
     Image* particleGlow;
     Image* particleDarken;
     Image* particleMagic;
-    Font* smallFont;
-    Font* defaultFont;
-    Font* helvetica;
+    FontResource* smallFont;
+    FontResource* defaultFont;
+    FontResource* helvetica;
     Image* cursorDefault;
     Image* cursorHand;
     Image* blackBackgroundSmall;
@@ -90,5 +92,7 @@ public:
     Image* invAchievementButton;
     Image* invAchievementButton_h;
 };
+
+} // namespace gloamery
 
 #endif

@@ -12,6 +12,8 @@
 #include <cmath>
 #include <stdexcept>
 
+namespace gloamery {
+
 namespace {
 
 // The one handler every movie draws through, made for the graphics device
@@ -134,3 +136,5 @@ void Flash::resetRenderHandler(lumo::RenderDevice* device)
     g_Released = false;
     if (auto& slot = handlerSlot()) slot->reset(device);
 }
+
+} // namespace gloamery

@@ -6,12 +6,15 @@
 #include <cstdint>
 #include <memory>
 
-class LoadingMonitor;
 namespace flash {
 class Player;
 class Root;
 }
 namespace lumo { class RenderDevice; }
+
+namespace gloamery {
+
+class LoadingMonitor;
 
 // A movie used as an item's picture. Registering it touches no file; the
 // movie is read on demand (reload), then advanced once per drawn game frame
@@ -56,5 +59,7 @@ public:
 private:
     size_t loggedWarnings = 0;
 };
+
+} // namespace gloamery
 
 #endif

@@ -13,6 +13,8 @@
 #include <memory>
 #include <algorithm>
 
+namespace gloamery {
+
 Image::Image()
 {
     type = ResImage;
@@ -152,3 +154,5 @@ lumo::Texture* Image::getTexture() const
 {
     return sprite ? sprite->getTexture() : nullptr;
 }
+
+} // namespace gloamery

@@ -6,12 +6,15 @@
 #include <memory>
 #include <vector>
 
-class LoadingMonitor;
 namespace lumo {
 class Sprite;
 class Texture;
 struct SpriteInstance;
 }
+
+namespace gloamery {
+
+class LoadingMonitor;
 
 // A picture. A default image has its texture from start-up on; a chapter
 // image starts with an empty texture that is filled while its chapters are
@@ -73,5 +76,7 @@ public:
     // its own texture for a chapter image.
     std::unique_ptr<lumo::Sprite> sprite;
 };
+
+} // namespace gloamery
 
 #endif

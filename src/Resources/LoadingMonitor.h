@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+namespace gloamery {
+
 // What the resource registry tells the game while it loads, and asks of it:
 // the loading display counts every resource, chapter streaming follows the
 // game's active chapter, and movies follow its draw passes.
@@ -20,5 +22,7 @@ public:
     virtual uint32_t drawFrame() const = 0;
     virtual double frameLength() const = 0;
 };
+
+} // namespace gloamery
 
 #endif

@@ -7,13 +7,15 @@
 #include "Lumo/Engine.h"
 #include "Lumo/ResourceManager.h"
 #include "Lumo/Sound.h"
-#include "Resources/ResourceManager.h"
+#include "Resources/ResourceRegistry.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
 #include <tinyxml.h>
+
+namespace gloamery {
 
 Resource::Resource()
     : type(ResImage),
@@ -60,7 +62,7 @@ bool Resource::read(TiXmlElement* element)
     attributes.readString("useInScene", useInScene);
     attributes.reportUnknown();
 
-    const ResourceManager::Kind* kind = ResourceManager::kindOf(element->ValueStr());
+    const ResourceRegistry::Kind* kind = ResourceRegistry::kindOf(element->ValueStr());
     type = kind ? kind->type : ResImage;
     return true;
 }
@@ -107,3 +109,5 @@ bool Resource::reportLoad(const char* prefix, bool ok) const
     else logger.log(Logger::MessageError, prefix, "Failed loading ", filePath.c_str(), "!");
     return ok;
 }
+
+} // namespace gloamery

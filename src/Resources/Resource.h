@@ -5,9 +5,12 @@
 
 #include <string>
 
-class LoadingMonitor;
 class TiXmlElement;
 namespace lumo { class ResourceManager; }
+
+namespace gloamery {
+
+class LoadingMonitor;
 
 // One named medium of the world: picture, animation, font, music or sound.
 // The game refers to it by name; the registry owns it.
@@ -87,5 +90,7 @@ template <class T> const T* resourceAs(const Resource* r)
 {
     return r && r->type == T::Type ? static_cast<const T*>(r) : nullptr;
 }
+
+} // namespace gloamery
 
 #endif

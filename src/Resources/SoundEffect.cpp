@@ -4,6 +4,7 @@
 #include "Lumo/Sfx.h"
 #include "Resources/StoreMedium.h"
 
+namespace gloamery {
 
 SoundEffect::SoundEffect() : sfx(nullptr), numberOfLoops(0)
 {
@@ -45,3 +46,5 @@ void SoundEffect::resume()
 {
     if (sfx && soundAvailable()) sfx->Resume();
 }
+
+} // namespace gloamery

@@ -5,6 +5,8 @@
 
 namespace lumo { class Sfx; }
 
+namespace gloamery {
+
 // A sound effect held in memory. Without an audio device it loads nothing
 // and every operation does nothing.
 class SoundEffect : public Resource {
@@ -30,5 +32,7 @@ public:
     lumo::Sfx* sfx;
     int numberOfLoops;
 };
+
+} // namespace gloamery
 
 #endif

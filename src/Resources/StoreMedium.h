@@ -4,6 +4,8 @@
 #include "Lumo/ResourceManager.h"
 #include "Resources/Resource.h"
 
+namespace gloamery {
+
 // The engine store holds the object under the resource's file path; a path
 // it already holds belongs to another user and is refused.
 template <class T>
@@ -14,5 +16,7 @@ bool Resource::loadMedium(T*& medium, const char* prefix)
     medium = engineStore().template Load<T>(filePath);
     return reportLoad(prefix, medium != nullptr);
 }
+
+} // namespace gloamery
 
 #endif

@@ -11,6 +11,8 @@
 
 #include <tinyxml.h>
 
+namespace gloamery {
+
 Action::Action() = default;
 
 Action::~Action() { dump(); }
@@ -104,3 +106,5 @@ std::string Action::bindingOwnerName() const
     if (parentItem) return tagName + " of item '" + parentItem->name + "'";
     return tagName + " without an item";
 }
+
+} // namespace gloamery

@@ -10,10 +10,13 @@
 #include <string>
 #include <vector>
 
+class TiXmlElement;
+
+namespace gloamery {
+
 class Condition;
 class Frame;
 class Item;
-class TiXmlElement;
 class WorldContext;
 
 // One scripted reaction of an item, guarded by its conditions. The owning item
@@ -55,5 +58,7 @@ public:
     std::list<std::unique_ptr<Condition>> conditions;
     WorldContext* context = nullptr;
 };
+
+} // namespace gloamery
 
 #endif

@@ -8,6 +8,8 @@
 
 #include <tinyxml.h>
 
+namespace gloamery {
+
 BindableAction::BindableAction() : bindable(nullptr), attributeName("object"), bindKind(BindKind::Any) {}
 
 bool BindableAction::read(TiXmlElement* element)
@@ -42,3 +44,5 @@ Variable* BindableAction::boundVariable() const
 {
     return bindable && bindable->boundAs() == BindKind::Variable ? static_cast<Variable*>(bindable) : nullptr;
 }
+
+} // namespace gloamery

@@ -3,6 +3,8 @@
 
 #include "Scripting/Action.h"
 
+namespace gloamery {
+
 class Bindable;
 class Variable;
 
@@ -26,5 +28,7 @@ public:
     std::string attributeName;
     BindKind bindKind;
 };
+
+} // namespace gloamery
 
 #endif

@@ -10,44 +10,37 @@
 
 #include <tinyxml.h>
 
+namespace gloamery {
+
 namespace {
-
-template <class Kind> constexpr KindEntry<Condition> entry(const char* className)
-{
-    return kindEntry<Condition, Kind>(className);
-}
-
-#define CONDITION(Kind) entry<Kind>(#Kind)
 
 // The condition tags, in the order the factory compares them.
 const KindEntry<Condition> conditionTable[] = {
-    CONDITION(Clicked),
-    CONDITION(MouseClicked),
-    CONDITION(UserNameAlreadyExist),
-    CONDITION(MainMenu),
-    CONDITION(MouseOver),
-    CONDITION(ItemExists),
-    CONDITION(ItemInInventory),
-    CONDITION(VariableEquals),
-    CONDITION(VariablesEqual),
-    CONDITION(InitScene),
-    CONDITION(InitGame),
-    CONDITION(ItemUsed),
-    CONDITION(Revealed),
-    CONDITION(Dragged),
-    CONDITION(ItemNearPosition),
-    CONDITION(DestinationReached),
-    CONDITION(MinigameSkipTimeFinished),
-    CONDITION(SceneTimeReached),
-    CONDITION(ItemHintable),
-    CONDITION(ItemNear),
-    CONDITION(AngleNear),
-    CONDITION(MovingItem),
-    CONDITION(LabyrinthFinished),
-    CONDITION(RotatingItemClicked),
+    KIND_ROW(Condition, Clicked),
+    KIND_ROW(Condition, MouseClicked),
+    KIND_ROW(Condition, UserNameAlreadyExist),
+    KIND_ROW(Condition, MainMenu),
+    KIND_ROW(Condition, MouseOver),
+    KIND_ROW(Condition, ItemExists),
+    KIND_ROW(Condition, ItemInInventory),
+    KIND_ROW(Condition, VariableEquals),
+    KIND_ROW(Condition, VariablesEqual),
+    KIND_ROW(Condition, InitScene),
+    KIND_ROW(Condition, InitGame),
+    KIND_ROW(Condition, ItemUsed),
+    KIND_ROW(Condition, Revealed),
+    KIND_ROW(Condition, Dragged),
+    KIND_ROW(Condition, ItemNearPosition),
+    KIND_ROW(Condition, DestinationReached),
+    KIND_ROW(Condition, MinigameSkipTimeFinished),
+    KIND_ROW(Condition, SceneTimeReached),
+    KIND_ROW(Condition, ItemHintable),
+    KIND_ROW(Condition, ItemNear),
+    KIND_ROW(Condition, AngleNear),
+    KIND_ROW(Condition, MovingItem),
+    KIND_ROW(Condition, LabyrinthFinished),
+    KIND_ROW(Condition, RotatingItemClicked),
 };
-
-#undef CONDITION
 
 } // namespace
 
@@ -105,3 +98,5 @@ std::string Condition::bindingOwnerName() const
 }
 
 const char* Condition::kindName() const { return className ? className : tagName.c_str(); }
+
+} // namespace gloamery

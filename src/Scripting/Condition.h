@@ -9,10 +9,13 @@
 #include <string>
 #include <vector>
 
+class TiXmlElement;
+
+namespace gloamery {
+
 class Action;
 class Frame;
 class Item;
-class TiXmlElement;
 class WorldContext;
 
 // A yes-or-no test guarding an action. Owned by its action.
@@ -52,5 +55,7 @@ public:
     std::string tagName;
     const char* className = nullptr;
 };
+
+} // namespace gloamery
 
 #endif

@@ -16,6 +16,8 @@
 #include <cmath>
 #include <tinyxml.h>
 
+namespace gloamery {
+
 namespace {
 
 void bindVariable(const Condition& condition, Variable** slot, const char* name, BindingOwner* owner)
@@ -240,3 +242,5 @@ bool SceneTimeReached::getBool()
     const Session* s = ctx().session;
     return s && s->activeScene && s->activeScene->timeSpent > time;
 }
+
+} // namespace gloamery

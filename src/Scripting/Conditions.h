@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+namespace gloamery {
+
 class Variable;
 
 // The condition kinds. The "own item" is the parent action's item; pointer
@@ -238,5 +240,7 @@ public:
 
     uint32_t time = 0;
 };
+
+} // namespace gloamery
 
 #endif

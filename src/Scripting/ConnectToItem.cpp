@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cstdio>
 
+namespace gloamery {
+
 ConnectToItem::ConnectToItem()
 {
     tagName = Tag;
@@ -48,3 +50,5 @@ void ConnectToItem::execute()
     own->z = other->z = z;
     if (Frame* frame = own->parentFrame) frame->sortItems();
 }
+
+} // namespace gloamery

@@ -3,6 +3,8 @@
 
 #include "Scripting/BindableAction.h"
 
+namespace gloamery {
+
 // Connects the own connectable piece to the bound one, once per loaded
 // world; (deltaX, deltaY) is the own piece's position minus the bound one's
 // when they fit.
@@ -17,5 +19,7 @@ public:
     int deltaY = 0;
     bool finishedConnecting = false;
 };
+
+} // namespace gloamery
 
 #endif

@@ -11,6 +11,8 @@
 #include "World/SelectableItem.h"
 #include "World/WorldContext.h"
 
+namespace gloamery {
+
 namespace {
 
 void playOnce(const WorldContext& c, SoundEffect* DefaultResources::*sound, int loops = 0)
@@ -87,3 +89,5 @@ void PickUpSpecial::execute()
         if (Resource* shown = c.findResource((item->image->name + "Shown").c_str())) item->image = shown;
     playOnce(c, &DefaultResources::sndItemUsedRight);
 }
+
+} // namespace gloamery

@@ -6,6 +6,8 @@
 
 // Actions that start particle effects or hand an item to the mouse.
 
+namespace gloamery {
+
 // Two lasting highlights at a point (its own type, then the dust kind) and
 // the looping sparkle sound; nothing when its highlight already runs there.
 class ConstantHighlight : public Action {
@@ -45,5 +47,7 @@ public:
     PickUpSpecial();
     void execute() override;
 };
+
+} // namespace gloamery
 
 #endif

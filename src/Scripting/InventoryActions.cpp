@@ -18,6 +18,8 @@
 #include <memory>
 #include <string>
 
+namespace gloamery {
+
 namespace {
 
 void playOnce(const WorldContext& c, SoundEffect* DefaultResources::*sound)
@@ -182,3 +184,5 @@ void GiveItem::execute()
     given->shakeCollect();
     playOnce(ctx(), &DefaultResources::sndItemPick);
 }
+
+} // namespace gloamery

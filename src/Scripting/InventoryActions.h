@@ -7,6 +7,8 @@
 // Actions on the inventory bar, the held item and the flights into the bar
 // or to the hint button.
 
+namespace gloamery {
+
 // The common shape of the kinds that act on their own item and warn
 // without one.
 class OwnItemAction : public Action {
@@ -113,5 +115,7 @@ public:
 
     int whichGuideBook = 0;
 };
+
+} // namespace gloamery
 
 #endif

@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <tinyxml.h>
 
+namespace gloamery {
+
 namespace {
 
 // The warning of an action that would enter an item already running its
@@ -158,3 +160,5 @@ void MoveWithMouse::execute()
     }
     lumo::Trace::out("New z for item %s is %d\n", parentItem->name.c_str(), parentItem->z);
 }
+
+} // namespace gloamery

@@ -7,6 +7,8 @@
 // Actions that change one item: the bound item when the `item` slot is
 // filled, else (for the kinds that allow it) the action's own item.
 
+namespace gloamery {
+
 // Common shape of the kinds that make one change on their target and warn
 // when there is none.
 class ItemSwitchAction : public BindableAction {
@@ -160,5 +162,7 @@ public:
     MoveWithMouse();
     void execute() override;
 };
+
+} // namespace gloamery
 
 #endif

@@ -10,6 +10,8 @@
 
 #include <cstdio>
 
+namespace gloamery {
+
 namespace {
 
 bool miniGame(int number) { return number >= 0 && number <= 11; }
@@ -86,3 +88,5 @@ void StartMinigameTime::execute()
     Progress* p = ctx().progress;
     if (miniGame(minigameNumber)) p->minigameTimeStarted[minigameNumber] = true;
 }
+
+} // namespace gloamery

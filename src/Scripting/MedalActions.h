@@ -6,6 +6,8 @@
 // The play statistics and the medals: the world says when a rule is tested
 // and when a hidden-object scene or a mini-game is over.
 
+namespace gloamery {
+
 // Runs the medal rule `medalType` (1 .. 8; 0 without the attribute: nothing).
 class CheckMedal : public Action {
 public:
@@ -57,5 +59,7 @@ public:
 
     int minigameNumber = -1;
 };
+
+} // namespace gloamery
 
 #endif

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <string>
 
+namespace gloamery {
+
 MoveThroughLabyrinth::MoveThroughLabyrinth()
 {
     tagName = Tag;
@@ -37,3 +39,5 @@ void MoveThroughLabyrinth::execute()
     }
     token->moveLabyrinthItem(whatMove);
 }
+
+} // namespace gloamery

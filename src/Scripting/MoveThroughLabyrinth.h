@@ -3,6 +3,8 @@
 
 #include "Scripting/BindableAction.h"
 
+namespace gloamery {
+
 // Moves the bound labyrinth token one cell: `whatMove` "right", "down",
 // "left" or "up" (any other text moves nothing).
 class MoveThroughLabyrinth : public BindableAction {
@@ -14,5 +16,7 @@ public:
 
     int whatMove = 0;
 };
+
+} // namespace gloamery
 
 #endif

@@ -2,7 +2,7 @@
 
 #include "Lumo/Trace.h"
 #include "Base/Logger.h"
-#include "Resources/ResourceManager.h"
+#include "Resources/ResourceRegistry.h"
 #include "World/GameControl.h"
 #include "World/Inventory.h"
 #include "World/Item.h"
@@ -18,6 +18,8 @@
 
 #include <cstdio>
 #include <string>
+
+namespace gloamery {
 
 namespace {
 
@@ -210,3 +212,5 @@ void SetDifficulty::execute()
     applyDifficulty(c, user->difficulty);
     c.users->save();
 }
+
+} // namespace gloamery

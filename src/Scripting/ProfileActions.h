@@ -3,6 +3,8 @@
 
 #include "Scripting/BindableAction.h"
 
+namespace gloamery {
+
 class WorldContext;
 
 // The main menu's player-profile verbs: play (or resume) the current
@@ -56,5 +58,7 @@ public:
     SetDifficulty();
     void execute() override;
 };
+
+} // namespace gloamery
 
 #endif

@@ -7,6 +7,8 @@
 
 #include <tinyxml.h>
 
+namespace gloamery {
+
 ResourceAction::ResourceAction() : resource(nullptr), attributeName("resource") {}
 
 bool ResourceAction::read(TiXmlElement* element)
@@ -26,3 +28,5 @@ bool ResourceAction::write(TiXmlElement* element)
     if (resource) element->SetAttribute(attributeName, resource->name);
     return true;
 }
+
+} // namespace gloamery

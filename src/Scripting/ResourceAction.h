@@ -3,6 +3,8 @@
 
 #include "Scripting/Action.h"
 
+namespace gloamery {
+
 class Resource;
 
 // An action whose object attribute names a registered resource, looked up
@@ -17,5 +19,7 @@ public:
     Resource* resource;
     std::string attributeName;
 };
+
+} // namespace gloamery
 
 #endif

@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+namespace gloamery {
+
 RotateItem::RotateItem()
 {
     tagName = Tag;
@@ -27,3 +29,5 @@ void RotateItem::execute()
     // The slot only ever holds a rotating item; empty, nothing turns.
     if (auto* dial = itemAs<RotatingItem>(boundItem())) dial->turnBy(angleIncrease);
 }
+
+} // namespace gloamery

@@ -3,6 +3,8 @@
 
 #include "Scripting/BindableAction.h"
 
+namespace gloamery {
+
 // Turns the bound rotating item's destination by a whole number of degrees;
 // the item then turns there by itself.
 class RotateItem : public BindableAction {
@@ -14,5 +16,7 @@ public:
 
     float angleIncrease = 0.0f;
 };
+
+} // namespace gloamery
 
 #endif

@@ -4,9 +4,9 @@
 #include "Base/Logger.h"
 #include "Lumo/Graphics.h"
 #include "Resources/Image.h"
-#include "Resources/Music.h"
+#include "Resources/MusicResource.h"
 #include "Resources/Resource.h"
-#include "Resources/ResourceManager.h"
+#include "Resources/ResourceRegistry.h"
 #include "Resources/SoundEffect.h"
 #include "Base/AttributeReader.h"
 #include "Settings/Config.h"
@@ -23,6 +23,8 @@
 
 #include <cstdio>
 #include <tinyxml.h>
+
+namespace gloamery {
 
 namespace {
 
@@ -256,7 +258,7 @@ PlayMusic::PlayMusic() : SoundAction(Tag, "music", "PlayMusic::execute() : Resou
 
 bool PlayMusic::apply(Resource& resource)
 {
-    Music* music = resourceAs<Music>(&resource);
+    MusicResource* music = resourceAs<MusicResource>(&resource);
     if (!music) return false;
     music->play(-1);
     ctx().session->songPlaying = music->name;
@@ -267,7 +269,7 @@ StopMusic::StopMusic() : SoundAction(Tag, "music", "StopMusic::execute() : Resou
 
 bool StopMusic::apply(Resource& resource)
 {
-    Music* music = resourceAs<Music>(&resource);
+    MusicResource* music = resourceAs<MusicResource>(&resource);
     if (!music) return false;
     music->stop();
     Session* session = ctx().session;
@@ -399,3 +401,5 @@ void QuitAndOpenSurvey::execute()
 {
     ctx().game->quit();
 }
+
+} // namespace gloamery

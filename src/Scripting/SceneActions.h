@@ -4,6 +4,8 @@
 #include "Scripting/BindableAction.h"
 #include "Scripting/ResourceAction.h"
 
+namespace gloamery {
+
 class WorldContext;
 
 // Actions that move the player between scenes and chapters, show titles,
@@ -211,5 +213,7 @@ public:
     QuitAndOpenSurvey();
     void execute() override;
 };
+
+} // namespace gloamery
 
 #endif

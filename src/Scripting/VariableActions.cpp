@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <tinyxml.h>
 
+namespace gloamery {
+
 namespace {
 
 // Results beyond 32 bits wrap around instead of being undefined.
@@ -151,3 +153,5 @@ void AssignVariable::execute()
     }
     var1->value = var2->value;
 }
+
+} // namespace gloamery

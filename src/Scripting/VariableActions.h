@@ -3,6 +3,8 @@
 
 #include "Scripting/BindableAction.h"
 
+namespace gloamery {
+
 class Variable;
 
 // Actions that change the story variables.
@@ -85,5 +87,7 @@ public:
     Variable* var1;
     Variable* var2;
 };
+
+} // namespace gloamery
 
 #endif

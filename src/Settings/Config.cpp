@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <tinyxml.h>
 
+namespace gloamery {
+
 Config::Config(const std::string& folder, MedalThresholds* medals, std::string* startScene)
     : saveFolder(folder), thresholds(medals), activeSceneName(startScene)
 {
@@ -193,3 +195,5 @@ const char* Config::getErrorMessage() const
     std::advance(it, index);
     return it->c_str();
 }
+
+} // namespace gloamery

@@ -6,6 +6,8 @@
 #include <list>
 #include <string>
 
+namespace gloamery {
+
 struct MedalThresholds;
 
 // The game's tuning, file names and feature switches (config.xml), and the
@@ -58,5 +60,7 @@ public:
 private:
     void setDefaults();
 };
+
+} // namespace gloamery
 
 #endif

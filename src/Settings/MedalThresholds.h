@@ -1,6 +1,8 @@
 #ifndef GLOAMERY_MEDALTHRESHOLDS_H
 #define GLOAMERY_MEDALTHRESHOLDS_H
 
+namespace gloamery {
+
 // The three levels of each medal counted in play, as config.xml sets them
 // (times in milliseconds); a level the configuration does not give stays 0.
 struct MedalThresholds {
@@ -14,5 +16,7 @@ struct MedalThresholds {
     int hoScenesInRowTime1 = 0, hoScenesInRowTime2 = 0, hoScenesInRowTime3 = 0;
     int hoSceneFinishedIn1 = 0, hoSceneFinishedIn2 = 0, hoSceneFinishedIn3 = 0;
 };
+
+} // namespace gloamery
 
 #endif

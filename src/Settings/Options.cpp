@@ -9,11 +9,13 @@
 #include "Lumo/FileWriter.h"
 #include "Lumo/Math.h"
 #include "Lumo/Sound.h"
-#include "Resources/ResourceManager.h"
+#include "Resources/ResourceRegistry.h"
 
 #include <cstdlib>
 #include <string>
 #include <tinyxml.h>
+
+namespace gloamery {
 
 Options::Options(const Config* settings) : config(settings)
 {
@@ -106,3 +108,5 @@ void Options::changeSoundVolume()
 {
     if (resources) resources->changeSoundsVolume(soundVolume);
 }
+
+} // namespace gloamery

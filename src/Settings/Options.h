@@ -5,8 +5,10 @@
 
 #include <string>
 
+namespace gloamery {
+
 class Config;
-class ResourceManager;
+class ResourceRegistry;
 
 // The player's volumes, fullscreen flag and window size (options.xml).
 class Options : public Readable {
@@ -28,9 +30,11 @@ public:
     bool fullscreen;
     const Config* config;
     // Whose sound effects changeSoundVolume sets; none until the game has one.
-    ResourceManager* resources = nullptr;
+    ResourceRegistry* resources = nullptr;
     int gameWidth;
     int gameHeight;
 };
+
+} // namespace gloamery
 
 #endif

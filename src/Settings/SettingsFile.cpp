@@ -11,6 +11,8 @@
 #include <tinyxml.h>
 #include <unistd.h>
 
+namespace gloamery {
+
 bool loadSettingsFile(const char* owner, const char* filename, Readable& reader, bool required,
                       const std::string& fallback)
 {
@@ -34,3 +36,5 @@ bool loadSettingsFile(const char* owner, const char* filename, Readable& reader,
         return false;
     });
 }
+
+} // namespace gloamery

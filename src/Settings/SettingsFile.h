@@ -5,11 +5,15 @@
 
 #include <string>
 
+namespace gloamery {
+
 // Loads a small settings file and hands its root element to `reader`,
 // logging under the owner's class name ("Config", "Options"). A broken file,
 // or a missing one that is `required`, is also said on the terminal, with
 // `fallback`: what the game does instead.
 bool loadSettingsFile(const char* owner, const char* filename, Readable& reader, bool required,
                       const std::string& fallback);
+
+} // namespace gloamery
 
 #endif

@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace gloamery {
+
 // Anything the world description can name: frames, items and variables.
 // Each says what a name bound to it stands for, so that a binding checks a
 // slot's kind once and the slot's holder can rely on it.
@@ -17,5 +19,7 @@ public:
 
     std::string name;
 };
+
+} // namespace gloamery
 
 #endif

@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace gloamery {
+
 class BindingOwner;
 
 // One recorded reference: the slot that receives the object and the name.
@@ -24,5 +26,7 @@ public:
     std::string file;
     int line = 0;
 };
+
+} // namespace gloamery
 
 #endif

@@ -12,6 +12,8 @@
 #include <unordered_map>
 #include <vector>
 
+namespace gloamery {
+
 BindingOwner::~BindingOwner()
 {
     while (!pending.empty()) pending.back().manager->forget(this);
@@ -252,3 +254,5 @@ void BindingManager::forget(BindingOwner* owner)
         if (p.manager == this) bindings.erase(p.at);
     dropPending(*owner);
 }
+
+} // namespace gloamery

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace gloamery {
+
 class Bindable;
 class BindingManager;
 class Frame;
@@ -84,5 +86,7 @@ private:
     void dropPending(BindingOwner& owner);
     bool add(void* slot, Binding::SlotType type, const char* name, BindKind expected, BindingOwner* owner);
 };
+
+} // namespace gloamery
 
 #endif

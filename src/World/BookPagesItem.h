@@ -6,6 +6,8 @@
 
 #include <string>
 
+namespace gloamery {
+
 // A page of the guidebook: its picture and texts. Made by the guidebook
 // action, kept in the inventory's list of pages, never part of a frame.
 class BookPagesItem : public Item {
@@ -24,5 +26,7 @@ public:
     // The page's number as text.
     std::string text;
 };
+
+} // namespace gloamery
 
 #endif

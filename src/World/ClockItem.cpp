@@ -14,6 +14,8 @@
 #include <cstdlib>
 #include <tinyxml.h>
 
+namespace gloamery {
+
 namespace {
 
 const float kTwoPi = 6.2831855f;
@@ -90,3 +92,5 @@ void ClockItem::loadSpecial(const ItemRecord&)
     // turn a restored hand, and a new game's, to twelve).
     followHandle();
 }
+
+} // namespace gloamery

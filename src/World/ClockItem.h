@@ -3,6 +3,8 @@
 
 #include "World/Item.h"
 
+namespace gloamery {
+
 // A clock hand: its position is a handle, hit by its rectangle and dragged,
 // that is kept on a circle around the centre; its angle (radians, clockwise
 // from twelve o'clock, 0 to 2 pi) follows the handle, and the hand's
@@ -34,5 +36,7 @@ public:
 protected:
     void markOwnAttributes(AttributeReader& attributes) const override;
 };
+
+} // namespace gloamery
 
 #endif

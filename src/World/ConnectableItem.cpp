@@ -2,6 +2,8 @@
 
 #include "Lumo/Math.h"
 
+namespace gloamery {
+
 ConnectableItem::ConnectableItem(WorldContext* context) : Item(context) { type = KindConnectableItem; }
 
 ConnectableItem* ConnectableItem::root() { return parentConnectableItem ? parentConnectableItem : this; }
@@ -76,3 +78,5 @@ bool ConnectableItem::update(lumo::Point2d relativePosition)
     }
     return true;
 }
+
+} // namespace gloamery

@@ -7,6 +7,8 @@
 #include <list>
 #include <memory>
 
+namespace gloamery {
+
 // A piece that, once connected, moves with its group: one root holds a
 // record of every other member, and each member knows the root and its
 // offset to it, so dragging any piece carries the whole group rigidly.
@@ -47,5 +49,7 @@ public:
 private:
     void adopt(ConnectableItem* member, int deltaX, int deltaY);
 };
+
+} // namespace gloamery
 
 #endif

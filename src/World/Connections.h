@@ -1,6 +1,8 @@
 #ifndef GLOAMERY_CONNECTIONS_H
 #define GLOAMERY_CONNECTIONS_H
 
+namespace gloamery {
+
 class ConnectableItem;
 
 // One member of a group of connected pieces, as the group's root keeps it:
@@ -10,5 +12,7 @@ struct Connections {
     int deltaX = 0;
     int deltaY = 0;
 };
+
+} // namespace gloamery
 
 #endif

@@ -15,6 +15,8 @@
 #include <cstdlib>
 #include <tinyxml.h>
 
+namespace gloamery {
+
 namespace {
 
 // int's largest values have ten digits: every place beyond shows 0.
@@ -93,3 +95,5 @@ void DisplayItem::loadSpecial(const ItemRecord& record)
     }
     digit = place;
 }
+
+} // namespace gloamery

@@ -3,6 +3,8 @@
 
 #include "World/Item.h"
 
+namespace gloamery {
+
 // One rolling digit of the number in the variable "sc11mg1EnteredNumber":
 // its picture is a strip of the digits 0 to 9 from the top, each a tenth of
 // its height, which rolls smoothly to the digit of its place.
@@ -37,5 +39,7 @@ protected:
 private:
     bool toldNoVariable = false;
 };
+
+} // namespace gloamery
 
 #endif

@@ -21,6 +21,8 @@
 #include <tinyxml.h>
 #include <vector>
 
+namespace gloamery {
+
 namespace {
 
 const char* const kInventoryName = "INV";
@@ -509,3 +511,5 @@ void Frame::resumeTimers()
 {
     for (const auto& child : frames) child->resumeTimers();
 }
+
+} // namespace gloamery

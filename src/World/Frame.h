@@ -12,12 +12,15 @@
 #include <memory>
 #include <string>
 
+class TiXmlElement;
+
+namespace gloamery {
+
 class AttributeReader;
 class Image;
 class Item;
 class Popup;
 class Scene;
-class TiXmlElement;
 class WorldContext;
 
 // The only ordering of a frame's items: ascending z, null never first.
@@ -150,5 +153,7 @@ private:
 
     std::list<std::unique_ptr<Item>> ownedItems;
 };
+
+} // namespace gloamery
 
 #endif

@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace gloamery {
+
 class Item;
 class Scene;
 class SelectableItem;
@@ -64,5 +66,7 @@ public:
     virtual void setSoundVolume(float level) = 0;
     virtual void setMusicVolume(float level) = 0;
 };
+
+} // namespace gloamery
 
 #endif

@@ -8,6 +8,8 @@
 
 #include <tinyxml.h>
 
+namespace gloamery {
+
 HoItem::HoItem(WorldContext* context) : Item(context) { type = KindHoItem; }
 
 void HoItem::markOwnAttributes(AttributeReader& attributes) const { attributes.markKnown("itemNameImage"); }
@@ -50,3 +52,5 @@ void HoItem::loadSpecial(const ItemRecord& record)
     reset();
     clear();
 }
+
+} // namespace gloamery

@@ -3,6 +3,8 @@
 
 #include "World/Item.h"
 
+namespace gloamery {
+
 class Image;
 
 // An object to find in a hidden-object scene: a plain item that remembers
@@ -28,5 +30,7 @@ public:
 protected:
     void markOwnAttributes(AttributeReader& attributes) const override;
 };
+
+} // namespace gloamery
 
 #endif

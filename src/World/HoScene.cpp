@@ -9,6 +9,8 @@
 
 #include <tinyxml.h>
 
+namespace gloamery {
+
 HoScene::HoScene(WorldContext* context) : Scene(context) { hoMode = true; }
 
 bool HoScene::readsChildElement(const std::string& tag) const { return tag == "hoitem"; }
@@ -70,3 +72,5 @@ Item* HoScene::makeHint()
         if (item->hintable && !item->isFound()) return item;
     return nullptr;
 }
+
+} // namespace gloamery

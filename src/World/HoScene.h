@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <list>
 
+namespace gloamery {
+
 class HoItem;
 
 // A hidden-object scene: a scene with a list of objects to find.
@@ -38,5 +40,7 @@ public:
 protected:
     bool readsChildElement(const std::string& tag) const override;
 };
+
+} // namespace gloamery
 
 #endif

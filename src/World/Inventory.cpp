@@ -6,7 +6,7 @@
 #include "Lumo/Input.h"
 #include "Lumo/Sprite.h"
 #include "Resources/DefaultResources.h"
-#include "Resources/Font.h"
+#include "Resources/FontResource.h"
 #include "Resources/Image.h"
 #include "Resources/SoundEffect.h"
 #include "Settings/Config.h"
@@ -24,6 +24,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+
+namespace gloamery {
 
 namespace {
 
@@ -438,7 +440,7 @@ void Inventory::drawHoveredLabel()
         return;
     }
     textAlpha = std::min(1.0f, textAlpha + 0.0015f * static_cast<float>(c.frameLength()));
-    Font* font = c.defaults->smallFont;
+    FontResource* font = c.defaults->smallFont;
     lumo::Point2d mouse(static_cast<float>(c.mouseX()), static_cast<float>(c.mouseY()));
     if (font) {
         c.setColor(0, 0, 0, textAlpha);
@@ -628,7 +630,7 @@ void Inventory::drawGuidebook()
         if (static_cast<int>(i) / 2 != spread || !page.image) continue;
         page.image->draw(i % 2 == 0 ? lumo::Point2d(151, 116) : lumo::Point2d(548, 116));
     }
-    if (Font* font = c.defaults->helvetica) {
+    if (FontResource* font = c.defaults->helvetica) {
         c.setColor(0, 0, 0, a);
         font->drawText(std::to_string(spread * 2 + 1), lumo::Point2d(330, 575), lumo::DrawingAlignment::Center);
         font->drawText(std::to_string((spread + 1) * 2), lumo::Point2d(710, 575), lumo::DrawingAlignment::Center);
@@ -652,3 +654,5 @@ void Inventory::removeAllInventoryItems()
     itemIndex = 0;
     selectedInvItem = nullptr;
 }
+
+} // namespace gloamery

@@ -9,6 +9,8 @@
 #include <memory>
 #include <vector>
 
+namespace gloamery {
+
 class BookPagesItem;
 
 class DefaultResources;
@@ -161,5 +163,7 @@ private:
     // Whether an open book has frozen the active scene's items.
     bool bookFrozeScene = false;
 };
+
+} // namespace gloamery
 
 #endif

@@ -5,6 +5,8 @@
 
 #include <memory>
 
+namespace gloamery {
+
 class BookPagesItem;
 class Frame;
 class Item;
@@ -49,5 +51,7 @@ public:
     // A medal just won, announced on the bar.
     virtual void addAnotherAchievement(int medal) = 0;
 };
+
+} // namespace gloamery
 
 #endif

@@ -25,6 +25,8 @@
 #include <stdexcept>
 #include <tinyxml.h>
 
+namespace gloamery {
+
 namespace {
 
 // The area an inventory item without a picture takes in its slot.
@@ -630,3 +632,5 @@ void Item::startSpecialAppearance(lumo::Point2d endPoint, float start, float mid
 }
 
 std::string Item::imageResourceName() const { return image ? image->name : std::string(); }
+
+} // namespace gloamery

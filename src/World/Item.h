@@ -13,13 +13,16 @@
 #include <memory>
 #include <string>
 
+class TiXmlElement;
+
+namespace gloamery {
+
 class AttributeReader;
 class Frame;
 class Image;
 struct ItemRecord;
 class Reaction;
 class Resource;
-class TiXmlElement;
 class WorldContext;
 
 // A placed world object: a picture, animation or movie inside a frame, with a
@@ -196,5 +199,7 @@ template <class Kind> const Kind* itemAs(const Item* item)
 {
     return item && item->type == Kind::Code ? static_cast<const Kind*>(item) : nullptr;
 }
+
+} // namespace gloamery
 
 #endif

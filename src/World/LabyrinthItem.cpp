@@ -8,6 +8,8 @@
 #include <cstring>
 #include <tinyxml.h>
 
+namespace gloamery {
+
 LabyrinthItem::LabyrinthItem(WorldContext* context) : Item(context) { type = KindLabyrinthItem; }
 
 void LabyrinthItem::markOwnAttributes(AttributeReader& attributes) const
@@ -91,3 +93,5 @@ void LabyrinthItem::moveLabyrinthItem(int direction)
     position.X += static_cast<float>(dx) * moveSize;
     position.Y += static_cast<float>(dy) * moveSize;
 }
+
+} // namespace gloamery

@@ -5,6 +5,8 @@
 
 #include <bitset>
 
+namespace gloamery {
+
 // A token moved cell by cell through a grid labyrinth of at most 1024 cells;
 // it is drawn and updated as a plain item, and knows its goal cell.
 class LabyrinthItem : public Item {
@@ -42,5 +44,7 @@ private:
     bool gridValid() const;
     void readCells(const char* cells);
 };
+
+} // namespace gloamery
 
 #endif

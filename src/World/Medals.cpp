@@ -6,6 +6,8 @@
 #include "World/Progress.h"
 #include "World/Scene.h"
 
+namespace gloamery {
+
 namespace Medals {
 
 namespace {
@@ -169,3 +171,5 @@ int hovered(int x, int y)
 }
 
 } // namespace Medals
+
+} // namespace gloamery

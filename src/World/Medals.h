@@ -3,6 +3,8 @@
 
 #include "Lumo/PrimitiveTypes.h"
 
+namespace gloamery {
+
 class InventoryBar;
 class Progress;
 class Scene;
@@ -34,5 +36,7 @@ const char* text(int medal);
 int hovered(int x, int y);
 
 } // namespace Medals
+
+} // namespace gloamery
 
 #endif

@@ -7,6 +7,8 @@
 
 #include <tinyxml.h>
 
+namespace gloamery {
+
 namespace {
 
 const uint32_t kDefaultWait = 1000;
@@ -90,3 +92,5 @@ bool MovableItem::update(lumo::Point2d)
     }
     return true;
 }
+
+} // namespace gloamery

@@ -4,6 +4,8 @@
 #include "World/Item.h"
 #include "Lumo/Timer.h"
 
+namespace gloamery {
+
 // A decoration that glides from its start to its end, waits there, jumps
 // back to the start and glides again, for ever; no clicks, no actions, no
 // fades.
@@ -26,5 +28,7 @@ public:
 protected:
     void markOwnAttributes(AttributeReader& attributes) const override;
 };
+
+} // namespace gloamery
 
 #endif

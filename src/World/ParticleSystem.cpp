@@ -13,6 +13,8 @@
 #include <cmath>
 #include <cstdlib>
 
+namespace gloamery {
+
 namespace {
 
 // One pass at 60 passes a second, in ms.
@@ -311,3 +313,5 @@ void ParticleSystem::createSuperGlowRain(lumo::Point2d at, int length)
     createParticleRain(at, -1, length, lumo::Point2d(5, 5), lumo::Color(1, 0.75f, 0.5f, 1), lumo::Color(1, 0.875f, 0.75f, 1),
                        1, 0.2f, 0.003f);
 }
+
+} // namespace gloamery

@@ -7,6 +7,8 @@
 
 #include <vector>
 
+namespace gloamery {
+
 class Image;
 class Item;
 class ParticleSystem;
@@ -129,5 +131,7 @@ private:
     // Reused by draw, so a frame allocates nothing once the rain is full.
     std::vector<lumo::SpriteInstance> batch;
 };
+
+} // namespace gloamery
 
 #endif

@@ -3,7 +3,7 @@
 #include "Base/Logger.h"
 #include "Resources/DefaultResources.h"
 #include "Resources/Image.h"
-#include "Resources/ResourceManager.h"
+#include "Resources/ResourceRegistry.h"
 #include "Resources/SoundEffect.h"
 #include "World/GameControl.h"
 #include "World/Item.h"
@@ -14,6 +14,7 @@
 #include "World/World.h"
 #include "World/WorldContext.h"
 
+namespace gloamery {
 
 namespace {
 
@@ -126,3 +127,5 @@ void Popup::draw(lumo::Point2d relativePosition)
     ProfileScreens::draw(*this, fading ? fader.alpha : 1.0f);
     c.setColor(1, 1, 1, 1);
 }
+
+} // namespace gloamery

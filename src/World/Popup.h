@@ -4,6 +4,8 @@
 #include "Base/Fader.h"
 #include "World/Frame.h"
 
+namespace gloamery {
+
 // A frame opened over a scene: it fades in and out with its own fader
 // (separate from Frame::fader), dims what lies under it, freezes the scene's
 // items while open, and closes when the player clicks outside it (through
@@ -48,5 +50,7 @@ private:
     // The options screen's two sliders set the volumes.
     void updateOptionsSliders();
 };
+
+} // namespace gloamery
 
 #endif

@@ -4,7 +4,7 @@
 #include "Lumo/Input.h"
 #include "Lumo/Timer.h"
 #include "Resources/DefaultResources.h"
-#include "Resources/Font.h"
+#include "Resources/FontResource.h"
 #include "World/Frame.h"
 #include "World/Item.h"
 #include "World/Scene.h"
@@ -16,6 +16,8 @@
 #include "World/WorldContext.h"
 
 #include <cctype>
+
+namespace gloamery {
 
 namespace ProfileScreens {
 
@@ -83,7 +85,7 @@ void draw(Popup& popup, float alpha)
 {
     const WorldContext& c = popup.ctx();
     UserManager* users = c.users;
-    Font* font = c.defaults->defaultFont;
+    FontResource* font = c.defaults->defaultFont;
     if (!font) return;
     c.setColor(0, 0, 0, alpha);
     if (popup.name == kPlayersPopup) {
@@ -100,7 +102,7 @@ void drawMenuName(const Frame& frame)
 {
     const WorldContext& c = frame.ctx();
     const UserManager* users = c.users;
-    Font* font = c.defaults->defaultFont;
+    FontResource* font = c.defaults->defaultFont;
     if (!font || c.session->mainMenu != &frame) return;
     const User* user = users->getCurrentUser();
     c.setColor(0.78f, 0.71f, 0.44f, 1);
@@ -109,3 +111,5 @@ void drawMenuName(const Frame& frame)
 }
 
 } // namespace ProfileScreens
+
+} // namespace gloamery

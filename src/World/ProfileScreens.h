@@ -4,9 +4,12 @@
 #include <cstdint>
 #include <string>
 
+namespace lumo { class Input; }
+
+namespace gloamery {
+
 class Frame;
 class Popup;
-namespace lumo { class Input; }
 
 // The menu's built-in profile screens, by their popups' names: the list of
 // players ("menuPlayersPopup": the five slots, the new-player button while
@@ -35,5 +38,7 @@ void draw(Popup& popup, float alpha);
 void drawMenuName(const Frame& frame);
 
 } // namespace ProfileScreens
+
+} // namespace gloamery
 
 #endif

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+namespace gloamery {
+
 // The game record of a saved game: exactly its fields, in the record's
 // order. A saved game is read into one of these, never into the live game.
 class GameRecord {
@@ -34,5 +36,7 @@ public:
     static constexpr int kGuidebookPages = 200;
     bool guidebookHasPage[kGuidebookPages] = {};
 };
+
+} // namespace gloamery
 
 #endif

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <vector>
 
+namespace gloamery {
+
 namespace {
 
 // Items whose reactions are running, innermost last: the call chain of
@@ -52,3 +54,5 @@ bool Reaction::runActions(Item* item, const std::list<std::unique_ptr<Reaction>>
 }
 
 const char* Reaction::kindName() const { return className ? className : tagName.c_str(); }
+
+} // namespace gloamery

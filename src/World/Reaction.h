@@ -5,8 +5,11 @@
 #include <memory>
 #include <string>
 
-class Item;
 class TiXmlElement;
+
+namespace gloamery {
+
+class Item;
 
 // What an item runs in each of its updates: the world's side of a scripted
 // action. The scripting layer implements it; the item owns it.
@@ -39,5 +42,7 @@ public:
     std::string tagName;
     const char* className = nullptr;
 };
+
+} // namespace gloamery
 
 #endif

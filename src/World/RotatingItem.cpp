@@ -13,6 +13,8 @@
 #include <string>
 #include <tinyxml.h>
 
+namespace gloamery {
+
 namespace {
 
 const float kDefaultSpeed = 20.0f;
@@ -119,3 +121,5 @@ void RotatingItem::draw(lumo::Point2d relativePosition)
 }
 
 void RotatingItem::loadSpecial(const ItemRecord& record) { destinationAngle = record.angle; }
+
+} // namespace gloamery

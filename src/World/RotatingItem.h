@@ -3,6 +3,8 @@
 
 #include "World/Item.h"
 
+namespace gloamery {
+
 // A piece that turns smoothly towards a destination angle (degrees,
 // clockwise), slowing as it nears it; clicks and actions as an item has them,
 // but no fades, drags, moves or glow.
@@ -37,5 +39,7 @@ public:
 protected:
     void markOwnAttributes(AttributeReader& attributes) const override;
 };
+
+} // namespace gloamery
 
 #endif

@@ -14,9 +14,9 @@
 #include <sstream>
 
 // The records' fields in archive order: the one list the archive writes and
-// reads them by.
-namespace boost {
-namespace serialization {
+// reads them by (found by the archive library beside the records).
+
+namespace gloamery {
 
 template <class Archive> void serialize(Archive& ar, GameRecord& g, const unsigned int)
 {
@@ -39,9 +39,6 @@ template <class Archive> void serialize(Archive& ar, FrameRecord& f, const unsig
     ar & f.name & f.hidden & f.timeSpent & f.hintsUsed & f.globalLight & f.cheatedFrame & f.backgroundName &
         f.attachedTitle;
 }
-
-} // namespace serialization
-} // namespace boost
 
 namespace SaveArchive {
 
@@ -346,3 +343,5 @@ bool decode(const std::string& text, const Shape& shape, SavedGame& save, std::s
 }
 
 } // namespace SaveArchive
+
+} // namespace gloamery

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <string>
 
+namespace gloamery {
+
 // A saved game's bytes: a Boost text archive of the records, each written
 // through a pointer, in the order of SavedGame and nothing else (no header
 // or wrapper of ours), so that saves are exchanged with any program that
@@ -49,5 +51,7 @@ Check check(const std::string& text, const Shape& shape);
 bool decode(const std::string& text, const Shape& shape, SavedGame& save, std::string& why, bool* newer = nullptr);
 
 } // namespace SaveArchive
+
+} // namespace gloamery
 
 #endif

@@ -12,6 +12,8 @@
 #include <cmath>
 #include <cstdlib>
 
+namespace gloamery {
+
 namespace SavedState {
 
 namespace {
@@ -245,3 +247,5 @@ void applyItem(Item& item, const ItemRecord& record, WorldContext& context)
 }
 
 } // namespace SavedState
+
+} // namespace gloamery

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace gloamery {
+
 class Frame;
 class Item;
 class Variable;
@@ -100,5 +102,7 @@ void applyFrame(Frame& frame, const FrameRecord& record, WorldContext& context);
 void applyItem(Item& item, const ItemRecord& record, WorldContext& context);
 
 } // namespace SavedState
+
+} // namespace gloamery
 
 #endif

@@ -4,7 +4,7 @@
 #include "World/WorldContext.h"
 #include "Base/Logger.h"
 #include "Resources/DefaultResources.h"
-#include "Resources/Font.h"
+#include "Resources/FontResource.h"
 #include "Resources/Image.h"
 #include "Settings/Config.h"
 #include "World/InventoryBar.h"
@@ -14,6 +14,8 @@
 #include <cmath>
 #include <vector>
 #include <tinyxml.h>
+
+namespace gloamery {
 
 Scene::Scene(WorldContext* context) : Frame(context)
 {
@@ -79,7 +81,7 @@ void Scene::draw(lumo::Point2d relativePosition)
     const WorldContext& c = ctx();
     const float alpha = titleAlpha();
     lumo::Point2d origin(position.X + relativePosition.X, position.Y + relativePosition.Y);
-    const int lines = Font::numberOfLines(title);
+    const int lines = FontResource::numberOfLines(title);
     lumo::Point2d at(origin.X + getWidth() / 2, origin.Y + 17 - (10 * lines - 10));
     c.setColor(1, 1, 1, alpha);
     if (c.defaults->titleBackground) c.defaults->titleBackground->draw(lumo::Point2d(0, 0));
@@ -132,3 +134,5 @@ void Scene::tradeMovingItems(Scene* to)
         to->addItem(item);
     }
 }
+
+} // namespace gloamery

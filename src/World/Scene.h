@@ -6,6 +6,8 @@
 
 #include <string>
 
+namespace gloamery {
+
 // A full screen the player visits: may show the inventory bar under it,
 // belongs to a chapter and sets the music level.
 class HoScene;
@@ -54,5 +56,7 @@ protected:
     // The banner's time left in ms (negative once it has run out).
     long long remainingTitleTime() const;
 };
+
+} // namespace gloamery
 
 #endif

@@ -13,6 +13,8 @@
 #include <tinyxml.h>
 #include <utility>
 
+namespace gloamery {
+
 SelectableItem::SelectableItem(WorldContext* context) : Item(context) { type = KindSelectableItem; }
 
 void SelectableItem::markOwnAttributes(AttributeReader& attributes) const { attributes.markKnown("variable"); }
@@ -70,3 +72,5 @@ void SelectableItem::loadSpecial(const ItemRecord& record)
         logger.log(Logger::MessageWarning, "SelectableItem::loadSpecial() : Item '", name, "': the world has no variable '",
                    record.saveSpecial, "'; it keeps its own.");
 }
+
+} // namespace gloamery

@@ -4,6 +4,8 @@
 #include "World/BindingManager.h"
 #include "World/Item.h"
 
+namespace gloamery {
+
 class Variable;
 
 // A piece of an exchange puzzle: a click picks it up (it follows the mouse,
@@ -34,5 +36,7 @@ public:
 protected:
     void markOwnAttributes(AttributeReader& attributes) const override;
 };
+
+} // namespace gloamery
 
 #endif

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+namespace gloamery {
+
 class Item;
 class Resource;
 class Scene;
@@ -69,7 +71,7 @@ public:
     lumo::Point2d clickPenaltyPosition{0, 0};
     lumo::Timer clickPenaltyTimer;
 
-    // Music.
+    // MusicResource.
     float musicLevel = 1.0f;
     float newMusicLevel = 1.0f;
     float musicVolume = 1.0f;
@@ -122,5 +124,7 @@ public:
     // The guidebook's left-hand page shown (a restore opens it at 0).
     int guidebookPage = 0;
 };
+
+} // namespace gloamery
 
 #endif

@@ -8,6 +8,8 @@
 
 #include <tinyxml.h>
 
+namespace gloamery {
+
 User::User(WorldContext* context) : context(context) {}
 
 User::~User() { actionQueue.clear(); }
@@ -69,3 +71,5 @@ bool User::addAction(std::unique_ptr<Reaction> action)
 }
 
 std::string User::getFileName() const { return saveFolder + std::to_string(ID) + ".s"; }
+
+} // namespace gloamery

@@ -7,8 +7,11 @@
 #include <memory>
 #include <string>
 
-class Reaction;
 class TiXmlElement;
+
+namespace gloamery {
+
+class Reaction;
 class WorldContext;
 
 // One player profile: the name the menu shows, the number that names its
@@ -42,5 +45,7 @@ public:
 private:
     WorldContext* context;
 };
+
+} // namespace gloamery
 
 #endif

@@ -21,6 +21,8 @@
 #include <sys/stat.h>
 #include <tinyxml.h>
 
+namespace gloamery {
+
 UserManager::UserManager(WorldContext* context, const std::string& saveFolder, const std::string& usersFile)
     : context(context), saveFolder(saveFolder), usersPath(usersFile)
 {
@@ -302,3 +304,5 @@ void UserManager::showUsers()
     if (welcome) count == 0 ? welcome->show() : welcome->hide();
     if (notYou) count == 0 ? notYou->hide() : notYou->show();
 }
+
+} // namespace gloamery

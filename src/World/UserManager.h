@@ -8,6 +8,9 @@
 #include <string>
 
 class TiXmlElement;
+
+namespace gloamery {
+
 class User;
 class WorldContext;
 
@@ -87,5 +90,7 @@ private:
     std::string saveFolder;
     std::string usersPath;
 };
+
+} // namespace gloamery
 
 #endif

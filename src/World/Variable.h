@@ -3,6 +3,8 @@
 
 #include "World/Bindable.h"
 
+namespace gloamery {
+
 // A named integer of the story state.
 class Variable : public Bindable {
 public:
@@ -13,5 +15,7 @@ public:
 
     int value = 0;
 };
+
+} // namespace gloamery
 
 #endif

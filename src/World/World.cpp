@@ -6,6 +6,7 @@
 #include "World/Item.h"
 #include "World/Variable.h"
 
+namespace gloamery {
 
 World::World() = default;
 
@@ -87,3 +88,5 @@ void World::clear()
     variableIndex.clear();
     variableIndexSize = 0;
 }
+
+} // namespace gloamery

@@ -6,6 +6,8 @@
 #include <string>
 #include <unordered_map>
 
+namespace gloamery {
+
 class Frame;
 class Item;
 class Variable;
@@ -50,5 +52,7 @@ private:
     std::unordered_map<std::string, Variable*> variableIndex;
     size_t variableIndexSize = 0;
 };
+
+} // namespace gloamery
 
 #endif

@@ -5,7 +5,7 @@
 #include "Lumo/Graphics.h"
 #include "Lumo/Input.h"
 #include "Resources/Image.h"
-#include "Resources/ResourceManager.h"
+#include "Resources/ResourceRegistry.h"
 #include "Settings/Config.h"
 #include "Resources/DefaultResources.h"
 #include "World/BindingManager.h"
@@ -16,6 +16,8 @@
 #include "World/Session.h"
 #include "World/UserManager.h"
 #include "World/World.h"
+
+namespace gloamery {
 
 namespace {
 
@@ -87,7 +89,7 @@ const Config& neutralConfig()
 struct SharedNulls {
     NoGame game;
     NoBar bar;
-    ResourceManager resources;
+    ResourceRegistry resources;
     DefaultResources defaults;
     lumo::Graphics video;
     lumo::Input input;
@@ -180,3 +182,5 @@ float WorldContext::popupFadeSpeed() const { return config->popupFadeSpeed; }
 Scene* WorldContext::activeScene() const { return session->activeScene; }
 
 int WorldContext::titleTime() const { return config->titleTime; }
+
+} // namespace gloamery

@@ -5,6 +5,14 @@
 #include <functional>
 #include <memory>
 
+class TiXmlElement;
+namespace lumo {
+class Graphics;
+class Input;
+}
+
+namespace gloamery {
+
 class BindingManager;
 class Config;
 class DefaultResources;
@@ -14,16 +22,11 @@ class InventoryBar;
 class Progress;
 class Reaction;
 class Resource;
-class ResourceManager;
+class ResourceRegistry;
 class Scene;
 class Session;
-class TiXmlElement;
 class UserManager;
 class World;
-namespace lumo {
-class Graphics;
-class Input;
-}
 
 // Everything a world object, action or condition reaches beyond itself,
 // handed to it when it is made. Every part is always there: the game points
@@ -44,7 +47,7 @@ public:
     Session* session;
     Progress* progress;
     const Config* config;
-    ResourceManager* resources;
+    ResourceRegistry* resources;
     DefaultResources* defaults;
     BindingManager* bindings;
     // The game above the world.
@@ -99,5 +102,7 @@ private:
     struct NullParts;
     std::unique_ptr<NullParts> own;
 };
+
+} // namespace gloamery
 
 #endif

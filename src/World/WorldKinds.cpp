@@ -14,6 +14,8 @@
 #include "World/Scene.h"
 #include "World/SelectableItem.h"
 
+namespace gloamery {
+
 namespace {
 
 using FrameKind = KindEntry<Frame, WorldContext*>;
@@ -86,3 +88,5 @@ std::unique_ptr<Item> createItem(const std::string& tag, WorldContext* context)
 }
 
 } // namespace WorldKinds
+
+} // namespace gloamery

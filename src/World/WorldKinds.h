@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace gloamery {
+
 class Frame;
 class Item;
 class WorldContext;
@@ -30,5 +32,7 @@ std::unique_ptr<Frame> createFrame(const std::string& tag, WorldContext* context
 std::unique_ptr<Item> createItem(const std::string& tag, WorldContext* context);
 
 } // namespace WorldKinds
+
+} // namespace gloamery
 
 #endif

@@ -8,6 +8,8 @@
 
 #include <string>
 
+using namespace gloamery;
+
 namespace {
 
 int count(const std::string& text, const std::string& part)

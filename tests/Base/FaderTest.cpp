@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace gloamery;
+
 namespace {
 
 // The animScale every update of a fader is given.

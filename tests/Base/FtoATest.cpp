@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <string>
 
+using namespace gloamery;
+
 TEST(FtoA, Table)
 {
     const struct { float value; int decimals; const char* text; } cases[] = {

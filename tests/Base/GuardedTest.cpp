@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+using namespace gloamery;
+
 namespace {
 
 bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
@@ -111,8 +113,22 @@ std::vector<std::string> lines(const std::string& path)
 
 const std::string kSource = std::string(TEST_DATA_DIR) + "/../src";
 
+// The log names a class as the world's author knows it: the game's resource
+// registry and resource kinds by the names they had before they were told
+// apart from the engine's.
+std::string logName(const std::string& function)
+{
+    const struct {
+        const char* cls;
+        const char* logged;
+    } known[] = {{"ResourceRegistry::", "ResourceManager::"}, {"FontResource::", "Font::"}, {"MusicResource::", "Music::"}};
+    for (const auto& k : known)
+        if (function.rfind(k.cls, 0) == 0) return k.logged + function.substr(std::string(k.cls).size());
+    return function;
+}
+
 // The game layers; the engine and the movie player report their own way.
-const char* const kGameLayers[] = {"Base", "Resources", "Settings", "World", "Scripting", "Game", "Tools"};
+const char* const kGameLayers[] = {"Base", "Resources", "Settings", "World", "Scripting", "Game", "Authoring"};
 
 } // namespace
 
@@ -127,7 +143,7 @@ TEST(Guarded, EachBoundaryNamesItsOwnFunctionAndNoOtherCodeCatches)
     // how many each file has.
     const std::map<std::string, int> handlers = {
         {"Resources/Flash.cpp", 1},   // names the movie that could not be read
-        {"Tools/StateDump.cpp", 1},   // tells the script's author why there is no dump
+        {"Authoring/StateDump.cpp", 1},   // tells the script's author why there is no dump
         {"World/SaveArchive.cpp", 2}, // the reason a saved game cannot be read
     };
     std::map<std::string, int> catches;
@@ -148,7 +164,7 @@ TEST(Guarded, EachBoundaryNamesItsOwnFunctionAndNoOtherCodeCatches)
                 const std::string where = relative + ":" + std::to_string(i + 1);
                 if (std::regex_search(line, m, literalLabel)) {
                     ++boundaries;
-                    EXPECT_EQ(m[1].str(), function) << where << " labels its failures after another function";
+                    EXPECT_EQ(m[1].str(), logName(function)) << where << " labels its failures after another function";
                 } else if (contains(line, "guarded(Operation(")) {
                     EXPECT_TRUE(byKind.count(function)) << where << ": a boundary named by kind in " << function;
                 } else if (contains(line, "guarded(")) {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <regex>
 
+using namespace gloamery;
+
 // One test: the file is emptied only by the first line of the process.
 TEST(Logger, FormatTruncationAndSilence)
 {

@@ -12,6 +12,8 @@
 #include <random>
 #include <tinyxml.h>
 
+using namespace gloamery;
+
 namespace {
 
 std::string opens(int levels)

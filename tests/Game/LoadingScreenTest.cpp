@@ -10,6 +10,8 @@
 
 #include <functional>
 
+using namespace gloamery;
+
 using namespace lumo;
 using namespace drawtest;
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+using namespace gloamery;
+
 namespace {
 
 bool parse(CommandLine& cli, std::vector<std::string> args)

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+
 namespace {
 
 using nlohmann::json;

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+
 namespace {
 
 using nlohmann::json;

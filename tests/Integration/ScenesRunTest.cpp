@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+
 namespace {
 
 using nlohmann::json;

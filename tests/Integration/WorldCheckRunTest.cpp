@@ -1,10 +1,12 @@
 #include "support/RunProgram.h"
 
-#include "Tools/WorldCheck.h"
+#include "Authoring/WorldCheck.h"
 
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/stat.h>
+
+using namespace gloamery;
 
 // `gloamery --check` on the demo world: clean. On a copy with one broken file
 // of each sort, every problem on its line, and status 1.

@@ -1,11 +1,13 @@
 #include "Resources/ResourceTestSupport.h"
 
 #include "Resources/DefaultResources.h"
-#include "Resources/Font.h"
+#include "Resources/FontResource.h"
 #include "Resources/Image.h"
 #include "Resources/SoundEffect.h"
 
 #include <vector>
+
+using namespace gloamery;
 
 using namespace restest;
 
@@ -17,7 +19,7 @@ struct ImageName {
 };
 struct FontName {
     const char* name;
-    Font* DefaultResources::*field;
+    FontResource* DefaultResources::*field;
 };
 struct SoundName {
     const char* name;
@@ -85,7 +87,7 @@ const std::vector<SoundName> kSounds = {
 };
 
 // Every handle of the table against what the registry answers for its name.
-void expectAllFromRegistry(const DefaultResources& d, const ResourceManager& r)
+void expectAllFromRegistry(const DefaultResources& d, const ResourceRegistry& r)
 {
     for (const ImageName& i : kImages) {
         EXPECT_NE(d.*i.field, nullptr) << i.name;

@@ -12,6 +12,8 @@
 
 #include <cstdio>
 
+using namespace gloamery;
+
 using namespace restest;
 
 namespace {

@@ -7,13 +7,15 @@
 #include "Lumo/SpriteAnimation.h"
 #include "Lumo/Texture.h"
 #include "Resources/Animation.h"
-#include "Resources/Font.h"
+#include "Resources/FontResource.h"
 #include "Resources/Flash.h"
 #include "Resources/Image.h"
-#include "Resources/Music.h"
+#include "Resources/MusicResource.h"
 #include "Resources/SoundEffect.h"
 
 #include <vector>
+
+using namespace gloamery;
 
 using namespace restest;
 
@@ -373,14 +375,14 @@ TEST_F(RegistryTest, AnimationFramesWithoutAPictureAreLoggedAndLeftOut)
 TEST(ResourceKinds, EachElementMakesTheKindOfItsRow)
 {
     const std::vector<std::string> expected = {"image", "sound", "animation", "font", "music", "flash"};
-    EXPECT_EQ(ResourceManager::kinds(), expected);
-    EXPECT_EQ(ResourceManager::kindOf("image")->type, Image::Type);
-    EXPECT_EQ(ResourceManager::kindOf("sound")->type, SoundEffect::Type);
-    EXPECT_EQ(ResourceManager::kindOf("animation")->type, Animation::Type);
-    EXPECT_EQ(ResourceManager::kindOf("font")->type, Font::Type);
-    EXPECT_EQ(ResourceManager::kindOf("music")->type, Music::Type);
-    EXPECT_EQ(ResourceManager::kindOf("flash")->type, Flash::Type);
-    EXPECT_EQ(ResourceManager::kindOf("picture"), nullptr);
+    EXPECT_EQ(ResourceRegistry::kinds(), expected);
+    EXPECT_EQ(ResourceRegistry::kindOf("image")->type, Image::Type);
+    EXPECT_EQ(ResourceRegistry::kindOf("sound")->type, SoundEffect::Type);
+    EXPECT_EQ(ResourceRegistry::kindOf("animation")->type, Animation::Type);
+    EXPECT_EQ(ResourceRegistry::kindOf("font")->type, FontResource::Type);
+    EXPECT_EQ(ResourceRegistry::kindOf("music")->type, MusicResource::Type);
+    EXPECT_EQ(ResourceRegistry::kindOf("flash")->type, Flash::Type);
+    EXPECT_EQ(ResourceRegistry::kindOf("picture"), nullptr);
     Image image;
     Flash movie;
     EXPECT_EQ(resourceAs<Image>(&image), &image);

@@ -6,7 +6,7 @@
 #include "Base/Logger.h"
 #include "Lumo/Engine.h"
 #include "Lumo/Sound.h"
-#include "Resources/ResourceManager.h"
+#include "Resources/ResourceRegistry.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +17,8 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+
+using namespace gloamery;
 
 namespace restest {
 
@@ -83,7 +85,7 @@ protected:
         logger.logFile = dir.file("test.log");
         logger.usingLog = true;
         game = std::make_unique<Game>();
-        game->resourceManager = std::make_unique<ResourceManager>();
+        game->resourceManager = std::make_unique<ResourceRegistry>();
         game->connectContext();
     }
     void TearDown() override
@@ -96,7 +98,7 @@ protected:
         inDir.reset();
     }
 
-    ResourceManager& registry() { return *game->resourceManager; }
+    ResourceRegistry& registry() { return *game->resourceManager; }
 
     // Registers the children of a <resources> element given as text.
     bool readList(const std::string& children)

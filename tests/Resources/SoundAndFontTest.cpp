@@ -3,12 +3,14 @@
 #include "Settings/Options.h"
 #include "Lumo/Font.h"
 #include "Lumo/Sfx.h"
-#include "Resources/Font.h"
-#include "Resources/Music.h"
+#include "Resources/FontResource.h"
+#include "Resources/MusicResource.h"
 #include "Resources/SoundEffect.h"
 
 #include <SDL/SDL_mixer.h>
 #include <vector>
+
+using namespace gloamery;
 
 using namespace restest;
 
@@ -113,7 +115,7 @@ TEST_F(Silent, SoundsAndMusicRegisterWithoutMediaAndPlayNothing)
     ASSERT_EQ(registry().resourceCount, 3);
     SoundEffect* good = registry().getSound("good");
     SoundEffect* missing = registry().getSound("missing");
-    Music* song = registry().getMusic("song0");
+    MusicResource* song = registry().getMusic("song0");
     ASSERT_TRUE(good && missing && song);
     EXPECT_EQ(good->sfx, nullptr);
     EXPECT_EQ(song->music, nullptr);
@@ -144,14 +146,14 @@ TEST(FontLines, BackslashNCountsLinesButALineFeedDoesNot)
     } cases[] = {
         {"", 1}, {"one", 1}, {"one\\ntwo", 2}, {"one\\n\\nthree", 3}, {"\\n", 2}, {"one\ntwo", 1}, {"a\\b", 1},
     };
-    for (const auto& c : cases) EXPECT_EQ(Font::numberOfLines(c.text), c.lines) << c.text;
+    for (const auto& c : cases) EXPECT_EQ(FontResource::numberOfLines(c.text), c.lines) << c.text;
 }
 
 TEST_F(RegistryTest, TextLinesAreTwentyUnitsApartAndEmptyLinesStillCount)
 {
     writeFontDescription(dir, "font.txt");
     ASSERT_TRUE(registry().loadFont("text", "font.txt"));
-    Font* font = registry().getFont("text");
+    FontResource* font = registry().getFont("text");
     ASSERT_NE(font, nullptr);
     video()->SetColor(1, 1, 1, 1);
 
@@ -188,8 +190,8 @@ TEST_F(RegistryTest, FontsAreReleasedAndMadeAgainAroundADeviceReset)
     writeFontDescription(dir, "b.txt", 24);
     ASSERT_TRUE(registry().loadFont("a", "a.txt"));
     ASSERT_TRUE(registry().loadFont("b", "b.txt"));
-    Font* a = registry().getFont("a");
-    Font* b = registry().getFont("b");
+    FontResource* a = registry().getFont("a");
+    FontResource* b = registry().getFont("b");
     ASSERT_TRUE(a->font->IsCreated() && b->font->IsCreated());
 
     registry().releaseFonts();

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 #include <map>
 
+using namespace gloamery;
+
 namespace {
 
 // A world whose item 'own' carries the given actions.

@@ -8,6 +8,8 @@
 #include <iterator>
 #include <sstream>
 
+using namespace gloamery;
+
 namespace {
 
 // The world of tests/fixtures/script-binding, read through the real loader.

@@ -10,6 +10,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+using namespace gloamery;
+
 namespace {
 
 const char* const kWorld = R"(<game>

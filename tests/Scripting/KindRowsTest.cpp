@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+using namespace gloamery;
+
 TEST(KindRows, EveryActionAndConditionIsNamedAfterItsClass)
 {
     for (const std::string& tag : Action::tags()) {

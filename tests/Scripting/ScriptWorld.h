@@ -15,6 +15,8 @@
 #include <string>
 #include <tinyxml.h>
 
+using namespace gloamery;
+
 // A game object with a binding manager and the parking frames, but no window
 // and no engine: enough to read worlds through the real loader, bind them and
 // run their scripts. The log goes to a file of the test's own folder.

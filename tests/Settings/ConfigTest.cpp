@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
+using namespace gloamery;
+
 namespace {
 
 class ConfigTest : public ::testing::Test {

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+using namespace gloamery;
+
 namespace {
 
 class WriteContainment : public ::testing::Test {

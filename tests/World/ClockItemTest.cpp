@@ -8,6 +8,8 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
+using namespace gloamery;
+
 namespace {
 
 const float kPi = 3.14159265f;

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace gloamery;
+
 namespace {
 
 class Connectables : public ::testing::Test {

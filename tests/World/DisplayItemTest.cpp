@@ -9,6 +9,8 @@
 #include <climits>
 #include <gtest/gtest.h>
 
+using namespace gloamery;
+
 namespace {
 
 // Ten bands, 10 pixels high each: band k is grey 20 k + 10.

@@ -11,7 +11,7 @@
 #include "Game/Game.h"
 #include "Resources/DefaultResources.h"
 #include "Resources/Image.h"
-#include "Resources/ResourceManager.h"
+#include "Resources/ResourceRegistry.h"
 #include "World/Item.h"
 #include "World/SelectableItem.h"
 #include "World/ParticleSystem.h"
@@ -21,6 +21,8 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
+
+using namespace gloamery;
 
 namespace {
 

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace gloamery;
+
 namespace {
 
 class FrameTree : public ::testing::Test {

@@ -24,6 +24,8 @@
 #include <string>
 #include <vector>
 
+using namespace gloamery;
+
 namespace {
 
 class Bar : public ::testing::Test {

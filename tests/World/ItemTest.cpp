@@ -12,6 +12,8 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
+using namespace gloamery;
+
 namespace {
 
 class Items : public ::testing::Test {

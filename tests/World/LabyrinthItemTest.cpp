@@ -8,6 +8,8 @@
 #include <climits>
 #include <gtest/gtest.h>
 
+using namespace gloamery;
+
 namespace {
 
 class Labyrinths : public ::testing::Test {

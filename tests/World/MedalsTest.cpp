@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+using namespace gloamery;
+
 namespace {
 
 // The demo's thresholds, agreeing with the medal texts (times in ms).

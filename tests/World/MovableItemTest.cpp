@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace gloamery;
+
 namespace {
 
 class Movables : public ::testing::Test {

@@ -14,6 +14,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+using namespace gloamery;
+
 namespace {
 
 class Rains : public ::testing::Test {

@@ -24,6 +24,8 @@
 #include <sys/stat.h>
 #include <vector>
 
+using namespace gloamery;
+
 namespace {
 
 std::string names(const UserManager& m)

@@ -6,7 +6,7 @@
 
 #include "Game/Game.h"
 #include "Lumo/Engine.h"
-#include "Tools/StateDump.h"
+#include "Authoring/StateDump.h"
 #include "World/BookPagesItem.h"
 #include "World/ClockItem.h"
 #include "World/DisplayItem.h"
@@ -33,6 +33,8 @@
 #include <sys/wait.h>
 #include <tinyxml.h>
 #include <unistd.h>
+
+using namespace gloamery;
 
 namespace {
 

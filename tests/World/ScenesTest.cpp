@@ -17,6 +17,8 @@
 #include <FreeImage.h>
 #include <gtest/gtest.h>
 
+using namespace gloamery;
+
 namespace {
 
 class Scenes : public ::testing::Test {

@@ -15,6 +15,8 @@
 #include <random>
 #include <vector>
 
+using namespace gloamery;
+
 #if defined(__SANITIZE_ADDRESS__)
 // The address sanitizer's own count (its allocator replaces malloc's).
 extern "C" size_t __sanitizer_get_current_allocated_bytes();

@@ -17,6 +17,8 @@
 #include <memory>
 #include <tinyxml.h>
 
+using namespace gloamery;
+
 namespace {
 
 // Counts how many items of this kind are destroyed.

@@ -15,6 +15,8 @@
 #include <sstream>
 #include <unistd.h>
 
+using namespace gloamery;
+
 bool writePicture(const std::string& path, int width, int height, const std::function<Rgba(int, int)>& shade)
 {
     FIBITMAP* bitmap = FreeImage_Allocate(width, height, 32);

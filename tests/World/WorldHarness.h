@@ -6,10 +6,13 @@
 #include <functional>
 #include <string>
 
+namespace gloamery {
 class Frame;
 class Game;
 class Item;
 class Variable;
+} // namespace gloamery
+using namespace gloamery;
 namespace lumo { class Input; }
 
 // Pictures for the fixture worlds, drawn when a test needs them: an RGBA

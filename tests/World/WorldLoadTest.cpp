@@ -8,7 +8,7 @@
 #include "World/Item.h"
 #include "World/Popup.h"
 #include "World/Scene.h"
-#include "Tools/StateDump.h"
+#include "Authoring/StateDump.h"
 #include "World/Variable.h"
 #include "Base/WorldFile.h"
 #include "Resources/Image.h"
@@ -16,6 +16,8 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
+
+using namespace gloamery;
 
 namespace {
 

@@ -9,6 +9,8 @@
 #include <fstream>
 #include <unistd.h>
 
+using namespace gloamery;
+
 namespace fuzz {
 
 const std::string& worldFolder()

@@ -5,7 +5,10 @@
 #include <cstdint>
 #include <string>
 
+namespace gloamery {
 class Game;
+} // namespace gloamery
+using namespace gloamery;
 
 namespace fuzz {
 

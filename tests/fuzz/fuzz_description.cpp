@@ -1,10 +1,12 @@
-// Font and animation descriptions on any text; the first byte picks which.
+// FontResource and animation descriptions on any text; the first byte picks which.
 #include "FuzzSupport.h"
 
 #include "Lumo/Engine.h"
 #include "Lumo/Font.h"
 #include "Lumo/ResourceManager.h"
 #include "Lumo/SpriteAnimation.h"
+
+using namespace gloamery;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -4,6 +4,8 @@
 
 #include "Lumo/Texture.h"
 
+using namespace gloamery;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size == 0) return 0;

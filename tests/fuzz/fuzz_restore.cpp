@@ -6,6 +6,8 @@
 
 #include <cstdio>
 
+using namespace gloamery;
+
 namespace {
 
 // One variable, two frames and an item, as the seed saves were written for.
@@ -26,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static const bool loaded = [&game] {
         fuzz::writeWorldFile("SETTINGS/fuzzworld.xml", reinterpret_cast<const uint8_t*>(kWorld),
                              std::char_traits<char>::length(kWorld));
-        game.dumpWorld();
+        game.destroyWorld();
         game.createParkingFrames();
         game.loadXML("SETTINGS/fuzzworld.xml");
         game.noteHomeFrames();

@@ -1,7 +1,9 @@
 // The script parser on any text.
-#include "Tools/ScriptPlayer.h"
+#include "Authoring/ScriptPlayer.h"
 
 #include <string>
+
+using namespace gloamery;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

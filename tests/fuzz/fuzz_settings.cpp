@@ -6,6 +6,8 @@
 #include "Settings/Config.h"
 #include "Settings/Options.h"
 
+using namespace gloamery;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size == 0) return 0;

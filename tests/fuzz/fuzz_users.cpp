@@ -6,6 +6,8 @@
 
 #include <cstdio>
 
+using namespace gloamery;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     Game& game = fuzz::game();

@@ -7,6 +7,8 @@
 #include <string>
 #include <tinyxml.h>
 
+using namespace gloamery;
+
 namespace {
 int depthOf(const TiXmlNode* node)
 {

@@ -6,6 +6,7 @@
 #include <FreeImage.h>
 #include <string>
 
+
 // Completes a copied fixture world that uses the interface of the demo (the
 // scenes fixture's completion) and the solid item pictures: red, green and
 // blue 100 x 100, their bar pictures "tinyRed", "tinyGreen" and "tinyBlue"

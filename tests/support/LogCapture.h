@@ -6,6 +6,8 @@
 
 #include <string>
 
+using namespace gloamery;
+
 // The log lines `body` writes, in a fresh file; the log is as it was after.
 template <class Body> std::string logged(Body body)
 {
