@@ -37,7 +37,7 @@ struct DecodedPicture {
     // is at least half opaque, and open cells open their four neighbours
     // (so that the edges of a picture stay easy to hit); every cell is open
     // in a picture without transparency.
-    bool cells[Cells][Cells];
+    bool cells[Cells][Cells] = {};
     std::vector<std::string> notes;
 };
 

@@ -93,7 +93,13 @@ const std::vector<Layout>& Layouts()
         {"rgb24.jpg", FIF_JPEG, [] { return Bits(24); }},
         {"rgba32.png", FIF_PNG, [] { return Bits(32); }},
         {"rgba32.tga", FIF_TARGA, [] { return Bits(32); }},
-        {"grey8.bmp", FIF_BMP, [] { return FreeImage_ConvertToGreyscale(Bits(24)); }},
+        {"grey8.bmp", FIF_BMP,
+         [] {
+             FIBITMAP* colour = Bits(24);
+             FIBITMAP* grey = FreeImage_ConvertToGreyscale(colour);
+             FreeImage_Unload(colour);
+             return grey;
+         }},
         {"mono1.bmp", FIF_BMP, [] { return Bits(1); }},
         {"rgb565.bmp", FIF_BMP, [] { return Bits(16, FI16_565_RED_MASK, FI16_565_GREEN_MASK, FI16_565_BLUE_MASK); }},
         {"palette8.png", FIF_PNG,
