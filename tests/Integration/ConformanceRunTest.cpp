@@ -4,6 +4,7 @@
 // effect, the developer shortcut, taps.
 #include "support/InventoryFixture.h"
 #include "support/RunProgram.h"
+#include "support/Screenshot.h"
 
 #include <FreeImage.h>
 #include <functional>
@@ -54,34 +55,10 @@ protected:
     {
         return named(d.at("frames"), frame).at("position").at(0).get<float>();
     }
-    // A screenshot's pixel, y from the top.
-    RGBQUAD pixel(const std::string& shot, int px, int py)
-    {
-        RGBQUAD c{};
-        FIBITMAP* bitmap = FreeImage_Load(FIF_PNG, dir.file(shot).c_str(), 0);
-        if (!bitmap) {
-            ADD_FAILURE() << "no screenshot " << shot;
-            return c;
-        }
-        FreeImage_GetPixelColor(bitmap, px, FreeImage_GetHeight(bitmap) - 1 - py, &c);
-        FreeImage_Unload(bitmap);
-        return c;
-    }
-    // Pixels of a box that are nearly white.
+    RGBQUAD pixel(const std::string& shot, int x, int y) { return screenshot::pixel(dir.file(shot), x, y); }
     int whitePixels(const std::string& shot, int x0, int y0, int x1, int y1)
     {
-        FIBITMAP* bitmap = FreeImage_Load(FIF_PNG, dir.file(shot).c_str(), 0);
-        if (!bitmap) return -1;
-        int n = 0;
-        const int h = static_cast<int>(FreeImage_GetHeight(bitmap));
-        for (int yy = y0; yy < y1; ++yy)
-            for (int xx = x0; xx < x1; ++xx) {
-                RGBQUAD c;
-                FreeImage_GetPixelColor(bitmap, xx, h - 1 - yy, &c);
-                if (c.rgbRed > 200 && c.rgbGreen > 200 && c.rgbBlue > 200) ++n;
-            }
-        FreeImage_Unload(bitmap);
-        return n;
+        return screenshot::whitePixels(dir.file(shot), x0, y0, x1, y1, 200);
     }
 
     TempDir dir;

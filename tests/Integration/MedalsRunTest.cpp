@@ -5,6 +5,7 @@
 // under the mouse; the statistics actions ignore what is out of range.
 #include "support/InventoryFixture.h"
 #include "support/RunProgram.h"
+#include "support/Screenshot.h"
 
 #include <FreeImage.h>
 #include <cstdlib>
@@ -43,29 +44,10 @@ protected:
     json dump(const std::string& name) { return json::parse(dir.read(name)); }
     static const json& stats(const json& d) { return d.at("stats"); }
     static unsigned left(const json& d) { return stats(d).at("minigameTimeLeft").at(2).get<unsigned>(); }
-    RGBQUAD pixel(const std::string& shot, int x, int y)
-    {
-        RGBQUAD c{};
-        if (FIBITMAP* b = FreeImage_Load(FIF_PNG, dir.file(shot).c_str(), 0)) {
-            FreeImage_GetPixelColor(b, x, FreeImage_GetHeight(b) - 1 - y, &c);
-            FreeImage_Unload(b);
-        }
-        return c;
-    }
+    RGBQUAD pixel(const std::string& shot, int x, int y) { return screenshot::pixel(dir.file(shot), x, y); }
     int whitePixels(const std::string& shot, int x0, int y0, int x1, int y1)
     {
-        FIBITMAP* b = FreeImage_Load(FIF_PNG, dir.file(shot).c_str(), 0);
-        if (!b) return -1;
-        int n = 0;
-        const int h = static_cast<int>(FreeImage_GetHeight(b));
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) {
-                RGBQUAD c;
-                FreeImage_GetPixelColor(b, x, h - 1 - y, &c);
-                n += c.rgbRed > 220 && c.rgbGreen > 220 && c.rgbBlue > 220;
-            }
-        FreeImage_Unload(b);
-        return n;
+        return screenshot::whitePixels(dir.file(shot), x0, y0, x1, y1, 220);
     }
 
     TempDir dir;
