@@ -1,5 +1,7 @@
 #include "Base/WorldFile.h"
 
+#include "Base/XmlReader.h"
+
 #include "Lumo/FileReader.h"
 
 #include <algorithm>
@@ -367,29 +369,63 @@ bool readText(const std::string& path, std::string& text, std::string* error)
     return lumo::ReadWholeFile(path, text, error);
 }
 
-bool parse(const std::string& path, TiXmlDocument& document, std::string& error)
+namespace {
+
+std::string deepText(int limit, int line)
 {
-    std::string text;
-    if (!readText(path, text, &error)) {
-        error = "cannot be read: " + error + ".";
-        return false;
-    }
+    return "nests elements deeper than " + std::to_string(limit) + " levels (line " + std::to_string(line) +
+           "); the file is not read.";
+}
+
+std::string malformedText(const char* description, int row)
+{
+    return std::string("is not well-formed XML: ") + description + " (line " + std::to_string(row) + ").";
+}
+
+bool readFile(const std::string& path, std::string& text, std::string& error)
+{
+    if (readText(path, text, &error)) return true;
+    error = "cannot be read: " + error + ".";
+    return false;
+}
+
+} // namespace
+
+bool parseText(std::string text, TiXmlDocument& document, std::string& error, int limit)
+{
     // Line ends as the parser's own file loading gives them.
     text = prepared(std::move(text));
     int line = 0;
-    if (nestsDeeperThan(text, kMaxDepth, line)) {
-        error = "nests elements deeper than " + std::to_string(kMaxDepth) + " levels (line " + std::to_string(line) +
-                "); the file is not read.";
+    if (nestsDeeperThan(text, limit, line)) {
+        error = deepText(limit, line);
         return false;
     }
     text.append(kPadding, '\0');
     document.Parse(text.c_str());
     if (document.Error()) {
-        error = std::string("is not well-formed XML: ") + document.ErrorDesc() + " (line " +
-                std::to_string(document.ErrorRow()) + ").";
+        error = malformedText(document.ErrorDesc(), document.ErrorRow());
         return false;
     }
     return true;
+}
+
+bool parseText(std::string text, XmlReader& reader, std::string& error, int limit)
+{
+    if (reader.parse(std::move(text), limit)) return true;
+    error = reader.tooDeep() ? deepText(limit, reader.tooDeepLine()) : malformedText(reader.ErrorDesc(), reader.ErrorRow());
+    return false;
+}
+
+bool parse(const std::string& path, TiXmlDocument& document, std::string& error)
+{
+    std::string text;
+    return readFile(path, text, error) && parseText(std::move(text), document, error);
+}
+
+bool parse(const std::string& path, XmlReader& reader, std::string& error)
+{
+    std::string text;
+    return readFile(path, text, error) && parseText(std::move(text), reader, error);
 }
 
 } // namespace WorldFile
