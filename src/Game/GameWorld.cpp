@@ -21,6 +21,7 @@
 #include "World/WorldKinds.h"
 #include "Base/Logger.h"
 #include "Base/Notice.h"
+#include "Base/XmlReader.h"
 #include "Lumo/FilePath.h"
 #include "Lumo/StopSignal.h"
 #include "Resources/DefaultResources.h"
@@ -32,6 +33,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+
 #include <tinyxml.h>
 
 namespace gloamery {
@@ -50,7 +52,7 @@ std::string fileIdentity(const std::string& resolved)
 // Parses a world file; false (with the reason logged under `where` and said
 // on the terminal with `ifBroken`, what the game does instead; nothing is said
 // when it is empty) when it cannot be used.
-bool parseWorldFile(const std::string& path, const char* where, TiXmlDocument& document, const std::string& ifBroken)
+bool parseWorldFile(const std::string& path, const char* where, XmlReader& document, const std::string& ifBroken)
 {
     std::string error;
     if (WorldFile::parse(path, document, error)) return true;
@@ -96,11 +98,11 @@ bool Game::loadXMLFragment(const char* file)
                                                  "' is already being read (an include cycle); it is skipped.");
             return false;
         }
-        TiXmlDocument document;
+        XmlReader document;
         // The first file is the world itself; the others are included.
         const std::string ifBroken = filesBeingRead.empty() ? "there is no world to play" : "it is skipped";
         if (!parseWorldFile(path, "Game::loadXMLFragment()", document, ifBroken)) return false;
-        TiXmlElement* root = document.RootElement();
+        XmlElement* root = document.RootElement();
         if (!root || root->ValueStr() != "game") {
             logger.log(Logger::MessageError, "Game::loadXMLFragment() : The root element of '" + std::string(file) +
                                                  "' is not 'game'.");
@@ -121,11 +123,11 @@ bool Game::loadXMLFragment(const char* file)
     return result;
 }
 
-bool Game::read(TiXmlElement* element)
+bool Game::read(XmlElement* element)
 {
     if (!element) return false;
-    for (TiXmlElement* child = element->FirstChildElement(); child; child = child->NextSiblingElement()) {
-        const std::string& tag = child->ValueStr();
+    for (XmlElement* child = element->FirstChildElement(); child; child = child->NextSiblingElement()) {
+        const std::string_view tag = child->ValueStr();
         if (tag == "include") {
             const char* path = AttributeReader(child, "Game::read()", AttributeReader::Quiet).text("filePath");
             if (!path) {
@@ -175,7 +177,7 @@ bool Game::read(TiXmlElement* element)
             if (frame && frame->read(child)) addFrame(std::move(frame));
         } else {
             logger.log(Logger::MessageWarning, "Game::read() : Unknown element " +
-                                                   AttributeReader::quote(tag.c_str()) + " ignored.");
+                                                   AttributeReader::quote(child->Value()) + " ignored.");
         }
     }
     return true;
@@ -186,12 +188,12 @@ bool Game::addFrame(std::unique_ptr<Frame> frame) { return world.addFrame(std::m
 int Game::numberOfResources()
 {
     int count = 0, real = 0;
-    TiXmlDocument document;
+    XmlReader document;
     std::string path = lumo::FilePath::Resolve("SETTINGS/resources.xml");
     // Only counted here: its problems are said when the world includes it.
     if (parseWorldFile(path, "Game::numberOfResources()", document, "") && document.RootElement()) {
-        TiXmlElement* list = document.RootElement()->FirstChildElement();
-        for (TiXmlElement* e = list ? list->FirstChildElement() : nullptr; e; e = e->NextSiblingElement()) {
+        XmlElement* list = document.RootElement()->FirstChildElement();
+        for (XmlElement* e = list ? list->FirstChildElement() : nullptr; e; e = e->NextSiblingElement()) {
             ++real;
             // A default movie is loaded with 49 extra progress units.
             if (e->ValueStr() == "flash" && AttributeReader(e, "Game::numberOfResources()", AttributeReader::Quiet).has("default"))
@@ -297,11 +299,14 @@ bool Game::reloadWorld()
     const std::string sceneName = session.activeScene ? session.activeScene->name : config->mainMenuScene;
     // The players' queued actions name objects of the world: written out
     // before it goes, and read again (bound to the new one) after.
-    std::vector<std::unique_ptr<TiXmlElement>> queued;
+    std::vector<std::string> queued;
     if (userManager)
         for (const auto& user : userManager->users) {
-            queued.push_back(std::make_unique<TiXmlElement>("user"));
-            user->write(queued.back().get());
+            TiXmlElement written("user");
+            user->write(&written);
+            TiXmlPrinter printer;
+            written.Accept(&printer);
+            queued.push_back(printer.Str());
             user->actionQueue.clear();
         }
     // The bar holds items of the world, and the effects follow them: all
@@ -318,8 +323,12 @@ bool Game::reloadWorld()
     noteHomeFrames();
     if (userManager) {
         size_t next = 0;
-        for (const auto& user : userManager->users)
-            if (next < queued.size()) user->read(queued[next++].get());
+        for (const auto& user : userManager->users) {
+            if (next == queued.size()) break;
+            XmlReader written;
+            written.parse(queued[next++]);
+            user->read(written.RootElement());
+        }
     }
     for (const auto& kept : values)
         if (Variable* v = getVariable(kept.first.c_str())) v->value = kept.second;

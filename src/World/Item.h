@@ -12,10 +12,11 @@
 #include <list>
 #include <memory>
 #include <string>
-
-class TiXmlElement;
+#include <string_view>
 
 namespace gloamery {
+
+class XmlElement;
 
 class AttributeReader;
 class Frame;
@@ -52,7 +53,7 @@ public:
     bool update() override;
     virtual void draw(lumo::Point2d relativePosition);
     virtual bool update(lumo::Point2d relativePosition);
-    bool read(TiXmlElement* element) override;
+    bool read(XmlElement* element) override;
     // What the kind table gives the item's kind code.
     BindKind boundAs() const override;
 
@@ -167,13 +168,13 @@ public:
 
 protected:
     // The attribute and action-child part of reading, shared with the kinds.
-    bool readItem(TiXmlElement* element);
+    bool readItem(XmlElement* element);
     // The end of every kind's reading: the world lists the item; true.
     bool listRead();
     // Attributes a kind reads itself; not reported as unknown.
     virtual void markOwnAttributes(AttributeReader& attributes) const;
     // Child elements a kind reads itself; not reported as unknown.
-    virtual bool readsChildElement(const std::string& tag) const;
+    virtual bool readsChildElement(std::string_view tag) const;
     // The picture's size on one axis, as getWidth/getHeight use it.
     int measure(bool horizontal) const;
     // One pass of the appearance animation.
