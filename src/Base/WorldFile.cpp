@@ -183,13 +183,17 @@ private:
         return value.substr(0, value.find('\0'));
     }
 
-    // An attribute; `value` (when given) gets a quoted value decoded.
-    const char* attribute(const char* p, std::string* value = nullptr) const
+    // An attribute; `value` (when given) gets a quoted value decoded, `named`
+    // (when given) the name's start and length.
+    const char* attribute(const char* p, std::string* value = nullptr,
+                          std::pair<const char*, size_t>* named = nullptr) const
     {
         p = skipSpace(p);
         if (!*p) return nullptr;
+        const char* start = p;
         p = name(p);
         if (!p || !*p) return nullptr;
+        if (named) *named = {start, static_cast<size_t>(p - start)};
         p = skipSpace(p);
         if (*p != '=') return nullptr;
         p = skipSpace(p + 1);
@@ -199,12 +203,12 @@ private:
             if (value && end) *value = decoded(p + 1, end - 1);
             return end;
         }
-        const char* start = p;
+        const char* valueStart = p;
         while (*p && !isSpace(static_cast<unsigned char>(*p)) && *p != '/' && *p != '>') {
             if (*p == '\'' || *p == '"') return nullptr;
             ++p;
         }
-        if (value) value->assign(start, p);
+        if (value) value->assign(valueStart, p);
         return p;
     }
 
@@ -268,6 +272,7 @@ private:
             if (!p || !*p) return nullptr;
             std::pair<const char*, size_t> tag(start, static_cast<size_t>(p - start));
             bool content = false;
+            m_Attributes.clear();
             while (!content) {
                 p = skipSpace(p);
                 if (!*p) return nullptr;
@@ -281,8 +286,14 @@ private:
                     content = true;
                     open.push_back(tag);
                 } else {
-                    p = attribute(p);
+                    std::pair<const char*, size_t> named;
+                    p = attribute(p, nullptr, &named);
                     if (!p || !*p) return nullptr;
+                    // The parser refuses an attribute given twice.
+                    for (const auto& earlier : m_Attributes)
+                        if (earlier.second == named.second && std::strncmp(earlier.first, named.first, named.second) == 0)
+                            return nullptr;
+                    m_Attributes.push_back(named);
                 }
             }
             // The content of the innermost open element, up to the next
@@ -321,6 +332,8 @@ private:
     // The open elements' names (start, length), outermost first; kept as
     // they are where a walk stops.
     std::vector<std::pair<const char*, size_t>> m_Open;
+    // The names of the attributes of the tag being walked.
+    std::vector<std::pair<const char*, size_t>> m_Attributes;
 };
 
 // The text as the parser gets it: cut at a NUL byte, line ends unified.
