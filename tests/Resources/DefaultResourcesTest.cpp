@@ -155,12 +155,12 @@ TEST_F(Defaults, NamesAreLookedUpAgainAfterEachWorldFileAndAnInclude)
     dir.write("second.xml", "<game><include filePath=\"more.xml\" /></game>");
     dir.write("more.xml", "<game><resources>" + rest + "</resources></game>");
 
-    ASSERT_TRUE(game->loadXMLFragment("first.xml"));
+    ASSERT_TRUE(game->worldLoader().loadXMLFragment("first.xml"));
     EXPECT_EQ(setHandles(defaults()), 1);
     ASSERT_NE(defaults().cursorDefault, nullptr);
     EXPECT_EQ(defaults().cursorDefault->getWidth(), 12.0f);
 
-    ASSERT_TRUE(game->loadXMLFragment("second.xml"));
+    ASSERT_TRUE(game->worldLoader().loadXMLFragment("second.xml"));
     expectAllFromRegistry(defaults(), registry());
     // One picture serves both the guidebook's medal page and the medal book.
     EXPECT_EQ(defaults().invBookAchievements, registry().getImage("achievements"));

@@ -10,6 +10,7 @@
 #include "World/Scene.h"
 #include "Authoring/StateDump.h"
 #include "World/Variable.h"
+#include "World/WorldLoader.h"
 #include "Base/WorldFile.h"
 #include "Resources/Image.h"
 
@@ -358,7 +359,7 @@ TEST(WorldLoadEstimate, ResourcesAreCountedWithDefaultMoviesWeighted)
                 "</resources></game>");
     });
     // 3 entries, one movie with a `default` attribute (49 more), and the 150 of start-up.
-    EXPECT_EQ(w.game->numberOfResources(), 3 + 49 + 150);
+    EXPECT_EQ(WorldLoader::numberOfResources(), 3 + 49 + 150);
 }
 
 // Each file including the next twice would read 2^12 files; the world stops
