@@ -74,7 +74,9 @@ public:
             if (*p != '<') break;
             bool declaration = startsWithNoCase(p, "<?xml");
             std::string encoding;
-            p = node(p, &encoding);
+            // Only an undecided encoding is read: decoded() reads bytes as
+            // the parser does outside UTF-8 mode.
+            p = node(p, decided ? nullptr : &encoding);
             // The first declaration picks the encoding, as the parser's does.
             if (!decided && declaration) {
                 m_Utf8 = encoding.empty() || startsWithNoCase(encoding.c_str(), "UTF-8") ||
@@ -161,6 +163,7 @@ private:
             if (p[1] == '#' && p[2]) {
                 bool hex = p[2] == 'x';
                 const char* semicolon = std::strchr(p + (hex ? 3 : 2), ';');
+                if (!semicolon) break;
                 unsigned long code = 0;
                 unsigned scale = 1;
                 for (const char* q = semicolon - 1; *q != (hex ? 'x' : '#'); --q, scale *= hex ? 16 : 10) {
@@ -212,8 +215,8 @@ private:
         return p;
     }
 
-    // A declaration; `encoding` gets the value of its encoding attribute.
-    const char* declaration(const char* p, std::string& encoding) const
+    // A declaration; `encoding` (when given) gets the value of its encoding attribute.
+    const char* declaration(const char* p, std::string* encoding) const
     {
         p += 5;
         while (p && *p) {
@@ -222,7 +225,7 @@ private:
             if (startsWithNoCase(p, "version") || startsWithNoCase(p, "standalone"))
                 p = attribute(p);
             else if (startsWithNoCase(p, "encoding"))
-                p = attribute(p, &encoding);
+                p = attribute(p, encoding);
             else
                 while (*p && *p != '>' && !isSpace(static_cast<unsigned char>(*p))) ++p;
         }
@@ -239,8 +242,7 @@ private:
     const char* node(const char* p, std::string* encoding = nullptr)
     {
         if (startsWithNoCase(p, "<?xml")) {
-            std::string ignored;
-            return declaration(p, encoding ? *encoding : ignored);
+            return declaration(p, encoding);
         }
         if (startsWith(p, "<!--")) return pastTerminator(p + 4, "-->");
         if (startsWith(p, "<![CDATA[")) {

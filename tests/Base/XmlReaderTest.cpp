@@ -93,6 +93,8 @@ TEST(XmlReader, TrickyTextsReadAsTheParserReadsThem)
         {"a NUL ends the text", std::string("<a/>\0<b", 7), "a@1:1", "", 0, 0},
         {"an empty tag not closed", "<a/ >", "", "Error: empty tag.", 1, 4},
         {"a lead byte swallows what follows it", "<?xml version='1.0'?>\n<a>\xc3</a>x</a>", "a@2:1[\"\\xc3</a>x\"@2:4]", "", 0, 0},
+        {"a declaration inside, a lead byte before a broken reference", "<?xml version='1.0'?><a><?xml encoding='\xc3&#'?></a>",
+         "a@1:22", "", 0, 0},
         {"too deep", nested(300), "", "", 0, 0},
     };
     for (const auto& c : cases) {
