@@ -101,6 +101,12 @@ private:
         const bool multi = utf8();
         while (p < now) {
             const unsigned char c = byteAt(p);
+            // Most bytes are printable ASCII: one column each.
+            if (c >= 0x20 && c < 0x80) {
+                ++p;
+                ++col;
+                continue;
+            }
             switch (c) {
             case 0:
                 return;
