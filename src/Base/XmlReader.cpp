@@ -317,8 +317,8 @@ private:
     }
 
     // An attribute at p: name, '=', value. `report` says whether its errors
-    // count (those of a declaration do not). `decoded` gets the decoded
-    // value when it has references, else stays empty; `value` is the raw one.
+    // count (those of a declaration do not). The value is given raw, with
+    // whether it has references to decode and its quote (0: none).
     const char* attribute(const char* p, bool report, const char*& nameStart, const char*& nameEnd,
                           const char*& value, const char*& valueEnd, bool& references, char& quote)
     {
