@@ -95,6 +95,8 @@ TEST(XmlReader, TrickyTextsReadAsTheParserReadsThem)
         {"a lead byte swallows what follows it", "<?xml version='1.0'?>\n<a>\xc3</a>x</a>", "a@2:1[\"\\xc3</a>x\"@2:4]", "", 0, 0},
         {"a declaration inside, a lead byte before a broken reference", "<?xml version='1.0'?><a><?xml encoding='\xc3&#'?></a>",
          "a@1:22", "", 0, 0},
+        {"an attribute given twice stops the reading before the nesting does", "<a x='1' x='2'>\n" + nested(300), "",
+         "Error parsing Element.", 1, 10},
         {"too deep", nested(300), "", "", 0, 0},
     };
     for (const auto& c : cases) {
@@ -103,7 +105,7 @@ TEST(XmlReader, TrickyTextsReadAsTheParserReadsThem)
         XmlReader reader;
         std::string error;
         const bool ok = WorldFile::parseText(c.text, reader, error);
-        if (c.text.size() > 1000) {
+        if (!*c.error && c.text.size() > 1000) {
             EXPECT_FALSE(ok);
             EXPECT_EQ(error, "nests elements deeper than 256 levels (line 257); the file is not read.");
             EXPECT_TRUE(reader.tooDeep());
