@@ -22,6 +22,13 @@ void shutDownSdlAtExit()
         Mix_HaltMusic();
         while (Mix_QuerySpec(&frequency, &format, &channels)) Mix_CloseAudio();
     }
+    // With the device closed the audio driver runs no thread of ours; taking
+    // it down would wait for its device watcher (up to a tenth of a second
+    // on ALSA) for nothing: the process's end ends it.
+    if (SDL_WasInit(SDL_INIT_AUDIO)) {
+        SDL_QuitSubSystem(SDL_WasInit(SDL_INIT_EVERYTHING) & ~static_cast<Uint32>(SDL_INIT_AUDIO));
+        return;
+    }
     SDL_Quit();
 }
 } // namespace

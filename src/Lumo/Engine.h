@@ -38,7 +38,8 @@ public:
     static void UseSilentAudio();
 
     // Registers, once, SDL's shutdown at process exit, preceded by closing
-    // the mixer: SDL_Quit racing a still-running audio thread can crash.
+    // the mixer: SDL_Quit racing a still-running audio thread can crash. The
+    // audio driver itself, its device closed, is left to the process's end.
     static void RegisterExitHook();
 
     ResourceManager* Resources = nullptr;
