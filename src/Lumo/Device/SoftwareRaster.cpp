@@ -280,7 +280,7 @@ void SoftwareRaster::Draw(const RasterTarget& target, const Command* commands, c
         for (int i = 0; i < strips; ++i)
             m_Order[static_cast<size_t>(i)] = static_cast<uint32_t>(i);
     }
-    m_Cost.assign(static_cast<size_t>(strips), 0);
+    m_Sorting.cost.assign(static_cast<size_t>(strips), 0);
     Split(count);
     const size_t chunks = m_Splits.size() - 1;
     std::vector<Chunk>& set = m_ChunkSets[m_FrameParity];
@@ -313,7 +313,8 @@ void SoftwareRaster::Draw(const RasterTarget& target, const Command* commands, c
     // strips costliest in this one, and the threads finish together.
     for (int i = 0; i < strips; ++i)
         m_Order[static_cast<size_t>(i)] = static_cast<uint32_t>(i);
-    std::stable_sort(m_Order.begin(), m_Order.end(), [this](uint32_t a, uint32_t b) { return m_Cost[a] > m_Cost[b]; });
+    const std::vector<uint64_t>& cost = m_Sorting.cost;
+    std::stable_sort(m_Order.begin(), m_Order.end(), [&cost](uint32_t a, uint32_t b) { return cost[a] > cost[b]; });
 }
 
 // Strips short enough that the threads share them out evenly: a strip's
@@ -372,7 +373,7 @@ SoftwareRaster::Extent SoftwareRaster::ExtentOf(Position at) const {
     if (DrawnAsRect(q, c.states, m_Texels[at.command] != nullptr)) {
         const RectPixels r = PixelsOfRect(q, c.clip);
         e.rowFirst = r.py0;
-        e.rowEnd = r.px0 < r.px1 ? r.py1 : r.py0;
+        e.rowEnd = r.py1;
         e.x0 = r.px0;
         e.x1 = r.px1;
         e.opaqueRect = Overwrites(c.states);
@@ -423,13 +424,13 @@ void SoftwareRaster::PrepareQuad(Setup& setup, const Vertex quad[4], const Comma
     }
 }
 
-void SoftwareRaster::PrepareRect(Setup& chunk, const Vertex q[4], const Command& c, uint32_t pipeIndex) const {
+void SoftwareRaster::PrepareRect(Setup& setup, const Vertex q[4], const Command& c, uint32_t pipeIndex) const {
     const RectPixels pixels = PixelsOfRect(q, c.clip);
     const int64_t X0 = pixels.X0, X1 = pixels.X1, Y0 = pixels.Y0, Y1 = pixels.Y1;
     const int px0 = pixels.px0, px1 = pixels.px1, py0 = pixels.py0, py1 = pixels.py1;
     if (px0 >= px1 || py0 >= py1)
         return;
-    const Pipeline& pipe = chunk.pipes[pipeIndex];
+    const Pipeline& pipe = setup.pipes[pipeIndex];
     RectShape r;
     if (const Texels* tex = pipe.texture) {
         const RenderStates& st = c.states;
@@ -480,12 +481,12 @@ void SoftwareRaster::PrepareRect(Setup& chunk, const Vertex q[4], const Command&
             }
         }
         if (!r.contiguous) {
-            r.table = chunk.cols.size();
-            chunk.cols.resize(r.table + 2 * static_cast<size_t>(n));
-            chunk.weights.resize(r.table / 2 + static_cast<size_t>(n));
-            int32_t* cols0 = chunk.cols.data() + r.table;
+            r.table = setup.cols.size();
+            setup.cols.resize(r.table + 2 * static_cast<size_t>(n));
+            setup.weights.resize(r.table / 2 + static_cast<size_t>(n));
+            int32_t* cols0 = setup.cols.data() + r.table;
             int32_t* cols1 = cols0 + n;
-            uint8_t* weights = chunk.weights.data() + r.table / 2;
+            uint8_t* weights = setup.weights.data() + r.table / 2;
             bool inOrder = true;
             for (int i = 0; i < n; ++i) {
                 double s = s0 + (px0 + i - fx0) * dsdx;
@@ -504,19 +505,19 @@ void SoftwareRaster::PrepareRect(Setup& chunk, const Vertex q[4], const Command&
                 r.contiguous = true;
                 r.col0 = cols0[0];
                 r.fx = 0;
-                chunk.cols.resize(r.table);
-                chunk.weights.resize(r.table / 2);
+                setup.cols.resize(r.table);
+                setup.weights.resize(r.table / 2);
             }
         }
     }
-    chunk.rects.push_back(r);
-    chunk.shapes.push_back(Shape{Shape::Rect, py0, py1, px0, px1, pipeIndex,
-                                 static_cast<uint32_t>(chunk.rects.size() - 1)});
+    setup.rects.push_back(r);
+    setup.shapes.push_back(Shape{Shape::Rect, py0, py1, px0, px1, pipeIndex,
+                                 static_cast<uint32_t>(setup.rects.size() - 1)});
 }
 
-void SoftwareRaster::PrepareTriangle(Setup& chunk, const Vertex& a, const Vertex& b, const Vertex& c0,
+void SoftwareRaster::PrepareTriangle(Setup& setup, const Vertex& a, const Vertex& b, const Vertex& c0,
                                      const Command& c, uint32_t pipeIndex) const {
-    const Pipeline& pipe = chunk.pipes[pipeIndex];
+    const Pipeline& pipe = setup.pipes[pipeIndex];
     const RenderStates& st = c.states;
     Vertex v[3] = {a, b, c0};
     if (st.textureWrap && pipe.texture)
@@ -584,38 +585,42 @@ void SoftwareRaster::PrepareTriangle(Setup& chunk, const Vertex& a, const Vertex
             tri.colorStep[ch] = ToColorFixed(tri.color[ch].dx);
         }
     }
-    chunk.triangles.push_back(tri);
+    setup.triangles.push_back(tri);
     const int64_t minX = std::min({X[0], X[1], X[2]}), maxX = std::max({X[0], X[1], X[2]});
     const int x0 = static_cast<int>(std::max<int64_t>(CeilDiv(minX, kSub), c.clip[0]));
     const int x1 = static_cast<int>(std::clamp<int64_t>(FloorDiv(maxX, kSub) + 1, x0, c.clip[2]));
-    chunk.shapes.push_back(Shape{Shape::Triangle, rowFirst, rowEnd, x0, x1, pipeIndex,
-                                 static_cast<uint32_t>(chunk.triangles.size() - 1)});
+    setup.shapes.push_back(Shape{Shape::Triangle, rowFirst, rowEnd, x0, x1, pipeIndex,
+                                 static_cast<uint32_t>(setup.triangles.size() - 1)});
 }
 
 void SoftwareRaster::Bin(Chunk& chunk, Position from, Position to) {
     const int stripRows = m_StripRows, height = m_Target.height, width = m_Target.width;
     const size_t strips = static_cast<size_t>(m_Strips);
-    m_Extents.clear();
+    std::vector<Extent>& extents = m_Sorting.extents;
+    std::vector<uint64_t>& cost = m_Sorting.cost;
+    std::vector<uint32_t>& keptFrom = m_Sorting.keptFrom;
+    std::vector<uint32_t>& fill = m_Sorting.fill;
+    extents.clear();
     const size_t last = to.quad > 0 ? to.command + 1 : to.command;
     for (size_t i = from.command; i < last; ++i) {
         const Command& c = m_Commands[i];
         const uint32_t command = static_cast<uint32_t>(i);
         if (c.kind != kRun) {
-            m_Extents.push_back(ExtentOf(Position{command, 0}));
+            extents.push_back(ExtentOf(Position{command, 0}));
             continue;
         }
         const uint32_t q0 = i == from.command ? from.quad : 0, q1 = i == to.command ? to.quad : c.runLength;
         for (uint32_t q = q0; q < q1; ++q)
-            m_Extents.push_back(ExtentOf(Position{command, q}));
+            extents.push_back(ExtentOf(Position{command, q}));
     }
     chunk.binStart.assign(strips + 1, 0);
     chunk.covers.assign(strips, 0);
-    m_KeptFrom.assign(strips, 0);
+    keptFrom.assign(strips, 0);
     // First the count in each strip from the last command covering it; then
     // the lists.
-    const uint32_t items = static_cast<uint32_t>(m_Extents.size());
+    const uint32_t items = static_cast<uint32_t>(extents.size());
     for (uint32_t i = 0; i < items; ++i) {
-        const Extent& e = m_Extents[i];
+        const Extent& e = extents[i];
         if (e.rowFirst >= e.rowEnd || e.x0 >= e.x1)
             continue;
         // A full-width clear or opaque rect hides whatever the strips it
@@ -629,27 +634,27 @@ void SoftwareRaster::Bin(Chunk& chunk, Position from, Position to) {
             if (fullWidth && rows == std::min((st + 1) * stripRows, height) - st * stripRows) {
                 chunk.binStart[s + 1] = 0;
                 chunk.covers[s] = 1;
-                m_KeptFrom[s] = i;
-                m_Cost[s] = 0;
+                keptFrom[s] = i;
+                cost[s] = 0;
             }
             ++chunk.binStart[s + 1];
-            m_Cost[s] += kShapeCost + static_cast<uint64_t>(rows) * static_cast<uint64_t>(e.x1 - e.x0) *
-                                          (e.triangles ? kTrianglePixelCost : 1);
+            cost[s] += kShapeCost + static_cast<uint64_t>(rows) * static_cast<uint64_t>(e.x1 - e.x0) *
+                                        (e.triangles ? kTrianglePixelCost : 1);
         }
     }
     for (size_t s = 0; s < strips; ++s)
         chunk.binStart[s + 1] += chunk.binStart[s];
     chunk.bin.resize(chunk.binStart[strips]);
-    m_Fill.assign(chunk.binStart.begin(), chunk.binStart.end() - 1);
+    fill.assign(chunk.binStart.begin(), chunk.binStart.end() - 1);
     for (uint32_t i = 0; i < items; ++i) {
-        const Extent& e = m_Extents[i];
+        const Extent& e = extents[i];
         if (e.rowFirst >= e.rowEnd || e.x0 >= e.x1)
             continue;
         const int first = e.rowFirst / stripRows, lastStrip = (e.rowEnd - 1) / stripRows;
         for (int st = first; st <= lastStrip; ++st) {
             const size_t s = static_cast<size_t>(st);
-            if (i >= m_KeptFrom[s])
-                chunk.bin[m_Fill[s]++] = e.at;
+            if (i >= keptFrom[s])
+                chunk.bin[fill[s]++] = e.at;
         }
     }
 }
@@ -790,9 +795,9 @@ void SoftwareRaster::DrawItem(Position at, int y0, int y1, Worker& worker) const
     }
 }
 
-void SoftwareRaster::DrawRect(const Setup& chunk, const Shape& shape, int y0, int y1, uint32_t* scratch) const {
-    const Pipeline& pipe = chunk.pipes[shape.pipe];
-    const RectShape& r = chunk.rects[shape.data];
+void SoftwareRaster::DrawRect(const Setup& setup, const Shape& shape, int y0, int y1, uint32_t* scratch) const {
+    const Pipeline& pipe = setup.pipes[shape.pipe];
+    const RectShape& r = setup.rects[shape.data];
     const int n = shape.x1 - shape.x0;
     auto dstRow = [&](int y) { return m_Target.pixels + static_cast<size_t>(y) * m_Target.width + shape.x0; };
 
@@ -804,9 +809,9 @@ void SoftwareRaster::DrawRect(const Setup& chunk, const Shape& shape, int y0, in
 
     const Texels& tex = *pipe.texture;
     const int tw = tex.width, th = tex.height;
-    const int32_t* cols0 = r.contiguous ? nullptr : chunk.cols.data() + r.table;
+    const int32_t* cols0 = r.contiguous ? nullptr : setup.cols.data() + r.table;
     const int32_t* cols1 = cols0 ? cols0 + n : nullptr;
-    const uint8_t* weights = r.contiguous ? nullptr : chunk.weights.data() + r.table / 2;
+    const uint8_t* weights = r.contiguous ? nullptr : setup.weights.data() + r.table / 2;
     if (r.rowsInOrder && r.contiguous && !r.weighted && r.fy == 0) {
         // 1:1: the texture's rows themselves, in one go.
         pipe.blend(dstRow(y0), m_Target.width, tex.pixels.data() + static_cast<size_t>(r.row0 + y0) * tw + r.col0, tw,
@@ -854,10 +859,10 @@ void SoftwareRaster::DrawRect(const Setup& chunk, const Shape& shape, int y0, in
     }
 }
 
-void SoftwareRaster::DrawTriangle(const Setup& chunk, const Shape& shape, int y0, int y1,
+void SoftwareRaster::DrawTriangle(const Setup& setup, const Shape& shape, int y0, int y1,
                                   uint32_t* scratch) const {
-    const Pipeline& pipe = chunk.pipes[shape.pipe];
-    const TriangleShape& tri = chunk.triangles[shape.data];
+    const Pipeline& pipe = setup.pipes[shape.pipe];
+    const TriangleShape& tri = setup.triangles[shape.data];
     const Texels* tex = pipe.texture;
     auto rampAt = [&](int px, int py) {
         ColorRamp ramp;

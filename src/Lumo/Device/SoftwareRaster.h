@@ -135,7 +135,7 @@ private:
     const SpanKernels* m_Kernels;
     std::unique_ptr<RenderPool> m_Pool;
 
-    // The frame being drawn.
+    // The frame being drawn: set before the threads start, then only read.
     RasterTarget m_Target;
     const Command* m_Commands = nullptr;
     const Texels* const* m_Texels = nullptr;
@@ -148,13 +148,6 @@ private:
     Chunk* m_Chunks = nullptr;         // the first m_ChunkCount hold this frame's lists
     size_t m_ChunkCount = 0;
     std::vector<Position> m_Splits;    // chunk c: from m_Splits[c] to m_Splits[c + 1]
-    // Chunks sorted so far; the others wait for the next one.
-    alignas(64) std::atomic<size_t> m_Ready{0};
-    // The caller's, sorting a chunk: per strip, the cost of drawing it and
-    // where the chunk's list for it starts and is filled up to.
-    alignas(64) std::vector<uint64_t> m_Cost;
-    std::vector<uint32_t> m_KeptFrom, m_Fill;
-    std::vector<Extent> m_Extents;
     std::vector<uint32_t> m_Order;     // the strips, costliest of the frame before first
     // A strip is drawn by one thread at a time, as far as the chunks ready
     // go; then any thread may take it on. Each on a line of its own.
@@ -167,8 +160,20 @@ private:
         std::atomic<int> owner{0};
     };
     std::unique_ptr<StripState[]> m_StripStates;
-    alignas(64) std::atomic<int> m_StripsLeft{0};
     std::vector<std::unique_ptr<Worker>> m_Workers;  // what each thread sets up and draws with
+
+    // Written while the threads draw, each on lines of its own, apart from
+    // what they only read. Chunks sorted so far; the others wait for the next
+    // one:
+    alignas(64) std::atomic<size_t> m_Ready{0};
+    alignas(64) std::atomic<int> m_StripsLeft{0};
+    // The caller's, sorting a chunk: per strip, the cost of drawing it and
+    // where the chunk's list for it starts and is filled up to.
+    struct alignas(64) Sorting {
+        std::vector<uint64_t> cost;
+        std::vector<uint32_t> keptFrom, fill;
+        std::vector<Extent> extents;
+    } m_Sorting;
 };
 
 } // namespace soft
