@@ -43,16 +43,10 @@ void RenderPool::Take(const std::function<void(int, int)>& job, int count, int w
         job(i, worker);
 }
 
-void RenderPool::Run(int count, const std::function<void(int, int)>& job, bool anotherFollows,
-                     const std::function<void()>& lead) {
-    if (count <= 0) {
-        if (lead)
-            lead();
+void RenderPool::Run(int count, const std::function<void(int, int)>& job, bool anotherFollows) {
+    if (count <= 0)
         return;
-    }
     if (m_Workers.empty() || count == 1) {
-        if (lead)
-            lead();
         for (int i = 0; i < count; ++i)
             job(i, 0);
         return;
@@ -68,8 +62,6 @@ void RenderPool::Run(int count, const std::function<void(int, int)>& job, bool a
         m_Generation.fetch_add(1, std::memory_order_release);
     }
     m_Wake.notify_all();
-    if (lead)
-        lead();
     Take(job, count, 0);
     // The others are on their last jobs: looking out for them a moment saves
     // being woken.

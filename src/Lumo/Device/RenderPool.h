@@ -32,11 +32,8 @@ public:
     // Runs job(index, worker) for every index in 0..count-1 and returns when
     // all are done. worker is 0 for the caller and 1..Threads()-1 for the
     // pool's threads: what a job may use alone. anotherFollows: the caller
-    // runs the next jobs right after. lead, when given, runs on the caller
-    // once the threads are called and before it takes jobs itself: the jobs
-    // may wait for what lead does, and for nothing else of the caller's.
-    void Run(int count, const std::function<void(int index, int worker)>& job, bool anotherFollows = false,
-             const std::function<void()>& lead = nullptr);
+    // runs the next jobs right after.
+    void Run(int count, const std::function<void(int index, int worker)>& job, bool anotherFollows = false);
     // A Run comes soon: sleeping threads wake and look out for it, so that
     // their waking up overlaps what the caller does first.
     void WakeUp();

@@ -298,8 +298,6 @@ void SoftwareDevice::Flush() {
     m_Raster.Draw(t, m_Frame.data() + m_Drawn, m_FrameTexels.data() + m_Drawn, pending, m_FrameQuads.data());
     m_BackStale = false;
     m_BackLost = false;
-    for (size_t i = m_Drawn; i < m_FrameTexels.size(); ++i)
-        m_FrameTexels[i] = nullptr;
     m_HeldTexels.clear();
     m_Drawn = m_Frame.size();
     if (pending > 0)

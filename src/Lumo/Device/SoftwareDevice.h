@@ -153,8 +153,9 @@ private:
     std::vector<Command, StreamedAllocator<Command>> m_Frame, m_Shown;
     std::vector<Vertex> m_FrameQuads, m_ShownQuads;
     bool m_Reusable = false;
-    // The texels of each command of m_Frame not drawn yet: those from m_Drawn
-    // on; and what holds them, once for a run of commands on one texture.
+    // The texels of each command of m_Frame (read only for those not drawn
+    // yet, from m_Drawn on: the others' may be gone); and what holds those
+    // not drawn yet, once for a run of commands on one texture.
     std::vector<const soft::Texels*> m_FrameTexels;
     std::vector<TexelsRef> m_HeldTexels;
     size_t m_Drawn = 0;

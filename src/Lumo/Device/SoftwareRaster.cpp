@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <chrono>
+#include <cstdio>
+namespace { struct PhaseT { double t[8]={}; long n=0; int th=0; ~PhaseT(){ if(n) std::fprintf(stderr,"PHASES th=%d n=%ld sorted %.4f run %.4f busy %.4f idle %.4f firstdraw %.4f sortcpu %.4f\n",th,n,t[0]/n,t[1]/n,t[2]/n,t[3]/n,t[4]/n,t[5]/n);} } g_Ph[8]; double NowMs(){return std::chrono::duration<double,std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();} std::atomic<long> g_busy{0}, g_idle{0}, g_first{0}, g_sorted{0}, g_sortcpu{0}; double g_T0; }
 #include <functional>
 #include <thread>
 
@@ -217,20 +220,33 @@ struct SoftwareRaster::Setup {
     }
 };
 
-// A line of its own: the caller fills one chunk while the others read the
-// chunks before it.
+// A line of its own: one thread fills a chunk while the others read other
+// chunks.
 struct alignas(64) SoftwareRaster::Chunk {
     // The commands (and quads of runs) in strip s: bin[binStart[s] ..
     // binStart[s + 1]), from the last one of the chunk that covers the strip
-    // (covers[s]) on.
+    // (covers[s]) on, and what drawing them may take.
     std::vector<uint32_t> binStart;
     std::vector<Position> bin;
     std::vector<uint8_t> covers;
+    std::vector<uint64_t> cost;
+    // Set once the lists are made. Chunks are made and moved only while no
+    // thread draws.
+    struct Flag {
+        std::atomic<bool> set{false};
+        Flag() = default;
+        Flag(const Flag&) {}
+        Flag& operator=(const Flag&) { return *this; }
+    } sorted;
 };
 
 struct alignas(64) SoftwareRaster::Worker {
     Setup setup;
     std::vector<uint32_t> row;  // a row long
+    // Sorting a chunk: its commands' extents; per strip, where its list
+    // starts and is filled up to.
+    std::vector<Extent> extents;
+    std::vector<uint32_t> keptFrom, fill;
 };
 
 SoftwareRaster::SoftwareRaster() : m_Set(BestInstructionSet()), m_Kernels(&KernelsFor(m_Set)) { SetThreads(1); }
@@ -280,7 +296,6 @@ void SoftwareRaster::Draw(const RasterTarget& target, const Command* commands, c
         for (int i = 0; i < strips; ++i)
             m_Order[static_cast<size_t>(i)] = static_cast<uint32_t>(i);
     }
-    m_Sorting.cost.assign(static_cast<size_t>(strips), 0);
     Split(count);
     const size_t chunks = m_Splits.size() - 1;
     std::vector<Chunk>& set = m_ChunkSets[m_FrameParity];
@@ -289,6 +304,9 @@ void SoftwareRaster::Draw(const RasterTarget& target, const Command* commands, c
         set.resize(chunks);
     m_Chunks = set.data();
     m_ChunkCount = chunks;
+    for (size_t c = 0; c < chunks; ++c)
+        m_Chunks[c].sorted.set.store(false, std::memory_order_relaxed);
+    m_NextToSort.store(0, std::memory_order_relaxed);
     m_Ready.store(0, std::memory_order_relaxed);
     for (int i = 0; i < strips; ++i) {
         StripState& state = m_StripStates[static_cast<size_t>(i)];
@@ -300,20 +318,22 @@ void SoftwareRaster::Draw(const RasterTarget& target, const Command* commands, c
     for (auto& worker : m_Workers)
         if (worker->row.size() < static_cast<size_t>(target.width))
             worker->row.assign(static_cast<size_t>(target.width), 0);
-    // The caller sorts the chunks in order while the others draw from those
-    // it has finished; then it draws too.
-    const std::function<void()> lead = [&] {
-        for (size_t c = 0; c < chunks; ++c) {
-            Bin(m_Chunks[c], m_Splits[c], m_Splits[c + 1]);
-            m_Ready.store(c + 1, std::memory_order_release);
-        }
-    };
-    m_Pool->Run(threads, [this](int, int worker) { DrawStrips(worker); }, false, lead);
+    const double T0 = NowMs(); g_T0 = T0; g_first = 0; g_sorted = 0;
+    m_Pool->Run(threads, [this](int, int worker) { DrawStrips(worker); });
+    const double T1 = NowMs();
+    if (count > 1000) { auto& P=g_Ph[threads&7]; P.th=threads; P.n++; P.t[0]+=g_sorted/1e6; P.t[1]+=T1-T0; P.t[2]+=g_busy/1e6; P.t[3]+=g_idle/1e6; P.t[4]+=g_first/1e6; P.t[5]+=g_sortcpu/1e6; } g_busy=0; g_idle=0; g_sortcpu=0;
     // Frames change little from one to the next: the next one starts on the
     // strips costliest in this one, and the threads finish together.
+    m_Cost.assign(static_cast<size_t>(strips), 0);
+    for (size_t s = 0; s < static_cast<size_t>(strips); ++s)
+        for (size_t c = chunks; c-- > 0;) {
+            m_Cost[s] += m_Chunks[c].cost[s];
+            if (m_Chunks[c].covers[s])
+                break;
+        }
     for (int i = 0; i < strips; ++i)
         m_Order[static_cast<size_t>(i)] = static_cast<uint32_t>(i);
-    const std::vector<uint64_t>& cost = m_Sorting.cost;
+    const std::vector<uint64_t>& cost = m_Cost;
     std::stable_sort(m_Order.begin(), m_Order.end(), [&cost](uint32_t a, uint32_t b) { return cost[a] > cost[b]; });
 }
 
@@ -593,13 +613,14 @@ void SoftwareRaster::PrepareTriangle(Setup& setup, const Vertex& a, const Vertex
                                  static_cast<uint32_t>(setup.triangles.size() - 1)});
 }
 
-void SoftwareRaster::Bin(Chunk& chunk, Position from, Position to) {
+void SoftwareRaster::Bin(Chunk& chunk, Position from, Position to, Worker& worker) const {
     const int stripRows = m_StripRows, height = m_Target.height, width = m_Target.width;
     const size_t strips = static_cast<size_t>(m_Strips);
-    std::vector<Extent>& extents = m_Sorting.extents;
-    std::vector<uint64_t>& cost = m_Sorting.cost;
-    std::vector<uint32_t>& keptFrom = m_Sorting.keptFrom;
-    std::vector<uint32_t>& fill = m_Sorting.fill;
+    std::vector<Extent>& extents = worker.extents;
+    std::vector<uint32_t>& keptFrom = worker.keptFrom;
+    std::vector<uint32_t>& fill = worker.fill;
+    std::vector<uint64_t>& cost = chunk.cost;
+    cost.assign(strips, 0);
     extents.clear();
     const size_t last = to.quad > 0 ? to.command + 1 : to.command;
     for (size_t i = from.command; i < last; ++i) {
@@ -677,6 +698,25 @@ void SoftwareRaster::Restore(int y0, int y1) const {
                 static_cast<size_t>(y1 - y0) * width * sizeof(uint32_t));
 }
 
+// Every thread sorts chunks first, the next not taken, so that the strips
+// soon have all their lists; the chunks sorted from the first on are ready
+// to draw. The flags and the count of chunks ready are written and read in
+// one order for all threads: of two threads finishing chunks side by side,
+// one surely sees the other's, and counts it.
+void SoftwareRaster::SortChunks(Worker& worker) {
+    for (size_t c = m_NextToSort.fetch_add(1, std::memory_order_relaxed); c < m_ChunkCount;
+         c = m_NextToSort.fetch_add(1, std::memory_order_relaxed)) {
+        const double a = NowMs();
+        Bin(m_Chunks[c], m_Splits[c], m_Splits[c + 1], worker);
+        g_sortcpu += (long)((NowMs()-a)*1e6); if (c + 1 == m_ChunkCount) g_sorted = (long)((NowMs()-g_T0)*1e6);
+        m_Chunks[c].sorted.set.store(true);
+        size_t ready = m_Ready.load();
+        while (ready < m_ChunkCount && m_Chunks[ready].sorted.set.load())
+            if (m_Ready.compare_exchange_weak(ready, ready + 1))
+                ++ready;
+    }
+}
+
 // Until every strip is drawn: the first strip, costliest first, that no
 // other thread holds and that has chunks ready to draw; of the strips this
 // thread drew last, and of the others only once every chunk is ready and
@@ -685,6 +725,7 @@ void SoftwareRaster::Restore(int y0, int y1) const {
 // themselves, and each strip's rows mostly stay in one core's cache.
 void SoftwareRaster::DrawStrips(int index) {
     Worker& worker = *m_Workers[static_cast<size_t>(index)];
+    SortChunks(worker);
     for (unsigned idle = 1; m_StripsLeft.load(std::memory_order_acquire) > 0;) {
         const size_t ready = m_Ready.load(std::memory_order_acquire);
         const bool all = ready == m_ChunkCount;
@@ -698,7 +739,9 @@ void SoftwareRaster::DrawStrips(int index) {
                     continue;
                 if (state.busy.exchange(true, std::memory_order_acquire))
                     continue;
+                const double a = NowMs(); long z = 0; g_first.compare_exchange_strong(z, (long)((a-g_T0)*1e6));
                 drew = DrawReady(s, ready, worker);
+                const double b = NowMs(); (drew ? g_busy : g_idle) += (long)((b-a)*1e6);
                 if (drew)
                     state.owner.store(index, std::memory_order_relaxed);
                 state.busy.store(false, std::memory_order_release);
@@ -708,7 +751,7 @@ void SoftwareRaster::DrawStrips(int index) {
         if (drew) {
             idle = 1;
         } else if (idle++ % 1024 == 0) {
-            std::this_thread::yield();  // the caller may have lost its core
+            std::this_thread::yield();  // a thread sorting may have lost its core
         } else {
             Pause();
         }
@@ -762,13 +805,13 @@ bool SoftwareRaster::DrawReady(size_t s, size_t ready, Worker& worker) {
     return true;
 }
 
+// Asks for the lines of a command without waiting for them: each line it
+// lies in (it starts anywhere in a line), and its texels' pointer.
 void SoftwareRaster::Prefetch(Position at) const {
-    const char* command = reinterpret_cast<const char*>(m_Commands + at.command);
-    for (size_t line = 0; line < sizeof(Command); line += 64)
-        __builtin_prefetch(command + line);
+    const uintptr_t first = reinterpret_cast<uintptr_t>(m_Commands + at.command);
+    for (uintptr_t line = first & ~uintptr_t{63}; line < first + sizeof(Command); line += 64)
+        __builtin_prefetch(reinterpret_cast<const void*>(line));
     __builtin_prefetch(m_Texels + at.command);
-    if (m_Commands[at.command].kind == kRun)
-        __builtin_prefetch(QuadAt(at));
 }
 
 // One command, or one quad of a run, in rows [y0, y1).

@@ -59,11 +59,10 @@ struct RasterTarget {
 // of threads. Within a strip, the commands before one that covers it with
 // opaque pixels are left out.
 //
-// The caller's thread sorts the commands in chunks, in order, into short
-// lists of the commands each strip holds, while the other threads already
-// draw their strips from the chunks it has finished: a thread that has drawn
-// a strip as far as the finished chunks go takes another strip on, and comes
-// back to it later. The thread drawing a strip sets each of its commands up
+// The threads sort the commands in chunks into short lists of the commands
+// each strip holds, then draw their strips from the chunks sorted so far: a
+// thread that has drawn a strip as far as the sorted chunks go takes another
+// strip on, and comes back to it later. The thread drawing a strip sets each of its commands up
 // itself, in memory of its own: what one thread writes and another reads is
 // only the commands and the lists, since lines moving between cores cost
 // more than setting a quad up again. A strip whose covering command is in a
@@ -122,7 +121,8 @@ private:
     void PrepareTriangle(Setup& setup, const Vertex& a, const Vertex& b, const Vertex& c, const Command& command,
                          uint32_t pipe) const;
     static int StripRows(int height, int threads);
-    void Bin(Chunk& chunk, Position from, Position to);
+    void Bin(Chunk& chunk, Position from, Position to, Worker& worker) const;
+    void SortChunks(Worker& worker);
     void DrawStrips(int worker);
     bool DrawReady(size_t strip, size_t ready, Worker& worker);
     void Prefetch(Position at) const;
@@ -162,18 +162,13 @@ private:
     std::unique_ptr<StripState[]> m_StripStates;
     std::vector<std::unique_ptr<Worker>> m_Workers;  // what each thread sets up and draws with
 
-    // Written while the threads draw, each on lines of its own, apart from
-    // what they only read. Chunks sorted so far; the others wait for the next
-    // one:
+    // Written while the threads draw, each on a line of its own, apart from
+    // what they only read: the next chunk to sort, the chunks sorted from
+    // the first on (the others wait for the next one), the strips not drawn.
+    alignas(64) std::atomic<size_t> m_NextToSort{0};
     alignas(64) std::atomic<size_t> m_Ready{0};
     alignas(64) std::atomic<int> m_StripsLeft{0};
-    // The caller's, sorting a chunk: per strip, the cost of drawing it and
-    // where the chunk's list for it starts and is filled up to.
-    struct alignas(64) Sorting {
-        std::vector<uint64_t> cost;
-        std::vector<uint32_t> keptFrom, fill;
-        std::vector<Extent> extents;
-    } m_Sorting;
+    std::vector<uint64_t> m_Cost;  // per strip, of this frame: what drawing it may take
 };
 
 } // namespace soft
