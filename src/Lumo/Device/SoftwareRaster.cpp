@@ -784,8 +784,8 @@ bool SoftwareRaster::DrawReady(size_t s, size_t ready, Worker& worker) {
             Restore(y0, y1);
             state.settled = true;
         }
-        // The commands come from the caller's core: asking for those a few
-        // items on while drawing this one hides most of the wait for them.
+        // The commands come from memory or another core's cache: asking for
+        // those a few items on while drawing this one hides most of the wait.
         constexpr ptrdiff_t kAhead = 6;
         for (const Position* p = i; p != end && p < i + kAhead; ++p)
             Prefetch(*p);

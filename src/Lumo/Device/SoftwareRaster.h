@@ -62,12 +62,12 @@ struct RasterTarget {
 // The threads sort the commands in chunks into short lists of the commands
 // each strip holds, then draw their strips from the chunks sorted so far: a
 // thread that has drawn a strip as far as the sorted chunks go takes another
-// strip on, and comes back to it later. The thread drawing a strip sets each of its commands up
-// itself, in memory of its own: what one thread writes and another reads is
-// only the commands and the lists, since lines moving between cores cost
-// more than setting a quad up again. A strip whose covering command is in a
-// chunk not finished yet may draw what that command then paints over; the
-// pixels are the same.
+// strip on, and comes back to it later. The thread drawing a strip sets each
+// of its commands up itself, in memory of its own: what one thread writes
+// and another reads is only the commands and the lists, since lines moving
+// between cores cost more than setting a quad up again. A strip whose
+// covering command is in a chunk not sorted yet may draw what that command
+// then paints over; the pixels are the same.
 class SoftwareRaster {
 public:
     SoftwareRaster();
@@ -104,9 +104,8 @@ private:
         uint32_t command, quad;
         bool operator==(const Position& other) const { return command == other.command && quad == other.quad; }
     };
-    // What the caller works out of a command to sort it: the rows and
-    // columns it may draw, and whether it surely covers them with pixels of
-    // its own.
+    // What sorting works out of a command: the rows and columns it may
+    // draw, and whether it surely covers them with pixels of its own.
     struct Extent {
         Position at;
         int rowFirst, rowEnd, x0, x1;
@@ -141,8 +140,8 @@ private:
     const Texels* const* m_Texels = nullptr;
     const Vertex* m_RunQuads = nullptr;
     int m_StripRows = 0, m_Strips = 0;
-    // Every other frame in the other set: the lines the caller writes were
-    // read by the other threads two frames ago, not just now.
+    // Every other frame in the other set: the lines a thread sorts into were
+    // read by the others two frames ago, not just now.
     std::vector<Chunk> m_ChunkSets[2];
     int m_FrameParity = 0;
     Chunk* m_Chunks = nullptr;         // the first m_ChunkCount hold this frame's lists
@@ -155,8 +154,8 @@ private:
         std::atomic<bool> busy{false}, done{false};
         std::atomic<size_t> next{0};  // the chunk it draws next
         bool settled = false;         // restored, or covered: nothing to restore
-        // The thread that finished it last: its rows are in that core's
-        // cache, so that thread takes it first.
+        // The thread that drew it last: its rows are in that core's cache,
+        // so that thread takes it first.
         std::atomic<int> owner{0};
     };
     std::unique_ptr<StripState[]> m_StripStates;
