@@ -6,9 +6,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <chrono>
-#include <cstdio>
-namespace { struct PhaseT { double t[8]={}; long n=0; int th=0; ~PhaseT(){ if(n) std::fprintf(stderr,"PHASES th=%d n=%ld sorted %.4f run %.4f busy %.4f idle %.4f firstdraw %.4f sortcpu %.4f\n",th,n,t[0]/n,t[1]/n,t[2]/n,t[3]/n,t[4]/n,t[5]/n);} } g_Ph[8]; double NowMs(){return std::chrono::duration<double,std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();} std::atomic<long> g_busy{0}, g_idle{0}, g_first{0}, g_sorted{0}, g_sortcpu{0}; double g_T0; }
 #include <functional>
 #include <thread>
 
@@ -318,10 +315,7 @@ void SoftwareRaster::Draw(const RasterTarget& target, const Command* commands, c
     for (auto& worker : m_Workers)
         if (worker->row.size() < static_cast<size_t>(target.width))
             worker->row.assign(static_cast<size_t>(target.width), 0);
-    const double T0 = NowMs(); g_T0 = T0; g_first = 0; g_sorted = 0;
     m_Pool->Run(threads, [this](int, int worker) { DrawStrips(worker); });
-    const double T1 = NowMs();
-    if (count > 1000) { auto& P=g_Ph[threads&7]; P.th=threads; P.n++; P.t[0]+=g_sorted/1e6; P.t[1]+=T1-T0; P.t[2]+=g_busy/1e6; P.t[3]+=g_idle/1e6; P.t[4]+=g_first/1e6; P.t[5]+=g_sortcpu/1e6; } g_busy=0; g_idle=0; g_sortcpu=0;
     // Frames change little from one to the next: the next one starts on the
     // strips costliest in this one, and the threads finish together.
     m_Cost.assign(static_cast<size_t>(strips), 0);
@@ -706,9 +700,7 @@ void SoftwareRaster::Restore(int y0, int y1) const {
 void SoftwareRaster::SortChunks(Worker& worker) {
     for (size_t c = m_NextToSort.fetch_add(1, std::memory_order_relaxed); c < m_ChunkCount;
          c = m_NextToSort.fetch_add(1, std::memory_order_relaxed)) {
-        const double a = NowMs();
         Bin(m_Chunks[c], m_Splits[c], m_Splits[c + 1], worker);
-        g_sortcpu += (long)((NowMs()-a)*1e6); if (c + 1 == m_ChunkCount) g_sorted = (long)((NowMs()-g_T0)*1e6);
         m_Chunks[c].sorted.set.store(true);
         size_t ready = m_Ready.load();
         while (ready < m_ChunkCount && m_Chunks[ready].sorted.set.load())
@@ -739,9 +731,7 @@ void SoftwareRaster::DrawStrips(int index) {
                     continue;
                 if (state.busy.exchange(true, std::memory_order_acquire))
                     continue;
-                const double a = NowMs(); long z = 0; g_first.compare_exchange_strong(z, (long)((a-g_T0)*1e6));
                 drew = DrawReady(s, ready, worker);
-                const double b = NowMs(); (drew ? g_busy : g_idle) += (long)((b-a)*1e6);
                 if (drew)
                     state.owner.store(index, std::memory_order_relaxed);
                 state.busy.store(false, std::memory_order_release);
