@@ -10,6 +10,7 @@
 #include "Lumo/Engine.h"
 #include "Lumo/Graphics.h"
 #include "Lumo/Input.h"
+#include "Lumo/ResourceManager.h"
 #include "Base/Logger.h"
 #include "Lumo/DrawTestSupport.h"
 
@@ -145,12 +146,22 @@ ReadWorld::ReadWorld(const std::string& fixture, const std::function<void(const 
     goHeadless();
     lumo::Engine& engine = engineWithDevices();
     drawtest::openWindow(1024, 768);
+    // Filtered as the game's window is, before the fonts make their pictures
+    // (an earlier test may have left the window either way).
+    engine.VideoDevice->SetLinearFiltering();
     useEngine(engine);
     if (parts.settings) useSettings(dir.file("save/"));
     if (parts.bar) useBar();
     logger.logFile = "SETTINGS/halvane.log";
     logger.usingLog = true;
+    // The random numbers the world is read with, as a game started with seed 1.
+    std::srand(1);
     loaded = loadXML("SETTINGS/game.xml");
+}
+
+EngineStoreEmptied::~EngineStoreEmptied()
+{
+    if (lumo::ResourceManager* store = lumo::Engine::Instance()->Resources) store->Clear();
 }
 
 ReadWorld::~ReadWorld()
@@ -237,14 +248,13 @@ SceneWorld::SceneWorld(const std::string& fixture, const std::function<void(cons
     input = engine.InputDevice;
     drive(&session, engine.VideoDevice, dir.file("shot.png"));
     if (!loaded) return;
-    // As the game starts: the clock stepping as a started game's, linear
-    // filtering, the same random numbers, a pass of 1/60 s, the main menu
+    // As the game starts: the clock stepping as a started game's, a pass of
+    // 1/60 s, every top-level frame centred across the screen, the main menu
     // known and the start scene entered.
     lumo::Clock::UseVirtual(16.667);
-    engine.VideoDevice->SetLinearFiltering();
-    std::srand(1);
     session.animScale = 1.0;
     session.frameLength = 17;
+    for (const auto& top : world.frames) top->centerX();
     Frame* menu = frame("mainMenu");
     session.mainMenu = menu ? menu->asScene() : nullptr;
     enter(settings->mainMenuScene.c_str());

@@ -104,11 +104,23 @@ public:
     Game* game = nullptr;
 };
 
+// Empties the engine's store of media when it goes: the fonts and sounds a
+// world read into it would refuse the next world's of the same paths. A base
+// listed before the world's parts, so that it goes after them.
+class EngineStoreEmptied {
+public:
+    EngineStoreEmptied() = default;
+    ~EngineStoreEmptied();
+    EngineStoreEmptied(const EngineStoreEmptied&) = delete;
+    EngineStoreEmptied& operator=(const EngineStoreEmptied&) = delete;
+};
+
 // A fixture world read by the real loader (SETTINGS/game.xml with its
 // includes, bound) onto a context of its own, without a game: a real
-// resource registry over the copied files, the headless software window,
+// resource registry over the copied files, the headless software window
+// filtered as the game's, the random numbers of a game started with seed 1,
 // the log switched on in the world's folder.
-class ReadWorld : public FixtureFolder, public ContextWorld {
+class ReadWorld : public FixtureFolder, private EngineStoreEmptied, public ContextWorld {
 public:
     explicit ReadWorld(const std::string& fixture, const std::function<void(const TempDir&)>& prepare = nullptr);
     // The real parts a test asks for beyond those: the fixture's settings
