@@ -1,5 +1,5 @@
-// The inventory bar in the "inventory" fixture started by the real game,
-// pass by pass: the hint recharge and a request waiting for it, the full
+// The inventory bar in the "inventory" fixture read onto a context (the
+// hint button's bursts on the started game), pass by pass: the hint recharge and a request waiting for it, the full
 // state, a given item, an item without a picture, the bar's clearing, and
 // the actions and conditions given what they cannot use.
 #include "World/WorldHarness.h"

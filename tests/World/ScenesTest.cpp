@@ -1,6 +1,8 @@
-// Scenes of the "scenes" fixture started by the real start-up, driven pass
-// by pass: the title banner's curve, the standing banner, the hold-back of
-// scene changes, a change to no scene, and the click penalty's count.
+// Scenes of the "scenes" fixture, driven pass by pass: read onto a context,
+// the title banner's curve, the standing banner and its lines; started by
+// the real start-up, the hold-back of scene changes, a change to no scene,
+// a popup without a close item beside a missing song, and the click
+// penalty's count.
 #include "World/WorldHarness.h"
 
 #include "Game/Game.h"

@@ -104,9 +104,10 @@ public:
     Game* game = nullptr;
 };
 
-// Empties the engine's store of media when it goes: the fonts and sounds a
-// world read into it would refuse the next world's of the same paths. A base
-// listed before the world's parts, so that it goes after them.
+// Empties the engine's store of media when it goes: the fonts, sounds, music
+// and animations a world put there would make the next world's of the same
+// paths "already loaded". A base listed before the world's parts, so that
+// it goes after them.
 class EngineStoreEmptied {
 public:
     EngineStoreEmptied() = default;
