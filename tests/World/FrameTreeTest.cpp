@@ -1,6 +1,7 @@
 #include "World/WorldHarness.h"
 
 #include "World/Frame.h"
+#include "Game/Game.h"
 #include "World/Item.h"
 #include "World/Scene.h"
 
@@ -10,20 +11,26 @@ using namespace gloamery;
 
 namespace {
 
-class FrameTree : public ::testing::Test {
+template <class World>
+class FrameTreeOf : public ::testing::Test {
 protected:
-    SceneWorld w{"world-tree"};
+    World w{"world-tree"};
     void resetOrder() { w.variable("order")->value = 0; }
 };
 
+// The frames' and items' own behaviour on a world read onto a context; the
+// scene a game starts in is the game's start-up.
+using FrameTree = FrameTreeOf<SceneWorld>;
+using FrameTreeOfTheGame = FrameTreeOf<LoadedWorld>;
+
 } // namespace
 
-TEST_F(FrameTree, StartsInTheMainMenuScene)
+TEST_F(FrameTreeOfTheGame, StartsInTheMainMenuScene)
 {
-    ASSERT_NE(w.activeScene(), nullptr);
-    EXPECT_EQ(w.activeScene()->name, "mainMenu");
-    EXPECT_EQ(w.session.mainMenu, w.activeScene());
-    EXPECT_FALSE(w.activeScene()->hasInventory);
+    ASSERT_NE(w.game->session.activeScene, nullptr);
+    EXPECT_EQ(w.game->session.activeScene->name, "mainMenu");
+    EXPECT_EQ(w.game->session.mainMenu, w.game->session.activeScene);
+    EXPECT_FALSE(w.game->session.activeScene->hasInventory);
     // A clean world loads without a warning or an error.
     EXPECT_EQ(w.logCount("[WARNING]"), 0) << w.log();
     EXPECT_EQ(w.logCount("[ERROR]"), 0) << w.log();
