@@ -1,7 +1,8 @@
 // The inventory bar in the "inventory" fixture read onto a context (the
-// hint button's bursts on the started game), pass by pass: the hint recharge and a request waiting for it, the full
-// state, a given item, an item without a picture, the bar's clearing, and
-// the actions and conditions given what they cannot use.
+// hint button's bursts on the started game), pass by pass: the hint
+// recharge and a request waiting for it, the full state, a given item, an
+// item without a picture, the bar's clearing, and the actions and
+// conditions given what they cannot use.
 #include "World/WorldHarness.h"
 
 #include "Base/Point2dOperations.h"
@@ -29,8 +30,8 @@ using namespace gloamery;
 namespace {
 
 // The bar of a world read onto a context, or of the started game where the
-// game's own part is under test; entering a scene is the session's active
-// scene there, the game's switch here.
+// game's own part is under test; entering a scene makes it the session's
+// active one on a context, and is the game's switch on the game.
 Inventory* barOf(SceneWorld& w) { return w.bar.get(); }
 Inventory* barOf(LoadedWorld& w) { return w.game ? w.game->inventory.get() : nullptr; }
 void enterScene(SceneWorld& w, const char* scene) { w.enter(scene); }
