@@ -99,14 +99,21 @@ void AttributeReader::note(const char* name)
     else moreKnown.push_back(name);
 }
 
-bool AttributeReader::isKnown(const std::string& name) const
+bool AttributeReader::isKnown(const char* name) const
 {
+    // The same literal asked for again is the same pointer: found without comparing text.
     for (int i = 0; i < knownCount; ++i)
-        if (name == known[i]) return true;
+        if (known[i] == name) return true;
     for (const char* k : moreKnown)
-        if (name == k) return true;
+        if (k == name) return true;
+    for (int i = 0; i < knownCount; ++i)
+        if (std::strcmp(known[i], name) == 0) return true;
+    for (const char* k : moreKnown)
+        if (std::strcmp(k, name) == 0) return true;
     return false;
 }
+
+bool AttributeReader::isKnown(const std::string& name) const { return isKnown(name.c_str()); }
 
 const char* AttributeReader::lookUp(const char* name)
 {
