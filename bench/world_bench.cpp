@@ -206,10 +206,11 @@ Run Play(const std::string& data, const std::string& save, int frames, const std
     return r;
 }
 
-// Resident memory, in bytes, of the game playing the world once it has
-// settled (the same for 300 ms after the world is read), and the most it was
-// at any time before (loading included); it is then stopped as the window's
-// close button would.
+// Resident memory, in bytes, of the game playing the world once it is read
+// and has played a few passes (a script says so by taking a screenshot,
+// which the bench waits for: watching the size alone takes a pause in the
+// loading for its end), and the most it was before, loading included. It is then stopped
+// as a signal from the desktop would.
 struct Memory {
     double settled = 0, peak = 0;
 };
@@ -233,7 +234,10 @@ bool ReadMemory(pid_t pid, double& resident, double& peak) {
 }
 
 Memory SettledBytes(const std::string& data, const std::string& save) {
-    std::vector<std::string> args = {GLOAMERY_EXE, "--headless", "--data", data, "--save-dir", save};
+    const std::string script = save + "-settle.txt", dump = save + "/settled.png";
+    WriteFile(script, "frames 5\nscreenshot " + dump + "\nframes 100000000\n");
+    std::remove(dump.c_str());
+    std::vector<std::string> args = {GLOAMERY_EXE, "--headless", "--data", data, "--save-dir", save, "--script", script};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(&a[0]);
     argv.push_back(nullptr);
@@ -244,27 +248,20 @@ Memory SettledBytes(const std::string& data, const std::string& save) {
     pid_t pid = 0;
     Memory m;
     if (posix_spawn(&pid, GLOAMERY_EXE, &files, nullptr, argv.data(), environ) == 0) {
-        double last = -1;
-        Clock::time_point since = Clock::now();
-        const Clock::time_point giveUp = since + std::chrono::seconds(60);
-        while (Clock::now() < giveUp) {
-            double resident = 0, peak = 0;
-            if (!ReadMemory(pid, resident, peak)) break;
+        const Clock::time_point giveUp = Clock::now() + std::chrono::seconds(120);
+        struct stat st {};
+        while (Clock::now() < giveUp && ::stat(dump.c_str(), &st) != 0) usleep(2000);
+        double resident = 0, peak = 0;
+        if (ReadMemory(pid, resident, peak)) {
+            m.settled = resident;
             m.peak = peak;
-            if (resident != last) {
-                last = resident;
-                since = Clock::now();
-            } else if (Clock::now() - since > std::chrono::milliseconds(300)) {
-                break;
-            }
-            usleep(2000);
         }
-        m.settled = last;
         kill(pid, SIGTERM);
         int status = 0;
         waitpid(pid, &status, 0);
     }
     posix_spawn_file_actions_destroy(&files);
+    std::remove(dump.c_str());
     return m;
 }
 

@@ -17,7 +17,7 @@ namespace gloamery {
 
 BindingOwner::~BindingOwner()
 {
-    while (!pending.empty()) pending.back().manager->forget(this);
+    while (pending && !pending->empty()) pending->back().manager->forget(this);
 }
 
 namespace {
@@ -176,7 +176,10 @@ bool BindingManager::add(void* slot, Binding::SlotType type, const char* name, B
         b.file = &files.back();
         b.line = Diagnostics::currentLine();
     }
-    if (owner) owner->pending.push_back({this, std::prev(bindings.end())});
+    if (owner) {
+        if (!owner->pending) owner->pending = std::make_unique<std::vector<BindingOwner::Pending>>();
+        owner->pending->push_back({this, std::prev(bindings.end())});
+    }
     return true;
 }
 
@@ -267,18 +270,18 @@ void BindingManager::dump()
 
 void BindingManager::dropPending(BindingOwner& owner)
 {
-    auto& list = owner.pending;
+    if (!owner.pending) return;
+    auto& list = *owner.pending;
     list.erase(std::remove_if(list.begin(), list.end(),
                               [this](const BindingOwner::Pending& p) { return p.manager == this; }),
                list.end());
-    // Most owners are left with nothing pending for the rest of their lives.
-    if (list.empty()) std::vector<BindingOwner::Pending>().swap(list);
+    if (list.empty()) owner.pending.reset();
 }
 
 void BindingManager::forget(BindingOwner* owner)
 {
-    if (!owner) return;
-    for (const BindingOwner::Pending& p : owner->pending)
+    if (!owner || !owner->pending) return;
+    for (const BindingOwner::Pending& p : *owner->pending)
         if (p.manager == this) bindings.erase(p.at);
     dropPending(*owner);
 }

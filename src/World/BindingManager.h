@@ -38,7 +38,8 @@ private:
         BindingManager* manager;
         std::list<Binding>::iterator at;
     };
-    std::vector<Pending> pending;
+    // Made only while there are some: most owners have none for most of their lives.
+    std::unique_ptr<std::vector<Pending>> pending;
 };
 
 // Collects name references while a load phase reads, resolves them all at
