@@ -446,9 +446,11 @@ int main(int argc, char** argv) {
                     ms / std::max(parse, 1e-6), 1000.0 * ms / l.n, bytes / l.n, peak / l.n, document,
                     peak / l.n - document, logged / std::max(ms, 1e-6));
     }
-    std::printf("(bytes/item: what the game holds once the world is read, beyond a world of no items; peak/item:\n"
-                " the most it held, while loading; doc/item: what TinyXML's document of the file takes; beyond doc:\n"
-                " the peak less the document; log on: loading with the log written against the log off)\n\n");
+    std::printf("(bytes/item: what the game holds once the world is read and has played, beyond a world of no\n"
+                " items; peak/item: the most it held, loading included, beyond that world's own peak (%.1f MB, at\n"
+                " its start), which hides part of a small world's; doc/item: what TinyXML's document of the file\n"
+                " takes; beyond doc: the peak less the document; log on: loading with the log written against off)\n\n",
+                basePeak / (1024.0 * 1024.0));
     const double passMs = (Median(update.ours) - Median(update.anchor)) / kPasses;
     const double emptyPass = (Median(startEmpty.ours) - Median(startEmpty.anchor)) / kPasses;
     const double drawMs = (Median(draw.ours) - Median(draw.anchor)) / kPasses - emptyPass;
