@@ -660,6 +660,9 @@ TEST(SavedGame, ItemsWithoutARecordGoBackToTheirOwnFrames)
     save.items = kept;
     p.w.dir.write("save/1.s", SaveArchive::encode(save));
     ASSERT_TRUE(p.restore());
-    for (Item* item : p.g().world.allItems)
-        if (homes.count(item->name)) EXPECT_EQ(item->parentFrame, homes[item->name]) << item->name;
+    for (Item* item : p.g().world.allItems) {
+        if (homes.count(item->name)) {
+            EXPECT_EQ(item->parentFrame, homes[item->name]) << item->name;
+        }
+    }
 }
