@@ -44,7 +44,7 @@ bool Action::read(XmlElement* element)
         logger.log(Logger::MessageError, "Action::read() : Invalid XML element!");
         return false;
     }
-    logger.log(Logger::MessageInfo, "Action::read() : Reading '" + std::string(element->ValueStr()) + "'.");
+    logger.log(Logger::MessageInfo, "Action::read() : Reading '", element->Value(), "'.");
     if (const char* owner = AttributeReader::on(element).text("parentItem")) {
         ctx().bindings->addBinding(&parentItem, owner, BindKind::Item, this);
     }
@@ -66,7 +66,7 @@ void Action::execute() {}
 
 bool Action::write(TiXmlElement* element)
 {
-    logger.log(Logger::MessageInfo, "Action::write() : Writing '" + tagName + "'.");
+    logger.log(Logger::MessageInfo, "Action::write() : Writing '", tagName, "'.");
     if (!element) {
         logger.log(Logger::MessageError, "Action::write() : Invalid XML element!");
         return false;

@@ -62,7 +62,7 @@ bool Condition::read(XmlElement* element)
         logger.log(Logger::MessageError, "Condition::read() : Ivalid XML element!");
         return false;
     }
-    logger.log(Logger::MessageInfo, "Condition::read() : Reading '" + std::string(element->ValueStr()) + "'.");
+    logger.log(Logger::MessageInfo, "Condition::read() : Reading '", element->Value(), "'.");
     AttributeReader& attributes = AttributeReader::on(element);
     if (const char* text = attributes.text("negative")) {
         negative = std::string(text) == "true";

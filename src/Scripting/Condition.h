@@ -1,6 +1,7 @@
 #ifndef GLOAMERY_CONDITION_H
 #define GLOAMERY_CONDITION_H
 
+#include "Base/BulkAllocated.h"
 #include "World/BindingManager.h"
 #include "Base/Readable.h"
 
@@ -20,7 +21,7 @@ class Item;
 class WorldContext;
 
 // A yes-or-no test guarding an action. Owned by its action.
-class Condition : public Readable, public BindingOwner {
+class Condition : public Readable, public BindingOwner, public BulkAllocated {
 public:
     Condition();
     ~Condition() override;

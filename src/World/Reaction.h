@@ -1,6 +1,7 @@
 #ifndef GLOAMERY_REACTION_H
 #define GLOAMERY_REACTION_H
 
+#include "Base/BulkAllocated.h"
 #include <list>
 #include <memory>
 #include <string>
@@ -13,7 +14,7 @@ class Item;
 
 // What an item runs in each of its updates: the world's side of a scripted
 // action. The scripting layer implements it; the item owns it.
-class Reaction {
+class Reaction : public BulkAllocated {
 public:
     virtual ~Reaction() = default;
 

@@ -27,6 +27,7 @@
 #include <cmath>
 #include <csignal>
 #include <functional>
+#include <map>
 #include <gtest/gtest.h>
 #include <random>
 #include <sys/resource.h>
@@ -602,6 +603,9 @@ TEST(SavedGame, KilledWhileSavingLeavesTheOldOrTheNewSaveAndAWholeUsersFile)
         p.w.variable("lampOn")->value = v;
         versions[v] = p.saved();
     }
+    // The users file is whole before the first writer starts: a kill that
+    // lands before that writer's first save must find it as it was.
+    ASSERT_TRUE(p.g().userManager->save());
     std::mt19937 random(11);
     int sawOld = 0, sawNew = 0;
     for (int kill = 0; kill < 60; ++kill) {
@@ -636,3 +640,32 @@ TEST(SavedGame, KilledWhileSavingLeavesTheOldOrTheNewSaveAndAWholeUsersFile)
 }
 
 } // namespace
+
+// Items a save holds no record of go back to the frames the world put them
+// in, each to its own.
+TEST(SavedGame, ItemsWithoutARecordGoBackToTheirOwnFrames)
+{
+    Played p;
+    const std::string good = aSave(p);
+    SavedGame save;
+    std::string why;
+    ASSERT_TRUE(SaveArchive::decode(good, p.shape(), save, why));
+    std::map<std::string, Frame*> homes;
+    for (Item* item : p.g().world.allItems)
+        if (item->parentFrame && item->parentFrame != p.g().world.motherFrame.get() && homes.size() < 3 &&
+            !item->inInventory)
+            homes[item->name] = item->parentFrame;
+    ASSERT_GE(homes.size(), 2u);
+    std::vector<ItemRecord> kept;
+    for (const ItemRecord& item : save.items)
+        if (!homes.count(item.name)) kept.push_back(item);
+    ASSERT_LT(kept.size(), save.items.size());
+    save.items = kept;
+    p.w.dir.write("save/1.s", SaveArchive::encode(save));
+    ASSERT_TRUE(p.restore());
+    for (Item* item : p.g().world.allItems) {
+        if (homes.count(item->name)) {
+            EXPECT_EQ(item->parentFrame, homes[item->name]) << item->name;
+        }
+    }
+}
