@@ -78,7 +78,7 @@ bool Action::conditionsFulfilled()
 {
     // A condition that fails to decide does not hold.
     for (const auto& condition : conditions)
-        if (!guarded(Operation(condition->kindName(), "isFulfilled"), false, [&] { return condition->isFulfilled(); }))
+        if (!guarded(Operation(condition.get(), "isFulfilled"), false, [&] { return condition->isFulfilled(); }))
             return false;
     return true;
 }

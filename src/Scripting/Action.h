@@ -55,7 +55,8 @@ public:
     // What the action reaches beyond its item (never null).
     WorldContext& ctx() const;
 
-    std::list<std::unique_ptr<Condition>> conditions;
+    // In document order; contiguous, since every pass walks them.
+    std::vector<std::unique_ptr<Condition>> conditions;
     WorldContext* context = nullptr;
 };
 

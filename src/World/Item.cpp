@@ -54,7 +54,7 @@ uint32_t hideDelay(int entrance)
 
 } // namespace
 
-Item::Item(WorldContext* context) : moveSpeed(0.0f), context(context)
+Item::Item(WorldContext* context) : context(context), moveSpeed(0.0f)
 {
     fader.fadeSpeed = ctx().itemFadeSpeed();
     moveSpeed = ctx().itemMoveSpeed();

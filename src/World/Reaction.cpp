@@ -34,7 +34,7 @@ bool Reaction::isRunning(const Item* item)
     return item && std::find(running.begin(), running.end(), item) != running.end();
 }
 
-bool Reaction::runActions(Item* item, const std::list<std::unique_ptr<Reaction>>& actions, bool checkConditions)
+bool Reaction::runActions(Item* item, const std::vector<std::unique_ptr<Reaction>>& actions, bool checkConditions)
 {
     if (isRunning(item)) {
         logger.log(Logger::MessageWarning, "Action::runActions() : The actions of item '", item->name,
@@ -46,7 +46,7 @@ bool Reaction::runActions(Item* item, const std::list<std::unique_ptr<Reaction>>
         if (!action) continue;
         // Each action runs at once, so later conditions see its effect; one
         // that fails costs its own effect only.
-        guarded(Operation(action->kindName(), "execute"), [&] {
+        guarded(Operation(action.get(), "execute"), [&] {
             if (!checkConditions || action->conditionsFulfilled()) action->execute();
         });
     }

@@ -1,9 +1,9 @@
 #ifndef GLOAMERY_REACTION_H
 #define GLOAMERY_REACTION_H
 
-#include <list>
 #include <memory>
 #include <string>
+#include <vector>
 
 class TiXmlElement;
 
@@ -30,7 +30,7 @@ public:
     // reactions are already running further up the call chain is not entered
     // again: returns false and logs a warning instead, so a world that makes
     // an item trigger itself cannot recurse without end.
-    static bool runActions(Item* item, const std::list<std::unique_ptr<Reaction>>& actions, bool checkConditions);
+    static bool runActions(Item* item, const std::vector<std::unique_ptr<Reaction>>& actions, bool checkConditions);
     // The kind's class name, for the messages of its failures.
     const char* kindName() const;
     // Whether the item's reactions are running somewhere up the call chain.
