@@ -83,6 +83,12 @@ bool Action::conditionsFulfilled()
     return true;
 }
 
+bool Action::listGuards(std::vector<Guard*>& out)
+{
+    for (const auto& condition : conditions) out.push_back(condition.get());
+    return true;
+}
+
 bool Action::addCondition(std::unique_ptr<Condition> condition)
 {
     if (!condition) {
@@ -91,10 +97,15 @@ bool Action::addCondition(std::unique_ptr<Condition> condition)
     }
     condition->parentAction = this;
     conditions.push_back(std::move(condition));
+    guardsChanged();
     return true;
 }
 
-void Action::dump() { conditions.clear(); }
+void Action::dump()
+{
+    conditions.clear();
+    guardsChanged();
+}
 
 Frame* Action::getFrame()
 {

@@ -2,6 +2,7 @@
 #define GLOAMERY_CONDITION_H
 
 #include "World/BindingManager.h"
+#include "World/Reaction.h"
 #include "Base/Readable.h"
 
 #include <memory>
@@ -19,7 +20,7 @@ class Item;
 class WorldContext;
 
 // A yes-or-no test guarding an action. Owned by its action.
-class Condition : public Readable, public BindingOwner {
+class Condition : public Readable, public BindingOwner, public Guard {
 public:
     Condition();
     ~Condition() override;
@@ -35,6 +36,7 @@ public:
     virtual bool getBool();
     // The test as the action sees it (inverted when negative).
     bool isFulfilled();
+    bool holds() override;
     // The parent action's own item, or null.
     Item* getItem();
     // That item's frame, or null.
@@ -42,7 +44,7 @@ public:
 
     std::string bindingOwnerName() const override;
     // The kind's class name, for the messages of its failures.
-    const char* kindName() const;
+    const char* kindName() const override;
 
     // What the condition reaches beyond its action (never null).
     WorldContext& ctx() const;

@@ -183,8 +183,12 @@ bool Frame::update(lumo::Point2d relativePosition)
     pass.reserve(childVisible ? 0 : items.size());
     for (auto it = items.rbegin(); it != items.rend(); ++it)
         if (!childVisible || (*it)->inFlight()) pass.push_back(*it);
-    for (Item* item : pass) {
-        if (!item->update(origin)) return false;
+    for (size_t k = 0; k < pass.size(); ++k) {
+        // Items lie apart in memory: what the next ones read is asked for
+        // while this one updates, the item two ahead and its actions' plan one ahead.
+        if (k + 2 < pass.size()) pass[k + 2]->prefetchForUpdate();
+        if (k + 1 < pass.size()) pass[k + 1]->plan.prefetch();
+        if (!pass[k]->update(origin)) return false;
         if (c.session->skipItemUpdate) break;
     }
     if (!childVisible) {

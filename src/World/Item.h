@@ -4,6 +4,7 @@
 #include "Base/Fader.h"
 #include "Base/Drawable.h"
 #include "Base/Readable.h"
+#include "World/Reaction.h"
 #include "World/Variable.h"
 #include "Lumo/PrimitiveTypes.h"
 #include "Lumo/Timer.h"
@@ -22,7 +23,6 @@ class AttributeReader;
 class Frame;
 class Image;
 struct ItemRecord;
-class Reaction;
 class Resource;
 class WorldContext;
 
@@ -61,6 +61,8 @@ public:
     void clear();
     lumo::Point2d getAbsolutePosition() const;
     bool addAction(std::unique_ptr<Reaction> action);
+    // Asks the processor for the fields an update reads, ahead of it.
+    void prefetchForUpdate() const;
     void executeActions();
     void executeActionsWithoutConditions();
     bool isMouseOver() const;
@@ -138,6 +140,8 @@ public:
     int type = KindItem;
     // In document order; contiguous, since every pass walks them.
     std::vector<std::unique_ptr<Reaction>> actions;
+    // The actions as each pass runs them; made again when they change.
+    ReactionPlan plan;
     Frame* parentFrame = nullptr;
     Resource* image = nullptr;
     Resource* mouseOverImage = nullptr;
