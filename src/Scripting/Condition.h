@@ -20,7 +20,9 @@ class Item;
 class WorldContext;
 
 // A yes-or-no test guarding an action. Owned by its action.
-class Condition : public Readable, public BindingOwner, public Guard {
+// The guard comes first, so that a pass reaching it through its plan finds
+// the whole condition at that address.
+class Condition : public Guard, public Readable, public BindingOwner {
 public:
     Condition();
     ~Condition() override;

@@ -185,9 +185,11 @@ bool Frame::update(lumo::Point2d relativePosition)
         if (!childVisible || (*it)->inFlight()) pass.push_back(*it);
     for (size_t k = 0; k < pass.size(); ++k) {
         // Items lie apart in memory: what the next ones read is asked for
-        // while this one updates, the item two ahead and its actions' plan one ahead.
-        if (k + 2 < pass.size()) pass[k + 2]->prefetchForUpdate();
-        if (k + 1 < pass.size()) pass[k + 1]->plan.prefetch();
+        // while this one updates, a step further for each hop (the item,
+        // then its plan, then the conditions the plan lists).
+        if (k + 3 < pass.size()) pass[k + 3]->prefetchForUpdate();
+        if (k + 2 < pass.size()) pass[k + 2]->plan.prefetch();
+        if (k + 1 < pass.size()) pass[k + 1]->plan.prefetchGuards();
         if (!pass[k]->update(origin)) return false;
         if (c.session->skipItemUpdate) break;
     }

@@ -90,7 +90,13 @@ void ReactionPlan::prefetchGuards() const
             at += 2;
             continue;
         }
-        for (uintptr_t i = 0; i < count; ++i) __builtin_prefetch(entries[at + 2 + i].guard);
+        for (uintptr_t i = 0; i < count; ++i) {
+            // A guard's object spans a few lines beyond its start.
+            const char* guard = reinterpret_cast<const char*>(entries[at + 2 + i].guard);
+            __builtin_prefetch(guard);
+            __builtin_prefetch(guard + 64);
+            __builtin_prefetch(guard + 127);
+        }
         at += 2 + count;
     }
 }
@@ -113,7 +119,6 @@ bool Reaction::runActions(Item* item, ReactionPlan& plan, const std::vector<std:
     // Only here, where no run of this plan is under way, may it be made again.
     if (!plan.current(actions)) plan.make(actions);
     const std::vector<ReactionPlan::Entry>& entries = plan.entries;
-    if (checkConditions) plan.prefetchGuards();
     for (size_t at = 0; at < entries.size();) {
         Reaction* action = entries[at].reaction;
         const uintptr_t count = entries[at + 1].count;

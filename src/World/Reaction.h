@@ -51,7 +51,8 @@ public:
     // an item trigger itself cannot recurse without end.
     static bool runActions(Item* item, const std::vector<std::unique_ptr<Reaction>>& actions, bool checkConditions);
     // The same through a plan of those reactions kept between runs; it is
-    // brought up to date first when they or their guards changed.
+    // brought up to date first when they or their guards changed. What
+    // changes while the reactions run shows from the next run on.
     static bool runActions(Item* item, ReactionPlan& plan, const std::vector<std::unique_ptr<Reaction>>& actions,
                            bool checkConditions);
     // The kind's class name, for the messages of its failures.
