@@ -224,7 +224,7 @@ void Game::init()
     createSaveFolder();
     config = std::make_unique<Config>(session.saveFolder, &thresholds, &progress.activeSceneName);
     session.firstSceneName = progress.activeSceneName;
-    session.itemsInChapter[0] = numberOfResources();
+    session.itemsInChapter[0] = WorldLoader::numberOfResources();
     session.itemsNeedsToBeLoaded = session.itemsInChapter[0];
     session.resourceEstimate = session.itemsInChapter[0];
     // A check of the world writes nothing into it, not even the log.

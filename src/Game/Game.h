@@ -15,6 +15,7 @@
 #include "World/Session.h"
 #include "World/World.h"
 #include "World/WorldContext.h"
+#include "World/WorldLoader.h"
 
 #include <cstdint>
 #include <list>
@@ -187,13 +188,13 @@ public:
 
     // The world: loading and look-up by name.
     bool loadXML(const char* file);
-    bool loadXMLFragment(const char* file);
+    // The reader of the world's files, pointed at the game's parts.
+    WorldLoader& worldLoader();
     void addVariable(const char* name, int value) { world.addVariable(name, value); }
     bool addFrame(std::unique_ptr<Frame> frame);
     Variable* getVariable(const char* name) { return world.getVariable(name); }
     Frame* getFrame(const char* name) { return world.getFrame(name); }
     Item* getItem(const char* name) { return world.getItem(name); }
-    int numberOfResources();
     // Makes the scene of that name the active one; false when there is none.
     bool activateScene(const char* name);
     // Destroys the top-level frames, the parking frames and the variables.
@@ -275,13 +276,8 @@ public:
     ParticleSystem* superGlowItemSystem = nullptr;
     Item* firstHintableItem = nullptr;
     Item* superGlowItem = nullptr;
-    // Files being read by loadXMLFragment, outermost first (include cycles).
-    std::list<std::string> filesBeingRead;
-    // Includes read since the world started loading: a file may be included
-    // any number of times, and a few files including each other twice each
-    // would otherwise take exponential time.
-    static constexpr int kMaxIncludes = 1024;
-    int includesRead = 0;
+    // Reads the world files into `world` for `context`; reached through worldLoader().
+    WorldLoader loader{context};
 
 private:
     void progressStep();

@@ -1,14 +1,11 @@
-// The world part of the game object: reading the world description, the
-// look-ups by name and the loading-progress estimate.
+// The world part of the game object: reading the world through its loader,
+// the look-ups by name and the scenes of the world read.
 #include "Lumo/Trace.h"
-#include "Base/Guarded.h"
 #include "Game/Game.h"
 
 #include "World/BindingManager.h"
 #include "Settings/Config.h"
 #include "Settings/Options.h"
-#include "Base/AttributeReader.h"
-#include "Base/Diagnostics.h"
 #include "World/Frame.h"
 #include "World/Inventory.h"
 #include "World/Item.h"
@@ -18,57 +15,33 @@
 #include "World/UserManager.h"
 #include "World/Variable.h"
 #include "Base/WorldFile.h"
-#include "World/WorldKinds.h"
 #include "Base/Logger.h"
-#include "Base/Notice.h"
 #include "Lumo/FilePath.h"
-#include "Lumo/StopSignal.h"
 #include "Resources/DefaultResources.h"
 #include "Resources/ResourceRegistry.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <tinyxml.h>
 
 namespace gloamery {
 
-namespace {
-
-// The identity of a world file for include-cycle detection: its real path,
-// so that two spellings of one file are one file.
-std::string fileIdentity(const std::string& resolved)
+WorldLoader& Game::worldLoader()
 {
-    char buffer[PATH_MAX];
-    if (::realpath(resolved.c_str(), buffer)) return buffer;
-    return resolved;
+    // The parts are those of the moment: the bar and the managers are made
+    // again as the game starts and reloads.
+    loader.parts.resources = resourceManager.get();
+    loader.parts.defaults = defaultResources.get();
+    loader.parts.inventory = inventory.get();
+    loader.parts.bindings = bindingManager.get();
+    return loader;
 }
-
-// Parses a world file; false (with the reason logged under `where` and said
-// on the terminal with `ifBroken`, what the game does instead; nothing is said
-// when it is empty) when it cannot be used.
-bool parseWorldFile(const std::string& path, const char* where, TiXmlDocument& document, const std::string& ifBroken)
-{
-    std::string error;
-    if (WorldFile::parse(path, document, error)) return true;
-    logger.log(Logger::MessageError, std::string(where) + " : '" + path + "' " + error);
-    if (!ifBroken.empty()) lumo::Trace::notice(Notice::fileProblem(path, document, error) + "; " + ifBroken);
-    return false;
-}
-
-} // namespace
 
 bool Game::loadXML(const char* file)
 {
-    includesRead = 0;
-    if (!loadXMLFragment(file)) return false;
-    if (bindingManager) {
-        bindingManager->bindAll();
-        bindingManager->dump();
-    }
+    if (!worldLoader().loadXML(file)) return false;
     Frame* menu = getFrame("mainMenu");
     session.mainMenu = menu ? menu->asScene() : nullptr;
     if (menu) prepareOptionsControls();
@@ -84,126 +57,9 @@ void Game::prepareOptionsControls()
         hidden->hide();
 }
 
-bool Game::loadXMLFragment(const char* file)
-{
-    if (!file || lumo::StopSignal()) return false;
-    const size_t chainLength = filesBeingRead.size();
-    const bool result = guarded("Game::loadXMLFragment", false, [&] {
-        std::string path = lumo::FilePath::Resolve(file);
-        std::string identity = fileIdentity(path);
-        if (std::find(filesBeingRead.begin(), filesBeingRead.end(), identity) != filesBeingRead.end()) {
-            logger.log(Logger::MessageError, "Game::loadXMLFragment() : '" + std::string(file) +
-                                                 "' is already being read (an include cycle); it is skipped.");
-            return false;
-        }
-        TiXmlDocument document;
-        // The first file is the world itself; the others are included.
-        const std::string ifBroken = filesBeingRead.empty() ? "there is no world to play" : "it is skipped";
-        if (!parseWorldFile(path, "Game::loadXMLFragment()", document, ifBroken)) return false;
-        TiXmlElement* root = document.RootElement();
-        if (!root || root->ValueStr() != "game") {
-            logger.log(Logger::MessageError, "Game::loadXMLFragment() : The root element of '" + std::string(file) +
-                                                 "' is not 'game'.");
-            lumo::Trace::notice(Notice::where(path, root ? root->Row() : 0, root ? root->Column() : 0) +
-                        ": the root element is not 'game'; " + ifBroken);
-            return false;
-        }
-        filesBeingRead.push_back(identity);
-        Diagnostics::FileScope where(file);
-        bool ok = read(root);
-        filesBeingRead.pop_back();
-        if (defaultResources && resourceManager) defaultResources->setDefaultResources(*resourceManager);
-        if (defaultResources && inventory) inventory->takeInterfacePictures(*defaultResources);
-        return ok;
-    });
-    // A failure part-way leaves the files it was reading listed no longer.
-    filesBeingRead.resize(chainLength);
-    return result;
-}
-
-bool Game::read(TiXmlElement* element)
-{
-    if (!element) return false;
-    for (TiXmlElement* child = element->FirstChildElement(); child; child = child->NextSiblingElement()) {
-        const std::string& tag = child->ValueStr();
-        if (tag == "include") {
-            const char* path = AttributeReader(child, "Game::read()", AttributeReader::Quiet).text("filePath");
-            if (!path) {
-                logger.log(Logger::MessageWarning, "Game::read() : An include without 'filePath' is ignored.");
-                continue;
-            }
-            if (includesRead >= kMaxIncludes) {
-                // Reported once; the includes after it are skipped silently.
-                if (includesRead == kMaxIncludes) {
-                    ++includesRead;
-                    logger.log(Logger::MessageError, "Game::read() : More than ", kMaxIncludes,
-                               " includes in the world; '", path, "' and every later include are skipped.");
-                }
-                continue;
-            }
-            ++includesRead;
-            logger.log(Logger::MessageInfo, "Game::read() : Including '" + std::string(path) + "'.");
-            std::string identity = fileIdentity(lumo::FilePath::Resolve(path));
-            if (std::find(filesBeingRead.begin(), filesBeingRead.end(), identity) != filesBeingRead.end()) {
-                // Reported here once; reading the file again would never end.
-                logger.log(Logger::MessageError, "Game::read() : Including '" + std::string(path) +
-                                                     "' would read it inside itself (an include cycle); "
-                                                     "skipped.");
-                continue;
-            }
-            if (!loadXMLFragment(path)) logger.log(Logger::MessageError, "Game::read() : Including failed!");
-        } else if (tag == "resources") {
-            if (resourceManager) resourceManager->read(child);
-        } else if (tag == "variable") {
-            AttributeReader attributes(child, "Game::read()");
-            const char* variableName = attributes.text("name");
-            const char* value = attributes.text("value");
-            if (!variableName || !value) {
-                logger.log(Logger::MessageWarning,
-                           "Game::read() : A variable needs both 'name' and 'value'; the element is ignored.");
-                continue;
-            }
-            int number = 0;
-            attributes.readInt("value", number);
-            attributes.reportUnknown();
-            if (getVariable(variableName))
-                logger.log(Logger::MessageWarning, "Game::read() : Variable '" + std::string(variableName) +
-                                                       "' is declared again; look-ups find the first one.");
-            addVariable(variableName, number);
-        } else if (WorldKinds::isFrameTag(tag)) {
-            std::unique_ptr<Frame> frame = WorldKinds::createFrame(tag, &context);
-            if (frame && frame->read(child)) addFrame(std::move(frame));
-        } else {
-            logger.log(Logger::MessageWarning, "Game::read() : Unknown element " +
-                                                   AttributeReader::quote(tag.c_str()) + " ignored.");
-        }
-    }
-    return true;
-}
+bool Game::read(TiXmlElement* element) { return worldLoader().read(element); }
 
 bool Game::addFrame(std::unique_ptr<Frame> frame) { return world.addFrame(std::move(frame)); }
-
-int Game::numberOfResources()
-{
-    int count = 0, real = 0;
-    TiXmlDocument document;
-    std::string path = lumo::FilePath::Resolve("SETTINGS/resources.xml");
-    // Only counted here: its problems are said when the world includes it.
-    if (parseWorldFile(path, "Game::numberOfResources()", document, "") && document.RootElement()) {
-        TiXmlElement* list = document.RootElement()->FirstChildElement();
-        for (TiXmlElement* e = list ? list->FirstChildElement() : nullptr; e; e = e->NextSiblingElement()) {
-            ++real;
-            // A default movie is loaded with 49 extra progress units.
-            if (e->ValueStr() == "flash" && AttributeReader(e, "Game::numberOfResources()", AttributeReader::Quiet).has("default"))
-                count += 49;
-        }
-    }
-    // The three steps of 50 that start-up reports itself.
-    int total = count + real + 150;
-    lumo::Trace::out("Number of resources: %d\n", total);
-    lumo::Trace::out("Real number of resources: %d\n", real);
-    return total;
-}
 
 bool Game::activateScene(const char* sceneName)
 {
@@ -313,7 +169,7 @@ bool Game::reloadWorld()
     inventory = std::make_unique<Inventory>(&context);
     connectContext();
     createParkingFrames();
-    filesBeingRead.clear();
+    loader.filesBeingRead.clear();
     if (!loadXML(config->gameFile.c_str())) return false;
     noteHomeFrames();
     if (userManager) {

@@ -115,13 +115,14 @@ const std::string kSource = std::string(TEST_DATA_DIR) + "/../src";
 
 // The log names a class as the world's author knows it: the game's resource
 // registry and resource kinds by the names they had before they were told
-// apart from the engine's.
+// apart from the engine's, and the world's loader by the game that reads it.
 std::string logName(const std::string& function)
 {
     const struct {
         const char* cls;
         const char* logged;
-    } known[] = {{"ResourceRegistry::", "ResourceManager::"}, {"FontResource::", "Font::"}, {"MusicResource::", "Music::"}};
+    } known[] = {{"ResourceRegistry::", "ResourceManager::"}, {"FontResource::", "Font::"}, {"MusicResource::", "Music::"},
+                 {"WorldLoader::", "Game::"}};
     for (const auto& k : known)
         if (function.rfind(k.cls, 0) == 0) return k.logged + function.substr(std::string(k.cls).size());
     return function;

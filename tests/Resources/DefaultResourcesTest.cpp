@@ -4,6 +4,7 @@
 #include "Resources/FontResource.h"
 #include "Resources/Image.h"
 #include "Resources/SoundEffect.h"
+#include "support/ContextWorld.h"
 
 #include <vector>
 
@@ -124,6 +125,26 @@ protected:
     DefaultResources& defaults() { return *game->defaultResources; }
 };
 
+// The interface resources of a world read onto a context, without a game.
+class DefaultsOfAWorld : public ResourceFolderTest {
+protected:
+    void SetUp() override
+    {
+        ResourceFolderTest::SetUp();
+        world = std::make_unique<ContextWorld>();
+    }
+    void TearDown() override
+    {
+        // The world's registry goes before the store is emptied.
+        world.reset();
+        ResourceFolderTest::TearDown();
+    }
+    ResourceRegistry& registry() { return world->resources; }
+    DefaultResources& defaults() { return world->defaults; }
+
+    std::unique_ptr<ContextWorld> world;
+};
+
 } // namespace
 
 TEST_F(Defaults, EveryHandleStartsNull)
@@ -131,7 +152,7 @@ TEST_F(Defaults, EveryHandleStartsNull)
     EXPECT_EQ(setHandles(defaults()), 0);
 }
 
-TEST_F(Defaults, NamesAreLookedUpAgainAfterEachWorldFileAndAnInclude)
+TEST_F(DefaultsOfAWorld, NamesAreLookedUpAgainAfterEachWorldFileAndAnInclude)
 {
     // Names and paths are unique in the list: each name gets a file of its own.
     for (const ImageName& i : kImages)
@@ -155,12 +176,12 @@ TEST_F(Defaults, NamesAreLookedUpAgainAfterEachWorldFileAndAnInclude)
     dir.write("second.xml", "<game><include filePath=\"more.xml\" /></game>");
     dir.write("more.xml", "<game><resources>" + rest + "</resources></game>");
 
-    ASSERT_TRUE(game->loadXMLFragment("first.xml"));
+    ASSERT_TRUE(world->loader.loadXMLFragment("first.xml"));
     EXPECT_EQ(setHandles(defaults()), 1);
     ASSERT_NE(defaults().cursorDefault, nullptr);
     EXPECT_EQ(defaults().cursorDefault->getWidth(), 12.0f);
 
-    ASSERT_TRUE(game->loadXMLFragment("second.xml"));
+    ASSERT_TRUE(world->loader.loadXMLFragment("second.xml"));
     expectAllFromRegistry(defaults(), registry());
     // One picture serves both the guidebook's medal page and the medal book.
     EXPECT_EQ(defaults().invBookAchievements, registry().getImage("achievements"));

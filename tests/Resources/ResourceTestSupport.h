@@ -69,10 +69,9 @@ inline void writeFontDescription(const TempDir& dir, const std::string& name, in
 }
 
 // Each test runs in a fresh folder (resource paths are relative to it), on
-// the headless software window, with a game object installed for the
-// loading counters and the active chapter, and with the log written to the
-// folder so that the lines a test expects can be read back.
-class RegistryTest : public ::testing::Test {
+// the headless software window, with the log written to the folder so that
+// the lines a test expects can be read back.
+class ResourceFolderTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -84,18 +83,41 @@ protected:
         inDir = std::make_unique<InDir>(dir.path);
         logger.logFile = dir.file("test.log");
         logger.usingLog = true;
+    }
+    void TearDown() override
+    {
+        // The registry's images release their textures from the engine
+        // store, which is emptied last.
+        drawtest::store()->Clear();
+        logger.usingLog = false;
+        inDir.reset();
+    }
+
+    std::string log() const { return TempDir::readFile(dir.file("test.log")); }
+    bool logged(const std::string& line) const { return log().find(line) != std::string::npos; }
+
+    static bool soundWorks() { return !lumo::Engine::Instance()->SoundDevice->noSound; }
+
+    TempDir dir;
+    std::unique_ptr<InDir> inDir;
+};
+
+// The same, with a game object installed for the loading counters and the
+// active chapter.
+class RegistryTest : public ResourceFolderTest {
+protected:
+    void SetUp() override
+    {
+        ResourceFolderTest::SetUp();
         game = std::make_unique<Game>();
         game->resourceManager = std::make_unique<ResourceRegistry>();
         game->connectContext();
     }
     void TearDown() override
     {
-        // The game owns the registry; the registry's images release their
-        // textures from the engine store, which is emptied last.
+        // The game owns the registry: it goes before the store is emptied.
         game.reset();
-        drawtest::store()->Clear();
-        logger.usingLog = false;
-        inDir.reset();
+        ResourceFolderTest::TearDown();
     }
 
     ResourceRegistry& registry() { return *game->resourceManager; }
@@ -108,13 +130,6 @@ protected:
         return registry().read(doc.RootElement());
     }
 
-    std::string log() const { return TempDir::readFile(dir.file("test.log")); }
-    bool logged(const std::string& line) const { return log().find(line) != std::string::npos; }
-
-    static bool soundWorks() { return !lumo::Engine::Instance()->SoundDevice->noSound; }
-
-    TempDir dir;
-    std::unique_ptr<InDir> inDir;
     std::unique_ptr<Game> game;
 };
 

@@ -106,8 +106,8 @@ TEST(Actions, VariableKinds)
     for (const Case& c : cases) {
         ScriptWorld world;
         ASSERT_TRUE(world.load(worldWith(c.action)));
-        world.game.getVariable("v")->value = c.before;
-        world.game.getVariable("w")->value = 9;
+        world.getVariable("v")->value = c.before;
+        world.getVariable("w")->value = 9;
         world.item("own")->executeActions();
         EXPECT_EQ(world.value("v"), c.after) << c.action << " from " << c.before;
         EXPECT_EQ(world.logCount("[WARNING]"), c.warnings) << c.action << "\n" << world.log();
@@ -132,7 +132,7 @@ TEST(Actions, VariableKindsWithoutTheirVariableWarnEveryTime)
     for (const Case& c : cases) {
         ScriptWorld world;
         ASSERT_TRUE(world.load(worldWith(c.action)));
-        world.game.getVariable("v")->value = 5;
+        world.getVariable("v")->value = 5;
         world.item("own")->executeActions();
         world.item("own")->executeActions();
         EXPECT_EQ(world.logCount(c.warning + std::string(" [WARNING]")), 2u) << c.action << "\n" << world.log();
@@ -225,19 +225,19 @@ TEST(Actions, MoveWithMouseDragsTheOwnItemOnTop)
     ASSERT_TRUE(world.load(worldWith("<actMoveWithMouse item='ignored'/>",
                                      "<item name='third' z='5'><actMoveWithMouse/></item>")));
     Item* own = world.item("own");
-    Frame* room = world.game.getFrame("room");
+    Frame* room = world.getFrame("room");
     own->executeActions();
-    EXPECT_EQ(world.game.session.mouseDragged, own);
+    EXPECT_EQ(world.session.mouseDragged, own);
     EXPECT_EQ(own->z, 6);
     EXPECT_EQ(room->items.back(), own);
     // While something is dragged another drag does nothing.
     world.item("third")->executeActions();
-    EXPECT_EQ(world.game.session.mouseDragged, own);
+    EXPECT_EQ(world.session.mouseDragged, own);
     // Already on top: stays where it is.
-    world.game.session.mouseDragged = nullptr;
+    world.session.mouseDragged = nullptr;
     own->executeActions();
     EXPECT_EQ(own->z, 6);
-    world.game.session.mouseDragged = nullptr;
+    world.session.mouseDragged = nullptr;
 }
 
 TEST(Actions, ItemsTriggeringThemselvesDoNotRecurseWithoutEnd)
@@ -321,7 +321,7 @@ TEST(Actions, WriteAndReadBack)
         SCOPED_TRACE(c.action);
         ScriptWorld world;
         ASSERT_TRUE(world.load(worldWith("")));
-        BindingManager& manager = *world.game.bindingManager;
+        BindingManager& manager = world.bindings;
         Item* own = world.item("own");
 
         std::unique_ptr<Action> read = readActionText(world, c.action);
@@ -336,7 +336,7 @@ TEST(Actions, WriteAndReadBack)
         EXPECT_EQ(attributesOf(written), c.written);
         EXPECT_EQ(written.FirstChild(), nullptr);  // conditions are not written
 
-        std::unique_ptr<Action> again(Action::readAction(&written, world.game.context));
+        std::unique_ptr<Action> again(Action::readAction(&written, world.context));
         ASSERT_NE(again, nullptr);
         EXPECT_EQ(again->tagName, first->tagName);
         EXPECT_TRUE(again->conditions.empty());
@@ -367,7 +367,7 @@ TEST(Actions, ReadingSkipsWhatIsNotAnActionOrACondition)
     EXPECT_EQ(a->conditions.back()->tagName, "condDragged");
     EXPECT_EQ(a->conditions.front()->parentAction, a.get());
 
-    EXPECT_EQ(Action::readAction(nullptr, world.game.context), nullptr);
+    EXPECT_EQ(Action::readAction(nullptr, world.context), nullptr);
     EXPECT_TRUE(world.logHas("Action::readAction() : Invalid XML element! [ERROR]"));
     EXPECT_FALSE(a->write(nullptr));
     EXPECT_TRUE(world.logHas("Action::write() : Invalid XML element! [ERROR]"));

@@ -18,8 +18,8 @@ protected:
     void SetUp() override
     {
         InDir in(std::string(TEST_DATA_DIR) + "/fixtures/script-binding");
-        ASSERT_TRUE(world.game.loadXML("SETTINGS/game.xml"));
-        lamp = world.game.getItem("lamp");
+        ASSERT_TRUE(world.loadXML("SETTINGS/game.xml"));
+        lamp = world.getItem("lamp");
         ASSERT_NE(lamp, nullptr);
         ASSERT_EQ(lamp->actions.size(), 7u);
     }
@@ -39,13 +39,13 @@ TEST_F(FixtureBinding, ForwardReferencesAcrossIncludesResolve)
 {
     BindableAction* hide = bindableAction(0);
     ASSERT_NE(hide, nullptr);
-    EXPECT_EQ(hide->bindable, world.game.getItem("vase"));
+    EXPECT_EQ(hide->bindable, world.getItem("vase"));
     auto* equals = dynamic_cast<VariableEquals*>(hide->conditions.front().get());
     ASSERT_NE(equals, nullptr);
-    EXPECT_EQ(equals->variable, world.game.getVariable("late"));
+    EXPECT_EQ(equals->variable, world.getVariable("late"));
     EXPECT_TRUE(equals->isFulfilled());
     // Everything pending was resolved and then forgotten.
-    EXPECT_TRUE(world.game.bindingManager->getBindings().empty());
+    EXPECT_TRUE(world.bindings.getBindings().empty());
 }
 
 TEST_F(FixtureBinding, SlotOfTheWrongKindStaysEmptyWithAWarning)
@@ -86,7 +86,7 @@ TEST_F(FixtureBinding, MisspeltNameEmptiesTheSlotAndOwnItemKindsFallBack)
 
 TEST_F(FixtureBinding, ParentItemAttributeReplacesOrEmptiesTheOwner)
 {
-    EXPECT_EQ(action(5)->parentItem, world.game.getItem("vase"));
+    EXPECT_EQ(action(5)->parentItem, world.getItem("vase"));
     EXPECT_EQ(action(6)->parentItem, nullptr);
     // Without an owner the variable actions still act on their variable.
     action(6)->execute();
@@ -95,7 +95,7 @@ TEST_F(FixtureBinding, ParentItemAttributeReplacesOrEmptiesTheOwner)
 
 TEST_F(FixtureBinding, FrameBeatsItemBeatsVariableAndTheFirstOfANameWins)
 {
-    BindingManager& manager = *world.game.bindingManager;
+    BindingManager& manager = world.bindings;
     const char* names[] = {"twin", "both", "onlyVariable", "lamp", "hall", "cellar", "DEL", "MOTHER", "none"};
     Bindable* slots[std::size(names)];
     Variable sentinel;
@@ -106,10 +106,10 @@ TEST_F(FixtureBinding, FrameBeatsItemBeatsVariableAndTheFirstOfANameWins)
     manager.bindAll();
     manager.dump();
     for (size_t i = 0; i < std::size(names); ++i) {
-        // The same object the game's own look-ups give, in the same order.
-        Bindable* expected = world.game.getFrame(names[i]);
-        if (!expected) expected = world.game.getItem(names[i]);
-        if (!expected) expected = world.game.getVariable(names[i]);
+        // The same object the world's own look-ups give, in the same order.
+        Bindable* expected = world.getFrame(names[i]);
+        if (!expected) expected = world.getItem(names[i]);
+        if (!expected) expected = world.getVariable(names[i]);
         EXPECT_EQ(slots[i], expected) << names[i];
     }
     EXPECT_NE(dynamic_cast<Frame*>(slots[0]), nullptr);
@@ -117,8 +117,8 @@ TEST_F(FixtureBinding, FrameBeatsItemBeatsVariableAndTheFirstOfANameWins)
     ASSERT_NE(dynamic_cast<Variable*>(slots[2]), nullptr);
     EXPECT_EQ(static_cast<Variable*>(slots[2])->value, 5);
     EXPECT_EQ(static_cast<Item*>(slots[3])->position.X, 10.0f);
-    EXPECT_EQ(slots[6], world.game.world.consumedItems.get());
-    EXPECT_EQ(slots[7], world.game.world.motherFrame.get());
+    EXPECT_EQ(slots[6], world.world.consumedItems.get());
+    EXPECT_EQ(slots[7], world.world.motherFrame.get());
     EXPECT_EQ(slots[8], nullptr);
 }
 
@@ -126,26 +126,26 @@ TEST(BindingManager, RegistrationOrderDecidesAndAManagerWithoutAGameBindsNothing
 {
     ScriptWorld world;
     ASSERT_TRUE(world.load("<game><variable name='a' value='1'/><variable name='b' value='2'/></game>"));
-    BindingManager& manager = *world.game.bindingManager;
+    BindingManager& manager = world.bindings;
     Variable* slot = nullptr;
     manager.addBinding(&slot, "a", nullptr);
     manager.addBinding(&slot, "b", nullptr);
     manager.bindAll();
-    EXPECT_EQ(slot, world.game.getVariable("b"));
+    EXPECT_EQ(slot, world.getVariable("b"));
     // A second pass before dump resolves the same bindings again.
     slot = nullptr;
     manager.bindAll();
-    EXPECT_EQ(slot, world.game.getVariable("b"));
+    EXPECT_EQ(slot, world.getVariable("b"));
     manager.dump();
     // Registered after the phase ended: waits for the next pass.
     manager.addBinding(&slot, "a", nullptr);
-    EXPECT_EQ(slot, world.game.getVariable("b"));
+    EXPECT_EQ(slot, world.getVariable("b"));
 
     BindingManager alone(nullptr);
-    Variable* untouched = world.game.getVariable("b");
+    Variable* untouched = world.getVariable("b");
     alone.addBinding(&untouched, "a", nullptr);
     alone.bindAll();
-    EXPECT_EQ(untouched, world.game.getVariable("b"));
+    EXPECT_EQ(untouched, world.getVariable("b"));
 
     EXPECT_FALSE(manager.addBinding(static_cast<Variable**>(nullptr), "a", nullptr));
     EXPECT_FALSE(manager.addBinding(&slot, nullptr, nullptr));
@@ -156,7 +156,7 @@ TEST(BindingManager, AnOwnerDestroyedBeforeBindingWithdrawsItsSlots)
 {
     ScriptWorld world;
     ASSERT_TRUE(world.load("<game><scene name='s'><item name='x'/></scene></game>"));
-    BindingManager& manager = *world.game.bindingManager;
+    BindingManager& manager = world.bindings;
     size_t before = manager.getBindings().size();
     {
         std::unique_ptr<Action> hide = readActionText(world, "<actHide item='x' parentItem='x'><condItemExists item='x'/>"
@@ -169,7 +169,7 @@ TEST(BindingManager, AnOwnerDestroyedBeforeBindingWithdrawsItsSlots)
     manager.dump();
 
     // Slots of one owner pending in two managers: both forget them.
-    BindingManager other(&world.game.world);
+    BindingManager other(&world.world);
     {
         std::unique_ptr<Condition> exists(Condition::create("condItemExists"));
         auto* slot = &static_cast<ItemSlotCondition*>(exists.get())->item;
@@ -186,7 +186,7 @@ TEST(BindingManager, AnOwnerDestroyedBeforeBindingWithdrawsItsSlots)
     other.addBinding(&static_cast<ItemSlotCondition*>(kept.get())->item, "x", BindKind::Item, kept.get());
     other.bindAll();
     other.dump();
-    EXPECT_EQ(static_cast<ItemSlotCondition*>(kept.get())->item, world.game.getItem("x"));
+    EXPECT_EQ(static_cast<ItemSlotCondition*>(kept.get())->item, world.getItem("x"));
 }
 
 TEST(BindingManager, FiftyThousandNamesBind)
@@ -209,16 +209,16 @@ TEST(BindingManager, FiftyThousandNamesBind)
     ScriptWorld world;
     logger.usingLog = false;  // a line per binding would dominate the run
     ASSERT_TRUE(world.load(xml.str()));
-    ASSERT_EQ(world.game.world.allItems.size(), static_cast<size_t>(total));
+    ASSERT_EQ(world.world.allItems.size(), static_cast<size_t>(total));
     for (int i : {0, 1, total / 2, total - 1}) {
         std::string name = "i" + std::to_string(i);
-        Item* item = world.game.getItem(name.c_str());
+        Item* item = world.getItem(name.c_str());
         ASSERT_NE(item, nullptr);
         auto* show = dynamic_cast<BindableAction*>(item->actions.front().get());
         auto* inc = dynamic_cast<BindableAction*>(item->actions.back().get());
         std::string next = "i" + std::to_string((i + 1) % total);
         std::string variable = "v" + std::to_string(i);
-        EXPECT_EQ(show->bindable, world.game.getItem(next.c_str()));
-        EXPECT_EQ(inc->bindable, world.game.getVariable(variable.c_str()));
+        EXPECT_EQ(show->bindable, world.getItem(next.c_str()));
+        EXPECT_EQ(inc->bindable, world.getVariable(variable.c_str()));
     }
 }

@@ -49,7 +49,7 @@ RotatingItem& dial(State& s) { return *dynamic_cast<RotatingItem*>(s.world.item(
 LabyrinthItem& maze(State& s) { return *dynamic_cast<LabyrinthItem*>(s.world.item("maze")); }
 
 // Every kind, true and false where the kind can be true; kinds whose state
-// lives in objects the game does not have (the inventory) are false, as are
+// lives in objects the world does not have (the inventory) are false, as are
 // puzzle slots given a plain item; without profiles every typed name is free.
 const Case kCases[] = {
     {"condClicked", "", [](State& s) { s.own.clicked = true; }, true},
@@ -70,11 +70,11 @@ const Case kCases[] = {
     {"condVariablesEqual", "variable1='three' variable2='alsoThree'", nothing, true},
     {"condVariablesEqual", "variable1='three' variable2='four'", nothing, false},
     {"condVariablesEqual", "variable1='three'", nothing, false},
-    {"condInitScene", "", [](State& s) { s.world.game.session.activeScene = &s.room; }, true},
-    {"condInitScene", "", [](State& s) { s.world.game.session.activeScene = &s.room, s.room.initialize = false; }, false},
+    {"condInitScene", "", [](State& s) { s.world.session.activeScene = &s.room; }, true},
+    {"condInitScene", "", [](State& s) { s.world.session.activeScene = &s.room, s.room.initialize = false; }, false},
     {"condInitScene", "", nothing, false},
-    {"condInitGame", "", [](State& s) { s.world.game.session.initialize = true; }, true},
-    {"condInitGame", "", [](State& s) { s.world.game.session.initialize = false; }, false},
+    {"condInitGame", "", [](State& s) { s.world.session.initialize = true; }, true},
+    {"condInitGame", "", [](State& s) { s.world.session.initialize = false; }, false},
     {"condItemUsed", "", nothing, false},
     {"condItemUsed", "item='other'", nothing, false},
     {"condRevealed", "", [](State& s) { s.own.revealed = true, s.own.movingTo = s.own.position; }, true},
@@ -86,18 +86,18 @@ const Case kCases[] = {
     {"condItemNearPosition", "", nothing, false},
     {"condItemNearPosition", "", [](State& s) { s.own.position = lumo::Point2d(-1000, -1000); }, true},
     {"condDestinationReached", "item='other'", nothing, false},
-    {"condMinigameSkipTimeFinished", "minigameNumber='2'", [](State& s) { s.world.game.progress.minigameTimeLeft[2] = 0; },
+    {"condMinigameSkipTimeFinished", "minigameNumber='2'", [](State& s) { s.world.progress.minigameTimeLeft[2] = 0; },
      true},
     {"condMinigameSkipTimeFinished", "minigameNumber='2'", nothing, false},
     {"condMinigameSkipTimeFinished", "", nothing, false},
     {"condMinigameSkipTimeFinished", "minigameNumber='12'", nothing, false},
-    {"condSceneTimeReached", "time='0'", [](State& s) { s.world.game.session.activeScene = &s.room, s.room.timeSpent = 1; },
+    {"condSceneTimeReached", "time='0'", [](State& s) { s.world.session.activeScene = &s.room, s.room.timeSpent = 1; },
      true},
-    {"condSceneTimeReached", "time='0'", [](State& s) { s.world.game.session.activeScene = &s.room; }, false},
+    {"condSceneTimeReached", "time='0'", [](State& s) { s.world.session.activeScene = &s.room; }, false},
     {"condSceneTimeReached", "time='500'",
-     [](State& s) { s.world.game.session.activeScene = &s.room, s.room.timeSpent = 500; }, false},
+     [](State& s) { s.world.session.activeScene = &s.room, s.room.timeSpent = 500; }, false},
     {"condSceneTimeReached", "time='500'",
-     [](State& s) { s.world.game.session.activeScene = &s.room, s.room.timeSpent = 501; }, true},
+     [](State& s) { s.world.session.activeScene = &s.room, s.room.timeSpent = 501; }, true},
     {"condItemHintable", "item='other'", nothing, true},
     {"condItemHintable", "item='hiddenOne'", nothing, false},
     {"condItemNear", "item='other' deltaX='50' deltaY='140'", [](State& s) { s.own.position.X = 103.9f; }, true},
@@ -118,7 +118,7 @@ const Case kCases[] = {
     {"condItemNear", "item='other' deltaX='50' deltaY='140'", [](State& s) { s.own.position.X = 1e30f; }, false},
     {"condItemNear", "item='other' deltaX='50' deltaY='140'", [](State& s) { s.own.position.Y = -1e30f; }, false},
     {"condItemNear", "item='other' deltaX='50' deltaY='140'", [](State& s) { s.own.position.X = NAN; }, false},
-    {"condMovingItem", "", [](State& s) { s.world.game.session.mouseDragged = &s.other; }, true},
+    {"condMovingItem", "", [](State& s) { s.world.session.mouseDragged = &s.other; }, true},
     {"condMovingItem", "", nothing, false},
     {"condLabyrinthFinished", "item='other'", nothing, false},
     {"condRotatingItemClicked", "item='other'", [](State& s) { s.other.clicked = true; }, false},
@@ -141,9 +141,8 @@ void evaluate(const Case& c, const char* negative, bool expected)
     lumo::Engine* engine = lumo::Engine::Instance();
     ASSERT_NE(engine->InputDevice, nullptr);
     *engine->InputDevice = lumo::Input();
-    world.game.lumoEngineInstance = engine;
-    world.game.connectContext();
-    world.game.session.initialize = false;
+    world.useEngine(*engine);
+    world.session.initialize = false;
 
     std::string condition = std::string("<") + c.tag + " " + c.attributes;
     if (negative) condition += std::string(" negative='") + negative + "'";
@@ -154,17 +153,17 @@ void evaluate(const Case& c, const char* negative, bool expected)
     Action* action = owned.release();
     Item* own = world.item("own");
     own->addAction(std::unique_ptr<Reaction>(action));  // the item owns it from here on
-    world.game.bindingManager->bindAll();
-    world.game.bindingManager->dump();
+    world.bindings.bindAll();
+    world.bindings.dump();
 
-    auto* room = dynamic_cast<Scene*>(world.game.getFrame("room"));
+    auto* room = dynamic_cast<Scene*>(world.getFrame("room"));
     ASSERT_NE(room, nullptr);
     State state{world, *own, *world.item("other"), *room, *engine->InputDevice};
     c.setup(state);
     EXPECT_EQ(action->conditions.front()->isFulfilled(), expected) << condition;
     EXPECT_EQ(action->conditionsFulfilled(), expected) << condition;
-    world.game.session.activeScene = nullptr;
-    world.game.session.mouseDragged = nullptr;
+    world.session.activeScene = nullptr;
+    world.session.mouseDragged = nullptr;
 }
 
 } // namespace
@@ -207,8 +206,8 @@ TEST(Conditions, PuzzleSlotsRefusePlainItemsWithAWarning)
         std::unique_ptr<Action> a = readActionText(world, std::string("<actRestartAnimation><") + tag +
                                                    " item='other'/></actRestartAnimation>");
         ASSERT_NE(a, nullptr);
-        world.game.bindingManager->bindAll();
-        world.game.bindingManager->dump();
+        world.bindings.bindAll();
+        world.bindings.dump();
         auto* slot = dynamic_cast<ItemSlotCondition*>(a->conditions.front().get());
         ASSERT_NE(slot, nullptr);
         EXPECT_EQ(slot->item, nullptr) << tag;

@@ -4,10 +4,10 @@
 #include "Scripting/Action.h"
 #include "World/BindingManager.h"
 #include "World/Frame.h"
-#include "Game/Game.h"
 #include "World/Item.h"
 #include "World/Variable.h"
 #include "Base/Logger.h"
+#include "support/ContextWorld.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -17,26 +17,17 @@
 
 using namespace gloamery;
 
-// A game object with a binding manager and the parking frames, but no window
-// and no engine: enough to read worlds through the real loader, bind them and
-// run their scripts. The log goes to a file of the test's own folder.
-class ScriptWorld {
+// A world on a context of its own (no game, no window, no engine): read
+// through the real loader, bound, and its scripts run. The log goes to a
+// file of the test's own folder.
+class ScriptWorld : public ContextWorld {
 public:
     ScriptWorld()
     {
-        game.bindingManager = std::make_unique<BindingManager>(&game.world);
-        game.connectContext();
-        game.createParkingFrames();
         logger.logFile = dir.file("test.log");
         logger.usingLog = true;
     }
-    ~ScriptWorld()
-    {
-        logger.usingLog = false;
-        // The engine belongs to the process, not to this game.
-        game.lumoEngineInstance = nullptr;
-        game.connectContext();
-    }
+    ~ScriptWorld() { logger.usingLog = false; }
     ScriptWorld(const ScriptWorld&) = delete;
     ScriptWorld& operator=(const ScriptWorld&) = delete;
 
@@ -44,7 +35,7 @@ public:
     bool load(const std::string& gameXml, const std::string& fileName = "game.xml")
     {
         dir.write(fileName, gameXml);
-        return game.loadXML(dir.file(fileName).c_str());
+        return loadXML(dir.file(fileName).c_str());
     }
     void writeFile(const std::string& name, const std::string& text) { dir.write(name, text); }
 
@@ -60,19 +51,18 @@ public:
 
     Item* item(const char* name)
     {
-        Item* i = game.getItem(name);
+        Item* i = getItem(name);
         EXPECT_NE(i, nullptr) << "no item " << name;
         return i;
     }
     int value(const char* variable)
     {
-        Variable* v = game.getVariable(variable);
+        Variable* v = getVariable(variable);
         EXPECT_NE(v, nullptr) << "no variable " << variable;
         return v ? v->value : 0;
     }
 
     TempDir dir;
-    Game game;
 };
 
 // One action element read from text for the world's context, owned by the test.
@@ -80,7 +70,7 @@ inline std::unique_ptr<Action> readActionText(ScriptWorld& world, const std::str
 {
     TiXmlDocument doc;
     doc.Parse(xml.c_str());
-    return Action::readAction(doc.RootElement(), world.game.context);
+    return Action::readAction(doc.RootElement(), world.context);
 }
 
 #endif

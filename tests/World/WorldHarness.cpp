@@ -9,6 +9,8 @@
 #include "Lumo/Engine.h"
 #include "Lumo/Graphics.h"
 #include "Lumo/Input.h"
+#include "Base/Logger.h"
+#include "Lumo/DrawTestSupport.h"
 
 #include <FreeImage.h>
 #include <cstdlib>
@@ -51,24 +53,65 @@ void writeFixturePictures(const std::string& worldFolder)
     });
 }
 
-LoadedWorld::LoadedWorld(const std::string& fixture, const std::function<void(const TempDir&)>& prepare)
+FixtureFolder::FixtureFolder(const std::string& fixture, const std::function<void(const TempDir&)>& prepare)
 {
     std::string cmd = "cp -r '" + std::string(TEST_DATA_DIR) + "/fixtures/" + fixture + "' '" + dir.file("world") + "'";
     if (std::system(cmd.c_str()) != 0) return;
-    world = dir.file("world");
-    writeFixturePictures(world);
+    folder = dir.file("world");
+    writeFixturePictures(folder);
     if (prepare) prepare(dir);
 
     char buffer[4096];
     if (::getcwd(buffer, sizeof buffer)) previousDir = buffer;
-    if (::chdir(world.c_str()) != 0) return;
+    if (::chdir(folder.c_str()) != 0) folder.clear();
+}
 
+FixtureFolder::~FixtureFolder()
+{
+    if (!previousDir.empty() && ::chdir(previousDir.c_str()) != 0) {}
+}
+
+std::string FixtureFolder::log() const { return TempDir::readFile(folder + "/SETTINGS/halvane.log"); }
+
+int FixtureFolder::logCount(const std::string& text) const
+{
+    std::istringstream lines(log());
+    std::string line;
+    int n = 0;
+    while (std::getline(lines, line))
+        if (line.find(text) != std::string::npos) ++n;
+    return n;
+}
+
+namespace {
+
+// No screen and no sound card: SDL's dummy drivers and the software
+// renderer, drawing into memory, on the virtual clock.
+void goHeadless()
+{
     ::setenv("SDL_VIDEODRIVER", "dummy", 1);
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     lumo::Clock::UseVirtual(16.667);
     lumo::Clock::SetVirtualTime(0);
     lumo::Graphics::rendererChoice = "soft";
     lumo::Graphics::headless = true;
+}
+
+// The engine outlives a game: a previous test's shut-down left it without devices.
+lumo::Engine& engineWithDevices()
+{
+    lumo::Engine* engine = lumo::Engine::Instance();
+    if (!engine->VideoDevice) engine->Initialize();
+    return *engine;
+}
+
+} // namespace
+
+LoadedWorld::LoadedWorld(const std::string& fixture, const std::function<void(const TempDir&)>& prepare)
+    : FixtureFolder(fixture, prepare)
+{
+    if (folder.empty()) return;
+    goHeadless();
     LaunchOptions& launch = Game::launchOptions();
     launch = LaunchOptions();
     launch.headless = true;
@@ -78,31 +121,38 @@ LoadedWorld::LoadedWorld(const std::string& fixture, const std::function<void(co
     launch.windowWidth = 1024;
     launch.windowHeight = 768;
 
-    // The engine outlives a game: a previous test's shut-down left it without devices.
-    lumo::Engine* engine = lumo::Engine::Instance();
-    if (!engine->VideoDevice) engine->Initialize();
+    engineWithDevices();
     game = Game::instance();
     game->session.animScale = 1.0;
     game->session.frameLength = 17;
     input = game->lumoEngineInstance ? game->lumoEngineInstance->InputDevice : nullptr;
 }
 
-LoadedWorld::~LoadedWorld()
+LoadedWorld::~LoadedWorld() { delete game; }
+
+ReadWorld::ReadWorld(const std::string& fixture, const std::function<void(const TempDir&)>& prepare)
+    : FixtureFolder(fixture, prepare), loggedBefore{logger.logFile, logger.usingLog}
 {
-    delete game;
-    if (!previousDir.empty() && ::chdir(previousDir.c_str()) != 0) {}
+    if (folder.empty()) return;
+    goHeadless();
+    lumo::Engine& engine = engineWithDevices();
+    drawtest::openWindow(1024, 768);
+    useEngine(engine);
+    logger.logFile = "SETTINGS/halvane.log";
+    logger.usingLog = true;
+    loaded = loadXML("SETTINGS/game.xml");
 }
 
-std::string LoadedWorld::log() const { return TempDir::readFile(world + "/SETTINGS/halvane.log"); }
-
-int LoadedWorld::logCount(const std::string& text) const
+ReadWorld::~ReadWorld()
 {
-    std::istringstream lines(log());
-    std::string line;
-    int n = 0;
-    while (std::getline(lines, line))
-        if (line.find(text) != std::string::npos) ++n;
-    return n;
+    logger.logFile = loggedBefore.logFile;
+    logger.usingLog = loggedBefore.usingLog;
+}
+
+int ReadWorld::value(const char* name)
+{
+    Variable* v = variable(name);
+    return v ? v->value : -999999;
 }
 
 Item* LoadedWorld::item(const char* name) const { return game ? game->getItem(name) : nullptr; }

@@ -1,6 +1,7 @@
 #ifndef TESTS_WORLD_WORLDHARNESS_H
 #define TESTS_WORLD_WORLDHARNESS_H
 
+#include "support/ContextWorld.h"
 #include "support/TempDir.h"
 
 #include <functional>
@@ -25,11 +26,31 @@ bool writePicture(const std::string& path, int width, int height, const std::fun
 // blue 100 x 100, grey "later" (a chapter-3 image, not loaded at start), and "holey" 64 x 64, transparent left of x = 32 and above y = 32.
 void writeFixturePictures(const std::string& worldFolder);
 
-// A fixture world copied into a fresh folder and started by the real game
-// start-up (configuration, resources, world loader), headless on the
-// software renderer with the virtual clock. One per test; the game is shut
-// down when it goes.
-class LoadedWorld {
+// A fixture world copied into a fresh folder (the fixture pictures drawn,
+// `prepare` may add or change files of the copy) and made the working folder
+// while it lives; the log is its SETTINGS/halvane.log.
+class FixtureFolder {
+public:
+    explicit FixtureFolder(const std::string& fixture, const std::function<void(const TempDir&)>& prepare);
+    ~FixtureFolder();
+    FixtureFolder(const FixtureFolder&) = delete;
+    FixtureFolder& operator=(const FixtureFolder&) = delete;
+
+    std::string log() const;
+    // How many lines of the log contain the text.
+    int logCount(const std::string& text) const;
+
+    TempDir dir;
+    std::string folder;
+
+private:
+    std::string previousDir;
+};
+
+// A fixture world started by the real game start-up (configuration,
+// resources, world loader), headless on the software renderer with the
+// virtual clock. One per test; the game is shut down when it goes.
+class LoadedWorld : public FixtureFolder {
 public:
     // `prepare` may add or change files of the copied world before start.
     explicit LoadedWorld(const std::string& fixture,
@@ -37,10 +58,6 @@ public:
     ~LoadedWorld();
     LoadedWorld(const LoadedWorld&) = delete;
     LoadedWorld& operator=(const LoadedWorld&) = delete;
-
-    std::string log() const;
-    // How many lines of the log contain the text.
-    int logCount(const std::string& text) const;
 
     Item* item(const char* name) const;
     Frame* frame(const char* name) const;
@@ -61,13 +78,33 @@ public:
     // (x, y) as 0xRRGGBB.
     unsigned int drawAndRead(int x, int y);
 
-    TempDir dir;
     Game* game = nullptr;
-    std::string world;
     lumo::Input* input = nullptr;
+};
+
+// A fixture world read by the real loader (SETTINGS/game.xml with its
+// includes, bound) onto a context of its own, without a game: a real
+// resource registry over the copied files, the headless software window,
+// the log switched on in the world's folder.
+class ReadWorld : public FixtureFolder, public ContextWorld {
+public:
+    explicit ReadWorld(const std::string& fixture, const std::function<void(const TempDir&)>& prepare = nullptr);
+    ~ReadWorld();
+
+    Item* item(const char* name) const { return getItem(name); }
+    Frame* frame(const char* name) const { return getFrame(name); }
+    Variable* variable(const char* name) { return getVariable(name); }
+    int value(const char* name);
+
+    // What the loader answered.
+    bool loaded = false;
 
 private:
-    std::string previousDir;
+    // The log as the test found it, given back at the end.
+    struct {
+        std::string logFile;
+        bool usingLog;
+    } loggedBefore;
 };
 
 #endif

@@ -10,6 +10,7 @@
 #include "World/Scene.h"
 #include "Authoring/StateDump.h"
 #include "World/Variable.h"
+#include "World/WorldLoader.h"
 #include "Base/WorldFile.h"
 #include "Resources/Image.h"
 
@@ -21,15 +22,22 @@ using namespace gloamery;
 
 namespace {
 
+// The fixture world started by the game (where start-up shows in the result).
 class WorldLoad : public ::testing::Test {
 protected:
     LoadedWorld w{"world-load"};
 };
 
-std::vector<std::string> variableNames(const Game& g)
+// The same world read onto a context, without a game.
+class WorldRead : public ::testing::Test {
+protected:
+    ReadWorld w{"world-load"};
+};
+
+std::vector<std::string> variableNames(const World& world)
 {
     std::vector<std::string> names;
-    for (const auto& v : g.world.variables) names.push_back(v->name);
+    for (const auto& v : world.variables) names.push_back(v->name);
     return names;
 }
 
@@ -44,11 +52,11 @@ std::string nested(int depth)
 
 } // namespace
 
-TEST_F(WorldLoad, VariablesInReadingOrderWithIncludesInPlace)
+TEST_F(WorldRead, VariablesInReadingOrderWithIncludesInPlace)
 {
     std::vector<std::string> expected = {"fromInclude", "fromNestedInclude", "afterInclude", "twice", "twice",
                                          "notANumber", "partly", "cycleA", "cycleB", "last"};
-    EXPECT_EQ(variableNames(*w.game), expected);
+    EXPECT_EQ(variableNames(w.world), expected);
     EXPECT_EQ(w.value("twice"), 1);  // the first of two declarations is the one found
     EXPECT_EQ(w.value("notANumber"), 0);
     EXPECT_EQ(w.value("partly"), 12);
@@ -59,7 +67,7 @@ TEST_F(WorldLoad, VariablesInReadingOrderWithIncludesInPlace)
     EXPECT_EQ(w.logCount("A variable needs both 'name' and 'value'"), 1);
 }
 
-TEST_F(WorldLoad, BadIncludesAreReportedAndSkipped)
+TEST_F(WorldRead, BadIncludesAreReportedAndSkipped)
 {
     EXPECT_EQ(w.logCount("Game::read() : Including 'SETTINGS/missing.xml'."), 1);
     // missing, wrong root and broken: one failure line each.
@@ -72,7 +80,7 @@ TEST_F(WorldLoad, BadIncludesAreReportedAndSkipped)
     EXPECT_EQ(w.variable("fromBroken"), nullptr);
 }
 
-TEST_F(WorldLoad, AnIncludeCycleIsReportedOnceNamingTheFile)
+TEST_F(WorldRead, AnIncludeCycleIsReportedOnceNamingTheFile)
 {
     EXPECT_EQ(w.logCount("include cycle"), 1) << w.log();
     EXPECT_EQ(w.logCount("Including 'SETTINGS/cycleA.xml' would read it inside itself"), 1);
@@ -80,11 +88,11 @@ TEST_F(WorldLoad, AnIncludeCycleIsReportedOnceNamingTheFile)
     EXPECT_EQ(w.value("cycleB"), 1);
 }
 
-TEST_F(WorldLoad, FramesAndParkingFramesByName)
+TEST_F(WorldRead, FramesAndParkingFramesByName)
 {
-    EXPECT_EQ(w.frame("DEL"), w.game->world.consumedItems.get());
-    EXPECT_EQ(w.frame("MOTHER"), w.game->world.motherFrame.get());
-    EXPECT_EQ(w.game->world.consumedItems->name, "DEL");
+    EXPECT_EQ(w.frame("DEL"), w.world.consumedItems.get());
+    EXPECT_EQ(w.frame("MOTHER"), w.world.motherFrame.get());
+    EXPECT_EQ(w.world.consumedItems->name, "DEL");
     Frame* level1 = w.frame("level1");
     ASSERT_NE(level1, nullptr);
     EXPECT_EQ(level1->parentFrame, w.frame("mainMenu"));
@@ -97,19 +105,19 @@ TEST_F(WorldLoad, FramesAndParkingFramesByName)
     EXPECT_NE(w.item("deepItem"), nullptr);
     Item* parked = new Item();
     parked->name = "parked";
-    w.game->world.motherFrame->addItem(parked);
+    w.world.motherFrame->addItem(parked);
     EXPECT_EQ(w.item("parked"), nullptr);
 }
 
 TEST(WorldLoadNames, ATopLevelFrameNamedDelIsFoundFirst)
 {
-    LoadedWorld w("world-load", [](const TempDir& d) {
+    ReadWorld w("world-load", [](const TempDir& d) {
         d.write("world/SETTINGS/game.xml",
                 "<game><scene name=\"mainMenu\"/><frame name=\"DEL\"/><frame name=\"MOTHER\"/></game>");
     });
     ASSERT_NE(w.frame("DEL"), nullptr);
-    EXPECT_NE(w.frame("DEL"), w.game->world.consumedItems.get());
-    EXPECT_NE(w.frame("MOTHER"), w.game->world.motherFrame.get());
+    EXPECT_NE(w.frame("DEL"), w.world.consumedItems.get());
+    EXPECT_NE(w.frame("MOTHER"), w.world.motherFrame.get());
 }
 
 TEST_F(WorldLoad, ScenesHoScenesAndPopupsKeepTheirAttributes)
@@ -200,7 +208,7 @@ TEST_F(WorldLoad, CentringWithC)
     EXPECT_EQ(level2->position.Y, 150);
 }
 
-TEST_F(WorldLoad, BadItemValuesAreReportedAndTheItemStillLoads)
+TEST_F(WorldRead, BadItemValuesAreReportedAndTheItemStillLoads)
 {
     Item* bad = w.item("badNumbers");
     ASSERT_NE(bad, nullptr);
@@ -241,10 +249,10 @@ TEST(WorldLoadNames, WithoutAMainMenuTheOptionsControlsStayPut)
     EXPECT_FLOAT_EQ(w.item("menuOptionsSound")->position.X, 8.0f);
 }
 
-TEST_F(WorldLoad, ItemsAreListedOnceInReadingOrder)
+TEST_F(WorldRead, ItemsAreListedOnceInReadingOrder)
 {
     std::vector<std::string> names;
-    for (Item* i : w.game->world.allItems) names.push_back(i->name);
+    for (Item* i : w.world.allItems) names.push_back(i->name);
     std::vector<std::string> expected = {"deepItem", "menuOptionsMusic", "menuOptionsSound",
                                          "menuOptionsFullscreenOn", "menuOptionsFullscreenOff", "badNumbers",
                                          "unknownImage", "withBadChild", "key", "coin"};
@@ -328,7 +336,7 @@ TEST(WorldNesting, AMainFileNestedTooDeeplyLeavesAnEmptyWorld)
 TEST(WorldBadInput, HugeAttributesAreReportedBriefly)
 {
     std::string huge(1 << 20, '7');
-    LoadedWorld w("world-load", [&huge](const TempDir& d) {
+    ReadWorld w("world-load", [&huge](const TempDir& d) {
         d.write("world/SETTINGS/game.xml",
                 "<game><scene name=\"mainMenu\"><item name=\"big\" x=\"" + huge + "\" note=\"" + huge +
                     "\"/></scene></game>");
@@ -351,14 +359,14 @@ TEST(WorldBadInput, AWrongRootLeavesAnEmptyWorld)
 
 TEST(WorldLoadEstimate, ResourcesAreCountedWithDefaultMoviesWeighted)
 {
-    LoadedWorld w("world-load", [](const TempDir& d) {
+    ReadWorld w("world-load", [](const TempDir& d) {
         d.write("world/SETTINGS/resources.xml",
                 "<game><resources><image name=\"red\" filePath=\"GRAPH/red.png\" default=\"true\"/>"
                 "<flash name=\"m\" filePath=\"m.swf\" default=\"false\"/><flash name=\"n\" filePath=\"n.swf\"/>"
                 "</resources></game>");
     });
     // 3 entries, one movie with a `default` attribute (49 more), and the 150 of start-up.
-    EXPECT_EQ(w.game->numberOfResources(), 3 + 49 + 150);
+    EXPECT_EQ(WorldLoader::numberOfResources(), 3 + 49 + 150);
 }
 
 // Each file including the next twice would read 2^12 files; the world stops
