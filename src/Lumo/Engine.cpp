@@ -3,12 +3,15 @@
 #include "Lumo/Graphics.h"
 #include "Lumo/Input.h"
 #include "Lumo/Music.h"
+#include "Lumo/PicturePrefetch.h"
 #include "Lumo/ResourceManager.h"
 #include "Lumo/Sound.h"
 
 #include <SDL/SDL.h>
 #include <SDL/SDL_mixer.h>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace lumo {
 
@@ -21,6 +24,13 @@ void shutDownSdlAtExit()
         Mix_HaltChannel(-1);
         Mix_HaltMusic();
         while (Mix_QuerySpec(&frequency, &format, &channels)) Mix_CloseAudio();
+    }
+    // With the device closed the audio driver runs no thread of ours; taking
+    // it down would wait for its device watcher (up to a tenth of a second
+    // on ALSA) for nothing: the process's end ends it.
+    if (SDL_WasInit(SDL_INIT_AUDIO)) {
+        SDL_QuitSubSystem(SDL_WasInit(SDL_INIT_EVERYTHING) & ~static_cast<Uint32>(SDL_INIT_AUDIO));
+        return;
     }
     SDL_Quit();
 }
@@ -78,8 +88,22 @@ void Engine::SetStartupMedia(const StartupMedia& media)
     if (song->TryLoad(media.openingSong)) StartSong = std::move(song);
 }
 
+void Engine::StartStartupDecodes()
+{
+    std::vector<std::string> shown;
+    if (!skipLogo)
+        for (const std::string* logo : {&m_Media.publisherLogo, &m_Media.studioLogo})
+            if (!logo->empty()) shown.push_back(*logo);
+    if (!m_Media.loadingPicture.empty()) shown.push_back(m_Media.loadingPicture);
+    m_StartupDecodes.reset();
+    if (!shown.empty()) m_StartupDecodes.reset(new PicturePrefetch(shown));
+}
+
+void Engine::EndStartupDecodes() { m_StartupDecodes.reset(); }
+
 void Engine::Shutdown()
 {
+    m_StartupDecodes.reset();
     delete Resources;
     Resources = nullptr;
     if (StartSong) {

@@ -11,6 +11,7 @@ class Graphics;
 class Sound;
 class Input;
 class Music;
+class PicturePrefetch;
 class ResourceManager;
 
 // The engine root: owns the resource store, the graphics, sound and input
@@ -29,6 +30,12 @@ public:
     // available; a song that does not load leaves StartSong null.
     void SetStartupMedia(const StartupMedia& media);
     const StartupMedia& GetStartupMedia() const { return m_Media; }
+    // The pictures the start-up sequence shows (the logos unless skipped,
+    // then the loading picture) decoded on other threads while the window
+    // opens; EndStartupDecodes drops what was not taken, so that the world's
+    // loading can decode ahead in its turn.
+    void StartStartupDecodes();
+    void EndStartupDecodes();
 
     // No screen and no sound card: SDL's dummy video and audio drivers. Call
     // before the engine opens either.
@@ -38,7 +45,8 @@ public:
     static void UseSilentAudio();
 
     // Registers, once, SDL's shutdown at process exit, preceded by closing
-    // the mixer: SDL_Quit racing a still-running audio thread can crash.
+    // the mixer: SDL_Quit racing a still-running audio thread can crash. The
+    // audio driver itself, its device closed, is left to the process's end.
     static void RegisterExitHook();
 
     ResourceManager* Resources = nullptr;
@@ -52,6 +60,7 @@ private:
     Engine() = default;
 
     StartupMedia m_Media;
+    std::unique_ptr<PicturePrefetch> m_StartupDecodes;
 };
 
 } // namespace lumo

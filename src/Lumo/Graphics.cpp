@@ -280,8 +280,12 @@ bool Graphics::OpenMode(bool firstTime)
 bool Graphics::ShowWindow(std::string WindowTitle)
 {
     bool firstTime = !m_Device;
-    // SDL takes the icon only before the first video mode.
-    if (firstTime) SetWindowIcon(Engine::Instance()->GetStartupMedia().windowIcon);
+    if (firstTime) {
+        // The first pictures decode while the window opens.
+        Engine::Instance()->StartStartupDecodes();
+        // SDL takes the icon only before the first video mode.
+        SetWindowIcon(Engine::Instance()->GetStartupMedia().windowIcon);
+    }
     if (!OpenMode(firstTime)) {
         lumo::Trace::out("Video mode set failed: %s\n", SDL_GetError());
         return false;
@@ -526,6 +530,7 @@ void Graphics::Setup2dRendering(const std::function<void()>& firstScreen)
     if (!engine->skipLogo) ShowLogo(logoPublisher.get(), "publisher");
     if (!engine->skipLogo) ShowLogo(logoStudio.get(), "studio");
     Fade(loadingTexture.get(), true);
+    engine->EndStartupDecodes();
 
     if (engine->SoundDevice && !engine->SoundDevice->noSound && engine->StartSong) {
         engine->SoundDevice->SetMusicVolume(static_cast<int>(loadingMusicVolume));

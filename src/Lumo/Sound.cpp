@@ -17,6 +17,19 @@ namespace {
 // Samples a buffer of the silent driver.
 constexpr int kSilentChunk = 256;
 
+// Taking SDL's audio driver down waits for its device watcher (ALSA's sleeps
+// 100 ms at a time, then looks at the devices once more). Only a later Sound
+// needs the driver gone, to start the one it is asked for; at the end of the
+// process nobody does (the exit hook leaves it). So a Sound that goes leaves
+// the driver to whoever comes next.
+bool g_DriverLeft = false;
+
+void TakeDownLeftDriver()
+{
+    if (g_DriverLeft && SDL_WasInit(SDL_INIT_AUDIO)) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    g_DriverLeft = false;
+}
+
 } // namespace
 
 Sound::~Sound()
@@ -26,11 +39,13 @@ Sound::~Sound()
         Mix_HaltMusic();
         Mix_CloseAudio();
     }
-    if (m_SubsystemStarted) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    // The device is closed: nothing plays, and the mixer's thread has ended.
+    if (m_SubsystemStarted) g_DriverLeft = true;
 }
 
 bool Sound::Initialize()
 {
+    TakeDownLeftDriver();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) {
         lumo::Trace::out("Unable to initialize sound Sub System: %s\n", SDL_GetError());
         // Without the subsystem nothing can play; run silent rather than call into a dead mixer.

@@ -6,6 +6,7 @@
 #include "DrawTestSupport.h"
 
 #include "Lumo/DecodedPicture.h"
+#include "Lumo/Engine.h"
 #include "Lumo/PicturePrefetch.h"
 #include "Lumo/Texture.h"
 
@@ -359,4 +360,35 @@ TEST_F(DecodedPictureTest, OnePrefetchScopeAtATimeAndEachDecodeTakenOnce)
     EXPECT_TRUE(b->decoded && b->converted);
     EXPECT_EQ(b->pixels.size(), static_cast<size_t>(kW) * kH);
     EXPECT_EQ(PicturePrefetch::Take(file("b.tga")), nullptr);
+}
+
+// The start-up sequence's pictures decode while the window opens; once the
+// sequence is over the world's loading decodes ahead in a scope of its own,
+// which it could not while the sequence's lived.
+TEST_F(DecodedPictureTest, TheStartupDecodesGiveWayWhenTheSequenceEnds)
+{
+    if (PicturePrefetch::Threads() == 0) GTEST_SKIP() << "one core: nothing is decoded ahead";
+    ASSERT_TRUE(Save(Layouts()[2], file("logo.png")));
+    ASSERT_TRUE(Save(Layouts()[3], file("loading.tga")));
+    ASSERT_TRUE(Save(Layouts()[2], file("world.png")));
+    Engine* engine = Engine::Instance();
+    StartupMedia media;
+    media.publisherLogo = file("logo.png");
+    media.loadingPicture = file("loading.tga");
+    engine->SetStartupMedia(media);
+    for (const bool skipLogo : {false, true}) {
+        SCOPED_TRACE(skipLogo ? "logos skipped" : "logos shown");
+        engine->skipLogo = skipLogo;
+        engine->StartStartupDecodes();
+        {
+            PicturePrefetch world({file("world.png")});
+            world.Finish();
+            EXPECT_EQ(PicturePrefetch::Take(file("world.png")), nullptr) << "decoded beside the sequence's";
+        }
+        engine->EndStartupDecodes();
+        PicturePrefetch world({file("world.png")});
+        world.Finish();
+        EXPECT_NE(PicturePrefetch::Take(file("world.png")), nullptr);
+    }
+    engine->SetStartupMedia(StartupMedia());
 }

@@ -36,6 +36,31 @@ TEST(SoundDevice, MissingDeviceRunsSilent)
     setenv("SDL_AUDIODRIVER", "dummy", 1);
 }
 
+// A Sound that goes leaves SDL's audio driver to whoever comes next (taking it
+// down waits for the driver's device watcher); the next Sound still gets the
+// driver it asks for.
+TEST(SoundDevice, NextSoundStartsTheDriverItAsksFor)
+{
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    {
+        Sound first;
+        ASSERT_TRUE(first.Initialize());
+    }
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    {
+        Sound missing;
+        EXPECT_FALSE(missing.Initialize()) << "played on the driver a gone Sound left";
+        EXPECT_TRUE(missing.noSound);
+    }
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    Sound again;
+    ASSERT_TRUE(again.Initialize());
+    char driver[32] = "";
+    ASSERT_NE(SDL_AudioDriverName(driver, sizeof driver), nullptr);
+    EXPECT_STREQ(driver, "dummy");
+    EXPECT_FALSE(again.noSound);
+}
+
 class SoundTest : public ::testing::Test {
 protected:
     void SetUp() override

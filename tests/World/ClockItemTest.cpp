@@ -2,7 +2,6 @@
 // twelve, dragging by the mouse, and centres and radii read wrongly.
 #include "World/WorldHarness.h"
 
-#include "Game/Game.h"
 #include "World/ClockItem.h"
 
 #include <cmath>
@@ -14,22 +13,13 @@ namespace {
 
 const float kPi = 3.14159265f;
 
-class Clocks : public ::testing::Test {
-protected:
-    LoadedWorld w{"puzzles"};
-    ClockItem* clock(const char* name = "hand")
-    {
-        auto* c = dynamic_cast<ClockItem*>(w.item(name));
-        EXPECT_NE(c, nullptr) << name;
-        return c;
-    }
-};
+using Clocks = PuzzleItems<ClockItem>;
 
 } // namespace
 
 TEST_F(Clocks, TheHandleStaysOnItsCircleAndGivesTheAngle)
 {
-    ClockItem* hand = clock();  // centre (250, 250), radius 100
+    ClockItem* hand = piece("hand");  // centre (250, 250), radius 100
     const struct {
         float x, y;
         float onX, onY, angle;
@@ -63,7 +53,7 @@ TEST_F(Clocks, TheHandleStaysOnItsCircleAndGivesTheAngle)
 
 TEST_F(Clocks, TheAngleIsAlwaysANumberOfOneTurn)
 {
-    ClockItem* hand = clock();
+    ClockItem* hand = piece("hand");
     const float offsets[] = {1e-30f, -1e-30f, 1e-7f, 3e38f, -3e38f, 0.1f, 1e20f};
     for (float dx : offsets)
         for (float dy : offsets) {
@@ -78,11 +68,11 @@ TEST_F(Clocks, TheAngleIsAlwaysANumberOfOneTurn)
 
 TEST_F(Clocks, TheMouseDragsTheHandAroundAndTheAngleConditionReadsIt)
 {
-    ClockItem* hand = clock();
+    ClockItem* hand = piece("hand");
     w.mouseAt(250, 150);  // over the handle (240..260, 140..160)
     w.leftHeld();
     w.pass();
-    ASSERT_EQ(w.game->session.mouseDragged, hand);
+    ASSERT_EQ(w.session.mouseDragged, hand);
     EXPECT_EQ(w.value("handAtThree"), 0);
     // The game moves the dragged item with the mouse before the scene's update.
     w.mouseAt(420, 260);
@@ -97,15 +87,15 @@ TEST_F(Clocks, TheMouseDragsTheHandAroundAndTheAngleConditionReadsIt)
 
 TEST_F(Clocks, ACentreNeedsBothCoordinatesAndARadiusIsALength)
 {
-    EXPECT_EQ(clock("clockHalf")->center, lumo::Point2d(0, 0));
+    EXPECT_EQ(piece("clockHalf")->center, lumo::Point2d(0, 0));
     EXPECT_EQ(w.logCount("Item 'clockHalf' needs both centerX and centerY"), 1);
-    EXPECT_EQ(clock("clockNegative")->radius, 50);
+    EXPECT_EQ(piece("clockNegative")->radius, 50);
     EXPECT_EQ(w.logCount("Item 'clockNegative': radius -50 is negative; 50 is used."), 1);
 }
 
 TEST_F(Clocks, TheHandIsDrawnTurnedAboutItsPivot)
 {
-    ClockItem* hand = clock();  // a red square of 100: its pivot (26.9, 45.7) lies on the centre
+    ClockItem* hand = piece("hand");  // a red square of 100: its pivot (26.9, 45.7) lies on the centre
     hand->angle = 0;
     EXPECT_EQ(w.drawAndRead(250, 250), 0xFF0000u);
     EXPECT_EQ(w.drawAndRead(225, 206), 0xFF0000u);  // the top-left corner of the unturned picture

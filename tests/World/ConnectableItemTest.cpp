@@ -2,7 +2,6 @@
 // the connecting action, and connections the world asks for wrongly.
 #include "World/WorldHarness.h"
 
-#include "Game/Game.h"
 #include "World/ConnectableItem.h"
 #include "World/Variable.h"
 
@@ -12,15 +11,8 @@ using namespace gloamery;
 
 namespace {
 
-class Connectables : public ::testing::Test {
+class Connectables : public PuzzleItems<ConnectableItem> {
 protected:
-    LoadedWorld w{"puzzles"};
-    ConnectableItem* piece(const char* name)
-    {
-        auto* p = dynamic_cast<ConnectableItem*>(w.item(name));
-        EXPECT_NE(p, nullptr) << name;
-        return p;
-    }
     void join()
     {
         w.variable("joinNow")->value = 1;
@@ -46,7 +38,7 @@ TEST_F(Connectables, DraggingAMemberCarriesTheRootAndTheOthers)
     w.mouseAt(120, 520);
     w.leftHeld();
     w.pass();
-    ASSERT_EQ(w.game->session.mouseDragged, left);
+    ASSERT_EQ(w.session.mouseDragged, left);
     for (const lumo::Point2d mouse : {lumo::Point2d(150, 300), lumo::Point2d(60, 700)}) {
         w.mouseAt(static_cast<int>(mouse.X), static_cast<int>(mouse.Y));
         left->moveWithMouse();
@@ -59,7 +51,7 @@ TEST_F(Connectables, DraggingAMemberCarriesTheRootAndTheOthers)
         EXPECT_EQ(right->position, lumo::Point2d(at.X + 200, at.Y));
     }
     // Dragging the root carries its members too.
-    w.game->session.mouseDragged = nullptr;
+    w.session.mouseDragged = nullptr;
     w.mouseAt(170, 680);
     w.leftHeld();
     w.pass();

@@ -2,7 +2,6 @@
 // a world without the variable they show.
 #include "World/WorldHarness.h"
 
-#include "Game/Game.h"
 #include "World/DisplayItem.h"
 #include "World/Variable.h"
 
@@ -22,23 +21,20 @@ void writeStrip(const TempDir& dir)
     });
 }
 
-class DisplayItems : public ::testing::Test {
+class DisplayItems : public PuzzleItems<DisplayItem> {
 protected:
-    LoadedWorld w{"puzzles", [](const TempDir& dir) {
-                      ::system(("mkdir -p '" + dir.file("world/GRAPH") + "'").c_str());
-                      writeStrip(dir);
-                  }};
-    DisplayItem* display(const char* name)
+    DisplayItems()
+        : PuzzleItems([](const TempDir& dir) {
+              ::system(("mkdir -p '" + dir.file("world/GRAPH") + "'").c_str());
+              writeStrip(dir);
+          })
     {
-        auto* d = dynamic_cast<DisplayItem*>(w.item(name));
-        EXPECT_NE(d, nullptr) << name;
-        return d;
     }
     // Drawn passes of the displays alone, without presenting the picture.
     void draws(int n)
     {
         for (int i = 0; i < n; ++i)
-            for (const char* name : {"tens", "units"}) display(name)->draw(lumo::Point2d(0, 0));
+            for (const char* name : {"tens", "units"}) piece(name)->draw(lumo::Point2d(0, 0));
     }
 };
 
@@ -53,17 +49,17 @@ TEST_F(DisplayItems, EachPlaceShowsItsDigit)
     } cases[] = {{1234, 3, 4, 0}, {7, 0, 7, 0}, {-1234, 3, 4, 0}, {INT_MIN, 4, 8, 0}, {INT_MAX, 4, 7, 0}};
     for (const auto& c : cases) {
         number->value = c.value;
-        EXPECT_EQ(display("tens")->shownDigit(), c.tens) << c.value;
-        EXPECT_EQ(display("units")->shownDigit(), c.units) << c.value;
-        EXPECT_EQ(display("farDigit")->shownDigit(), c.far) << c.value;
+        EXPECT_EQ(piece("tens")->shownDigit(), c.tens) << c.value;
+        EXPECT_EQ(piece("units")->shownDigit(), c.units) << c.value;
+        EXPECT_EQ(piece("farDigit")->shownDigit(), c.far) << c.value;
     }
-    EXPECT_EQ(display("badDigit")->digit, 0);
+    EXPECT_EQ(piece("badDigit")->digit, 0);
     EXPECT_EQ(w.logCount("Item 'badDigit': digit -2 is no decimal place"), 1);
 }
 
 TEST_F(DisplayItems, TheStripRollsASixteenthOfTheWayEachDrawnPass)
 {
-    DisplayItem* tens = display("tens");
+    DisplayItem* tens = piece("tens");
     draws(200);
     EXPECT_NEAR(tens->subStart, 0.3f, 1e-4);
     // The tens band of 3 is drawn: grey 70 at the item's place, one band high.
@@ -87,10 +83,10 @@ TEST_F(DisplayItems, TheStripRollsASixteenthOfTheWayEachDrawnPass)
 
 TEST_F(DisplayItems, WithoutItsVariableADisplayDrawsNothingAndSaysSoOnce)
 {
-    w.game->world.variables.remove_if(
+    w.world.variables.remove_if(
         [](const std::unique_ptr<Variable>& v) { return v->name == DisplayItem::VariableName; });
     draws(5);
     EXPECT_EQ(w.drawAndRead(5, 605), 0x000000u);
     EXPECT_EQ(w.logCount("Item 'tens': the world has no variable 'sc11mg1EnteredNumber' to show"), 1);
-    EXPECT_EQ(display("tens")->shownDigit(), -1);
+    EXPECT_EQ(piece("tens")->shownDigit(), -1);
 }

@@ -11,15 +11,21 @@ using namespace gloamery;
 
 namespace {
 
-class FrameTree : public ::testing::Test {
+template <class World>
+class FrameTreeOf : public ::testing::Test {
 protected:
-    LoadedWorld w{"world-tree"};
+    World w{"world-tree"};
     void resetOrder() { w.variable("order")->value = 0; }
 };
 
+// The frames' and items' own behaviour on a world read onto a context; the
+// scene a game starts in is the game's start-up.
+using FrameTree = FrameTreeOf<SceneWorld>;
+using FrameTreeOfTheGame = FrameTreeOf<LoadedWorld>;
+
 } // namespace
 
-TEST_F(FrameTree, StartsInTheMainMenuScene)
+TEST_F(FrameTreeOfTheGame, StartsInTheMainMenuScene)
 {
     ASSERT_NE(w.game->session.activeScene, nullptr);
     EXPECT_EQ(w.game->session.activeScene->name, "mainMenu");
@@ -51,7 +57,7 @@ TEST_F(FrameTree, AVisibleChildFrameFreezesTheParentsItems)
     // A click beside the child (above it): the parent's items are not
     // updated, the scene itself is not clicked.
     w.clickAt(900, 20);
-    EXPECT_FALSE(w.game->session.activeScene->clicked);
+    EXPECT_FALSE(w.activeScene()->clicked);
     EXPECT_FALSE(w.frame("panel")->clicked);
 }
 
@@ -72,16 +78,16 @@ TEST_F(FrameTree, ClickRouting)
         w.clickAt(c.x, c.y);
         for (const char* v : counters)
             EXPECT_EQ(w.value(v), c.winner && std::string(v) == c.winner ? 1 : 0) << v;
-        EXPECT_EQ(w.game->session.activeScene->clicked, c.winner == nullptr);
+        EXPECT_EQ(w.activeScene()->clicked, c.winner == nullptr);
         // clicked lives one pass.
         w.pass();
-        EXPECT_FALSE(w.game->session.activeScene->clicked);
+        EXPECT_FALSE(w.activeScene()->clicked);
     }
 }
 
 TEST_F(FrameTree, TheInventoryFrameIsNeverClicked)
 {
-    ASSERT_TRUE(w.game->activateScene("invScene"));
+    ASSERT_TRUE(w.enter("invScene"));
     w.clickAt(100, 650);
     EXPECT_FALSE(w.frame("INV")->clicked);
     w.clickAt(100, 100);
@@ -90,12 +96,12 @@ TEST_F(FrameTree, TheInventoryFrameIsNeverClicked)
 
 TEST_F(FrameTree, ItemsAboveTheInventoryTakeClicksFirst)
 {
-    ASSERT_TRUE(w.game->activateScene("barScene"));
-    EXPECT_TRUE(w.game->session.activeScene->hasInventory);
+    ASSERT_TRUE(w.enter("barScene"));
+    EXPECT_TRUE(w.activeScene()->hasInventory);
     w.clickAt(150, 675);
     EXPECT_EQ(w.value("clicksAbove"), 1);  // its actions ran once, in the above-inventory pass
     EXPECT_EQ(w.value("clicksCover"), 0);  // the z 9 item over it got nothing
-    w.game->session.activeScene->hasInventory = false;
+    w.activeScene()->hasInventory = false;
     w.clickAt(150, 675);
     EXPECT_EQ(w.value("clicksCover"), 1);
     EXPECT_EQ(w.value("clicksAbove"), 1);
@@ -107,7 +113,7 @@ TEST_F(FrameTree, DrawOrderFollowsZAndChildrenLieAbove)
     EXPECT_EQ(w.drawAndRead(150, 150), blue);  // high over low
     EXPECT_EQ(w.drawAndRead(450, 150), blue);  // tie2 drawn after tie1
     w.item("high")->z = 0;
-    w.game->session.activeScene->sortItems();
+    w.activeScene()->sortItems();
     EXPECT_EQ(w.drawAndRead(150, 150), red);
     w.frame("panel")->show();
     EXPECT_EQ(w.drawAndRead(150, 150), green);  // the child frame's item over the scene's
@@ -115,14 +121,14 @@ TEST_F(FrameTree, DrawOrderFollowsZAndChildrenLieAbove)
 
 TEST_F(FrameTree, RemoveItemTakesEffectAtTheFramesNextUpdate)
 {
-    Scene* scene = w.game->session.activeScene;
+    Scene* scene = w.activeScene();
     Item* low = w.item("low");
     ASSERT_TRUE(scene->removeItem(low));
     EXPECT_EQ(w.item("low"), low);  // still listed in the pass it was removed
     EXPECT_TRUE(scene->hasItem(low));
     // Taken over by another frame before the removal is carried out.
-    ASSERT_TRUE(w.game->world.consumedItems->addItem(low));
-    EXPECT_EQ(low->parentFrame, w.game->world.consumedItems.get());
+    ASSERT_TRUE(w.world.consumedItems->addItem(low));
+    EXPECT_EQ(low->parentFrame, w.world.consumedItems.get());
     resetOrder();
     w.pass();
     EXPECT_FALSE(scene->hasItem(low));
@@ -133,7 +139,7 @@ TEST_F(FrameTree, RemoveItemTakesEffectAtTheFramesNextUpdate)
 
 TEST_F(FrameTree, AddItemKeepsZOrderStable)
 {
-    Scene* scene = w.game->session.activeScene;
+    Scene* scene = w.activeScene();
     Item* extra = new Item();
     extra->name = "extra";
     extra->z = 3;
@@ -151,7 +157,7 @@ TEST_F(FrameTree, AddItemKeepsZOrderStable)
 
 TEST_F(FrameTree, HintSearchesStopAtAnOpenPopup)
 {
-    Scene* scene = w.game->session.activeScene;
+    Scene* scene = w.activeScene();
     Item* hintable = w.item("hintable1");
     EXPECT_EQ(scene->makeHint(), hintable);
     EXPECT_EQ(scene->getFirstHintableItem(), hintable);
@@ -169,7 +175,7 @@ TEST_F(FrameTree, HintSearchesStopAtAnOpenPopup)
 
 TEST_F(FrameTree, FreezingASubtree)
 {
-    Scene* scene = w.game->session.activeScene;
+    Scene* scene = w.activeScene();
     Frame* panel = w.frame("panel");
     w.item("tie1")->collected = true;
     scene->makeInactiveItemsExcept(panel);
@@ -187,7 +193,7 @@ TEST_F(FrameTree, FreezingASubtree)
 
 TEST_F(FrameTree, MovingItemChecks)
 {
-    Scene* scene = w.game->session.activeScene;
+    Scene* scene = w.activeScene();
     EXPECT_FALSE(scene->checkMovingItems());
     EXPECT_EQ(scene->movingItems(), 0);
     w.item("panelItem")->moving = true;
@@ -228,13 +234,13 @@ void writeLiftWorld(const TempDir& d)
 
 TEST(FrameTraversal, AnItemReorderedDuringThePassLeavesNoOtherItemOut)
 {
-    LoadedWorld w("world-tree", writeLiftWorld);
+    SceneWorld w("world-tree", writeLiftWorld);
     w.mouseAt(105, 105);
     w.leftHeld();
     w.pass();
-    ASSERT_EQ(w.game->session.mouseDragged, w.item("b"));
+    ASSERT_EQ(w.session.mouseDragged, w.item("b"));
     EXPECT_EQ(w.item("b")->z, 4);
-    EXPECT_EQ(w.game->session.activeScene->items.back(), w.item("b"));
+    EXPECT_EQ(w.activeScene()->items.back(), w.item("b"));
     // Every item updated once, in the order the pass began with.
     EXPECT_EQ(w.value("order"), 321);
     w.variable("order")->value = 0;
@@ -244,7 +250,7 @@ TEST(FrameTraversal, AnItemReorderedDuringThePassLeavesNoOtherItemOut)
 
 TEST_F(FrameTree, HiddenItemsAboveTheInventoryTakeNoClick)
 {
-    ASSERT_TRUE(w.game->activateScene("barScene"));
+    ASSERT_TRUE(w.enter("barScene"));
     w.item("above")->hidden = true;
     w.clickAt(150, 675);
     EXPECT_EQ(w.value("clicksAbove"), 0);
@@ -253,8 +259,8 @@ TEST_F(FrameTree, HiddenItemsAboveTheInventoryTakeNoClick)
 
 TEST_F(FrameTree, AnItemTakenBackBeforeItsRemovalStays)
 {
-    Scene* scene = w.game->session.activeScene;
-    Frame* parking = w.game->world.consumedItems.get();
+    Scene* scene = w.activeScene();
+    Frame* parking = w.world.consumedItems.get();
     Item* low = w.item("low");
     // Out to "DEL" and back again within one pass.
     ASSERT_TRUE(scene->removeItem(low));

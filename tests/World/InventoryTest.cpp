@@ -1,7 +1,8 @@
-// The inventory bar in the "inventory" fixture started by the real game,
-// pass by pass: the hint recharge and a request waiting for it, the full
-// state, a given item, an item without a picture, the bar's clearing, and
-// the actions and conditions given what they cannot use.
+// The inventory bar in the "inventory" fixture read onto a context (the
+// hint button's bursts on the started game), pass by pass: the hint
+// recharge and a request waiting for it, the full state, a given item, an
+// item without a picture, the bar's clearing, and the actions and
+// conditions given what they cannot use.
 #include "World/WorldHarness.h"
 
 #include "Base/Point2dOperations.h"
@@ -28,16 +29,23 @@ using namespace gloamery;
 
 namespace {
 
-class Bar : public ::testing::Test {
+// The bar of a world read onto a context, or of the started game where the
+// game's own part is under test; entering a scene makes it the session's
+// active one on a context, and is the game's switch on the game.
+Inventory* barOf(SceneWorld& w) { return w.bar.get(); }
+Inventory* barOf(LoadedWorld& w) { return w.game ? w.game->inventory.get() : nullptr; }
+void enterScene(SceneWorld& w, const char* scene) { w.enter(scene); }
+void enterScene(LoadedWorld& w, const char* scene) { w.game->switchScene(dynamic_cast<Scene*>(w.frame(scene))); }
+
+template <class World>
+class BarOf : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_NE(w.game, nullptr);
-        ASSERT_NE(w.game->inventory, nullptr);
+        ASSERT_NE(barOf(w), nullptr);
         enter("room");
     }
-    Game& g() { return *w.game; }
-    Inventory& bar() { return *g().inventory; }
+    Inventory& bar() { return *barOf(w); }
     Item* at(const char* name)
     {
         Item* i = w.item(name);
@@ -46,7 +54,7 @@ protected:
     }
     void enter(const char* scene)
     {
-        g().switchScene(dynamic_cast<Scene*>(w.frame(scene)));
+        enterScene(w, scene);
         w.passes(60);
     }
     // Clicks, then lets the flights land.
@@ -55,20 +63,28 @@ protected:
         w.clickAt(x, y);
         w.passes(200);
     }
+    World w{"inventory", [](const TempDir& dir) { completeInventoryWorld(dir.file("world")); }};
+};
+
+using Bar = BarOf<SceneWorld>;
+
+// The hint button's bursts are the game's particle effects.
+class BarOfTheGame : public BarOf<LoadedWorld> {
+protected:
+    Game& g() { return *w.game; }
     int presetCount(const char* preset)
     {
         int n = 0;
         for (const auto& s : g().particleSystems) n += std::string(s->preset) == preset;
         return n;
     }
-    LoadedWorld w{"inventory", [](const TempDir& dir) { completeInventoryWorld(dir.file("world")); }};
 };
 
 } // namespace
 
 // Recharge: a request made while time is left waits, and is used the moment
 // the countdown ends, with the hint button's burst.
-TEST_F(Bar, AHintRequestDuringTheRechargeIsUsedWhenItEnds)
+TEST_F(BarOfTheGame, AHintRequestDuringTheRechargeIsUsedWhenItEnds)
 {
     g().session.hintLength = 60;
     w.clickAt(950, 770);  // below the screen: nothing
@@ -112,7 +128,7 @@ TEST_F(Bar, AHintWithNothingToFindAnywhereCostsNothing)
     EXPECT_FALSE(bar().activateHint);
     EXPECT_FALSE(bar().hintActive);
     EXPECT_EQ(bar().hintPercentage, 100.0f);
-    EXPECT_EQ(g().progress.chapterHintUsage, 0);
+    EXPECT_EQ(w.progress.chapterHintUsage, 0);
     EXPECT_EQ(dynamic_cast<Scene*>(w.frame("room"))->title, "There's nothing you can do here. Try somewhere else...");
     EXPECT_EQ(w.logCount("Inventory::update() : No hint item found."), 1);
 }
@@ -138,7 +154,7 @@ TEST_F(Bar, GivenItemsLandAndAPicturelessOneCanBePickedAndNamed)
     EXPECT_EQ(bar().getSelectedInvItem(), nothing);
     w.mouseAt(static_cast<int>(slot.X) + 20, static_cast<int>(slot.Y) + 20);
     bar().textAlpha = 0;
-    g().session.frameLength = 17;
+    w.session.frameLength = 17;
     bar().draw();
     EXPECT_GT(bar().textAlpha, 0.0f);
 }
@@ -202,12 +218,12 @@ TEST_F(Bar, MedalsAreAnnouncedOneAfterAnotherByASlidingNotice)
     bar().achievementNotificationProgress = 0;
     for (int& m : bar().achievementsGainedList) m = -1;
 
-    g().session.clickToContinueNeeded = true;
+    w.session.clickToContinueNeeded = true;
     bar().addAnotherAchievement(4);
     bar().addAnotherAchievement(2);
     w.passes(10);
     EXPECT_EQ(bar().showAchievementNotification, -1) << "not while the click-to-continue screen is up";
-    g().session.clickToContinueNeeded = false;
+    w.session.clickToContinueNeeded = false;
     std::vector<int> heads;
     int passes = 0, started = 0;
     for (; passes < 1000 && (bar().achievementsGainedList[0] >= 0 || bar().showAchievementNotification >= 0); ++passes) {
@@ -237,11 +253,11 @@ TEST_F(Bar, RemovingEveryItemParksThemAll)
     EXPECT_TRUE(bar().invItems.empty());
     EXPECT_EQ(bar().itemCount, 0);
     EXPECT_EQ(bar().getSelectedInvItem(), nullptr);
-    EXPECT_EQ(key->parentFrame, g().world.motherFrame.get());
+    EXPECT_EQ(key->parentFrame, w.world.motherFrame.get());
     EXPECT_FALSE(key->inInventory);
     EXPECT_FALSE(key->collected);
     EXPECT_EQ(key->image, key->originalImage);
-    EXPECT_EQ(g().world.motherFrame->items.size(), 5u);
+    EXPECT_EQ(w.world.motherFrame->items.size(), 5u);
 }
 
 TEST_F(Bar, ActionsWithoutWhatTheyNeedOnlyWarn)
@@ -296,7 +312,7 @@ TEST_F(Bar, GuidebookPagesAreAddedOnceAndTurnedBySpreads)
     w.clickAt(925, 275);
     w.pass();
     ASSERT_EQ(bar().guides.size(), 4u);
-    EXPECT_EQ(g().session.guidebookPage, 3);
+    EXPECT_EQ(w.session.guidebookPage, 3);
     EXPECT_EQ(bar().guides[2]->name, "guideBook2");
     EXPECT_EQ(bar().guides[2]->text, "2");
     EXPECT_EQ(bar().guides[2]->image, nullptr);
@@ -304,8 +320,8 @@ TEST_F(Bar, GuidebookPagesAreAddedOnceAndTurnedBySpreads)
     EXPECT_EQ(w.logCount("AddToGuidebook::execute() : Page 250 is not one of 0 to 199; nothing added."), 1);
     EXPECT_EQ(w.logCount("AddToGuidebook::execute() : Page -1 is not one of 0 to 199"), 1);
     EXPECT_EQ(w.logCount("No picture named 'guideBook3'"), 1);
-    EXPECT_TRUE(g().progress.guidebookHasPage[3]);
-    EXPECT_FALSE(g().progress.guidebookHasPage[4]);
+    EXPECT_TRUE(w.progress.guidebookHasPage[3]);
+    EXPECT_FALSE(w.progress.guidebookHasPage[4]);
 
     w.clickAt(kBookButton[0], kBookButton[1]);
     w.passes(30);
@@ -316,12 +332,12 @@ TEST_F(Bar, GuidebookPagesAreAddedOnceAndTurnedBySpreads)
         int expected;
     } turns[] = {{2, kNextPage, 2}, {2, kPreviousPage, 0}, {0, kNextPage, 2}, {1, kPreviousPage, 1}, {0, kPreviousPage, 0}};
     for (const auto& t : turns) {
-        g().session.guidebookPage = t.start;
+        w.session.guidebookPage = t.start;
         w.clickAt(t.button[0], t.button[1]);
-        EXPECT_EQ(g().session.guidebookPage, t.expected) << t.start;
+        EXPECT_EQ(w.session.guidebookPage, t.expected) << t.start;
     }
     // The spread's pictures: page 0 left, page 1 right.
-    g().session.guidebookPage = 0;
+    w.session.guidebookPage = 0;
     lumo::Graphics* video = lumo::Engine::Instance()->VideoDevice;
     video->ClearScreen();
     bar().drawGuidebook();
@@ -342,7 +358,7 @@ TEST_F(Bar, OneBookAtATimeFreezingTheScene)
     EXPECT_TRUE(bar().guidebookOpen());
     EXPECT_FALSE(bar().bookNextPage->hidden);
     EXPECT_TRUE(key->inactive);
-    EXPECT_EQ(g().session.particleSystemBlockZ, 10);
+    EXPECT_EQ(w.session.particleSystemBlockZ, 10);
 
     w.clickAt(kMedalButton[0], kMedalButton[1]);
     w.passes(30);
@@ -356,7 +372,7 @@ TEST_F(Bar, OneBookAtATimeFreezingTheScene)
     w.passes(30);
     EXPECT_FALSE(bar().medalBookOpen());
     EXPECT_FALSE(key->inactive);
-    EXPECT_EQ(g().session.particleSystemBlockZ, 0);
+    EXPECT_EQ(w.session.particleSystemBlockZ, 0);
 
     w.clickAt(kBookButton[0], kBookButton[1]);
     w.passes(30);
@@ -426,7 +442,7 @@ TEST_F(Bar, APutBackItemsGhostHidesEvenWhenItStartsAtTheSlot)
 // and a second hand-over changes nothing.
 TEST_F(Bar, TheControlsTakeTheInterfacePictures)
 {
-    const DefaultResources& d = *g().defaultResources;
+    const DefaultResources& d = w.defaults;
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
         const struct {

@@ -1,7 +1,6 @@
 #include "World/WorldHarness.h"
 
 #include "World/Frame.h"
-#include "Game/Game.h"
 #include "World/Item.h"
 #include "World/Scene.h"
 #include "Lumo/Clock.h"
@@ -18,7 +17,7 @@ namespace {
 
 class Items : public ::testing::Test {
 protected:
-    LoadedWorld w{"world-items"};
+    SceneWorld w{"world-items"};
     Item* at(const char* name)
     {
         Item* i = w.item(name);
@@ -150,9 +149,9 @@ TEST_F(Items, HitTestBoundaries)
     box->moving = true;
     EXPECT_FALSE(box->isMouseOver());
     box->moving = false;
-    w.game->session.activeScene->fader.fadeOut();
+    w.activeScene()->fader.fadeOut();
     EXPECT_FALSE(box->isMouseOver());
-    w.game->session.activeScene->fader.reset();
+    w.activeScene()->fader.reset();
     EXPECT_TRUE(box->isMouseOver());
 }
 
@@ -163,20 +162,20 @@ TEST_F(Items, BusyItemsSwallowClicks)
     for (int i = 0; i < 2; ++i) {
         w.mouseAt(105, 105);
         w.leftReleased();
-        w.game->session.input = false;
+        w.session.input = false;
         box->update();
         EXPECT_FALSE(box->clicked);
-        EXPECT_TRUE(w.game->gotInput());  // taken, so nothing else receives it
+        EXPECT_TRUE(w.session.gotInput());  // taken, so nothing else receives it
     }
     box->fader.reset();
     box->reveal();
     EXPECT_TRUE(box->revealed);
     w.mouseAt(105, 105);
     w.leftReleased();
-    w.game->session.input = false;
+    w.session.input = false;
     box->update();
     EXPECT_FALSE(box->clicked);
-    EXPECT_TRUE(w.game->gotInput());
+    EXPECT_TRUE(w.session.gotInput());
 }
 
 TEST_F(Items, GlowPulsesWithinRange)
@@ -221,9 +220,9 @@ TEST_F(Items, DraggingFollowsTheMouseWithinItsBounds)
     w.leftHeld();
     w.pass();
     EXPECT_EQ(w.value("drags"), 1);
-    EXPECT_EQ(w.game->session.mouseDragged, handle);
+    EXPECT_EQ(w.session.mouseDragged, handle);
     EXPECT_EQ(handle->z, 8);  // lifted over the top-most item of its frame
-    EXPECT_EQ(w.game->session.activeScene->items.back(), handle);
+    EXPECT_EQ(w.activeScene()->items.back(), handle);
     const struct {
         int mx, my;
         float x, y;
@@ -251,10 +250,10 @@ TEST_F(Items, StraightMovesArriveExactly)
     EXPECT_GE(passes, 19);
     EXPECT_LE(passes, 21);
     // Inside a moved frame the target is taken in screen coordinates.
-    w.game->session.activeScene->position = lumo::Point2d(50, 20);
+    w.activeScene()->position = lumo::Point2d(50, 20);
     box->moveTo(lumo::Point2d(700, 100));
     EXPECT_EQ(box->movingTo, lumo::Point2d(650, 80));
-    w.game->session.stopMovingItems = true;
+    w.session.stopMovingItems = true;
     lumo::Point2d before = box->position;
     w.pass();
     EXPECT_EQ(box->position, before);
@@ -352,7 +351,7 @@ TEST_F(Items, StraightMovesArriveAtLowFrameRates)
         SCOPED_TRACE(c.animScale);
         box->position = lumo::Point2d(100, 100);
         box->moveTo(lumo::Point2d(c.targetX, 100));
-        w.game->session.animScale = c.animScale;
+        w.session.animScale = c.animScale;
         for (int i = 0; i < 10 && box->moving; ++i) w.pass();
         EXPECT_FALSE(box->moving);
         EXPECT_EQ(box->position, lumo::Point2d(c.targetX, 100));
@@ -361,7 +360,7 @@ TEST_F(Items, StraightMovesArriveAtLowFrameRates)
 
 TEST_F(Items, DrawingSetsBackWhiteOnlyAfterSettingItsOwnColour)
 {
-    lumo::Graphics* video = w.game->lumoEngineInstance->VideoDevice;
+    lumo::Graphics* video = w.context.video;
     Item* box = at("box");
     const lumo::Color tint(0.5f, 0.5f, 0.5f, 1.0f), white(1, 1, 1, 1);
     const struct {

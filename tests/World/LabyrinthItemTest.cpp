@@ -2,7 +2,6 @@
 // finish, and grids the world gives wrongly.
 #include "World/WorldHarness.h"
 
-#include "Game/Game.h"
 #include "World/LabyrinthItem.h"
 
 #include <climits>
@@ -12,16 +11,7 @@ using namespace gloamery;
 
 namespace {
 
-class Labyrinths : public ::testing::Test {
-protected:
-    LoadedWorld w{"puzzles"};
-    LabyrinthItem* maze(const char* name = "maze")
-    {
-        auto* m = dynamic_cast<LabyrinthItem*>(w.item(name));
-        EXPECT_NE(m, nullptr) << name;
-        return m;
-    }
-};
+using Labyrinths = PuzzleItems<LabyrinthItem>;
 
 } // namespace
 
@@ -41,7 +31,7 @@ TEST_F(Labyrinths, TheGridDecidesEachMove)
         {2, 1, LabyrinthItem::Up, false, 2, 1},    {1, 2, 0, false, 1, 2},
         {1, 2, 5, false, 1, 2},                    {1, 2, -1, false, 1, 2},
     };
-    LabyrinthItem* m = maze();
+    LabyrinthItem* m = piece("maze");
     for (const auto& c : moves) {
         SCOPED_TRACE(testing::Message() << "(" << c.x << ", " << c.y << ") direction " << c.direction);
         m->posX = c.x;
@@ -63,7 +53,7 @@ TEST_F(Labyrinths, TheGridDecidesEachMove)
 
 TEST_F(Labyrinths, TheButtonsWalkTheTokenToItsEnd)
 {
-    LabyrinthItem* m = maze();
+    LabyrinthItem* m = piece("maze");
     EXPECT_FALSE(m->finished());
     w.clickAt(40, 710);  // down: a wall
     EXPECT_EQ(m->posY, 0);
@@ -86,26 +76,26 @@ TEST_F(Labyrinths, TheButtonsWalkTheTokenToItsEnd)
 
 TEST_F(Labyrinths, BadGridsAreWallsAndSaySo)
 {
-    LabyrinthItem* noEnd = maze("mazeNoEnd");
+    LabyrinthItem* noEnd = piece("mazeNoEnd");
     EXPECT_EQ(noEnd->endPosX, 3);
     EXPECT_EQ(noEnd->endPosY, 1);
     for (const char* name : {"mazeHuge", "mazeFlat", "mazeNegative"}) {
         SCOPED_TRACE(name);
-        LabyrinthItem* m = maze(name);
+        LabyrinthItem* m = piece(name);
         EXPECT_EQ(w.logCount(std::string("Item '") + name + "': a labyrinth of"), 1);
         for (int y = -1; y < 40; ++y)
             for (int x = -1; x < 40; ++x) ASSERT_FALSE(m->testMove(x, y)) << x << ", " << y;
         m->moveLabyrinthItem(LabyrinthItem::Right);
         EXPECT_EQ(m->posX, 0);
     }
-    LabyrinthItem* noData = maze("mazeNoData");
+    LabyrinthItem* noData = piece("mazeNoData");
     EXPECT_FALSE(noData->testMove(0, 0));
     EXPECT_EQ(w.logCount("Item 'mazeNoData' has no labyrinthData; every cell is a wall."), 1);
-    LabyrinthItem* shorter = maze("mazeShort");
+    LabyrinthItem* shorter = piece("mazeShort");
     EXPECT_TRUE(shorter->testMove(1, 0));
     EXPECT_FALSE(shorter->testMove(2, 0));
     EXPECT_EQ(w.logCount("Item 'mazeShort': labyrinthData gives 2 of its 3 cells"), 1);
-    LabyrinthItem* edge = maze("mazeEdge");
+    LabyrinthItem* edge = piece("mazeEdge");
     edge->moveLabyrinthItem(LabyrinthItem::Right);
     edge->moveLabyrinthItem(LabyrinthItem::Left);
     EXPECT_EQ(edge->posX, INT_MAX);

@@ -3,7 +3,6 @@
 // gives wrongly.
 #include "World/WorldHarness.h"
 
-#include "Game/Game.h"
 #include "Lumo/Clock.h"
 #include "World/MovableItem.h"
 
@@ -13,22 +12,13 @@ using namespace gloamery;
 
 namespace {
 
-class Movables : public ::testing::Test {
-protected:
-    LoadedWorld w{"puzzles"};
-    MovableItem* mover(const char* name)
-    {
-        auto* m = dynamic_cast<MovableItem*>(w.item(name));
-        EXPECT_NE(m, nullptr) << name;
-        return m;
-    }
-};
+using Movables = PuzzleItems<MovableItem>;
 
 } // namespace
 
 TEST_F(Movables, TravelWaitAndRepeatOnTheVirtualClock)
 {
-    MovableItem* m = mover("moth");
+    MovableItem* m = piece("moth");
     EXPECT_EQ(m->scale, 0.5f);
     // Read: at the end, waiting.
     EXPECT_EQ(m->position, lumo::Point2d(100, 300));
@@ -60,9 +50,9 @@ TEST_F(Movables, TravelWaitAndRepeatOnTheVirtualClock)
 
 TEST_F(Movables, DefaultsAndBadValues)
 {
-    MovableItem* noWait = mover("mothNoWait");
-    MovableItem* still = mover("mothStill");
-    MovableItem* plain = mover("mothDefault");
+    MovableItem* noWait = piece("mothNoWait");
+    MovableItem* still = piece("mothStill");
+    MovableItem* plain = piece("mothDefault");
     EXPECT_EQ(plain->start, lumo::Point2d(512, 384));
     EXPECT_EQ(plain->position, lumo::Point2d(512, 384));
     EXPECT_EQ(plain->moveSpeed, 1.0f);
@@ -88,7 +78,7 @@ TEST_F(Movables, DefaultsAndBadValues)
     EXPECT_TRUE(still->waitActive);
 
     // At a very low frame rate a stride passes the end: it stops on it.
-    w.game->session.animScale = 60;
+    w.session.animScale = 60;
     w.pass();
     EXPECT_EQ(still->position, lumo::Point2d(0, 340));
     w.pass();
@@ -99,7 +89,7 @@ TEST_F(Movables, DefaultsAndBadValues)
 
 TEST_F(Movables, HiddenDecorationsStandStillAndClicksPassThem)
 {
-    MovableItem* m = mover("moth");
+    MovableItem* m = piece("moth");
     m->hidden = true;
     w.passes(100);
     EXPECT_EQ(m->position, lumo::Point2d(100, 300));

@@ -2,7 +2,6 @@
 // world may give, the turning action and the conditions on the piece.
 #include "World/WorldHarness.h"
 
-#include "Game/Game.h"
 #include "World/RotatingItem.h"
 
 #include <cmath>
@@ -12,22 +11,13 @@ using namespace gloamery;
 
 namespace {
 
-class RotatingItems : public ::testing::Test {
-protected:
-    LoadedWorld w{"puzzles"};
-    RotatingItem* dial(const char* name)
-    {
-        auto* d = dynamic_cast<RotatingItem*>(w.item(name));
-        EXPECT_NE(d, nullptr) << name;
-        return d;
-    }
-};
+using RotatingItems = PuzzleItems<RotatingItem>;
 
 } // namespace
 
 TEST_F(RotatingItems, TurnsEverSlowerAndSettlesWithinHalfADegree)
 {
-    RotatingItem* d = dial("dial");
+    RotatingItem* d = piece("dial");
     EXPECT_EQ(d->angle, 0.0f);
     EXPECT_EQ(d->destinationAngle, 90.0f);
     w.pass();
@@ -53,15 +43,15 @@ TEST_F(RotatingItems, TurnsEverSlowerAndSettlesWithinHalfADegree)
 
 TEST_F(RotatingItems, SpeedsAndAnglesAreMadeSafe)
 {
-    EXPECT_EQ(dial("dialZero")->speedOfRotation, 20.0f);
-    EXPECT_EQ(dial("dialBackwards")->speedOfRotation, 20.0f);
+    EXPECT_EQ(piece("dialZero")->speedOfRotation, 20.0f);
+    EXPECT_EQ(piece("dialBackwards")->speedOfRotation, 20.0f);
     EXPECT_EQ(w.logCount("Item 'dialBackwards': speedOfRotation -5 would turn it away"), 1);
-    RotatingItem* far = dial("dialFar");
+    RotatingItem* far = piece("dialFar");
     EXPECT_LE(std::fabs(far->angle), 360.0f);
     EXPECT_LE(std::fabs(far->destinationAngle), 360.0f);
     EXPECT_EQ(w.logCount("Item 'dialFar': angle"), 1);
     EXPECT_EQ(w.logCount("Item 'dialFar': destinationAngle"), 1);
-    RotatingItem* both = dial("dialBoth");
+    RotatingItem* both = piece("dialBoth");
     EXPECT_EQ(both->angle, 30.0f);
     EXPECT_EQ(both->destinationAngle, 45.0f);  // read after the angle, so it wins
 
@@ -74,7 +64,7 @@ TEST_F(RotatingItems, SpeedsAndAnglesAreMadeSafe)
         EXPECT_TRUE(std::isfinite(far->destinationAngle)) << increase;
     }
     // A turn too fast to settle by its own steps lands on the destination.
-    RotatingItem* zero = dial("dialZero");
+    RotatingItem* zero = piece("dialZero");
     zero->speedOfRotation = 1e-6f;
     zero->turnBy(50);
     w.passes(2);
@@ -84,7 +74,7 @@ TEST_F(RotatingItems, SpeedsAndAnglesAreMadeSafe)
 
 TEST_F(RotatingItems, TheTurningActionMovesTheDestinationByWholeDegrees)
 {
-    RotatingItem* d = dial("dial");
+    RotatingItem* d = piece("dial");
     w.clickAt(10, 10);  // -15.5: -15
     EXPECT_EQ(d->destinationAngle, 75.0f);
     EXPECT_FALSE(d->reachedDestination);
@@ -96,7 +86,7 @@ TEST_F(RotatingItems, TheTurningActionMovesTheDestinationByWholeDegrees)
               1);
     w.clickAt(70, 10);
     EXPECT_EQ(d->destinationAngle, 75.0f);
-    EXPECT_EQ(dial("dialZero")->destinationAngle, 0.0f);
+    EXPECT_EQ(piece("dialZero")->destinationAngle, 0.0f);
 }
 
 TEST_F(RotatingItems, ClicksCountOnlyWhereThePictureIsOpaque)
@@ -108,7 +98,7 @@ TEST_F(RotatingItems, ClicksCountOnlyWhereThePictureIsOpaque)
     w.pass();  // a click counts in its pass only
     EXPECT_EQ(w.value("dialClicks"), 1);
     // Hidden, it neither turns nor hears clicks.
-    RotatingItem* d = dial("dial");
+    RotatingItem* d = piece("dial");
     d->hidden = true;
     float angle = d->angle;
     w.clickAt(550, 150);
@@ -118,7 +108,7 @@ TEST_F(RotatingItems, ClicksCountOnlyWhereThePictureIsOpaque)
 
 TEST_F(RotatingItems, IsDrawnTurnedAboutItsCentre)
 {
-    RotatingItem* d = dial("dialZero");  // red, 100 x 100 at (600, 100)
+    RotatingItem* d = piece("dialZero");  // red, 100 x 100 at (600, 100)
     EXPECT_EQ(w.drawAndRead(605, 105), 0xFF0000u);
     EXPECT_NE(w.drawAndRead(650, 85), 0xFF0000u);
     d->angle = 45;

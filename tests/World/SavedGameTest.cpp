@@ -602,6 +602,9 @@ TEST(SavedGame, KilledWhileSavingLeavesTheOldOrTheNewSaveAndAWholeUsersFile)
         p.w.variable("lampOn")->value = v;
         versions[v] = p.saved();
     }
+    // The users file is whole before the first writer starts: a kill that
+    // lands before that writer's first save must find it as it was.
+    ASSERT_TRUE(p.g().userManager->save());
     std::mt19937 random(11);
     int sawOld = 0, sawNew = 0;
     for (int kill = 0; kill < 60; ++kill) {

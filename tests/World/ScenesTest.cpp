@@ -1,6 +1,8 @@
-// Scenes of the "scenes" fixture started by the real start-up, driven pass
-// by pass: the title banner's curve, the standing banner, the hold-back of
-// scene changes, a change to no scene, and the click penalty's count.
+// Scenes of the "scenes" fixture, driven pass by pass: read onto a context,
+// the title banner's curve, the standing banner and its lines; started by
+// the real start-up, the hold-back of scene changes, a change to no scene,
+// a popup without a close item beside a missing song, and the click
+// penalty's count.
 #include "World/WorldHarness.h"
 
 #include "Game/Game.h"
@@ -21,9 +23,10 @@ using namespace gloamery;
 
 namespace {
 
-class Scenes : public ::testing::Test {
+template <class World>
+class ScenesOf : public ::testing::Test {
 protected:
-    LoadedWorld w{"scenes", [](const TempDir& d) { completeScenesWorld(d.file("world")); }};
+    World w{"scenes", [](const TempDir& d) { completeScenesWorld(d.file("world")); }};
     Scene* scene(const char* name)
     {
         auto* s = dynamic_cast<Scene*>(w.frame(name));
@@ -33,6 +36,11 @@ protected:
     static uint32_t now() { return lumo::Clock::Ticks(); }
     static void at(uint32_t t) { lumo::Clock::SetVirtualTime(t); }
 };
+
+// The banners are the scenes' own; changing scenes, music and the click
+// penalty are the game's.
+using Scenes = ScenesOf<SceneWorld>;
+using ScenesOfTheGame = ScenesOf<LoadedWorld>;
 
 } // namespace
 
@@ -57,7 +65,7 @@ TEST_F(Scenes, TheTitleFadesInOverASecondStandsAndFadesOutOverItsLastHalfSecond)
 
 TEST_F(Scenes, AStandingTitleStaysUntilHiddenThenFadesOverHalfASecond)
 {
-    ASSERT_TRUE(w.game->activateScene("hall"));
+    ASSERT_TRUE(w.enter("hall"));
     Scene* hall = scene("hall");
     hall->update();  // its start actions show a title of their own
     const uint32_t t0 = now();
@@ -88,9 +96,9 @@ TEST_F(Scenes, AStandingTitleStaysUntilHiddenThenFadesOverHalfASecond)
 TEST_F(Scenes, ATwoLineTitleIsDrawnTenPixelsHigher)
 {
     // The search has no background: the banner's text is the brightest thing on screen.
-    ASSERT_TRUE(w.game->activateScene("search"));
+    ASSERT_TRUE(w.enter("search"));
     Scene* search = scene("search");
-    lumo::Graphics* video = w.game->lumoEngineInstance->VideoDevice;
+    lumo::Graphics* video = w.context.video;
     auto topOfText = [&](const char* title) {
         search->showTitle(title, false);
         at(now() + 1500);
@@ -117,7 +125,7 @@ TEST_F(Scenes, ATwoLineTitleIsDrawnTenPixelsHigher)
     EXPECT_EQ(one - two, 10);
 }
 
-TEST_F(Scenes, SceneChangesWaitForItemsInFlightWhenTheConfigurationSaysSo)
+TEST_F(ScenesOfTheGame, SceneChangesWaitForItemsInFlightWhenTheConfigurationSaysSo)
 {
     ASSERT_TRUE(w.game->activateScene("hall"));
     Session& session = w.game->session;
@@ -137,7 +145,7 @@ TEST_F(Scenes, SceneChangesWaitForItemsInFlightWhenTheConfigurationSaysSo)
     EXPECT_TRUE(scene("hall")->fader.fadingOut);
 }
 
-TEST_F(Scenes, AChangeToNoSceneIsRefusedAndTheGameGoesOn)
+TEST_F(ScenesOfTheGame, AChangeToNoSceneIsRefusedAndTheGameGoesOn)
 {
     Session& session = w.game->session;
     Scene* menu = session.activeScene;
@@ -154,7 +162,7 @@ TEST_F(Scenes, AChangeToNoSceneIsRefusedAndTheGameGoesOn)
     EXPECT_EQ(session.activeScene, menu);
 }
 
-TEST_F(Scenes, APopupWithoutACloseItemStaysOpenAndAMissingSongIsReported)
+TEST_F(ScenesOfTheGame, APopupWithoutACloseItemStaysOpenAndAMissingSongIsReported)
 {
     ASSERT_TRUE(w.game->activateScene("study"));
     auto* popup = dynamic_cast<Popup*>(w.frame("studyPopup"));
@@ -172,7 +180,7 @@ TEST_F(Scenes, APopupWithoutACloseItemStaysOpenAndAMissingSongIsReported)
     EXPECT_EQ(w.logCount("Game::playSongForChapter() : The world has no music named 'song3'. [WARNING]"), 1);
 }
 
-TEST_F(Scenes, OnlyFiveRealClicksOnNothingCountTowardsAPenalty)
+TEST_F(ScenesOfTheGame, OnlyFiveRealClicksOnNothingCountTowardsAPenalty)
 {
     // Early in a run the clock is below three seconds: the first click is no penalty.
     ASSERT_TRUE(w.game->activateScene("search"));

@@ -13,15 +13,9 @@ using namespace gloamery;
 
 namespace {
 
-class SelectableItems : public ::testing::Test {
+// The piece carried by the mouse is the game's (it hooks and unhooks it).
+class SelectableItems : public PuzzleItems<SelectableItem, LoadedWorld> {
 protected:
-    LoadedWorld w{"puzzles"};
-    SelectableItem* piece(const char* name)
-    {
-        auto* p = dynamic_cast<SelectableItem*>(w.item(name));
-        EXPECT_NE(p, nullptr) << name;
-        return p;
-    }
     Item* hooked() const { return w.game->session.mouseHooked; }
 };
 

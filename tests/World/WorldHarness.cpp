@@ -4,11 +4,13 @@
 #include "Game/Game.h"
 #include "World/Item.h"
 #include "World/Scene.h"
+#include "World/Session.h"
 #include "World/Variable.h"
 #include "Lumo/Clock.h"
 #include "Lumo/Engine.h"
 #include "Lumo/Graphics.h"
 #include "Lumo/Input.h"
+#include "Lumo/ResourceManager.h"
 #include "Base/Logger.h"
 #include "Lumo/DrawTestSupport.h"
 
@@ -125,22 +127,41 @@ LoadedWorld::LoadedWorld(const std::string& fixture, const std::function<void(co
     game = Game::instance();
     game->session.animScale = 1.0;
     game->session.frameLength = 17;
-    input = game->lumoEngineInstance ? game->lumoEngineInstance->InputDevice : nullptr;
+    lumo::Engine* engine = game->lumoEngineInstance;
+    if (engine) drive(&game->session, engine->VideoDevice, dir.file("shot.png"));
+    input = engine ? engine->InputDevice : nullptr;
 }
 
 LoadedWorld::~LoadedWorld() { delete game; }
 
 ReadWorld::ReadWorld(const std::string& fixture, const std::function<void(const TempDir&)>& prepare)
+    : ReadWorld(fixture, prepare, Parts{false, false})
+{
+}
+
+ReadWorld::ReadWorld(const std::string& fixture, const std::function<void(const TempDir&)>& prepare, Parts parts)
     : FixtureFolder(fixture, prepare), loggedBefore{logger.logFile, logger.usingLog}
 {
     if (folder.empty()) return;
     goHeadless();
     lumo::Engine& engine = engineWithDevices();
     drawtest::openWindow(1024, 768);
+    // Filtered as the game's window is, before the fonts make their pictures
+    // (an earlier test may have left the window either way).
+    engine.VideoDevice->SetLinearFiltering();
     useEngine(engine);
+    if (parts.settings) useSettings(dir.file("save/"));
+    if (parts.bar) useBar();
     logger.logFile = "SETTINGS/halvane.log";
     logger.usingLog = true;
+    // The random numbers the world is read with, as a game started with seed 1.
+    std::srand(1);
     loaded = loadXML("SETTINGS/game.xml");
+}
+
+EngineStoreEmptied::~EngineStoreEmptied()
+{
+    if (lumo::ResourceManager* store = lumo::Engine::Instance()->Resources) store->Clear();
 }
 
 ReadWorld::~ReadWorld()
@@ -167,46 +188,51 @@ int LoadedWorld::value(const char* name) const
     return v ? v->value : -999999;
 }
 
-void LoadedWorld::mouseAt(int x, int y)
+void ScenePasses::drive(Session* session, lumo::Graphics* video, const std::string& shot)
+{
+    played = session;
+    window = video;
+    screenshot = shot;
+}
+
+void ScenePasses::mouseAt(int x, int y)
 {
     input->m_MouseX = x;
     input->m_MouseY = y;
 }
 
-void LoadedWorld::leftReleased() { input->m_MouseButtons[0] = lumo::ButtonState::Released; }
+void ScenePasses::leftReleased() { input->m_MouseButtons[0] = lumo::ButtonState::Released; }
 
-void LoadedWorld::leftHeld() { input->m_MouseButtons[0] = lumo::ButtonState::Held; }
+void ScenePasses::leftHeld() { input->m_MouseButtons[0] = lumo::ButtonState::Held; }
 
-bool LoadedWorld::pass()
+bool ScenePasses::pass()
 {
-    game->session.input = false;
-    bool result = game->session.activeScene ? game->session.activeScene->update() : true;
+    played->input = false;
+    bool result = played->activeScene ? played->activeScene->update() : true;
     if (input->m_MouseButtons[0] == lumo::ButtonState::Released) input->m_MouseButtons[0] = lumo::ButtonState::Up;
     lumo::Clock::Step();
     return result;
 }
 
-void LoadedWorld::passes(int count)
+void ScenePasses::passes(int count)
 {
     for (int i = 0; i < count; ++i) pass();
 }
 
-void LoadedWorld::clickAt(int x, int y)
+void ScenePasses::clickAt(int x, int y)
 {
     mouseAt(x, y);
     leftReleased();
     pass();
 }
 
-unsigned int LoadedWorld::drawAndRead(int x, int y)
+unsigned int ScenePasses::drawAndRead(int x, int y)
 {
-    lumo::Graphics* video = game->lumoEngineInstance->VideoDevice;
-    video->ClearScreen();
-    if (game->session.activeScene) game->session.activeScene->draw();
-    video->SwapBuffers();
-    std::string shot = dir.file("shot.png");
-    if (!video->MakeScreenshot(shot.c_str())) return 0xFFFFFFFFu;
-    FIBITMAP* bitmap = FreeImage_Load(FIF_PNG, shot.c_str(), 0);
+    window->ClearScreen();
+    if (played->activeScene) played->activeScene->draw();
+    window->SwapBuffers();
+    if (!window->MakeScreenshot(screenshot.c_str())) return 0xFFFFFFFFu;
+    FIBITMAP* bitmap = FreeImage_Load(FIF_PNG, screenshot.c_str(), 0);
     if (!bitmap) return 0xFFFFFFFFu;
     RGBQUAD c;
     unsigned int height = FreeImage_GetHeight(bitmap);
@@ -214,3 +240,32 @@ unsigned int LoadedWorld::drawAndRead(int x, int y)
     FreeImage_Unload(bitmap);
     return (unsigned(c.rgbRed) << 16) | (unsigned(c.rgbGreen) << 8) | unsigned(c.rgbBlue);
 }
+
+SceneWorld::SceneWorld(const std::string& fixture, const std::function<void(const TempDir&)>& prepare)
+    : ReadWorld(fixture, prepare, Parts{true, true})
+{
+    lumo::Engine& engine = *lumo::Engine::Instance();
+    input = engine.InputDevice;
+    drive(&session, engine.VideoDevice, dir.file("shot.png"));
+    if (!loaded) return;
+    // As the game starts: the clock stepping as a started game's, a pass of
+    // 1/60 s, every top-level frame centred across the screen, the main menu
+    // known and the start scene entered.
+    lumo::Clock::UseVirtual(16.667);
+    session.animScale = 1.0;
+    session.frameLength = 17;
+    for (const auto& top : world.frames) top->centerX();
+    Frame* menu = frame("mainMenu");
+    session.mainMenu = menu ? menu->asScene() : nullptr;
+    enter(settings->mainMenuScene.c_str());
+}
+
+bool SceneWorld::enter(const char* name)
+{
+    Frame* named = frame(name);
+    Scene* scene = named ? named->asScene() : nullptr;
+    if (scene) session.activeScene = scene;
+    return scene != nullptr;
+}
+
+Scene* SceneWorld::activeScene() const { return session.activeScene; }

@@ -5,8 +5,10 @@
 #include "Resources/DefaultResources.h"
 #include "Resources/ResourceRegistry.h"
 #include "Scripting/Action.h"
+#include "Settings/Config.h"
 #include "World/BindingManager.h"
 #include "World/Frame.h"
+#include "World/Inventory.h"
 #include "World/Item.h"
 #include "World/Progress.h"
 #include "World/Session.h"
@@ -15,14 +17,17 @@
 #include "World/WorldContext.h"
 #include "World/WorldLoader.h"
 
+#include <memory>
+#include <string>
 #include <tinyxml.h>
 
 // A world read by the real loader onto a context of its own, with no game
 // above it: the world, its session and progress, a binding manager, a real
 // resource registry with the interface resources, and the parking frames.
 // The context's other parts stay its null objects (no game to ask, a bar
-// that holds nothing, the settings' defaults); `useEngine` hands it the
-// engine's devices where a test draws or clicks.
+// that holds nothing, the settings' defaults) unless a test asks for the
+// real ones: `useSettings` and `useBar` before the world is read,
+// `useEngine` where a test draws or clicks.
 class ContextWorld {
 public:
     ContextWorld()
@@ -52,6 +57,23 @@ public:
     // The world file with its includes, bound.
     bool loadXML(const char* file) { return loader.loadXML(file); }
 
+    // The settings of SETTINGS/config.xml in the working folder, read as the
+    // game reads them at start (profiles in `saveFolder`, the start scene's
+    // name into the progress).
+    void useSettings(const std::string& saveFolder)
+    {
+        settings = std::make_unique<gloamery::Config>(saveFolder, nullptr, &progress.activeSceneName);
+        context.config = settings.get();
+    }
+    // The inventory bar under the scenes, given the interface pictures as the
+    // world is read; made after the settings, which it starts from.
+    void useBar()
+    {
+        bar = std::make_unique<gloamery::Inventory>(&context);
+        context.inventory = bar.get();
+        loader.parts.inventory = bar.get();
+    }
+
     // The engine's window and input for the world's drawing and mouse.
     void useEngine(lumo::Engine& engine)
     {
@@ -71,6 +93,10 @@ public:
     gloamery::DefaultResources defaults;
     gloamery::WorldContext context;
     gloamery::WorldLoader loader{context};
+    // Declared after the context: they go first, the bar before the
+    // resources its pictures come from, as in the game.
+    std::unique_ptr<gloamery::Config> settings;
+    std::unique_ptr<gloamery::Inventory> bar;
 };
 
 #endif

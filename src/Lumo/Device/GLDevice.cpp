@@ -109,7 +109,6 @@ public:
           pixels(std::move(pixels)) {
         m_Shared->textures.push_back(this);
         serial = ++m_Shared->lastSerial;
-        Upload();
     }
     ~Texture() override {
         if (m_Shared->device)
@@ -126,8 +125,16 @@ public:
     bool Padded() const { return allocWidth != m_TexWidth || allocHeight != m_TexHeight; }
     bool BelongsTo(const Shared* shared) const { return m_Shared.get() == shared; }
 
-    // Creates the GL texture (again) from the kept pixels.
-    void Upload() {
+    // Creates the GL texture from the kept pixels when it is first drawn
+    // (many pictures are made long before they show, some never do) and
+    // binds it; false when GL could not take it.
+    bool Upload() {
+        if (id)
+            return true;
+        if (failed)
+            return false;
+        while (glGetError() != GL_NO_ERROR) {
+        }
         glGenTextures(1, &id);
         glBindTexture(GL_TEXTURE_2D, id);
         minFilter = magFilter = wrapS = wrapT = -1;
@@ -147,8 +154,21 @@ public:
         }
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, allocWidth, allocHeight, 0, GL_BGRA,
                      GL_UNSIGNED_INT_8_8_8_8_REV, data);
-        if (m_Shared->bound != this && m_Shared->bound)
-            glBindTexture(GL_TEXTURE_2D, m_Shared->bound->id);
+        if (glGetError() == GL_NO_ERROR)
+            return true;
+        lumo::Trace::out("OpenGL could not take a texture of %d x %d; it is not drawn\n", allocWidth, allocHeight);
+        glDeleteTextures(1, &id);
+        id = 0;
+        failed = true;
+        return false;
+    }
+    // The GL texture goes (a new context knows it no more, or new content
+    // needs new padding); the next draw uploads the kept pixels.
+    void Forget(bool deleteIt) {
+        if (deleteIt && id)
+            glDeleteTextures(1, &id);
+        id = 0;
+        failed = false;
     }
 
     void Sampler(const RenderStates& st) {
@@ -172,7 +192,8 @@ private:
 public:
     int allocWidth, allocHeight;
     std::vector<uint32_t> pixels;
-    GLuint id = 0;
+    GLuint id = 0;  // 0 until first drawn
+    bool failed = false;
     uint64_t serial = 0;
     GLint minFilter = -1, magFilter = -1, wrapS = -1, wrapT = -1;
 };
@@ -187,7 +208,12 @@ std::unique_ptr<GLDevice> GLDevice::Create(int width, int height, bool forcePowe
         return nullptr;
     }
     const bool npot = !forcePowerOfTwo && (major >= 2 || HasExtension("GL_ARB_texture_non_power_of_two"));
-    return std::unique_ptr<GLDevice>(new GLDevice(width, height, npot));
+    std::unique_ptr<GLDevice> device(new GLDevice(width, height, npot));
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    if (maxSize > 0)
+        device->m_MaxTextureSize = maxSize;
+    return device;
 }
 
 std::string GLDevice::DriverName() {
@@ -256,7 +282,10 @@ void GLDevice::SetUpContext() {
     glBindTexture(GL_TEXTURE_2D, m_Capture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, m_CaptureWidth, m_CaptureHeight, 0, GL_BGRA,
+    // In the window's own format (it has no alpha channel), the copy at each
+    // present is a plain one; another format takes a converting blit, whose
+    // first use costs a software OpenGL tens of milliseconds.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, m_CaptureWidth, m_CaptureHeight, 0, GL_BGRA,
                  GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
     glBindTexture(GL_TEXTURE_2D, 0);
 }
@@ -280,10 +309,11 @@ bool GLDevice::Reset(int width, int height) {
     m_States = RenderStates();
     m_Shared->bound = nullptr;
     m_Viewport = Viewport{0, 0, width, height};
-    // A context made anew by the window system knows none of our textures.
+    // A context made anew by the window system knows none of our textures:
+    // they are uploaded again when next drawn.
     for (Texture* tex : m_Shared->textures)
-        if (!glIsTexture(tex->id))
-            tex->Upload();
+        if (tex->id && !glIsTexture(tex->id))
+            tex->Forget(false);
     glBindTexture(GL_TEXTURE_2D, 0);
     SetUpContext();
     m_HasFrame = false;
@@ -357,6 +387,8 @@ void GLDevice::Release(const Texture* texture) {
 }
 
 void GLDevice::Issue(const Command& c) {
+    if (c.quad && c.texture && !c.texture->Upload())
+        return;  // said once when it failed
     if (!std::equal(c.scissor, c.scissor + 4, m_IssuedScissor)) {
         glScissor(c.scissor[0], m_Height - c.scissor[3], c.scissor[2] - c.scissor[0], c.scissor[3] - c.scissor[1]);
         std::copy(c.scissor, c.scissor + 4, m_IssuedScissor);
@@ -468,10 +500,9 @@ std::unique_ptr<DeviceTexture> GLDevice::CreateTexture(int width, int height, co
 std::unique_ptr<DeviceTexture> GLDevice::CreateTexture(int width, int height, std::vector<uint32_t>&& pixels) {
     if (width <= 0 || height <= 0 || pixels.size() != static_cast<size_t>(width) * height)
         return nullptr;
-    while (glGetError() != GL_NO_ERROR) {
-    }
     auto tex = std::make_unique<Texture>(m_Shared, width, height, std::move(pixels), m_NonPowerOfTwo);
-    if (glGetError() != GL_NO_ERROR)
+    // The upload waits for the first draw; what GL cannot hold is refused now.
+    if (tex->allocWidth > m_MaxTextureSize || tex->allocHeight > m_MaxTextureSize)
         return nullptr;
     return tex;
 }
@@ -488,9 +519,10 @@ bool GLDevice::UpdateTexture(DeviceTexture* texture, int x, int y, int width, in
     for (int row = 0; row < height; ++row)
         std::memcpy(tex->pixels.data() + static_cast<size_t>(y + row) * tex->Width() + x,
                     pixels + static_cast<size_t>(row) * pitch, static_cast<size_t>(width) * 4);
-    if (tex->Padded()) {
-        glDeleteTextures(1, &tex->id);
-        tex->Upload();  // the padding repeats edge texels that may have changed
+    if (!tex->id) {
+        // Not drawn yet: the kept pixels are what its first draw uploads.
+    } else if (tex->Padded()) {
+        tex->Forget(true);  // the padding repeats edge texels that may have changed
     } else {
         glBindTexture(GL_TEXTURE_2D, tex->id);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);

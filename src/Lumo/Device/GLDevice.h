@@ -4,6 +4,7 @@
 #include "Lumo/Device/RenderDevice.h"
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,8 +30,9 @@ namespace lumo {
 // that differs, or a texture changed or destroyed under waiting commands,
 // sends what waited.
 //
-// Textures keep a CPU copy of their pixels; when the window system replaced
-// the context, Reset uploads them again. Without non-power-of-two texture
+// Textures keep a CPU copy of their pixels and reach GL when first drawn;
+// when the window system replaced the context, they are uploaded again at
+// their next draw. Without non-power-of-two texture
 // support a texture is padded to the next power of two (edge texels
 // repeated) and its coordinates scaled, which is exact for coordinates within
 // 0..1 and clamps beyond them.
@@ -94,6 +96,7 @@ private:
 
     int m_Width = 0, m_Height = 0;
     bool m_NonPowerOfTwo = true;
+    int m_MaxTextureSize = std::numeric_limits<int>::max();  // as the driver names it
     bool m_InScene = false;
     bool m_HasFrame = false;
     Viewport m_Viewport;

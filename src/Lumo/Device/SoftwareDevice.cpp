@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -58,6 +62,28 @@ bool Placeable(const Vertex q[4]) {
 
 bool IsFrameFormat(const SDL_PixelFormat* fmt) {
     return fmt->BitsPerPixel == 32 && fmt->Rmask == 0xFF0000u && fmt->Gmask == 0xFF00u && fmt->Bmask == 0xFFu;
+}
+
+// Writes a command past the caches where the processor allows it, so that no
+// line is fetched from the core that read it last; see Record.
+void Stream(soft::Command* to, const soft::Command& c) {
+#if defined(__x86_64__)
+    static_assert(sizeof(soft::Command) % 8 == 0, "a command is streamed 8 bytes at a time");
+    long long words[sizeof(soft::Command) / 8];
+    std::memcpy(words, &c, sizeof(soft::Command));
+    long long* slot = reinterpret_cast<long long*>(to);
+    for (size_t w = 0; w < sizeof(soft::Command) / 8; ++w)
+        _mm_stream_si64(slot + w, words[w]);
+#else
+    *to = c;
+#endif
+}
+
+// Streamed commands are seen by the other threads once this is done.
+void EndStreaming() {
+#if defined(__x86_64__)
+    _mm_sfence();
+#endif
 }
 
 // Copies between an A8R8G8B8 buffer and a surface, converting through SDL
@@ -135,7 +161,10 @@ bool SoftwareDevice::Reset(int width, int height) {
     return true;
 }
 
-void SoftwareDevice::SetRenderThreads(int threads) { m_Raster.SetThreads(threads); }
+void SoftwareDevice::SetRenderThreads(int threads) {
+    m_Raster.SetThreads(threads);
+    m_StreamCommands = m_Raster.Threads() > 1;
+}
 
 void SoftwareDevice::SetViewport(const Viewport& viewport) {
     m_Viewport = viewport;
@@ -166,7 +195,15 @@ bool SoftwareDevice::ClipsWholeBuffer() const {
 // come; the first one that differs (or the first of a frame after one that
 // was not kept) ends the comparing. A clear of the whole back buffer starts
 // the frame's list afresh: nothing drawn before it shows.
-void SoftwareDevice::Record(Command c, const TexelsRef& texels, const Vertex* runQuads) {
+//
+// The render threads read the commands; a line of the list that one of them
+// read last is slow to write again (it has to be fetched from that core), so
+// with threads the commands are streamed past the caches. The texture's
+// pixels are held once for a run of commands on it: no count of references
+// changes for each command, as the render threads read the line that count
+// is on. The threads that will draw the frame are woken as soon as it is
+// known to need drawing.
+void SoftwareDevice::Record(Command c, const Texture* texture, const Vertex* runQuads) {
     const bool restart = c.kind == kClear && ClipsWholeBuffer();
     if (restart) {
         ForgetFrame();
@@ -182,12 +219,19 @@ void SoftwareDevice::Record(Command c, const TexelsRef& texels, const Vertex* ru
         if (!same) {
             m_Waiting = false;
             m_Reusable = restart || !m_Frame.empty();
+            m_Raster.WakeUp();
         }
     }
-    m_Frame.push_back(c);
-    m_FrameTexels.push_back(texels.get());
-    if (texels && (m_HeldTexels.empty() || m_HeldTexels.back() != texels))
-        m_HeldTexels.push_back(texels);
+    if (m_StreamCommands) {
+        m_Frame.emplace_back();  // storage only
+        Stream(&m_Frame.back(), c);
+    } else {
+        m_Frame.push_back(c);
+    }
+    const Texels* texels = texture ? texture->texels.get() : nullptr;
+    m_FrameTexels.push_back(texels);
+    if (texels && (m_HeldTexels.empty() || m_HeldTexels.back().get() != texels))
+        m_HeldTexels.push_back(texture->texels);
     if (c.kind == kRun)
         m_FrameQuads.insert(m_FrameQuads.end(), runQuads, runQuads + 4 * static_cast<size_t>(c.runLength));
     if (m_Reusable && (m_Frame.size() > kMaxKeptCommands || m_FrameQuads.size() > 4 * kMaxKeptRunQuads))
@@ -250,11 +294,10 @@ void SoftwareDevice::Flush() {
     t.height = m_Height;
     t.destAlpha = m_DestAlpha;
     t.restore = m_BackStale ? m_Front.data() : nullptr;
+    EndStreaming();
     m_Raster.Draw(t, m_Frame.data() + m_Drawn, m_FrameTexels.data() + m_Drawn, pending, m_FrameQuads.data());
     m_BackStale = false;
     m_BackLost = false;
-    for (size_t i = m_Drawn; i < m_FrameTexels.size(); ++i)
-        m_FrameTexels[i] = nullptr;
     m_HeldTexels.clear();
     m_Drawn = m_Frame.size();
     if (pending > 0)
@@ -436,9 +479,7 @@ void SoftwareDevice::DrawQuad(const Vertex given[4]) {
     Place(given, c.quad);
     if (!Placeable(c.quad))
         return;
-    const Texture* tex = *m_Bound;
-    static const TexelsRef none;
-    Record(c, tex ? tex->texels : none);
+    Record(c, *m_Bound);
 }
 
 // One command for the lot; a quad too far out to place is left out, as
@@ -459,17 +500,13 @@ void SoftwareDevice::DrawQuads(const Vertex* quads, int count) {
     if (n == 1) {
         Command c = QuadCommand();
         std::copy(placed.begin(), placed.begin() + 4, c.quad);
-        const Texture* tex = *m_Bound;
-        static const TexelsRef none;
-        Record(c, tex ? tex->texels : none);
+        Record(c, *m_Bound);
         return;
     }
     Command c = QuadCommand();
     c.kind = kRun;
     c.runLength = static_cast<uint32_t>(n);
-    const Texture* tex = *m_Bound;
-    static const TexelsRef none;
-    Record(c, tex ? tex->texels : none, placed.data());
+    Record(c, *m_Bound, placed.data());
 }
 
 } // namespace lumo

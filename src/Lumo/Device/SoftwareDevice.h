@@ -98,7 +98,7 @@ private:
     SDL_Surface* PresentTarget() const;
     SDL_Surface* InPlaceSurface(SDL_Surface* target) const;
     Command QuadCommand() const;
-    void Record(Command command, const TexelsRef& texels, const Vertex* runQuads = nullptr);
+    void Record(Command command, const Texture* texture, const Vertex* runQuads = nullptr);
     void Flush();
     uint32_t* DrawTarget();
     bool InPlaceStillThere() const;
@@ -129,14 +129,33 @@ private:
     std::shared_ptr<const Texture*> m_Bound;
     uint64_t m_LastSerial = 0;  // of texture contents: each new content takes the next
 
+    // Storage for commands that Record may stream in (see there), made
+    // without writing to it.
+    template <typename T>
+    struct StreamedAllocator : std::allocator<T> {
+        template <typename U>
+        struct rebind {
+            using other = StreamedAllocator<U>;
+        };
+        StreamedAllocator() = default;
+        template <typename U>
+        StreamedAllocator(const StreamedAllocator<U>&) {}
+        template <typename U>
+        void construct(U*) noexcept {}
+        template <typename U, typename... Args>
+        void construct(U* p, Args&&... args) {
+            ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+        }
+    };
     // This frame's commands since it last cleared the whole back buffer, kept
     // while m_Reusable (else those since the last drawing); the quads of its
     // runs; those of the presented frame when it was reusable.
-    std::vector<Command> m_Frame, m_Shown;
+    std::vector<Command, StreamedAllocator<Command>> m_Frame, m_Shown;
     std::vector<Vertex> m_FrameQuads, m_ShownQuads;
     bool m_Reusable = false;
-    // The texels of each command of m_Frame not drawn yet: those from m_Drawn
-    // on; and what holds them, once for a run of commands on one texture.
+    // The texels of each command of m_Frame (read only for those not drawn
+    // yet, from m_Drawn on: the others' may be gone); and what holds those
+    // not drawn yet, once for a run of commands on one texture.
     std::vector<const soft::Texels*> m_FrameTexels;
     std::vector<TexelsRef> m_HeldTexels;
     size_t m_Drawn = 0;
@@ -150,6 +169,7 @@ private:
     uint64_t m_FramesPresented = 0, m_FramesReused = 0;
 
     std::vector<Vertex> m_RunScratch;  // a run's quads as placed
+    bool m_StreamCommands = false;     // other threads draw them
     soft::SoftwareRaster m_Raster;
 };
 

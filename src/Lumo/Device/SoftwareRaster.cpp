@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <thread>
 
 namespace lumo {
 namespace soft {
@@ -22,7 +24,13 @@ constexpr int kSubBits = 8;             // vertex positions snap to 1/256 pixel
 constexpr int64_t kSub = 1 << kSubBits;
 constexpr double kFixedOne = 4294967296.0;    // 32.32 texel coordinates
 
-int64_t Snap(float v) { return std::llround(static_cast<double>(v) * kSub); }
+// Rounds half away from zero, as llround does: a float times 256 has at most
+// 24 significant bits, so adding a half is exact for the coordinates placed
+// (below 2^22), and truncating then rounds.
+int64_t Snap(float v) {
+    const double d = static_cast<double>(v) * kSub;
+    return d >= 0 ? static_cast<int64_t>(d + 0.5) : -static_cast<int64_t>(0.5 - d);
+}
 
 int64_t FloorDiv(int64_t a, int64_t b) {  // b > 0
     int64_t q = a / b;
@@ -99,6 +107,43 @@ void InRange(int64_t c, int64_t dc, int64_t limit, int n, int& lo, int& hi) {
     hi = static_cast<int>(last + 1);
 }
 
+bool IsFlat(const Vertex q[4]) {
+    return q[1].color == q[0].color && q[2].color == q[0].color && q[3].color == q[0].color;
+}
+
+// Blending that writes the source without reading the frame.
+bool Overwrites(const RenderStates& st) {
+    const bool alphaTest = st.alphaTest && st.alphaRef > 0;  // a reference of 0 passes everything
+    return !alphaTest && (!st.alphaBlend || (st.srcBlend == BlendFactor::One && st.destBlend == BlendFactor::Zero));
+}
+
+// A quad drawn as a rect rather than as two triangles.
+bool DrawnAsRect(const Vertex q[4], const RenderStates& st, bool textured) {
+    return IsFlat(q) && IsAxisAlignedRect(q) && !(st.textureWrap && textured);
+}
+
+// The pixels of a rect: left and top edges include centres lying on them,
+// right and bottom do not.
+struct RectPixels {
+    int64_t X0, X1, Y0, Y1;  // its corners, snapped
+    int px0, px1, py0, py1;  // the pixels drawn, clipped; none when px0 >= px1 or py0 >= py1
+};
+
+RectPixels PixelsOfRect(const Vertex q[4], const int32_t clip[4]) {
+    RectPixels r;
+    r.X0 = Snap(q[0].x);
+    r.X1 = Snap(q[1].x);
+    r.Y0 = Snap(q[0].y);
+    r.Y1 = Snap(q[2].y);
+    r.px0 = static_cast<int>(std::max<int64_t>(CeilDiv(std::min(r.X0, r.X1), kSub), clip[0]));
+    r.px1 = static_cast<int>(std::min<int64_t>(CeilDiv(std::max(r.X0, r.X1), kSub), clip[2]));
+    r.py0 = static_cast<int>(std::max<int64_t>(CeilDiv(std::min(r.Y0, r.Y1), kSub), clip[1]));
+    r.py1 = static_cast<int>(std::min<int64_t>(CeilDiv(std::max(r.Y0, r.Y1), kSub), clip[3]));
+    if (r.X0 == r.X1 || r.Y0 == r.Y1)
+        r.px1 = r.px0;
+    return r;
+}
+
 // Rough costs for ordering strips: a shape's set-up in a strip, in pixels,
 // and a pixel of a triangle (sampled along both axes) against one of a rect.
 constexpr uint64_t kShapeCost = 64;
@@ -113,16 +158,15 @@ struct SoftwareRaster::Pipeline {
     SpanParams params;
     uint32_t flatColor = 0;   // when all four vertex colours agree
     bool flat = true;
-    bool opaque = false;      // writes its pixels without reading the frame
     StageOp colorOp = StageOp::Modulate, alphaOp = StageOp::Modulate;
 };
 
 struct SoftwareRaster::Shape {
-    enum Kind : uint8_t { Clear, Rect, Triangle } kind;
+    enum Kind : uint8_t { Rect, Triangle } kind;
     int rowFirst, rowEnd;  // rows drawn
-    int x0, x1;            // columns drawn (Clear, Rect), or those the shape lies in (Triangle)
-    uint32_t pipe;         // Rect, Triangle
-    uint32_t data;         // Clear: the colour; Rect, Triangle: its set-up
+    int x0, x1;            // columns drawn (Rect), or those the shape lies in (Triangle)
+    uint32_t pipe;
+    uint32_t data;         // its set-up
 };
 
 // An axis-aligned quad whose u follows x and v follows y: texel columns are
@@ -155,7 +199,8 @@ struct SoftwareRaster::TriangleShape {
     int32_t colorStep[4]{};
 };
 
-struct SoftwareRaster::Chunk {
+// One quad set up, by the thread drawing it.
+struct SoftwareRaster::Setup {
     std::vector<Shape> shapes;
     std::vector<Pipeline> pipes;
     std::vector<RectShape> rects;
@@ -172,6 +217,35 @@ struct SoftwareRaster::Chunk {
     }
 };
 
+// A line of its own: one thread fills a chunk while the others read other
+// chunks.
+struct alignas(64) SoftwareRaster::Chunk {
+    // The commands (and quads of runs) in strip s: bin[binStart[s] ..
+    // binStart[s + 1]), from the last one of the chunk that covers the strip
+    // (covers[s]) on, and what drawing them may take.
+    std::vector<uint32_t> binStart;
+    std::vector<Position> bin;
+    std::vector<uint8_t> covers;
+    std::vector<uint64_t> cost;
+    // Set once the lists are made. Chunks are made and moved only while no
+    // thread draws.
+    struct Flag {
+        std::atomic<bool> set{false};
+        Flag() = default;
+        Flag(const Flag&) {}
+        Flag& operator=(const Flag&) { return *this; }
+    } sorted;
+};
+
+struct alignas(64) SoftwareRaster::Worker {
+    Setup setup;
+    std::vector<uint32_t> row;  // a row long
+    // Sorting a chunk: its commands' extents; per strip, where its list
+    // starts and is filled up to.
+    std::vector<Extent> extents;
+    std::vector<uint32_t> keptFrom, fill;
+};
+
 SoftwareRaster::SoftwareRaster() : m_Set(BestInstructionSet()), m_Kernels(&KernelsFor(m_Set)) { SetThreads(1); }
 
 SoftwareRaster::~SoftwareRaster() = default;
@@ -182,10 +256,15 @@ void SoftwareRaster::SetThreads(int threads) {
         return;
     m_Pool.reset();
     m_Pool = std::make_unique<RenderPool>(threads);
-    m_Scratch.resize(static_cast<size_t>(threads));
+    m_Workers.resize(static_cast<size_t>(threads));
+    for (auto& worker : m_Workers)
+        if (!worker)
+            worker = std::make_unique<Worker>();
 }
 
 int SoftwareRaster::Threads() const { return m_Pool->Threads(); }
+
+void SoftwareRaster::WakeUp() { m_Pool->WakeUp(); }
 
 bool SoftwareRaster::SetInstructionSet(InstructionSet set) {
     if (!IsSupported(set))
@@ -198,57 +277,139 @@ bool SoftwareRaster::SetInstructionSet(InstructionSet set) {
 void SoftwareRaster::Draw(const RasterTarget& target, const Command* commands, const Texels* const* texels,
                           size_t count, const Vertex* runQuads) {
     m_Target = target;
+    m_Commands = commands;
+    m_Texels = texels;
+    m_RunQuads = runQuads;
     const int threads = Threads();
-    // Sleeping threads wake while the caller starts on the set-up.
-    m_Pool->WakeUp();
-    // Commands are set up in chunks, in parallel when there are threads.
-    constexpr size_t kChunkCommands = 256;
-    const size_t chunks = threads == 1 ? 1 : std::clamp<size_t>((count + kChunkCommands - 1) / kChunkCommands, 1,
-                                                                static_cast<size_t>(threads) * 4);
-    if (m_Chunks.size() < chunks)
-        m_Chunks.resize(chunks);
+    const int stripRows = StripRows(target.height, threads);
+    const int strips = (target.height + stripRows - 1) / stripRows;
+    if (stripRows != m_StripRows || strips != m_Strips) {
+        m_StripRows = stripRows;
+        m_Strips = strips;
+        m_StripStates = std::make_unique<StripState[]>(static_cast<size_t>(strips));
+        for (int i = 0; i < strips; ++i)
+            m_StripStates[static_cast<size_t>(i)].owner.store(i * threads / strips, std::memory_order_relaxed);
+        m_Order.resize(static_cast<size_t>(strips));
+        for (int i = 0; i < strips; ++i)
+            m_Order[static_cast<size_t>(i)] = static_cast<uint32_t>(i);
+    }
+    Split(count);
+    const size_t chunks = m_Splits.size() - 1;
+    std::vector<Chunk>& set = m_ChunkSets[m_FrameParity];
+    m_FrameParity ^= 1;
+    if (set.size() < chunks)
+        set.resize(chunks);
+    m_Chunks = set.data();
+    m_ChunkCount = chunks;
     for (size_t c = 0; c < chunks; ++c)
-        m_Chunks[c].Clear();
-    m_Pool->Run(
-        static_cast<int>(chunks),
-        [&](int c, int) {
-            const size_t first = count * c / chunks, end = count * (c + 1) / chunks;
-            Prepare(m_Chunks[c], commands, texels, first, end, runQuads);
-        },
-        true);
-    for (size_t c = chunks; c < m_Chunks.size(); ++c)
-        m_Chunks[c].Clear();
-    // A strip's set-up costs every shape in it, and a thread waits for the
-    // last strip: about three strips a thread, of 16 to 128 rows.
-    Bin(StripRows(target.height, threads));
-    for (auto& scratch : m_Scratch)
-        if (scratch.size() < static_cast<size_t>(target.width))
-            scratch.assign(static_cast<size_t>(target.width), 0);
-    m_Pool->Run(static_cast<int>(m_Order.size()),
-                [this](int job, int worker) { DrawStrip(static_cast<int>(m_Order[job]), worker); });
+        m_Chunks[c].sorted.set.store(false, std::memory_order_relaxed);
+    m_NextToSort.store(0, std::memory_order_relaxed);
+    m_Ready.store(0, std::memory_order_relaxed);
+    for (int i = 0; i < strips; ++i) {
+        StripState& state = m_StripStates[static_cast<size_t>(i)];
+        state.done.store(false, std::memory_order_relaxed);
+        state.next.store(0, std::memory_order_relaxed);
+        state.settled = !target.restore;
+    }
+    m_StripsLeft.store(strips, std::memory_order_relaxed);
+    for (auto& worker : m_Workers)
+        if (worker->row.size() < static_cast<size_t>(target.width))
+            worker->row.assign(static_cast<size_t>(target.width), 0);
+    m_Pool->Run(threads, [this](int, int worker) { DrawStrips(worker); });
+    // Frames change little from one to the next: the next one starts on the
+    // strips costliest in this one, and the threads finish together.
+    m_Cost.assign(static_cast<size_t>(strips), 0);
+    for (size_t s = 0; s < static_cast<size_t>(strips); ++s)
+        for (size_t c = chunks; c-- > 0;) {
+            m_Cost[s] += m_Chunks[c].cost[s];
+            if (m_Chunks[c].covers[s])
+                break;
+        }
+    for (int i = 0; i < strips; ++i)
+        m_Order[static_cast<size_t>(i)] = static_cast<uint32_t>(i);
+    const std::vector<uint64_t>& cost = m_Cost;
+    std::stable_sort(m_Order.begin(), m_Order.end(), [&cost](uint32_t a, uint32_t b) { return cost[a] > cost[b]; });
 }
 
+// Strips short enough that the threads share them out evenly: a strip's
+// set-up costs little, and the last strip taken holds the others up.
 int SoftwareRaster::StripRows(int height, int threads) {
-    const int rows = height / (3 * std::max(threads, 1));
-    return std::clamp(rows / 16 * 16, 16, 128);
+    if (threads == 1)
+        return 128;
+    return height / threads >= 128 ? 32 : 16;
 }
 
-void SoftwareRaster::Prepare(Chunk& chunk, const Command* commands, const Texels* const* texels, size_t first,
-                             size_t end, const Vertex* runQuads) const {
-    for (size_t i = first; i < end; ++i) {
-        const Command& c = commands[i];
-        if (c.kind == kClear) {
-            chunk.shapes.push_back(Shape{Shape::Clear, c.clip[1], c.clip[3], c.clip[0], c.clip[2], 0, c.clearColor});
-        } else if (c.kind == kQuad) {
-            PrepareQuad(chunk, c.quad, c, texels[i]);
-        } else if (c.kind == kRun) {
-            for (uint32_t q = 0; q < c.runLength; ++q)
-                PrepareQuad(chunk, runQuads + 4 * (static_cast<size_t>(c.runFirst) + q), c, texels[i]);
+// Chunks of about the same number of quads, a long run cut into pieces, so
+// that the other threads start drawing soon.
+void SoftwareRaster::Split(size_t count) {
+    constexpr uint32_t kChunkQuads = 128;
+    m_Splits.clear();
+    m_Splits.push_back(Position{0, 0});
+    uint32_t quads = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const uint32_t command = static_cast<uint32_t>(i);
+        if (m_Commands[i].kind != kRun) {
+            if (++quads >= kChunkQuads) {
+                m_Splits.push_back(Position{command + 1, 0});
+                quads = 0;
+            }
+            continue;
+        }
+        const uint32_t length = m_Commands[i].runLength;
+        for (uint32_t q = 0; q < length;) {
+            const uint32_t take = std::min(length - q, kChunkQuads - quads);
+            q += take;
+            quads += take;
+            if (quads >= kChunkQuads) {
+                m_Splits.push_back(q == length ? Position{command + 1, 0} : Position{command, q});
+                quads = 0;
+            }
         }
     }
+    const Position end{static_cast<uint32_t>(count), 0};
+    if (!(m_Splits.back() == end))
+        m_Splits.push_back(end);
 }
 
-void SoftwareRaster::PrepareQuad(Chunk& chunk, const Vertex quad[4], const Command& c, const Texels* texels) const {
+const Vertex* SoftwareRaster::QuadAt(Position at) const {
+    const Command& c = m_Commands[at.command];
+    return c.kind == kRun ? m_RunQuads + 4 * (static_cast<size_t>(c.runFirst) + at.quad) : c.quad;
+}
+
+// Rows and columns as the set-up finds them, or more (never fewer); a quad
+// drawn as a rect is worked out exactly, so that it may cover strips.
+SoftwareRaster::Extent SoftwareRaster::ExtentOf(Position at) const {
+    const Command& c = m_Commands[at.command];
+    Extent e{at, c.clip[1], c.clip[3], c.clip[0], c.clip[2], false, false};
+    if (c.kind == kClear)
+        return e;
+    const Vertex* q = QuadAt(at);
+    if (DrawnAsRect(q, c.states, m_Texels[at.command] != nullptr)) {
+        const RectPixels r = PixelsOfRect(q, c.clip);
+        e.rowFirst = r.py0;
+        e.rowEnd = r.py1;
+        e.x0 = r.px0;
+        e.x1 = r.px1;
+        e.opaqueRect = Overwrites(c.states);
+        return e;
+    }
+    int64_t minX = Snap(q[0].x), maxX = minX, minY = Snap(q[0].y), maxY = minY;
+    for (int i = 1; i < 4; ++i) {
+        const int64_t x = Snap(q[i].x), y = Snap(q[i].y);
+        minX = std::min(minX, x);
+        maxX = std::max(maxX, x);
+        minY = std::min(minY, y);
+        maxY = std::max(maxY, y);
+    }
+    e.rowFirst = static_cast<int>(std::max<int64_t>(CeilDiv(minY, kSub), c.clip[1]));
+    e.rowEnd = static_cast<int>(std::min<int64_t>(FloorDiv(maxY, kSub) + 1, c.clip[3]));
+    e.x0 = static_cast<int>(std::max<int64_t>(CeilDiv(minX, kSub), c.clip[0]));
+    e.x1 = static_cast<int>(std::clamp<int64_t>(FloorDiv(maxX, kSub) + 1, e.x0, c.clip[2]));
+    e.triangles = true;
+    return e;
+}
+
+void SoftwareRaster::PrepareQuad(Setup& setup, const Vertex quad[4], const Command& c, const Texels* texels) const {
     const RenderStates& st = c.states;
     Pipeline pipe;
     pipe.texture = texels;
@@ -259,37 +420,31 @@ void SoftwareRaster::PrepareQuad(Chunk& chunk, const Vertex quad[4], const Comma
     const BlendFactor dest = st.alphaBlend ? st.destBlend : BlendFactor::Zero;
     pipe.params.alphaRef = st.alphaRef;
     pipe.flatColor = quad[0].color;
-    pipe.flat = quad[1].color == quad[0].color && quad[2].color == quad[0].color && quad[3].color == quad[0].color;
+    pipe.flat = IsFlat(quad);
     bool tint = false;
     if (pipe.texture && pipe.flat) {
         pipe.params.stage = MakeStageColor(pipe.flatColor, st.colorOp, st.alphaOp);
         tint = !IsIdentity(pipe.params.stage);
     }
     pipe.blend = m_Kernels->selectBlend(src, dest, alphaTest, m_Target.destAlpha, tint);
-    pipe.opaque = src == BlendFactor::One && dest == BlendFactor::Zero && !alphaTest;
-    const uint32_t index = static_cast<uint32_t>(chunk.pipes.size());
-    chunk.pipes.push_back(pipe);
+    const uint32_t index = static_cast<uint32_t>(setup.pipes.size());
+    setup.pipes.push_back(pipe);
 
-    if (pipe.flat && IsAxisAlignedRect(quad) && !(st.textureWrap && pipe.texture)) {
-        PrepareRect(chunk, quad, c, index);
+    if (DrawnAsRect(quad, st, pipe.texture != nullptr)) {
+        PrepareRect(setup, quad, c, index);
     } else {
-        PrepareTriangle(chunk, quad[0], quad[1], quad[2], c, index);
-        PrepareTriangle(chunk, quad[0], quad[2], quad[3], c, index);
+        PrepareTriangle(setup, quad[0], quad[1], quad[2], c, index);
+        PrepareTriangle(setup, quad[0], quad[2], quad[3], c, index);
     }
 }
 
-void SoftwareRaster::PrepareRect(Chunk& chunk, const Vertex q[4], const Command& c, uint32_t pipeIndex) const {
-    const int64_t X0 = Snap(q[0].x), X1 = Snap(q[1].x), Y0 = Snap(q[0].y), Y1 = Snap(q[2].y);
-    if (X0 == X1 || Y0 == Y1)
-        return;
-    // Left and top edges include centres lying on them, right and bottom do not.
-    const int px0 = static_cast<int>(std::max<int64_t>(CeilDiv(std::min(X0, X1), kSub), c.clip[0]));
-    const int px1 = static_cast<int>(std::min<int64_t>(CeilDiv(std::max(X0, X1), kSub), c.clip[2]));
-    const int py0 = static_cast<int>(std::max<int64_t>(CeilDiv(std::min(Y0, Y1), kSub), c.clip[1]));
-    const int py1 = static_cast<int>(std::min<int64_t>(CeilDiv(std::max(Y0, Y1), kSub), c.clip[3]));
+void SoftwareRaster::PrepareRect(Setup& setup, const Vertex q[4], const Command& c, uint32_t pipeIndex) const {
+    const RectPixels pixels = PixelsOfRect(q, c.clip);
+    const int64_t X0 = pixels.X0, X1 = pixels.X1, Y0 = pixels.Y0, Y1 = pixels.Y1;
+    const int px0 = pixels.px0, px1 = pixels.px1, py0 = pixels.py0, py1 = pixels.py1;
     if (px0 >= px1 || py0 >= py1)
         return;
-    const Pipeline& pipe = chunk.pipes[pipeIndex];
+    const Pipeline& pipe = setup.pipes[pipeIndex];
     RectShape r;
     if (const Texels* tex = pipe.texture) {
         const RenderStates& st = c.states;
@@ -340,12 +495,12 @@ void SoftwareRaster::PrepareRect(Chunk& chunk, const Vertex q[4], const Command&
             }
         }
         if (!r.contiguous) {
-            r.table = chunk.cols.size();
-            chunk.cols.resize(r.table + 2 * static_cast<size_t>(n));
-            chunk.weights.resize(r.table / 2 + static_cast<size_t>(n));
-            int32_t* cols0 = chunk.cols.data() + r.table;
+            r.table = setup.cols.size();
+            setup.cols.resize(r.table + 2 * static_cast<size_t>(n));
+            setup.weights.resize(r.table / 2 + static_cast<size_t>(n));
+            int32_t* cols0 = setup.cols.data() + r.table;
             int32_t* cols1 = cols0 + n;
-            uint8_t* weights = chunk.weights.data() + r.table / 2;
+            uint8_t* weights = setup.weights.data() + r.table / 2;
             bool inOrder = true;
             for (int i = 0; i < n; ++i) {
                 double s = s0 + (px0 + i - fx0) * dsdx;
@@ -364,19 +519,19 @@ void SoftwareRaster::PrepareRect(Chunk& chunk, const Vertex q[4], const Command&
                 r.contiguous = true;
                 r.col0 = cols0[0];
                 r.fx = 0;
-                chunk.cols.resize(r.table);
-                chunk.weights.resize(r.table / 2);
+                setup.cols.resize(r.table);
+                setup.weights.resize(r.table / 2);
             }
         }
     }
-    chunk.rects.push_back(r);
-    chunk.shapes.push_back(Shape{Shape::Rect, py0, py1, px0, px1, pipeIndex,
-                                 static_cast<uint32_t>(chunk.rects.size() - 1)});
+    setup.rects.push_back(r);
+    setup.shapes.push_back(Shape{Shape::Rect, py0, py1, px0, px1, pipeIndex,
+                                 static_cast<uint32_t>(setup.rects.size() - 1)});
 }
 
-void SoftwareRaster::PrepareTriangle(Chunk& chunk, const Vertex& a, const Vertex& b, const Vertex& c0,
+void SoftwareRaster::PrepareTriangle(Setup& setup, const Vertex& a, const Vertex& b, const Vertex& c0,
                                      const Command& c, uint32_t pipeIndex) const {
-    const Pipeline& pipe = chunk.pipes[pipeIndex];
+    const Pipeline& pipe = setup.pipes[pipeIndex];
     const RenderStates& st = c.states;
     Vertex v[3] = {a, b, c0};
     if (st.textureWrap && pipe.texture)
@@ -444,82 +599,238 @@ void SoftwareRaster::PrepareTriangle(Chunk& chunk, const Vertex& a, const Vertex
             tri.colorStep[ch] = ToColorFixed(tri.color[ch].dx);
         }
     }
-    chunk.triangles.push_back(tri);
+    setup.triangles.push_back(tri);
     const int64_t minX = std::min({X[0], X[1], X[2]}), maxX = std::max({X[0], X[1], X[2]});
     const int x0 = static_cast<int>(std::max<int64_t>(CeilDiv(minX, kSub), c.clip[0]));
     const int x1 = static_cast<int>(std::clamp<int64_t>(FloorDiv(maxX, kSub) + 1, x0, c.clip[2]));
-    chunk.shapes.push_back(Shape{Shape::Triangle, rowFirst, rowEnd, x0, x1, pipeIndex,
-                                 static_cast<uint32_t>(chunk.triangles.size() - 1)});
+    setup.shapes.push_back(Shape{Shape::Triangle, rowFirst, rowEnd, x0, x1, pipeIndex,
+                                 static_cast<uint32_t>(setup.triangles.size() - 1)});
 }
 
-void SoftwareRaster::Bin(int stripRows) {
-    m_StripRows = stripRows;
-    const int height = m_Target.height, width = m_Target.width;
-    const size_t strips = static_cast<size_t>((height + stripRows - 1) / stripRows);
-    m_Bins.resize(strips);
-    for (auto& bin : m_Bins)
-        bin.clear();
-    m_Covered.assign(strips, 0);
-    m_Cost.assign(strips, 0);
-    for (uint32_t c = 0; c < m_Chunks.size(); ++c) {
-        const Chunk& chunk = m_Chunks[c];
-        for (uint32_t i = 0; i < chunk.shapes.size(); ++i) {
-            const Shape& shape = chunk.shapes[i];
-            if (shape.rowFirst >= shape.rowEnd)
-                continue;
-            // A full-width clear or opaque rect hides whatever the strips it
-            // covers held before it.
-            const bool fullWidth =
-                shape.x0 == 0 && shape.x1 == width &&
-                (shape.kind == Shape::Clear || (shape.kind == Shape::Rect && chunk.pipes[shape.pipe].opaque));
-            const int first = shape.rowFirst / stripRows, last = (shape.rowEnd - 1) / stripRows;
-            for (int s = first; s <= last; ++s) {
-                const int rows = std::min(shape.rowEnd, (s + 1) * stripRows) - std::max(shape.rowFirst, s * stripRows);
-                if (fullWidth && rows == std::min((s + 1) * stripRows, height) - s * stripRows) {
-                    m_Bins[s].clear();
-                    m_Covered[s] = 1;
-                    m_Cost[s] = 0;
-                }
-                m_Bins[s].push_back(Ref{c, i});
-                m_Cost[s] += kShapeCost + static_cast<uint64_t>(rows) * (shape.x1 - shape.x0) *
-                                              (shape.kind == Shape::Triangle ? kTrianglePixelCost : 1);
+void SoftwareRaster::Bin(Chunk& chunk, Position from, Position to, Worker& worker) const {
+    const int stripRows = m_StripRows, height = m_Target.height, width = m_Target.width;
+    const size_t strips = static_cast<size_t>(m_Strips);
+    std::vector<Extent>& extents = worker.extents;
+    std::vector<uint32_t>& keptFrom = worker.keptFrom;
+    std::vector<uint32_t>& fill = worker.fill;
+    std::vector<uint64_t>& cost = chunk.cost;
+    cost.assign(strips, 0);
+    extents.clear();
+    const size_t last = to.quad > 0 ? to.command + 1 : to.command;
+    for (size_t i = from.command; i < last; ++i) {
+        const Command& c = m_Commands[i];
+        const uint32_t command = static_cast<uint32_t>(i);
+        if (c.kind != kRun) {
+            extents.push_back(ExtentOf(Position{command, 0}));
+            continue;
+        }
+        const uint32_t q0 = i == from.command ? from.quad : 0, q1 = i == to.command ? to.quad : c.runLength;
+        for (uint32_t q = q0; q < q1; ++q)
+            extents.push_back(ExtentOf(Position{command, q}));
+    }
+    chunk.binStart.assign(strips + 1, 0);
+    chunk.covers.assign(strips, 0);
+    keptFrom.assign(strips, 0);
+    // First the count in each strip from the last command covering it; then
+    // the lists.
+    const uint32_t items = static_cast<uint32_t>(extents.size());
+    for (uint32_t i = 0; i < items; ++i) {
+        const Extent& e = extents[i];
+        if (e.rowFirst >= e.rowEnd || e.x0 >= e.x1)
+            continue;
+        // A full-width clear or opaque rect hides whatever the strips it
+        // covers held before it.
+        const bool fullWidth =
+            e.x0 == 0 && e.x1 == width && (m_Commands[e.at.command].kind == kClear || e.opaqueRect);
+        const int first = e.rowFirst / stripRows, lastStrip = (e.rowEnd - 1) / stripRows;
+        for (int st = first; st <= lastStrip; ++st) {
+            const size_t s = static_cast<size_t>(st);
+            const int rows = std::min(e.rowEnd, (st + 1) * stripRows) - std::max(e.rowFirst, st * stripRows);
+            if (fullWidth && rows == std::min((st + 1) * stripRows, height) - st * stripRows) {
+                chunk.binStart[s + 1] = 0;
+                chunk.covers[s] = 1;
+                keptFrom[s] = i;
+                cost[s] = 0;
             }
+            ++chunk.binStart[s + 1];
+            cost[s] += kShapeCost + static_cast<uint64_t>(rows) * static_cast<uint64_t>(e.x1 - e.x0) *
+                                        (e.triangles ? kTrianglePixelCost : 1);
         }
     }
-    // The costliest strips first: the last strips taken are then short ones,
-    // and the threads finish together.
-    m_Order.resize(strips);
-    for (size_t i = 0; i < strips; ++i)
-        m_Order[i] = static_cast<uint32_t>(i);
-    std::stable_sort(m_Order.begin(), m_Order.end(), [this](uint32_t a, uint32_t b) { return m_Cost[a] > m_Cost[b]; });
+    for (size_t s = 0; s < strips; ++s)
+        chunk.binStart[s + 1] += chunk.binStart[s];
+    chunk.bin.resize(chunk.binStart[strips]);
+    fill.assign(chunk.binStart.begin(), chunk.binStart.end() - 1);
+    for (uint32_t i = 0; i < items; ++i) {
+        const Extent& e = extents[i];
+        if (e.rowFirst >= e.rowEnd || e.x0 >= e.x1)
+            continue;
+        const int first = e.rowFirst / stripRows, lastStrip = (e.rowEnd - 1) / stripRows;
+        for (int st = first; st <= lastStrip; ++st) {
+            const size_t s = static_cast<size_t>(st);
+            if (i >= keptFrom[s])
+                chunk.bin[fill[s]++] = e.at;
+        }
+    }
 }
 
-void SoftwareRaster::DrawStrip(int strip, int worker) {
-    const int width = m_Target.width;
-    const int y0 = strip * m_StripRows, y1 = std::min(y0 + m_StripRows, m_Target.height);
-    if (m_Target.restore && !m_Covered[strip])
-        std::memcpy(m_Target.pixels + static_cast<size_t>(y0) * width, m_Target.restore + static_cast<size_t>(y0) * width,
-                    static_cast<size_t>(y1 - y0) * width * sizeof(uint32_t));
-    uint32_t* scratch = m_Scratch[worker].data();
-    for (const Ref& ref : m_Bins[strip]) {
-        const Chunk& chunk = m_Chunks[ref.chunk];
-        const Shape& shape = chunk.shapes[ref.index];
-        const int ya = std::max(shape.rowFirst, y0), yb = std::min(shape.rowEnd, y1);
-        switch (shape.kind) {
-        case Shape::Clear:
-            for (int y = ya; y < yb; ++y)
-                m_Kernels->fill(m_Target.pixels + static_cast<size_t>(y) * width + shape.x0, shape.x1 - shape.x0,
-                                shape.data);
+namespace {
+
+inline void Pause() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#else
+    std::this_thread::yield();
+#endif
+}
+
+} // namespace
+
+void SoftwareRaster::Restore(int y0, int y1) const {
+    const size_t width = static_cast<size_t>(m_Target.width);
+    std::memcpy(m_Target.pixels + static_cast<size_t>(y0) * width, m_Target.restore + static_cast<size_t>(y0) * width,
+                static_cast<size_t>(y1 - y0) * width * sizeof(uint32_t));
+}
+
+// Every thread sorts chunks first, the next not taken, so that the strips
+// soon have all their lists; the chunks sorted from the first on are ready
+// to draw. The flags and the count of chunks ready are written and read in
+// one order for all threads: of two threads finishing chunks side by side,
+// one surely sees the other's, and counts it.
+void SoftwareRaster::SortChunks(Worker& worker) {
+    for (size_t c = m_NextToSort.fetch_add(1, std::memory_order_relaxed); c < m_ChunkCount;
+         c = m_NextToSort.fetch_add(1, std::memory_order_relaxed)) {
+        Bin(m_Chunks[c], m_Splits[c], m_Splits[c + 1], worker);
+        m_Chunks[c].sorted.set.store(true);
+        size_t ready = m_Ready.load();
+        while (ready < m_ChunkCount && m_Chunks[ready].sorted.set.load())
+            if (m_Ready.compare_exchange_weak(ready, ready + 1))
+                ++ready;
+    }
+}
+
+// Until every strip is drawn: the first strip, costliest first, that no
+// other thread holds and that has chunks ready to draw; of the strips this
+// thread drew last, and of the others only once every chunk is ready and
+// this thread's own strips are all taken. A thread that takes another's
+// strip keeps it the next frame: the threads share the strips out evenly by
+// themselves, and each strip's rows mostly stay in one core's cache.
+void SoftwareRaster::DrawStrips(int index) {
+    Worker& worker = *m_Workers[static_cast<size_t>(index)];
+    SortChunks(worker);
+    for (unsigned idle = 1; m_StripsLeft.load(std::memory_order_acquire) > 0;) {
+        const size_t ready = m_Ready.load(std::memory_order_acquire);
+        const bool all = ready == m_ChunkCount;
+        bool drew = false;
+        for (int pass = 0; pass < (all ? 2 : 1) && !drew; ++pass)
+            for (uint32_t s : m_Order) {
+                StripState& state = m_StripStates[s];
+                if ((pass == 0) != (state.owner.load(std::memory_order_relaxed) == index) ||
+                    state.done.load(std::memory_order_relaxed) ||
+                    (!all && state.next.load(std::memory_order_relaxed) >= ready))
+                    continue;
+                if (state.busy.exchange(true, std::memory_order_acquire))
+                    continue;
+                drew = DrawReady(s, ready, worker);
+                if (drew)
+                    state.owner.store(index, std::memory_order_relaxed);
+                state.busy.store(false, std::memory_order_release);
+                if (drew)
+                    break;
+            }
+        if (drew) {
+            idle = 1;
+        } else if (idle++ % 1024 == 0) {
+            std::this_thread::yield();  // a thread sorting may have lost its core
+        } else {
+            Pause();
+        }
+    }
+}
+
+// Draws a strip the worker holds from its next chunk up to ready; false when
+// there was nothing to do.
+bool SoftwareRaster::DrawReady(size_t s, size_t ready, Worker& worker) {
+    StripState& state = m_StripStates[s];
+    size_t c = state.next.load(std::memory_order_relaxed);
+    if (state.done.load(std::memory_order_relaxed) || (c >= ready && ready < m_ChunkCount))
+        return false;
+    const int y0 = static_cast<int>(s) * m_StripRows, y1 = std::min(y0 + m_StripRows, m_Target.height);
+    // A chunk ready that covers the strip hides what those before it draw.
+    for (size_t k = ready; k-- > c + 1;)
+        if (m_Chunks[k].covers[s]) {
+            c = k;
             break;
-        case Shape::Rect: DrawRect(chunk, shape, ya, yb, scratch); break;
-        case Shape::Triangle: DrawTriangle(chunk, shape, ya, yb, scratch); break;
         }
+    for (; c < ready; ++c) {
+        const Chunk& chunk = m_Chunks[c];
+        const Position* i = chunk.bin.data() + chunk.binStart[s];
+        const Position* end = chunk.bin.data() + chunk.binStart[s + 1];
+        // The frame to restore goes in before the first command drawn,
+        // unless a command covering the strip comes first.
+        if (chunk.covers[s]) {
+            state.settled = true;
+        } else if (i != end && !state.settled) {
+            Restore(y0, y1);
+            state.settled = true;
+        }
+        // The commands come from memory or another core's cache: asking for
+        // those a few items on while drawing this one hides most of the wait.
+        constexpr ptrdiff_t kAhead = 6;
+        for (const Position* p = i; p != end && p < i + kAhead; ++p)
+            Prefetch(*p);
+        for (; i != end; ++i) {
+            if (end - i > kAhead)
+                Prefetch(i[kAhead]);
+            DrawItem(*i, y0, y1, worker);
+        }
+    }
+    state.next.store(c, std::memory_order_relaxed);
+    if (c == m_ChunkCount) {
+        if (!state.settled)
+            Restore(y0, y1);
+        state.done.store(true, std::memory_order_relaxed);
+        m_StripsLeft.fetch_sub(1, std::memory_order_release);
+    }
+    return true;
+}
+
+// Asks for the lines of a command without waiting for them: each line it
+// lies in (it starts anywhere in a line), and its texels' pointer.
+void SoftwareRaster::Prefetch(Position at) const {
+    const uintptr_t first = reinterpret_cast<uintptr_t>(m_Commands + at.command);
+    for (uintptr_t line = first & ~uintptr_t{63}; line < first + sizeof(Command); line += 64)
+        __builtin_prefetch(reinterpret_cast<const void*>(line));
+    __builtin_prefetch(m_Texels + at.command);
+}
+
+// One command, or one quad of a run, in rows [y0, y1).
+void SoftwareRaster::DrawItem(Position at, int y0, int y1, Worker& worker) const {
+    const Command& c = m_Commands[at.command];
+    if (c.kind == kClear) {
+        const int ya = std::max(c.clip[1], y0), yb = std::min(c.clip[3], y1);
+        for (int y = ya; y < yb; ++y)
+            m_Kernels->fill(m_Target.pixels + static_cast<size_t>(y) * m_Target.width + c.clip[0], c.clip[2] - c.clip[0],
+                            c.clearColor);
+        return;
+    }
+    Setup& setup = worker.setup;
+    setup.Clear();
+    PrepareQuad(setup, QuadAt(at), c, m_Texels[at.command]);
+    for (const Shape& shape : setup.shapes) {
+        const int ya = std::max(shape.rowFirst, y0), yb = std::min(shape.rowEnd, y1);
+        if (ya >= yb)
+            continue;
+        if (shape.kind == Shape::Rect)
+            DrawRect(setup, shape, ya, yb, worker.row.data());
+        else
+            DrawTriangle(setup, shape, ya, yb, worker.row.data());
     }
 }
 
-void SoftwareRaster::DrawRect(const Chunk& chunk, const Shape& shape, int y0, int y1, uint32_t* scratch) const {
-    const Pipeline& pipe = chunk.pipes[shape.pipe];
-    const RectShape& r = chunk.rects[shape.data];
+void SoftwareRaster::DrawRect(const Setup& setup, const Shape& shape, int y0, int y1, uint32_t* scratch) const {
+    const Pipeline& pipe = setup.pipes[shape.pipe];
+    const RectShape& r = setup.rects[shape.data];
     const int n = shape.x1 - shape.x0;
     auto dstRow = [&](int y) { return m_Target.pixels + static_cast<size_t>(y) * m_Target.width + shape.x0; };
 
@@ -531,9 +842,9 @@ void SoftwareRaster::DrawRect(const Chunk& chunk, const Shape& shape, int y0, in
 
     const Texels& tex = *pipe.texture;
     const int tw = tex.width, th = tex.height;
-    const int32_t* cols0 = r.contiguous ? nullptr : chunk.cols.data() + r.table;
+    const int32_t* cols0 = r.contiguous ? nullptr : setup.cols.data() + r.table;
     const int32_t* cols1 = cols0 ? cols0 + n : nullptr;
-    const uint8_t* weights = r.contiguous ? nullptr : chunk.weights.data() + r.table / 2;
+    const uint8_t* weights = r.contiguous ? nullptr : setup.weights.data() + r.table / 2;
     if (r.rowsInOrder && r.contiguous && !r.weighted && r.fy == 0) {
         // 1:1: the texture's rows themselves, in one go.
         pipe.blend(dstRow(y0), m_Target.width, tex.pixels.data() + static_cast<size_t>(r.row0 + y0) * tw + r.col0, tw,
@@ -581,10 +892,10 @@ void SoftwareRaster::DrawRect(const Chunk& chunk, const Shape& shape, int y0, in
     }
 }
 
-void SoftwareRaster::DrawTriangle(const Chunk& chunk, const Shape& shape, int y0, int y1,
+void SoftwareRaster::DrawTriangle(const Setup& setup, const Shape& shape, int y0, int y1,
                                   uint32_t* scratch) const {
-    const Pipeline& pipe = chunk.pipes[shape.pipe];
-    const TriangleShape& tri = chunk.triangles[shape.data];
+    const Pipeline& pipe = setup.pipes[shape.pipe];
+    const TriangleShape& tri = setup.triangles[shape.data];
     const Texels* tex = pipe.texture;
     auto rampAt = [&](int px, int py) {
         ColorRamp ramp;

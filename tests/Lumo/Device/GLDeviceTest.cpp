@@ -8,6 +8,7 @@
 #include "Lumo/Device/SoftwareDevice.h"
 
 #include <SDL.h>
+#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -231,9 +232,6 @@ TEST_F(GLComparison, PaddedPowerOfTwoTexturesGiveTheSamePicture) {
 TEST_F(GLComparison, ResetAfterANewVideoModeKeepsTextures) {
     const auto pixels = Pattern(16, 16, 9, false);
     auto tex = GL().CreateTexture(16, 16, pixels.data());
-    ASSERT_NE(SDL_SetVideoMode(128, 96, 32, SDL_OPENGL), nullptr) << SDL_GetError();
-    ASSERT_TRUE(GL().Reset(128, 96));
-    EXPECT_EQ(GL().Width(), 128);
     auto draw = [&](RenderDevice& d, DeviceTexture* t) {
         ASSERT_TRUE(d.BeginScene());
         d.Clear(0xFF000000u);
@@ -242,12 +240,66 @@ TEST_F(GLComparison, ResetAfterANewVideoModeKeepsTextures) {
         d.EndScene();
         d.Present();
     };
+    draw(GL(), tex.get());  // in GL before the mode changes
+    ASSERT_NE(SDL_SetVideoMode(128, 96, 32, SDL_OPENGL), nullptr) << SDL_GetError();
+    ASSERT_TRUE(GL().Reset(128, 96));
+    EXPECT_EQ(GL().Width(), 128);
     draw(GL(), tex.get());
     SoftwareDevice soft(128, 96);
     auto softTex = soft.CreateTexture(16, 16, pixels.data());
     draw(soft, softTex.get());
     const Comparison c = Compare(Frame(GL()), Frame(soft), 0);
     EXPECT_EQ(c.beyondTolerance, 0) << "worst " << c.worst;
+}
+
+// Pictures reach GL when first drawn. Whatever happened to one before (new
+// texels over part of it, padded or not) or after (new texels once drawn),
+// each frame shows what the software reference shows.
+TEST_F(GLComparison, TexturesChangedBeforeAndAfterTheirFirstDrawShowTheirContent) {
+    for (const bool padded : {false, true}) {
+        SCOPED_TRACE(padded ? "padded to powers of two" : "any size");
+        auto device = GLDevice::Create(kW, kH, padded);
+        ASSERT_NE(device, nullptr);
+        SoftwareDevice soft(kW, kH);
+        const auto first = Pattern(21, 13, 21, true), patch = Pattern(7, 5, 22, false);
+        auto glTex = device->CreateTexture(21, 13, first.data());
+        auto softTex = soft.CreateTexture(21, 13, first.data());
+        ASSERT_NE(glTex, nullptr);
+        auto frame = [&](RenderDevice& d, DeviceTexture* tex, int patchX) {
+            // The patch's last column lands on the texture's right edge when
+            // patchX is 14, which the padding repeats.
+            ASSERT_TRUE(d.UpdateTexture(tex, patchX, 8, 7, 5, patch.data(), 7));
+            ASSERT_TRUE(d.BeginScene());
+            d.Clear(0xFF302010u);
+            d.MutableStates() = RenderStates();
+            d.MutableStates().addressU = d.MutableStates().addressV = AddressMode::Clamp;
+            Blending(d, BlendFactor::SrcAlpha, BlendFactor::InvSrcAlpha);
+            d.SetTexture(tex);
+            Draw(d, Rect(4.5f, 4.5f, 25.5f, 17.5f));
+            d.MutableStates().magFilter = d.MutableStates().minFilter = Filter::Linear;
+            Draw(d, Rect(40.0f, 30.0f, 200.0f, 150.0f));
+            d.EndScene();
+            d.Present();
+        };
+        for (const int patchX : {3, 14}) {  // before the first draw, then after it
+            SCOPED_TRACE(patchX);
+            frame(*device, glTex.get(), patchX);
+            frame(soft, softTex.get(), patchX);
+            ExpectSamePicture(Frame(*device), Frame(soft));
+        }
+    }
+}
+
+// The upload waits for the first draw, but what the driver cannot hold is
+// refused when it is made, as before.
+TEST_F(GLComparison, ATextureBeyondTheDriversLimitIsRefusedWhenMade) {
+    GLint max = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max);
+    ASSERT_GT(max, 0);
+    const std::vector<uint32_t> row(static_cast<size_t>(max) + 1, 0xFFFFFFFFu);
+    EXPECT_EQ(GL().CreateTexture(max + 1, 1, row.data()), nullptr);
+    EXPECT_EQ(GL().CreateTexture(1, max + 1, row.data()), nullptr);
+    EXPECT_NE(GL().CreateTexture(max, 1, row.data()), nullptr);
 }
 
 TEST_F(GLComparison, LostDeviceIsSimulatedLikeTheSoftwareOne) {

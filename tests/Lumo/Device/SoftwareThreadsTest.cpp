@@ -1,7 +1,8 @@
 // The software device draws the same bytes whatever number of threads shares
 // its strips and whichever vector loops (SSE2, AVX2, AVX-512) it runs, on frames with
 // every kind of layer; a run of quads handed over at once draws as the quads
-// one by one.
+// one by one; and a frame of many commands, sorted in pieces and drawn while
+// it is being sorted, draws as its commands drawn one at a time.
 
 #include "Lumo/Device/DeviceTestHelpers.h"
 
@@ -10,6 +11,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -262,6 +264,99 @@ TEST(SoftwareThreads, ARunDrawsAsItsQuadsOneByOne) {
     EXPECT_NE(moved, expected);
     EXPECT_EQ(draw(batched, b.get(), true), moved);
     EXPECT_EQ(batched.FramesReused(), 1u);
+}
+
+// A frame long enough to be sorted in many pieces: hundreds of quads, a run
+// cut across pieces, and, in later pieces, a full-width opaque picture and a
+// full-width clear that hide what the strips they cover held, and turned
+// quads over both. Without its first clear it draws over the frame
+// presented before, which shows where it draws nothing. after() comes after
+// every command.
+void DrawLongFrame(RenderDevice& d, const Textures& tex, bool clearFirst, uint32_t seed,
+                   const std::function<void()>& after) {
+    d.BeginScene();
+    d.MutableStates() = RenderStates();
+    d.SetViewport(Viewport{0, 0, kW, kH});
+    if (clearFirst) {
+        d.Clear(0xFF203040u);
+        after();
+    }
+    Sampling(d, Filter::Point, AddressMode::Clamp);
+    Blending(d, BlendFactor::SrcAlpha, BlendFactor::One);
+    d.SetTexture(tex.small.get());
+    auto next = [&seed](int range) {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>((seed >> 8) % static_cast<uint32_t>(range));
+    };
+    // Over the presented frame, the first pieces keep to the top rows: the
+    // strips below get their first commands in later pieces.
+    const int particleRows = clearFirst ? kH : 30;
+    for (int p = 0; p < 300; ++p) {
+        const float x = next(kW) - 3, y = next(particleRows) - 3;
+        Draw(d, Rect(x - 0.5f, y - 0.5f, x + 4.5f, y + 6.5f, 0xFF000000u | (0x406080u + 0x010305u * p)));
+        after();
+    }
+    Blending(d, BlendFactor::SrcAlpha, BlendFactor::InvSrcAlpha);
+    d.SetTexture(tex.glyphs.get());
+    std::vector<Vertex> run;
+    for (int g = 0; g < 400; ++g) {
+        const float x = next(kW - 8), y = next(kH - 8);
+        const float u = (g % 8) * 8 / 64.0f, v = (g / 8 % 8) * 8 / 64.0f;
+        const Quad q = Rect(x - 0.5f, y - 0.5f, x + 7.5f, y + 7.5f, g % 5 ? 0xFFFFF0D0u : 0x80FF80FFu, u, v,
+                            u + 8 / 64.0f, v + 8 / 64.0f);
+        run.insert(run.end(), q.begin(), q.end());
+    }
+    d.DrawQuads(run.data(), static_cast<int>(run.size() / 4));
+    after();
+    // Opaque over rows 40 to 90 of every column, then a clear of rows 100 to 130.
+    d.MutableStates().alphaBlend = false;
+    d.SetTexture(tex.backdrop.get());
+    Draw(d, Rect(-0.5f, 39.5f, kW - 0.5f, 90.5f));
+    after();
+    d.SetViewport(Viewport{0, 100, kW, 31});
+    d.Clear(0xFF605040u);
+    after();
+    d.SetViewport(Viewport{0, 0, kW, kH});
+    Blending(d, BlendFactor::SrcAlpha, BlendFactor::InvSrcAlpha);
+    Sampling(d, Filter::Linear, AddressMode::Mirror);
+    d.SetTexture(tex.sprite.get());
+    for (int r = 0; r < 40; ++r) {
+        Draw(d, Rotated(next(kW), next(kH), 20.0f + next(30), 14.0f + next(30), next(360),
+                        r % 2 ? 0xFFFFFFFFu : 0xC0FFE0A0u));
+        after();
+    }
+    d.EndScene();
+    d.Present();
+}
+
+TEST(SoftwareThreads, ALongFrameDrawsAsItsCommandsDrawnOneAtATime) {
+    // Each command drawn on its own before the next comes: no sorting in
+    // pieces, nothing left out under a later cover.
+    std::vector<std::vector<uint32_t>> expected;
+    {
+        SoftwareDevice device(kW, kH);
+        const Textures tex(device);
+        for (int frame = 0; frame < 3; ++frame) {
+            DrawLongFrame(device, tex, frame != 1, 11u + frame, [&] { device.BackBuffer(); });
+            std::vector<uint32_t> pixels;
+            int w = 0, h = 0;
+            ASSERT_TRUE(device.ReadFrame(pixels, w, h));
+            expected.push_back(pixels);
+        }
+    }
+    ASSERT_NE(expected[1], expected[0]) << "the second frame draws over the first";
+    for (int threads : {1, 2, 3, 4, 8}) {
+        SoftwareDevice device(kW, kH);
+        device.SetRenderThreads(threads);
+        const Textures tex(device);
+        for (int frame = 0; frame < 3; ++frame) {
+            DrawLongFrame(device, tex, frame != 1, 11u + frame, [] {});
+            std::vector<uint32_t> pixels;
+            int w = 0, h = 0;
+            ASSERT_TRUE(device.ReadFrame(pixels, w, h));
+            EXPECT_TRUE(pixels == expected[static_cast<size_t>(frame)]) << threads << " threads, frame " << frame;
+        }
+    }
 }
 
 } // namespace
