@@ -206,11 +206,38 @@ Run Play(const std::string& data, const std::string& save, int frames, const std
     return r;
 }
 
-// Resident memory, in bytes, of the game playing the world once it has
-// settled (the same for 300 ms after the world is read); it is then stopped
-// as the window's close button would.
-double SettledBytes(const std::string& data, const std::string& save) {
-    std::vector<std::string> args = {GLOAMERY_EXE, "--headless", "--data", data, "--save-dir", save};
+// Resident memory, in bytes, of the game playing the world once it is read
+// and has played a few passes (a script says so by taking a screenshot,
+// which the bench waits for: watching the size alone takes a pause in the
+// loading for its end), and the most it was before, loading included. It is then stopped
+// as a signal from the desktop would.
+struct Memory {
+    double settled = 0, peak = 0;
+};
+
+// The resident and peak sizes /proc tells of a process, in bytes.
+bool ReadMemory(pid_t pid, double& resident, double& peak) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    bool gotResident = false, gotPeak = false;
+    while (std::getline(in, line)) {
+        long kb = 0;
+        if (std::sscanf(line.c_str(), "VmRSS: %ld kB", &kb) == 1) {
+            resident = 1024.0 * kb;
+            gotResident = true;
+        } else if (std::sscanf(line.c_str(), "VmHWM: %ld kB", &kb) == 1) {
+            peak = 1024.0 * kb;
+            gotPeak = true;
+        }
+    }
+    return gotResident && gotPeak;
+}
+
+Memory SettledBytes(const std::string& data, const std::string& save) {
+    const std::string script = save + "-settle.txt", dump = save + "/settled.png";
+    WriteFile(script, "frames 5\nscreenshot " + dump + "\nframes 100000000\n");
+    std::remove(dump.c_str());
+    std::vector<std::string> args = {GLOAMERY_EXE, "--headless", "--data", data, "--save-dir", save, "--script", script};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(&a[0]);
     argv.push_back(nullptr);
@@ -219,32 +246,23 @@ double SettledBytes(const std::string& data, const std::string& save) {
     posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
     pid_t pid = 0;
-    double bytes = 0;
+    Memory m;
     if (posix_spawn(&pid, GLOAMERY_EXE, &files, nullptr, argv.data(), environ) == 0) {
-        const std::string statm = "/proc/" + std::to_string(pid) + "/statm";
-        const long page = sysconf(_SC_PAGESIZE);
-        long last = -1;
-        Clock::time_point since = Clock::now();
-        const Clock::time_point giveUp = since + std::chrono::seconds(60);
-        while (Clock::now() < giveUp) {
-            long size = 0, resident = 0;
-            std::ifstream in(statm);
-            if (!(in >> size >> resident)) break;
-            if (resident != last) {
-                last = resident;
-                since = Clock::now();
-            } else if (Clock::now() - since > std::chrono::milliseconds(300)) {
-                break;
-            }
-            usleep(2000);
+        const Clock::time_point giveUp = Clock::now() + std::chrono::seconds(120);
+        struct stat st {};
+        while (Clock::now() < giveUp && ::stat(dump.c_str(), &st) != 0) usleep(2000);
+        double resident = 0, peak = 0;
+        if (ReadMemory(pid, resident, peak)) {
+            m.settled = resident;
+            m.peak = peak;
         }
-        bytes = static_cast<double>(last) * page;
         kill(pid, SIGTERM);
         int status = 0;
         waitpid(pid, &status, 0);
     }
     posix_spawn_file_actions_destroy(&files);
-    return bytes;
+    std::remove(dump.c_str());
+    return m;
 }
 
 // TinyXML parsing the text; the bytes its document keeps.
@@ -302,7 +320,7 @@ constexpr double kWindowedWaitsMs = 50 * 20 + 500;
 
 struct Figure {
     std::vector<double> ours, anchor;
-    std::vector<double> bytes;
+    std::vector<double> bytes, peakBytes;
 };
 
 } // namespace
@@ -361,19 +379,23 @@ int main(int argc, char** argv) {
 
     constexpr int kPasses = 300;
     Figure start, startEmpty, update, draw;
-    std::vector<double> emptyMs, emptyLoggedMs, emptyBytes;
+    std::vector<double> emptyMs, emptyLoggedMs, emptyBytes, emptyPeak;
     std::mt19937 shuffle(7);
     std::vector<std::function<void()>> jobs;
     jobs.push_back([&] {
         emptyMs.push_back(Play(empty.dir, save, 1).ms);
-        emptyBytes.push_back(SettledBytes(empty.dir, save));
+        const Memory m = SettledBytes(empty.dir, save);
+        emptyBytes.push_back(m.settled);
+        emptyPeak.push_back(m.peak);
         emptyLoggedMs.push_back(Play(emptyLogged.dir, save, 1).ms);
     });
     for (Load& l : loads)
         jobs.push_back([&] {
             const Run off = Play(l.logOff.dir, save, 1), on = Play(l.logOn.dir, save, 1);
             l.load.ours.push_back(off.ms);
-            l.load.bytes.push_back(SettledBytes(l.logOff.dir, save));
+            const Memory m = SettledBytes(l.logOff.dir, save);
+            l.load.bytes.push_back(m.settled);
+            l.load.peakBytes.push_back(m.peak);
             l.logged.ours.push_back(on.ms);
             l.load.anchor.push_back(ParseMs(l.logOff.gameXml));
         });
@@ -406,26 +428,29 @@ int main(int argc, char** argv) {
         for (auto& job : jobs) job();
     }
 
-    const double base = Median(emptyMs), baseLogged = Median(emptyLoggedMs), baseBytes = Median(emptyBytes);
+    const double base = Median(emptyMs), baseLogged = Median(emptyLoggedMs), baseBytes = Median(emptyBytes),
+                 basePeak = Median(emptyPeak);
     std::printf("world_bench: %d repetitions interleaved, medians; the game run headless for each figure,\n"
                 "less the start of a world of no items (%.1f ms)\n\n",
                 repetitions, base);
-    std::printf("%-22s %10s %11s %7s %8s %11s %10s %11s %7s\n", "world", "load ms", "TinyXML ms", "ratio",
-                "us/item", "bytes/item", "doc/item", "beyond doc", "log on");
+    std::printf("%-22s %10s %11s %7s %8s %11s %10s %10s %11s %7s\n", "world", "load ms", "TinyXML ms", "ratio",
+                "us/item", "bytes/item", "peak/item", "doc/item", "beyond doc", "log on");
     for (const Load& l : loads) {
         const double ms = Median(l.load.ours) - base, parse = Median(l.load.anchor);
         const double logged = Median(l.logged.ours) - baseLogged;
-        const double bytes = Median(l.load.bytes) - baseBytes;
+        const double bytes = Median(l.load.bytes) - baseBytes, peak = Median(l.load.peakBytes) - basePeak;
         char name[64];
         std::snprintf(name, sizeof name, "%d items, %s", l.n, l.spread ? "frames" : "one frame");
         const double document = static_cast<double>(l.documentBytes) / l.n;
-        std::printf("%-22s %10.1f %11.2f %6.2fx %8.1f %11.0f %10.0f %11.0f %6.2fx\n", name, ms, parse,
-                    ms / std::max(parse, 1e-6), 1000.0 * ms / l.n, bytes / l.n, document, bytes / l.n - document,
-                    logged / std::max(ms, 1e-6));
+        std::printf("%-22s %10.1f %11.2f %6.2fx %8.1f %11.0f %10.0f %10.0f %11.0f %6.2fx\n", name, ms, parse,
+                    ms / std::max(parse, 1e-6), 1000.0 * ms / l.n, bytes / l.n, peak / l.n, document,
+                    peak / l.n - document, logged / std::max(ms, 1e-6));
     }
-    std::printf("(bytes/item: what the game holds once the world is read, beyond a world of no items; the\n"
-                " allocator keeps the memory of TinyXML's document, freed by then (doc/item); beyond doc: the rest;\n"
-                " log on: loading with the log written against the log off)\n\n");
+    std::printf("(bytes/item: what the game holds once the world is read and has played, beyond a world of no\n"
+                " items; peak/item: the most it held, loading included, beyond that world's own peak (%.1f MB, at\n"
+                " its start), which hides part of a small world's; doc/item: what TinyXML's document of the file\n"
+                " takes; beyond doc: the peak less the document; log on: loading with the log written against off)\n\n",
+                basePeak / (1024.0 * 1024.0));
     const double passMs = (Median(update.ours) - Median(update.anchor)) / kPasses;
     const double emptyPass = (Median(startEmpty.ours) - Median(startEmpty.anchor)) / kPasses;
     const double drawMs = (Median(draw.ours) - Median(draw.anchor)) / kPasses - emptyPass;

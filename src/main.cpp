@@ -27,6 +27,7 @@
 #include <cstring>
 #include <string>
 #include <vector>
+#include <malloc.h>
 #include <unistd.h>
 
 using namespace gloamery;
@@ -181,6 +182,9 @@ int main(int argc, char** argv)
             "gloamery --check" + (launch.dataDir.empty() ? std::string() : " --data " + launch.dataDir));
         if (!said.empty()) lumo::Trace::notice(said);
     }
+    // The parsed documents and the loading's other scratch are freed by now:
+    // their memory goes back to the system, and the world is what stays.
+    malloc_trim(0);
     // The screenshot key in every run; the other author tools with --author.
     // (Its face lives on the window's device: it goes before the game.)
     auto tools = std::make_unique<AuthorTools>(*game, launch.author);

@@ -80,10 +80,10 @@ public:
             std::shared_ptr<void> made = read(&element, context);
             AttributeReader::listen(nullptr);
             for (const auto& b : bindings.getBindings()) {
-                if (b->name.size() < 2 || b->name[0] != '@') continue;
-                Attribute& a = entry(found, b->name.substr(1));
+                if (b.name.size() < 2 || b.name[0] != '@') continue;
+                Attribute& a = entry(found, b.name.substr(1));
                 a.rank = 5;
-                a.type = std::string("name of ") + BindingManager::kindText(b->expected);
+                a.type = std::string("name of ") + BindingManager::kindText(b.expected);
             }
             made.reset();
             world.allItems.clear();

@@ -99,14 +99,21 @@ void AttributeReader::note(const char* name)
     else moreKnown.push_back(name);
 }
 
-bool AttributeReader::isKnown(const std::string& name) const
+bool AttributeReader::isKnown(const char* name) const
 {
+    // The same literal asked for again is the same pointer: found without comparing text.
     for (int i = 0; i < knownCount; ++i)
-        if (name == known[i]) return true;
+        if (known[i] == name) return true;
     for (const char* k : moreKnown)
-        if (name == k) return true;
+        if (k == name) return true;
+    for (int i = 0; i < knownCount; ++i)
+        if (std::strcmp(known[i], name) == 0) return true;
+    for (const char* k : moreKnown)
+        if (std::strcmp(k, name) == 0) return true;
     return false;
 }
+
+bool AttributeReader::isKnown(const std::string& name) const { return isKnown(name.c_str()); }
 
 const char* AttributeReader::lookUp(const char* name)
 {
@@ -246,7 +253,7 @@ std::string AttributeReader::elementText(const TiXmlElement* element)
 
 void AttributeReader::reportOne(const char* name) const
 {
-    logger.log(Logger::MessageWarning, std::string(where) + " : Unknown attribute " + quote(name) + " ignored.");
+    logger.log(Logger::MessageWarning, where, " : Unknown attribute ", quote(name), " ignored.");
     if (!Diagnostics::active()) return;
     // In name order, each once: the order a tie between suggestions is broken by.
     std::vector<std::string> names(known, known + knownCount);
@@ -268,9 +275,8 @@ void AttributeReader::reportMissing(const char* name) const
 void AttributeReader::reportBadNumber(const char* name, const char* value, const std::string& readAs) const
 {
     if (reporting != WorldElement) return;
-    logger.log(Logger::MessageWarning, std::string(numbersWhere ? numbersWhere : where) + " : Attribute '" +
-                                           std::string(name) + "' is not a number: " + quote(value) + ", read as " +
-                                           readAs + ".");
+    logger.log(Logger::MessageWarning, numbersWhere ? numbersWhere : where, " : Attribute '", name,
+               "' is not a number: ", quote(value), ", read as ", readAs, ".");
     if (!Diagnostics::active()) return;
     Diagnostics::report(element ? element->Row() : 0, false,
                         "the attribute '" + std::string(name) + "' of " + elementText(element) +
@@ -283,8 +289,8 @@ void AttributeReader::checkFlag(const char* name, const char* value, bool readAs
     if (reporting == Quiet || !value || std::strcmp(value, "true") == 0 || std::strcmp(value, "false") == 0) return;
     tell(name, Asked::Flag, true, readAs ? "true" : "false");
     const std::string as = readAs ? "true" : "false";
-    logger.log(Logger::MessageWarning, std::string(where) + " : Attribute '" + std::string(name) +
-                                           "' is neither true nor false: " + quote(value) + ", read as " + as + ".");
+    logger.log(Logger::MessageWarning, where, " : Attribute '", name, "' is neither true nor false: ", quote(value),
+               ", read as ", as, ".");
     if (!Diagnostics::active()) return;
     Diagnostics::report(element ? element->Row() : 0, false,
                         "the attribute '" + std::string(name) + "' of " + elementText(element) +

@@ -70,6 +70,7 @@ public:
     // `name` must outlive the reader (a literal, or a member of the object read).
     void markKnown(const char* name);
     bool isKnown(const std::string& name) const;
+    bool isKnown(const char* name) const;
     // Every attribute of the element that was never asked for, except those
     // the filter accepts, as one warning each.
     template <class Filter> void reportUnknown(Filter accepts) const;
@@ -137,8 +138,7 @@ template <class Filter> void AttributeReader::reportUnknown(Filter accepts) cons
 {
     if (!element || reporting != WorldElement) return;
     for (const TiXmlAttribute* a = element->FirstAttribute(); a; a = a->Next()) {
-        std::string n = a->Name();
-        if (isKnown(n) || accepts(n)) continue;
+        if (isKnown(a->Name()) || accepts(std::string(a->Name()))) continue;
         reportOne(a->Name());
     }
 }

@@ -4,10 +4,13 @@
 #include "Lumo/FileWriter.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <pthread.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace gloamery {
@@ -27,58 +30,181 @@ int openLog(const std::string& path, bool empty, std::string& refused)
     return fd;
 }
 
-} // namespace
-
-void Logger::echo(const char* text)
+// Logging must never stop the game: a short or failed write is let go.
+void writeAll(int fd, const char* text, size_t length)
 {
-    if (!usingLog) return;
-    static bool initialized = false;
-    static bool reported = false;
-    std::string refused;
-    int fd = openLog(logFile, !initialized, refused);
-    initialized = true;
-    if (fd < 0) {
-        // Said once on standard error: there is no log to say it in.
-        if (!refused.empty() && !reported) lumo::Trace::problem("gloamery: the log %s\n", refused.c_str());
-        reported = reported || !refused.empty();
-        return;
+    while (length > 0) {
+        const ssize_t n = ::write(fd, text, length);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        text += n;
+        length -= static_cast<size_t>(n);
     }
-    // Logging must never stop the game: a short or failed write is let go.
-    size_t length = std::strlen(text);
-    if (::write(fd, text, length) < 0) {}
-    ::close(fd);
 }
 
-void Logger::echoBreak() { echo("\n"); }
+// The signals a crash ends the program with, and what they did before.
+constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+struct sigaction crashBefore[sizeof kCrashSignals / sizeof kCrashSignals[0]];
+
+} // namespace
 
 Logger::Logger()
 {
     for (lumo::Trace::Level level : {lumo::Trace::Level::Info, lumo::Trace::Level::Warning, lumo::Trace::Level::Error})
         lumo::Trace::listen(level, [this](const lumo::Trace::Message& m) { echo(m.text.c_str()); });
+    // A forked child must neither lose the parent's gathered lines nor write them twice.
+    pthread_atfork(&Logger::flushBeforeFork, nullptr, nullptr);
+}
+
+Logger::~Logger()
+{
+    std::lock_guard<std::recursive_mutex> hold(lock);
+    flushLocked();
+    if (fd >= 0) ::close(fd);
+    fd = -1;
+}
+
+int Logger::file()
+{
+    // Inside a batch the name and the folder stay as they are; otherwise the
+    // name is looked at again, so that a log removed, replaced or named from
+    // another folder is written where the name now leads, as it always was.
+    if (fd >= 0 && openedAs == logFile) {
+        if (batches > 0) return fd;
+        struct stat now;
+        if (::lstat(logFile.c_str(), &now) == 0 && now.st_dev == openedDevice && now.st_ino == openedInode) return fd;
+    }
+    flushLocked();
+    if (fd >= 0) ::close(fd);
+    std::string refused;
+    fd = openLog(logFile, !emptied, refused);
+    emptied = true;
+    openedAs = logFile;
+    struct stat opened;
+    if (fd >= 0 && ::fstat(fd, &opened) == 0) {
+        openedDevice = opened.st_dev;
+        openedInode = opened.st_ino;
+    }
+    if (fd < 0 && !refused.empty() && !refusalSaid) {
+        // Said once on standard error: there is no log to say it in.
+        refusalSaid = true;
+        lumo::Trace::problem("gloamery: the log %s\n", refused.c_str());
+    }
+    return fd;
+}
+
+void Logger::echo(const char* text)
+{
+    if (!usingLog || !text) return;
+    std::lock_guard<std::recursive_mutex> hold(lock);
+    writeOut(text, std::strlen(text));
+}
+
+void Logger::writeOut(const char* text, size_t length)
+{
+    const int out = file();
+    if (out < 0) return;
+    if (batches == 0 || length > StoreSize) {
+        flushLocked();
+        writeAll(out, text, length);
+        return;
+    }
+    if (stored.load(std::memory_order_relaxed) + length > StoreSize) flushLocked();
+    const size_t at = stored.load(std::memory_order_relaxed);
+    std::memcpy(store.get() + at, text, length);
+    stored.store(at + length, std::memory_order_release);
+}
+
+void Logger::echoBreak() { echo("\n"); }
+
+void Logger::flush()
+{
+    std::lock_guard<std::recursive_mutex> hold(lock);
+    flushLocked();
+}
+
+void Logger::flushLocked()
+{
+    const size_t length = stored.load(std::memory_order_acquire);
+    if (length == 0) return;
+    if (fd >= 0) writeAll(fd, store.get(), length);
+    stored.store(0, std::memory_order_release);
+}
+
+void Logger::flushBeforeFork() { logger.flush(); }
+
+Logger::Batch::Batch() { logger.beginBatch(); }
+
+Logger::Batch::~Batch() { logger.endBatch(); }
+
+void Logger::beginBatch()
+{
+    std::lock_guard<std::recursive_mutex> hold(lock);
+    if (batches++ > 0) return;
+    if (!store) store.reset(new char[StoreSize]);
+    // A crash while lines are gathered still leaves them in the file.
+    struct sigaction action {};
+    action.sa_sigaction = &Logger::onCrash;
+    action.sa_flags = SA_SIGINFO;
+    sigemptyset(&action.sa_mask);
+    for (size_t i = 0; i < sizeof kCrashSignals / sizeof kCrashSignals[0]; ++i)
+        ::sigaction(kCrashSignals[i], &action, &crashBefore[i]);
+}
+
+void Logger::endBatch()
+{
+    std::lock_guard<std::recursive_mutex> hold(lock);
+    if (batches == 0 || --batches > 0) return;
+    flushLocked();
+    for (size_t i = 0; i < sizeof kCrashSignals / sizeof kCrashSignals[0]; ++i)
+        ::sigaction(kCrashSignals[i], &crashBefore[i], nullptr);
+}
+
+// Only what is safe in a signal handler: the bytes written as they are and
+// the earlier handling put back. A fault then happens again and meets it
+// with its own details; a signal that was sent is sent again.
+void Logger::onCrash(int signal, siginfo_t* info, void*)
+{
+    const size_t length = logger.stored.exchange(0);
+    if (length > 0 && logger.fd >= 0) writeAll(logger.fd, logger.store.get(), length);
+    for (size_t i = 0; i < sizeof kCrashSignals / sizeof kCrashSignals[0]; ++i)
+        if (kCrashSignals[i] == signal) ::sigaction(signal, &crashBefore[i], nullptr);
+    if (!info || info->si_code <= 0) ::raise(signal);
 }
 
 void Logger::writeLine(MessageType type, const std::string& message)
 {
-    std::time_t now = std::time(nullptr);
-    char buffer[32];
-    std::tm local{};
-    localtime_r(&now, &local);
-    // The fixed 24-character ctime() form, without its line end.
-    std::strftime(buffer, sizeof buffer, "%a %b %d %H:%M:%S %Y", &local);
-    std::string stamp(buffer);
-    if (local.tm_mday < 10) stamp[8] = ' ';
-    std::string line = "[" + stamp + "] " + message;
+    lumo::Trace::Message line;
+    std::unique_lock<std::recursive_mutex> hold(lock);
+    const std::time_t now = std::time(nullptr);
+    if (now != stampSecond) {
+        char buffer[32];
+        std::tm local{};
+        localtime_r(&now, &local);
+        // The fixed 24-character ctime() form, without its line end.
+        std::strftime(buffer, sizeof buffer, "%a %b %d %H:%M:%S %Y", &local);
+        stamp = buffer;
+        if (local.tm_mday < 10) stamp[8] = ' ';
+        stampSecond = now;
+    }
+    line.text.reserve(stamp.size() + message.size() + 16);
+    line.text += '[';
+    line.text += stamp;
+    hold.unlock();
+    line.text += "] ";
+    line.text += message;
     switch (type) {
-    case MessageInfo: line += " [INFO]"; break;
-    case MessageWarning: line += " [WARNING]"; break;
-    case MessageError: line += " [ERROR]"; break;
+    case MessageInfo: line.text += " [INFO]"; break;
+    case MessageWarning: line.text += " [WARNING]"; break;
+    case MessageError: line.text += " [ERROR]"; break;
     default: break;
     }
+    line.text += '\n';
     // One write per line: a line is never interleaved with another's pieces.
-    const lumo::Trace::Level level = type == MessageWarning ? lumo::Trace::Level::Warning
-                                     : type == MessageError ? lumo::Trace::Level::Error
-                                                            : lumo::Trace::Level::Info;
-    lumo::Trace::say(level, line + "\n");
+    line.level = type == MessageWarning ? lumo::Trace::Level::Warning
+                 : type == MessageError ? lumo::Trace::Level::Error
+                                        : lumo::Trace::Level::Info;
+    lumo::Trace::say(line);
 }
 
 } // namespace gloamery

@@ -119,6 +119,8 @@ Game* Game::instance()
     // Stored before init(), so that the engine's call-backs during start-up find it.
     pointer = new Game();
     Game* g = pointer;
+    // Start-up says most of what a run says: its lines go out in large writes.
+    Logger::Batch gathered;
     guarded(Logger::MessageInfo, "Game::instance", [&] {
         g->lumoEngineInstance = lumo::Engine::Instance();
         g->init();

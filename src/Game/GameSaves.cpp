@@ -26,6 +26,7 @@
 #include "World/UserManager.h"
 #include "World/Variable.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -98,8 +99,15 @@ void Game::tellPlayer(const std::string& text)
 
 void Game::noteHomeFrames()
 {
-    saves.homeFrames.clear();
-    for (const Item* item : world.allItems) saves.homeFrames[item] = item->parentFrame;
+    // One block for all, searched by halves: a hash node an item would cost
+    // more memory and more time to build for a look-up made only on a restore.
+    auto& homes = saves.homeFrames;
+    homes.clear();
+    homes.reserve(world.allItems.size());
+    for (const Item* item : world.allItems) homes.emplace_back(item, item->parentFrame);
+    std::stable_sort(homes.begin(), homes.end(),
+                     [](const auto& a, const auto& b) { return std::less<const Item*>()(a.first, b.first); });
+    homes.shrink_to_fit();
 }
 
 bool Game::saveGame(const std::string& fileName)
@@ -334,8 +342,11 @@ bool Game::loadGame(const std::string& fileName)
         for (Item* item : mother->items)
             if (!restored.count(item)) unrecorded.push_back(item);
         for (Item* item : unrecorded) {
-            auto home = saves.homeFrames.find(item);
-            if (home != saves.homeFrames.end() && home->second) moveNow(item, home->second);
+            const auto& homes = saves.homeFrames;
+            auto home = std::lower_bound(homes.begin(), homes.end(), item, [](const auto& entry, const Item* key) {
+                return std::less<const Item*>()(entry.first, key);
+            });
+            if (home != homes.end() && home->first == item && home->second) moveNow(item, home->second);
         }
         if (inventory)
             for (Item* item : inventory->invItems) item->hidden = true;

@@ -2,7 +2,8 @@
 #define GLOAMERY_SAVEREPORTS_H
 
 #include <string>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace gloamery {
 
@@ -27,7 +28,8 @@ struct SaveReports {
     std::string restoredFrom;
     // A failing save is told to the player once, until a save succeeds again.
     bool saveFailureTold = false;
-    std::unordered_map<const Item*, Frame*> homeFrames;
+    // Where the world put each item, by the item's address (sorted on it).
+    std::vector<std::pair<const Item*, Frame*>> homeFrames;
 };
 
 } // namespace gloamery

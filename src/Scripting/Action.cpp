@@ -43,7 +43,7 @@ bool Action::read(TiXmlElement* element)
         logger.log(Logger::MessageError, "Action::read() : Invalid XML element!");
         return false;
     }
-    logger.log(Logger::MessageInfo, "Action::read() : Reading '" + element->ValueStr() + "'.");
+    logger.log(Logger::MessageInfo, "Action::read() : Reading '", element->ValueStr(), "'.");
     if (const char* owner = AttributeReader::on(element).text("parentItem")) {
         ctx().bindings->addBinding(&parentItem, owner, BindKind::Item, this);
     }
@@ -65,7 +65,7 @@ void Action::execute() {}
 
 bool Action::write(TiXmlElement* element)
 {
-    logger.log(Logger::MessageInfo, "Action::write() : Writing '" + tagName + "'.");
+    logger.log(Logger::MessageInfo, "Action::write() : Writing '", tagName, "'.");
     if (!element) {
         logger.log(Logger::MessageError, "Action::write() : Invalid XML element!");
         return false;

@@ -63,7 +63,7 @@ bool Condition::read(TiXmlElement* element)
         logger.log(Logger::MessageError, "Condition::read() : Ivalid XML element!");
         return false;
     }
-    logger.log(Logger::MessageInfo, "Condition::read() : Reading '" + element->ValueStr() + "'.");
+    logger.log(Logger::MessageInfo, "Condition::read() : Reading '", element->ValueStr(), "'.");
     AttributeReader& attributes = AttributeReader::on(element);
     if (const char* text = attributes.text("negative")) {
         negative = std::string(text) == "true";

@@ -1,6 +1,7 @@
 #ifndef GLOAMERY_CONDITION_H
 #define GLOAMERY_CONDITION_H
 
+#include "Base/BulkAllocated.h"
 #include "World/BindingManager.h"
 #include "World/Reaction.h"
 #include "Base/Readable.h"
@@ -22,7 +23,7 @@ class WorldContext;
 // A yes-or-no test guarding an action. Owned by its action.
 // The guard comes first, so that a pass reaching it through its plan finds
 // the whole condition at that address.
-class Condition : public Guard, public Readable, public BindingOwner {
+class Condition : public Guard, public Readable, public BindingOwner, public BulkAllocated {
 public:
     Condition();
     ~Condition() override;

@@ -22,8 +22,9 @@ public:
     // Who holds the slot (may be null): named in warnings, and its pending
     // bindings are dropped if it is destroyed before the binding pass.
     BindingOwner* owner = nullptr;
-    // Where the name was written, kept only while a checker listens.
-    std::string file;
+    // Where the name was written, kept only while a checker listens (the
+    // file's name is shared by all the bindings of one file).
+    const std::string* file = nullptr;
     int line = 0;
 };
 

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -16,47 +17,64 @@ namespace gloamery {
 
 BindingOwner::~BindingOwner()
 {
-    while (!pending.empty()) pending.back().manager->forget(this);
+    while (pending && !pending->empty()) pending->back().manager->forget(this);
 }
 
 namespace {
 
-// The game's three look-ups by name, answered from indexes built once per
-// binding pass. Each index keeps the first object of a name in the order the
+// What the game's three look-ups by name find: a frame, an item and a
+// variable of that name.
+struct Named {
+    Frame* frame = nullptr;
+    Item* item = nullptr;
+    Variable* variable = nullptr;
+};
+
+// The three look-ups answered together from one index built once per binding
+// pass. For each kind it keeps the first object of a name in the order the
 // game's own look-ups search, so both always find the same object, and a world
-// with many names binds in linear time.
+// with many names binds in linear time. The keys are the objects' own names,
+// which the pass leaves as they are.
 class NameIndex {
 public:
     explicit NameIndex(World& world)
     {
+        index.reserve(world.allItems.size() + world.variables.size() + 64);
         for (const auto& top : world.frames) {
             if (!top) continue;
-            frames.emplace(top->name, top.get());
+            addFrame(top->name, top.get());
             for (const auto& child : top->frames)
-                if (child) frames.emplace(child->name, child.get());
+                if (child) addFrame(child->name, child.get());
         }
-        if (world.consumedItems) frames.emplace("DEL", world.consumedItems.get());
-        if (world.motherFrame) frames.emplace("MOTHER", world.motherFrame.get());
+        if (world.consumedItems) addFrame("DEL", world.consumedItems.get());
+        if (world.motherFrame) addFrame("MOTHER", world.motherFrame.get());
 
         if (world.consumedItems) addItems(world.consumedItems.get());
         for (const auto& top : world.frames)
             if (top) addItems(top.get());
 
         for (const auto& v : world.variables)
-            if (v) variables.emplace(v->name, v.get());
+            if (v) {
+                Named& n = index[v->name];
+                if (!n.variable) n.variable = v.get();
+            }
     }
 
-    template <class T> static T* find(const std::unordered_map<std::string, T*>& index, const std::string& name)
+    Named find(const std::string& name) const
     {
         auto it = index.find(name);
-        return it == index.end() ? nullptr : it->second;
+        return it == index.end() ? Named() : it->second;
     }
 
-    std::unordered_map<std::string, Frame*> frames;
-    std::unordered_map<std::string, Item*> items;
-    std::unordered_map<std::string, Variable*> variables;
-
 private:
+    std::unordered_map<std::string_view, Named> index;
+
+    void addFrame(std::string_view name, Frame* frame)
+    {
+        Named& n = index[name];
+        if (!n.frame) n.frame = frame;
+    }
+
     // Depth first: the frame's items in list order, then each child frame.
     // Iterative, so that deeply nested worlds cannot exhaust the stack.
     void addItems(Frame* root)
@@ -65,7 +83,10 @@ private:
         std::vector<std::pair<Children, Children>> stack;
         auto visit = [&](Frame* f) {
             for (Item* item : f->items)
-                if (item) items.emplace(item->name, item);
+                if (item) {
+                    Named& n = index[item->name];
+                    if (!n.item) n.item = item;
+                }
             stack.emplace_back(f->frames.begin(), f->frames.end());
         };
         visit(root);
@@ -142,18 +163,23 @@ bool BindingManager::add(void* slot, Binding::SlotType type, const char* name, B
         logger.log(Logger::MessageError, "BindingManager::addBinding() : Invalid data pointer or name!");
         return false;
     }
-    auto b = std::make_unique<Binding>();
-    b->dataPtr = slot;
-    b->slotType = type;
-    b->expected = expected;
-    b->name = name;
-    b->owner = owner;
+    bindings.emplace_back();
+    Binding& b = bindings.back();
+    b.dataPtr = slot;
+    b.slotType = type;
+    b.expected = expected;
+    b.name = name;
+    b.owner = owner;
     if (Diagnostics::active()) {
-        b->file = Diagnostics::currentFile();
-        b->line = Diagnostics::currentLine();
+        const std::string& file = Diagnostics::currentFile();
+        if (files.empty() || files.back() != file) files.push_back(file);
+        b.file = &files.back();
+        b.line = Diagnostics::currentLine();
     }
-    bindings.push_back(std::move(b));
-    if (owner) owner->pending.push_back({this, std::prev(bindings.end())});
+    if (owner) {
+        if (!owner->pending) owner->pending = std::make_unique<std::vector<BindingOwner::Pending>>();
+        owner->pending->push_back({this, std::prev(bindings.end())});
+    }
     return true;
 }
 
@@ -187,11 +213,10 @@ bool BindingManager::addBinding(Variable** slot, const char* name, BindingOwner*
 void BindingManager::bindAll()
 {
     if (!world) return;
-    NameIndex index(*world);
-    for (const std::unique_ptr<Binding>& b : bindings) {
-        Frame* frame = NameIndex::find(index.frames, b->name);
-        Item* item = NameIndex::find(index.items, b->name);
-        Variable* variable = NameIndex::find(index.variables, b->name);
+    const NameIndex index(*world);
+    static const std::string noFile;
+    for (const Binding& b : bindings) {
+        auto [frame, item, variable] = index.find(b.name);
         // Resolution order: a frame wins over an item, an item over a variable.
         const char* what = "' to nothing.";
         if (frame) {
@@ -206,51 +231,57 @@ void BindingManager::bindAll()
         }
         const Bindable* found = frame ? static_cast<const Bindable*>(frame)
                                       : item ? static_cast<const Bindable*>(item) : variable;
-        const bool wrongKind = found && !accepts(b->expected, found);
-        const std::string owner = b->owner ? b->owner->bindingOwnerName() : std::string("a slot");
+        const bool wrongKind = found && !accepts(b.expected, found);
+        // The holder is named only in what is said about a slot left empty.
+        auto owner = [&b] { return b.owner ? b.owner->bindingOwnerName() : std::string("a slot"); };
+        const std::string& file = b.file ? *b.file : noFile;
         if (wrongKind) {
             const char* is = "a variable";
             if (frame) is = "a frame";
-            else if (item) is = isItemKind(b->expected) ? "an item of another kind" : "an item";
-            logger.log(Logger::MessageWarning, "BindingManager::bindAll() : " + owner + " needs " +
-                                                   kindText(b->expected) + ", but '" + b->name + "' is " +
-                                                   is + "; left empty.");
-            Diagnostics::reportAt(b->file, b->line, false,
-                                  owner + " needs " + kindText(b->expected) + ", but '" + b->name + "' is " + is,
-                                  true);
+            else if (item) is = isItemKind(b.expected) ? "an item of another kind" : "an item";
+            const std::string who = owner();
+            logger.log(Logger::MessageWarning, "BindingManager::bindAll() : ", who, " needs ", kindText(b.expected),
+                       ", but '", b.name, "' is ", is, "; left empty.");
+            if (Diagnostics::active())
+                Diagnostics::reportAt(file, b.line, false,
+                                      who + " needs " + kindText(b.expected) + ", but '" + b.name + "' is " + is,
+                                      true);
             frame = nullptr;
             item = nullptr;
             variable = nullptr;
             what = "' to nothing.";
         }
-        if (!frame && !item && !variable && !wrongKind)
-            Diagnostics::reportAt(b->file, b->line, false,
-                                  owner + " needs " + kindText(b->expected) + ", but '" + b->name + "' names nothing",
+        if (!found && Diagnostics::active())
+            Diagnostics::reportAt(file, b.line, false,
+                                  owner() + " needs " + kindText(b.expected) + ", but '" + b.name + "' names nothing",
                                   true);
-        store(*b, frame, item, variable);
-        logger.log(Logger::MessageInfo, "BindingManager::bindAll() : Bound '" + b->name + what);
+        store(b, frame, item, variable);
+        logger.log(Logger::MessageInfo, "BindingManager::bindAll() : Bound '", b.name, what);
     }
 }
 
 void BindingManager::dump()
 {
-    for (const std::unique_ptr<Binding>& b : bindings)
-        if (b->owner) dropPending(*b->owner);
+    for (const Binding& b : bindings)
+        if (b.owner) dropPending(*b.owner);
     bindings.clear();
+    files.clear();
 }
 
 void BindingManager::dropPending(BindingOwner& owner)
 {
-    auto& list = owner.pending;
+    if (!owner.pending) return;
+    auto& list = *owner.pending;
     list.erase(std::remove_if(list.begin(), list.end(),
                               [this](const BindingOwner::Pending& p) { return p.manager == this; }),
                list.end());
+    if (list.empty()) owner.pending.reset();
 }
 
 void BindingManager::forget(BindingOwner* owner)
 {
-    if (!owner) return;
-    for (const BindingOwner::Pending& p : owner->pending)
+    if (!owner || !owner->pending) return;
+    for (const BindingOwner::Pending& p : *owner->pending)
         if (p.manager == this) bindings.erase(p.at);
     dropPending(*owner);
 }

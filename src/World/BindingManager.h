@@ -36,9 +36,10 @@ private:
     // its list (list positions stay valid while others come and go).
     struct Pending {
         BindingManager* manager;
-        std::list<std::unique_ptr<Binding>>::iterator at;
+        std::list<Binding>::iterator at;
     };
-    std::vector<Pending> pending;
+    // Made only while there are some: most owners have none for most of their lives.
+    std::unique_ptr<std::vector<Pending>> pending;
 };
 
 // Collects name references while a load phase reads, resolves them all at
@@ -71,7 +72,7 @@ public:
 
     // The pending bindings in registration order (owners keep their places
     // in this list, so it changes only through the operations above).
-    const std::list<std::unique_ptr<Binding>>& getBindings() const { return bindings; }
+    const std::list<Binding>& getBindings() const { return bindings; }
 
     // The kind a slot accepts, in words ("an item", "a scene").
     static const char* kindText(BindKind kind);
@@ -80,7 +81,9 @@ public:
     World* world;
 
 private:
-    std::list<std::unique_ptr<Binding>> bindings;
+    std::list<Binding> bindings;
+    // The files the pending bindings were written in, each once.
+    std::list<std::string> files;
     bool records = true;
     // Removes the owner's notes of bindings held here.
     void dropPending(BindingOwner& owner);

@@ -1,6 +1,7 @@
 #ifndef GLOAMERY_FRAME_H
 #define GLOAMERY_FRAME_H
 
+#include "Base/BulkAllocated.h"
 #include "Base/Drawable.h"
 #include "Base/Fader.h"
 #include "Base/Readable.h"
@@ -29,7 +30,7 @@ bool itemCompare(Item* a, Item* b);
 // A rectangular node of the world tree: position relative to its parent, an
 // optional background, items kept in depth order and child frames. The
 // frame owns its child frames and the items whose parentFrame it is.
-class Frame : public Drawable, public Readable, public Bindable {
+class Frame : public Drawable, public Readable, public Bindable, public BulkAllocated {
 public:
     static constexpr const char* Tag = "frame";
     static constexpr BindKind Slot = BindKind::Frame;

@@ -1,6 +1,7 @@
 #ifndef GLOAMERY_ITEM_H
 #define GLOAMERY_ITEM_H
 
+#include "Base/BulkAllocated.h"
 #include "Base/Fader.h"
 #include "Base/Drawable.h"
 #include "Base/Readable.h"
@@ -28,7 +29,7 @@ class WorldContext;
 
 // A placed world object: a picture, animation or movie inside a frame, with a
 // depth, scripted actions and the play states the scripts and the inventory drive.
-class Item : public Drawable, public Readable, public Bindable {
+class Item : public Drawable, public Readable, public Bindable, public BulkAllocated {
 public:
     // Kind codes held in `type`.
     enum Kind {

@@ -1,6 +1,8 @@
 #ifndef GLOAMERY_REACTION_H
 #define GLOAMERY_REACTION_H
 
+#include "Base/BulkAllocated.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -27,7 +29,7 @@ class ReactionPlan;
 
 // What an item runs in each of its updates: the world's side of a scripted
 // action. The scripting layer implements it; the item owns it.
-class Reaction {
+class Reaction : public BulkAllocated {
 public:
     virtual ~Reaction();
 

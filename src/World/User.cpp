@@ -25,7 +25,7 @@ bool User::read(TiXmlElement* element)
         logger.log(Logger::MessageWarning, "User::read() : Attribute 'name' not found! Skipping user.");
         return false;
     }
-    logger.log(Logger::MessageInfo, "User::read() : Reading user: '" + name + "'.");
+    logger.log(Logger::MessageInfo, "User::read() : Reading user: '", name, "'.");
     if (!attributes.readInt("id", ID)) return false;
     if (!attributes.readInt("difficulty", difficulty)) return false;
     attributes.reportUnknown();
@@ -49,7 +49,7 @@ bool User::read(TiXmlElement* element)
 bool User::write(TiXmlElement* element)
 {
     if (!element) return false;
-    logger.log(Logger::MessageInfo, "User::write() : Writing user: " + name);
+    logger.log(Logger::MessageInfo, "User::write() : Writing user: ", name);
     element->SetAttribute("name", name);
     element->SetAttribute("id", ID);
     element->SetAttribute("difficulty", difficulty);

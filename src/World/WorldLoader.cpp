@@ -122,7 +122,7 @@ bool WorldLoader::read(TiXmlElement* element)
                 continue;
             }
             ++includesRead;
-            logger.log(Logger::MessageInfo, "Game::read() : Including '" + std::string(path) + "'.");
+            logger.log(Logger::MessageInfo, "Game::read() : Including '", path, "'.");
             std::string identity = fileIdentity(lumo::FilePath::Resolve(path));
             if (std::find(filesBeingRead.begin(), filesBeingRead.end(), identity) != filesBeingRead.end()) {
                 // Reported here once; reading the file again would never end.

@@ -27,6 +27,7 @@
 #include <cmath>
 #include <csignal>
 #include <functional>
+#include <map>
 #include <gtest/gtest.h>
 #include <random>
 #include <sys/resource.h>
@@ -639,3 +640,32 @@ TEST(SavedGame, KilledWhileSavingLeavesTheOldOrTheNewSaveAndAWholeUsersFile)
 }
 
 } // namespace
+
+// Items a save holds no record of go back to the frames the world put them
+// in, each to its own.
+TEST(SavedGame, ItemsWithoutARecordGoBackToTheirOwnFrames)
+{
+    Played p;
+    const std::string good = aSave(p);
+    SavedGame save;
+    std::string why;
+    ASSERT_TRUE(SaveArchive::decode(good, p.shape(), save, why));
+    std::map<std::string, Frame*> homes;
+    for (Item* item : p.g().world.allItems)
+        if (item->parentFrame && item->parentFrame != p.g().world.motherFrame.get() && homes.size() < 3 &&
+            !item->inInventory)
+            homes[item->name] = item->parentFrame;
+    ASSERT_GE(homes.size(), 2u);
+    std::vector<ItemRecord> kept;
+    for (const ItemRecord& item : save.items)
+        if (!homes.count(item.name)) kept.push_back(item);
+    ASSERT_LT(kept.size(), save.items.size());
+    save.items = kept;
+    p.w.dir.write("save/1.s", SaveArchive::encode(save));
+    ASSERT_TRUE(p.restore());
+    for (Item* item : p.g().world.allItems) {
+        if (homes.count(item->name)) {
+            EXPECT_EQ(item->parentFrame, homes[item->name]) << item->name;
+        }
+    }
+}
