@@ -1,6 +1,7 @@
 #ifndef GLOAMERY_OVERLAYPEN_H
 #define GLOAMERY_OVERLAYPEN_H
 
+#include "Lumo/NonCopyable.h"
 #include "Lumo/Device/RenderDevice.h"
 
 #include <cstdint>
@@ -15,12 +16,10 @@ namespace gloamery {
 // (solid or dashed) and text in a system face, at logical positions, through
 // the window's render device. Needs nothing of the world, so that it draws
 // the same over a world without fonts or pictures.
-class OverlayPen {
+class OverlayPen : private lumo::NonCopyable {
 public:
     OverlayPen();
     ~OverlayPen();
-    OverlayPen(const OverlayPen&) = delete;
-    OverlayPen& operator=(const OverlayPen&) = delete;
 
     // Takes the device for drawing (its states are kept and given back by
     // end()); false when there is no window to draw on.

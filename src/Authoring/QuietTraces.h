@@ -1,6 +1,8 @@
 #ifndef GLOAMERY_QUIETTRACES_H
 #define GLOAMERY_QUIETTRACES_H
 
+#include "Lumo/NonCopyable.h"
+
 #include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
@@ -10,7 +12,7 @@ namespace gloamery {
 // Sends standard output and error to /dev/null for its lifetime: the
 // loader's traces are not what a tool that runs it prints (the checker's
 // report, the reference page).
-class QuietTraces {
+class QuietTraces : private lumo::NonCopyable {
 public:
     QuietTraces()
     {
@@ -32,8 +34,6 @@ public:
         if (savedOut >= 0) ::dup2(savedOut, 1), ::close(savedOut);
         if (savedErr >= 0) ::dup2(savedErr, 2), ::close(savedErr);
     }
-    QuietTraces(const QuietTraces&) = delete;
-    QuietTraces& operator=(const QuietTraces&) = delete;
 
 private:
     int savedOut = -1, savedErr = -1;

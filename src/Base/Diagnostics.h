@@ -1,6 +1,8 @@
 #ifndef GLOAMERY_DIAGNOSTICS_H
 #define GLOAMERY_DIAGNOSTICS_H
 
+#include "Lumo/NonCopyable.h"
+
 #include <functional>
 #include <vector>
 #include <string>
@@ -35,12 +37,10 @@ void report(int line, bool warning, const std::string& message, bool silent = fa
 void reportAt(const std::string& file, int line, bool warning, const std::string& message, bool silent = false);
 
 // The world file being read, for the time of a scope (scopes nest: an include).
-class FileScope {
+class FileScope : private lumo::NonCopyable {
 public:
     explicit FileScope(const std::string& file);
     ~FileScope();
-    FileScope(const FileScope&) = delete;
-    FileScope& operator=(const FileScope&) = delete;
 
 private:
     std::string previous;
@@ -48,12 +48,10 @@ private:
 
 // The line of the element being read, for the time of a scope; problems
 // found later about what it wrote down (a name it binds) are placed there.
-class LineScope {
+class LineScope : private lumo::NonCopyable {
 public:
     explicit LineScope(int line);
     ~LineScope();
-    LineScope(const LineScope&) = delete;
-    LineScope& operator=(const LineScope&) = delete;
 
 private:
     int previous;

@@ -48,11 +48,9 @@ struct TimelineState {
     std::map<int, std::unique_ptr<Instance>> list;
 };
 
-struct Instance {
+struct Instance : private lumo::NonCopyable {
     explicit Instance(int* counter) : counter(counter) { ++*counter; }
     ~Instance() { --*counter; }
-    Instance(const Instance&) = delete;
-    Instance& operator=(const Instance&) = delete;
 
     int* counter;
     const Character* character = nullptr;

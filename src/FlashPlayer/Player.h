@@ -1,6 +1,7 @@
 #ifndef GLOAMERY_FLASHPLAYER_PLAYER_H
 #define GLOAMERY_FLASHPLAYER_PLAYER_H
 
+#include "Lumo/NonCopyable.h"
 #include "FlashPlayer/Raster.h"
 #include "FlashPlayer/SwfMovie.h"
 
@@ -51,12 +52,10 @@ struct Instance;
 struct TimelineState;
 
 // One loaded movie: its timeline, display list, buttons and picture.
-class Root {
+class Root : private lumo::NonCopyable {
 public:
     explicit Root(std::unique_ptr<Movie> movie, const Limits& limits);
     ~Root();
-    Root(const Root&) = delete;
-    Root& operator=(const Root&) = delete;
 
     // The stage size in pixels.
     int width() const;

@@ -407,7 +407,7 @@ int DrawRun(Font::Face& f, RenderDevice* device, const uint32_t* begin, const ui
 
 // Sets the states text needs (alpha-blended, tinted, texel-exact) and puts
 // the caller's back afterwards, so a text draw leaves the device as it was.
-class TextStates {
+class TextStates : private lumo::NonCopyable {
 public:
     explicit TextStates(RenderDevice* device) : m_Device(device), m_Saved(device->States()) {
         RenderStates s = m_Saved;
@@ -428,8 +428,6 @@ public:
         m_Device->SetTexture(nullptr);
         m_Device->SetStates(m_Saved);
     }
-    TextStates(const TextStates&) = delete;
-    TextStates& operator=(const TextStates&) = delete;
 
 private:
     RenderDevice* m_Device;

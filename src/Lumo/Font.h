@@ -1,6 +1,7 @@
 #ifndef LUMO_FONT_H
 #define LUMO_FONT_H
 
+#include "Lumo/NonCopyable.h"
 #include "Lumo/PrimitiveTypes.h"
 #include "Lumo/Utf8.h"
 
@@ -24,12 +25,10 @@ class RenderDevice;
 //
 // The rasterised face and its glyph atlas are device state: Release() drops
 // them before a device reset and Reload() makes them again afterwards.
-class Font {
+class Font : private lumo::NonCopyable {
 public:
     Font();
     ~Font();
-    Font(const Font&) = delete;
-    Font& operator=(const Font&) = delete;
 
     // Reads the description and creates the face; false when the description
     // cannot be opened or there is no store.

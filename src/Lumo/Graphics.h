@@ -1,6 +1,7 @@
 #ifndef LUMO_GRAPHICS_H
 #define LUMO_GRAPHICS_H
 
+#include "Lumo/NonCopyable.h"
 #include "Lumo/PrimitiveTypes.h"
 #include "Lumo/StartupMedia.h"
 
@@ -22,12 +23,10 @@ enum class CooperativeLevel;
 // loading picture) from the files of the engine's StartupMedia, draws
 // pictures of the screen for the program's own screens, and holds the colour
 // that tints every later draw.
-class Graphics {
+class Graphics : private lumo::NonCopyable {
 public:
     Graphics();
     ~Graphics();
-    Graphics(const Graphics&) = delete;
-    Graphics& operator=(const Graphics&) = delete;
 
     // Backend wanted ("auto", "gl" or "soft") and whether there is no screen;
     // set by the program before the window opens.

@@ -1,6 +1,8 @@
 #ifndef LUMO_MUSIC_H
 #define LUMO_MUSIC_H
 
+#include "Lumo/NonCopyable.h"
+
 #include <memory>
 #include <string>
 
@@ -9,11 +11,9 @@ namespace lumo {
 class ResourceManager;
 
 // One streamed music track; at most one plays at a time, on the music channel.
-class Music {
+class Music : private lumo::NonCopyable {
 public:
     Music();
-    Music(const Music&) = delete;
-    Music& operator=(const Music&) = delete;
     ~Music();
 
     bool Load(std::string file);

@@ -1,6 +1,7 @@
 #ifndef LUMO_PICTUREPREFETCH_H
 #define LUMO_PICTUREPREFETCH_H
 
+#include "Lumo/NonCopyable.h"
 #include "Lumo/DecodedPicture.h"
 
 #include <memory>
@@ -17,15 +18,13 @@ namespace lumo {
 // without it; the decodes held at once are bounded (and by the budget).
 // One scope at a time: one made while another lives does nothing. What no
 // Load took is dropped when the scope ends.
-class PicturePrefetch {
+class PicturePrefetch : private lumo::NonCopyable {
 public:
     // files: world paths, as Texture::Load is given them. Nothing happens on
     // a machine of one core, or when textures read only headers.
     explicit PicturePrefetch(const std::vector<std::string>& files);
     // Waits for the decodes under way.
     ~PicturePrefetch();
-    PicturePrefetch(const PicturePrefetch&) = delete;
-    PicturePrefetch& operator=(const PicturePrefetch&) = delete;
 
     // The decode of the picture at `path` (resolved) when the live scope has
     // one for it not taken yet, waiting for it to end; null when there is

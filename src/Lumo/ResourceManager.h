@@ -1,4 +1,5 @@
 #ifndef LUMO_RESOURCEMANAGER_H
+#include "Lumo/NonCopyable.h"
 #include "Lumo/Trace.h"
 #define LUMO_RESOURCEMANAGER_H
 
@@ -22,12 +23,10 @@ namespace lumo {
 // its texture): both DeleteResource and Clear take an entry out of the map
 // before destroying it, so such nested releases see a consistent store and
 // nothing is destroyed twice.
-class ResourceManager {
+class ResourceManager : private lumo::NonCopyable {
 public:
     ResourceManager() = default;
     ~ResourceManager() { Clear(); }
-    ResourceManager(const ResourceManager&) = delete;
-    ResourceManager& operator=(const ResourceManager&) = delete;
 
     // Loads resource from name and stores it. False for a null resource; for
     // a taken name (resource stays the caller's); and when the load fails

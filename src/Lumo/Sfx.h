@@ -1,6 +1,8 @@
 #ifndef LUMO_SFX_H
 #define LUMO_SFX_H
 
+#include "Lumo/NonCopyable.h"
+
 #include <memory>
 #include <string>
 
@@ -9,11 +11,9 @@ namespace lumo {
 class ResourceManager;
 
 // One sound effect decoded into memory, played on a free mixing channel.
-class Sfx {
+class Sfx : private lumo::NonCopyable {
 public:
     Sfx();
-    Sfx(const Sfx&) = delete;
-    Sfx& operator=(const Sfx&) = delete;
     ~Sfx();
 
     bool Load(std::string file);

@@ -1,6 +1,7 @@
 #ifndef LUMO_SPRITE_H
 #define LUMO_SPRITE_H
 
+#include "Lumo/NonCopyable.h"
 #include "Lumo/PrimitiveTypes.h"
 
 #include <cstddef>
@@ -30,7 +31,7 @@ struct SpriteInstance {
 // when it is destroyed (the last sprite over it does); a sprite given its own
 // texture destroys it. A sprite whose texture was destroyed meanwhile, or is
 // empty, draws nothing.
-class Sprite {
+class Sprite : private lumo::NonCopyable {
 public:
     Sprite();
     // texture: not owned (normally from the engine store); may be null.
@@ -38,8 +39,6 @@ public:
     // A sprite that owns its texture (e.g. one filled later by Reload).
     Sprite(std::unique_ptr<Texture> texture, Rect subSection);
     ~Sprite();
-    Sprite(const Sprite&) = delete;
-    Sprite& operator=(const Sprite&) = delete;
 
     // Drawn size in logical units at scale 1.
     float Width() const;

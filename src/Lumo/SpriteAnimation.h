@@ -1,6 +1,7 @@
 #ifndef LUMO_SPRITEANIMATION_H
 #define LUMO_SPRITEANIMATION_H
 
+#include "Lumo/NonCopyable.h"
 #include "Lumo/PrimitiveTypes.h"
 
 #include <cstdint>
@@ -20,12 +21,10 @@ class Texture;
 //   N times: texture path, x, y, width, height (pixels, one value a line)
 // Textures come from the engine store and are shared by every frame and
 // animation naming them. Times are game-clock milliseconds.
-class SpriteAnimation {
+class SpriteAnimation : private lumo::NonCopyable {
 public:
     SpriteAnimation();
     ~SpriteAnimation();
-    SpriteAnimation(const SpriteAnimation&) = delete;
-    SpriteAnimation& operator=(const SpriteAnimation&) = delete;
 
     bool Load(std::string filename, ResourceManager* store);
     // Frame index for a time; 0 when there are no frames.

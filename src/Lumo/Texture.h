@@ -1,6 +1,8 @@
 #ifndef LUMO_TEXTURE_H
 #define LUMO_TEXTURE_H
 
+#include "Lumo/NonCopyable.h"
+
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -16,7 +18,7 @@ class DeviceTexture;
 // it is opaque (for deciding whether the mouse is over the visible part).
 // The file is decoded once: the device pixels and the opacity map come from
 // the same decode.
-class Texture {
+class Texture : private lumo::NonCopyable {
 public:
     static const int AlphaCells = 32;
 
@@ -26,8 +28,6 @@ public:
 
     Texture();
     ~Texture();
-    Texture(const Texture&) = delete;
-    Texture& operator=(const Texture&) = delete;
 
     // Loads the file (a world path, see FilePath); the store is not used.
     // False when the file is missing, damaged or there is no render device.

@@ -1,6 +1,7 @@
 #ifndef GLOAMERY_PARTICLESYSTEM_H
 #define GLOAMERY_PARTICLESYSTEM_H
 
+#include "Lumo/NonCopyable.h"
 #include "Lumo/PrimitiveTypes.h"
 #include "Lumo/Sprite.h"
 #include "Lumo/Timer.h"
@@ -46,11 +47,9 @@ public:
 // number of times or for ever, optionally following an item, travelling along
 // a curve or swirling on a circle. The presets set one up for each effect the
 // game shows; the game owns the systems, updates, draws and deletes them.
-class ParticleSystem {
+class ParticleSystem : private lumo::NonCopyable {
 public:
     explicit ParticleSystem(WorldContext* context = nullptr);
-    ParticleSystem(const ParticleSystem&) = delete;
-    ParticleSystem& operator=(const ParticleSystem&) = delete;
 
     bool update();
     // Every particle in one batch of the system's picture.

@@ -1,6 +1,8 @@
 #ifndef GLOAMERY_WORLD_H
 #define GLOAMERY_WORLD_H
 
+#include "Lumo/NonCopyable.h"
+
 #include <list>
 #include <memory>
 #include <string>
@@ -15,12 +17,10 @@ class Variable;
 // What the world description built: the top-level frames and the variables
 // (owned, in reading order), every item read (borrowed from its frame), the
 // two parking frames and the look-ups by name.
-class World {
+class World : private lumo::NonCopyable {
 public:
     World();
     ~World();
-    World(const World&) = delete;
-    World& operator=(const World&) = delete;
 
     void addVariable(const char* name, int value);
     bool addFrame(std::unique_ptr<Frame> frame);

@@ -1,6 +1,8 @@
 #ifndef LUMO_RENDERDEVICE_H
 #define LUMO_RENDERDEVICE_H
 
+#include "Lumo/NonCopyable.h"
+
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -66,12 +68,10 @@ public:
     virtual int Height() const = 0;
 };
 
-class RenderDevice {
+class RenderDevice : private lumo::NonCopyable {
 public:
     RenderDevice() : m_Id(NextId()) {}
     virtual ~RenderDevice() = default;
-    RenderDevice(const RenderDevice&) = delete;
-    RenderDevice& operator=(const RenderDevice&) = delete;
 
     // A number no other device of this process has had: what a cache of
     // device textures keys on, since a new device may take the address of

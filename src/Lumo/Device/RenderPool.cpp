@@ -11,14 +11,6 @@ namespace {
 // it sleeps.
 constexpr std::chrono::microseconds kLinger(200);
 
-inline void Pause() {
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
-#else
-    std::this_thread::yield();
-#endif
-}
-
 } // namespace
 
 RenderPool::RenderPool(int threads) {
@@ -67,7 +59,7 @@ void RenderPool::Run(int count, const std::function<void(int, int)>& job, bool a
     // being woken.
     const auto until = std::chrono::steady_clock::now() + kLinger;
     for (int spins = 0; m_Working.load(std::memory_order_acquire) != 0; ++spins) {
-        Pause();
+        SpinPause();
         if (spins % 64 == 63 && std::chrono::steady_clock::now() >= until)
             break;
     }
@@ -95,7 +87,7 @@ void RenderPool::Work(int worker) {
         if (linger) {
             const auto until = std::chrono::steady_clock::now() + kLinger;
             for (int spins = 0; m_Generation.load(std::memory_order_acquire) == seen; ++spins) {
-                Pause();
+                SpinPause();
                 if (spins % 64 == 63 && std::chrono::steady_clock::now() >= until)
                     break;
             }

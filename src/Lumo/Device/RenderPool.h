@@ -1,6 +1,8 @@
 #ifndef LUMO_RENDERPOOL_H
 #define LUMO_RENDERPOOL_H
 
+#include "Lumo/NonCopyable.h"
+
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -11,6 +13,16 @@
 
 namespace lumo {
 
+// What a thread does in each turn of a loop that waits for another thread:
+// tells the processor so, which frees the core's shared parts for its twin.
+inline void SpinPause() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#else
+    std::this_thread::yield();
+#endif
+}
+
 // Threads that stay for the life of their owner (a render device) and share
 // out the jobs of one call of Run among themselves and the caller: each takes
 // the next job not yet taken, so a long job does not hold the others up.
@@ -19,13 +31,11 @@ namespace lumo {
 // for a moment of looking out after a Run that said another follows at once
 // (a frame sets its commands up, then draws them): a headless run drawing
 // frame after frame costs no cycles of waiting threads.
-class RenderPool {
+class RenderPool : private lumo::NonCopyable {
 public:
     // threads counts the caller: a pool of one runs every job on the caller.
     explicit RenderPool(int threads);
     ~RenderPool();
-    RenderPool(const RenderPool&) = delete;
-    RenderPool& operator=(const RenderPool&) = delete;
 
     int Threads() const { return static_cast<int>(m_Workers.size()) + 1; }
 

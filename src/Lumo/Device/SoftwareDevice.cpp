@@ -177,12 +177,7 @@ void SoftwareDevice::SetViewport(const Viewport& viewport) {
 void SoftwareDevice::Clear(uint32_t argb) {
     if (!Drawing() || m_ClipX0 >= m_ClipX1 || m_ClipY0 >= m_ClipY1)
         return;
-    Command c;
-    c.kind = kClear;
-    c.clip[0] = m_ClipX0;
-    c.clip[1] = m_ClipY0;
-    c.clip[2] = m_ClipX1;
-    c.clip[3] = m_ClipY1;
+    Command c = ClippedCommand(kClear);
     c.clearColor = argb;
     Record(c, nullptr);
 }
@@ -459,13 +454,18 @@ void SoftwareDevice::SetTexture(DeviceTexture* texture) {
     *m_Bound = (tex && tex->BelongsTo(m_Bound)) ? tex : nullptr;
 }
 
-SoftwareDevice::Command SoftwareDevice::QuadCommand() const {
+SoftwareDevice::Command SoftwareDevice::ClippedCommand(uint32_t kind) const {
     Command c;
-    c.kind = kQuad;
+    c.kind = kind;
     c.clip[0] = m_ClipX0;
     c.clip[1] = m_ClipY0;
     c.clip[2] = m_ClipX1;
     c.clip[3] = m_ClipY1;
+    return c;
+}
+
+SoftwareDevice::Command SoftwareDevice::QuadCommand() const {
+    Command c = ClippedCommand(kQuad);
     c.states = m_States;
     const Texture* tex = *m_Bound;
     c.texture = tex ? tex->serial : 0;

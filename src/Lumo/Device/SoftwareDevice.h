@@ -97,6 +97,8 @@ private:
     bool ClipsWholeBuffer() const;
     SDL_Surface* PresentTarget() const;
     SDL_Surface* InPlaceSurface(SDL_Surface* target) const;
+    // A command of that kind clipped to the current clip rectangle.
+    Command ClippedCommand(uint32_t kind) const;
     Command QuadCommand() const;
     void Record(Command command, const Texture* texture, const Vertex* runQuads = nullptr);
     void Flush();

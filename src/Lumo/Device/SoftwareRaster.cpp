@@ -674,18 +674,6 @@ void SoftwareRaster::Bin(Chunk& chunk, Position from, Position to, Worker& worke
     }
 }
 
-namespace {
-
-inline void Pause() {
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
-#else
-    std::this_thread::yield();
-#endif
-}
-
-} // namespace
-
 void SoftwareRaster::Restore(int y0, int y1) const {
     const size_t width = static_cast<size_t>(m_Target.width);
     std::memcpy(m_Target.pixels + static_cast<size_t>(y0) * width, m_Target.restore + static_cast<size_t>(y0) * width,
@@ -743,7 +731,7 @@ void SoftwareRaster::DrawStrips(int index) {
         } else if (idle++ % 1024 == 0) {
             std::this_thread::yield();  // a thread sorting may have lost its core
         } else {
-            Pause();
+            SpinPause();
         }
     }
 }

@@ -1,6 +1,7 @@
 #ifndef LUMO_SOFTWARERASTER_H
 #define LUMO_SOFTWARERASTER_H
 
+#include "Lumo/NonCopyable.h"
 #include "Lumo/Device/RenderDevice.h"
 #include "Lumo/Device/SoftwareSpans.h"
 
@@ -68,12 +69,10 @@ struct RasterTarget {
 // between cores cost more than setting a quad up again. A strip whose
 // covering command is in a chunk not sorted yet may draw what that command
 // then paints over; the pixels are the same.
-class SoftwareRaster {
+class SoftwareRaster : private lumo::NonCopyable {
 public:
     SoftwareRaster();
     ~SoftwareRaster();
-    SoftwareRaster(const SoftwareRaster&) = delete;
-    SoftwareRaster& operator=(const SoftwareRaster&) = delete;
 
     // 1 draws on the caller's thread alone; more start a pool that stays.
     void SetThreads(int threads);
