@@ -53,6 +53,28 @@ TEST(Actions, EarlierEffectsAreSeenByLaterConditionsInTheSamePass)
     EXPECT_EQ(world.value("v"), 2);
 }
 
+// A pass keeps the actions laid out between passes: conditions added or
+// dropped after one are what the next goes by.
+TEST(Actions, ConditionsAddedOrDroppedAfterAPassGuardTheNext)
+{
+    ScriptWorld world;
+    ASSERT_TRUE(world.load(worldWith("<actIncVariable variable='v'/>")));
+    Item* own = world.item("own");
+    own->executeActions();
+    EXPECT_EQ(world.value("v"), 1);
+    struct Never : Condition {
+        bool getBool() override { return false; }
+    };
+    auto* action = dynamic_cast<Action*>(own->actions.front().get());
+    ASSERT_NE(action, nullptr);
+    action->addCondition(std::make_unique<Never>());
+    own->executeActions();
+    EXPECT_EQ(world.value("v"), 1);
+    action->dump();
+    own->executeActions();
+    EXPECT_EQ(world.value("v"), 2);
+}
+
 TEST(Actions, VariableKinds)
 {
     struct Case {
