@@ -111,8 +111,9 @@ TEST(Actions, VariableKinds)
         world.item("own")->executeActions();
         EXPECT_EQ(world.value("v"), c.after) << c.action << " from " << c.before;
         EXPECT_EQ(world.logCount("[WARNING]"), c.warnings) << c.action << "\n" << world.log();
-        if (c.warnings)
+        if (c.warnings) {
             EXPECT_EQ(world.logCount("actIncVariable : Attribute 'increment' is not a number: 'zero', read as 0."), 1u);
+        }
     }
 }
 
