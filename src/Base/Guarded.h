@@ -18,20 +18,31 @@ namespace gloamery {
 // as "Class::operation() : " followed by its text, and the boundary answers
 // `neutral` (nothing for a body without a result). The message type is an
 // error unless one is given first. A boundary that runs one object of a kind
-// family names it by the kind and the operation, Operation(kind, "execute"),
-// so that nothing is built unless it fails.
+// family names it by the object and the operation, Operation(action,
+// "execute"): the object's kindName() is asked only when it fails, so that
+// the pass over many objects reads nothing for the message.
 struct Operation {
     Operation(const char* qualified) : owner(qualified) {}
     Operation(const char* kind, const char* name) : owner(kind), name(name) {}
-    const char* owner;
+    template <class Kinded>
+    Operation(const Kinded* object, const char* name)
+        : name(name), subject(object), kindOf([](const void* o) { return static_cast<const Kinded*>(o)->kindName(); })
+    {
+    }
+    const char* ownerName() const { return kindOf ? kindOf(subject) : owner; }
+    const char* owner = nullptr;
     const char* name = nullptr;
+
+private:
+    const void* subject = nullptr;
+    const char* (*kindOf)(const void*) = nullptr;
 };
 
 namespace guard_detail {
 inline void report(Logger::MessageType type, const Operation& operation, const std::exception& e)
 {
-    if (operation.name) logger.log(type, operation.owner, "::", operation.name, "() : ", e.what());
-    else logger.log(type, operation.owner, "() : ", e.what());
+    if (operation.name) logger.log(type, operation.ownerName(), "::", operation.name, "() : ", e.what());
+    else logger.log(type, operation.ownerName(), "() : ", e.what());
 }
 } // namespace guard_detail
 

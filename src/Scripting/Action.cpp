@@ -79,8 +79,14 @@ bool Action::conditionsFulfilled()
 {
     // A condition that fails to decide does not hold.
     for (const auto& condition : conditions)
-        if (!guarded(Operation(condition->kindName(), "isFulfilled"), false, [&] { return condition->isFulfilled(); }))
+        if (!guarded(Operation(condition.get(), "isFulfilled"), false, [&] { return condition->isFulfilled(); }))
             return false;
+    return true;
+}
+
+bool Action::listGuards(std::vector<Guard*>& out)
+{
+    for (const auto& condition : conditions) out.push_back(condition.get());
     return true;
 }
 
@@ -92,10 +98,15 @@ bool Action::addCondition(std::unique_ptr<Condition> condition)
     }
     condition->parentAction = this;
     conditions.push_back(std::move(condition));
+    guardsChanged();
     return true;
 }
 
-void Action::dump() { conditions.clear(); }
+void Action::dump()
+{
+    conditions.clear();
+    guardsChanged();
+}
 
 Frame* Action::getFrame()
 {

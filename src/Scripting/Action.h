@@ -5,7 +5,6 @@
 #include "World/BindingManager.h"
 #include "World/Reaction.h"
 
-#include <list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -46,7 +45,9 @@ public:
     bool write(TiXmlElement* element) override;
 
     // True when every condition holds; stops at the first that does not.
-    bool conditionsFulfilled() override;
+    // Final: a pass tests the conditions listGuards() gives in its place.
+    bool conditionsFulfilled() final;
+    bool listGuards(std::vector<Guard*>& out) override;
     bool addCondition(std::unique_ptr<Condition> condition);
     // Destroys all conditions.
     void dump();
@@ -58,7 +59,8 @@ public:
     // What the action reaches beyond its item (never null).
     WorldContext& ctx() const;
 
-    std::list<std::unique_ptr<Condition>> conditions;
+    // In document order; contiguous, since every pass walks them.
+    std::vector<std::unique_ptr<Condition>> conditions;
     WorldContext* context = nullptr;
 };
 

@@ -79,6 +79,8 @@ bool Condition::isFulfilled()
     return negative ? !result : result;
 }
 
+bool Condition::holds() { return isFulfilled(); }
+
 Item* Condition::getItem()
 {
     return parentAction ? parentAction->parentItem : nullptr;

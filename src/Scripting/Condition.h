@@ -3,6 +3,7 @@
 
 #include "Base/BulkAllocated.h"
 #include "World/BindingManager.h"
+#include "World/Reaction.h"
 #include "Base/Readable.h"
 
 #include <memory>
@@ -21,7 +22,9 @@ class Item;
 class WorldContext;
 
 // A yes-or-no test guarding an action. Owned by its action.
-class Condition : public Readable, public BindingOwner, public BulkAllocated {
+// The guard comes first, so that a pass reaching it through its plan finds
+// the whole condition at that address.
+class Condition : public Guard, public Readable, public BindingOwner, public BulkAllocated {
 public:
     Condition();
     ~Condition() override;
@@ -37,6 +40,7 @@ public:
     virtual bool getBool();
     // The test as the action sees it (inverted when negative).
     bool isFulfilled();
+    bool holds() override;
     // The parent action's own item, or null.
     Item* getItem();
     // That item's frame, or null.
@@ -44,7 +48,7 @@ public:
 
     std::string bindingOwnerName() const override;
     // The kind's class name, for the messages of its failures.
-    const char* kindName() const;
+    const char* kindName() const override;
 
     // What the condition reaches beyond its action (never null).
     WorldContext& ctx() const;

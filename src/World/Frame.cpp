@@ -183,8 +183,14 @@ bool Frame::update(lumo::Point2d relativePosition)
     pass.reserve(childVisible ? 0 : items.size());
     for (auto it = items.rbegin(); it != items.rend(); ++it)
         if (!childVisible || (*it)->inFlight()) pass.push_back(*it);
-    for (Item* item : pass) {
-        if (!item->update(origin)) return false;
+    for (size_t k = 0; k < pass.size(); ++k) {
+        // Items lie apart in memory: what the next ones read is asked for
+        // while this one updates, a step further for each hop (the item,
+        // then its plan, then the conditions the plan lists).
+        if (k + 3 < pass.size()) pass[k + 3]->prefetchForUpdate();
+        if (k + 2 < pass.size()) pass[k + 2]->plan.prefetch();
+        if (k + 1 < pass.size()) pass[k + 1]->plan.prefetchGuards();
+        if (!pass[k]->update(origin)) return false;
         if (c.session->skipItemUpdate) break;
     }
     if (!childVisible) {

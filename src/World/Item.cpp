@@ -54,7 +54,7 @@ uint32_t hideDelay(int entrance)
 
 } // namespace
 
-Item::Item(WorldContext* context) : moveSpeed(0.0f), context(context)
+Item::Item(WorldContext* context) : context(context), moveSpeed(0.0f)
 {
     fader.fadeSpeed = ctx().itemFadeSpeed();
     moveSpeed = ctx().itemMoveSpeed();
@@ -315,7 +315,8 @@ void Item::draw(lumo::Point2d relativePosition)
     }
 
     float frameScale = parentFrame ? parentFrame->scale : 1.0f;
-    bool over = isMouseOver();
+    // Only an item with something to show for it asks where the pointer is.
+    bool over = (mouseOverImage || mouseOverCursor) && isMouseOver();
     if (over && mouseOverImage) {
         mouseOverImage->draw(origin, scale * frameScale);
     } else if (image && image->loaded) {
@@ -344,14 +345,22 @@ bool Item::addAction(std::unique_ptr<Reaction> action)
     return true;
 }
 
+void Item::prefetchForUpdate() const
+{
+    const char* at = reinterpret_cast<const char*>(this);
+    const char* end = reinterpret_cast<const char*>(&revealTimer + 1);
+    for (; at < end; at += 64) __builtin_prefetch(at);
+    __builtin_prefetch(end - 1);
+}
+
 void Item::executeActions()
 {
-    Reaction::runActions(this, actions, true);
+    Reaction::runActions(this, plan, actions, true);
 }
 
 void Item::executeActionsWithoutConditions()
 {
-    Reaction::runActions(this, actions, false);
+    Reaction::runActions(this, plan, actions, false);
 }
 
 bool Item::isMouseOver() const

@@ -5,6 +5,7 @@
 #include "Base/Fader.h"
 #include "Base/Drawable.h"
 #include "Base/Readable.h"
+#include "World/Reaction.h"
 #include "World/Variable.h"
 #include "Lumo/PrimitiveTypes.h"
 #include "Lumo/Timer.h"
@@ -14,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace gloamery {
 
@@ -23,7 +25,6 @@ class AttributeReader;
 class Frame;
 class Image;
 struct ItemRecord;
-class Reaction;
 class Resource;
 class WorldContext;
 
@@ -62,6 +63,8 @@ public:
     void clear();
     lumo::Point2d getAbsolutePosition() const;
     bool addAction(std::unique_ptr<Reaction> action);
+    // Asks the processor for the fields an update reads, ahead of it.
+    void prefetchForUpdate() const;
     void executeActions();
     void executeActionsWithoutConditions();
     bool isMouseOver() const;
@@ -113,58 +116,67 @@ public:
     virtual void saveSpecial(ItemRecord& record) const {}
     virtual void loadSpecial(const ItemRecord& record) {}
 
+    // What a pass reads of every item comes first and together, so that a
+    // pass over many items touches few cache lines of each.
     lumo::Point2d position{0, 0};
     Fader fader;
-    std::string invName;
-    int width = -1, height = -1;
-    float scale = 1.0f;
-    int z = 0;
-    float transparency = 1.0f;
     bool hidden = false;
+    bool inactive = false;
+    bool clicked = false;
+    bool dragged = false;
+    bool hideAfterWhile = false;
+    bool specialAppearance = false;
+    bool inInventory = false;
+    bool moving = false;
+    bool isGlowing = false;
+    bool collected = false;
+    bool revealed = false;
+    bool notClickable = false;
+    bool aboveInventory = false;
+    bool coloredItem = false;
+    bool pixelCheckSkip = false;
+    bool affectedByGlobalLight = true;
+    float transparency = 1.0f;
+    float scale = 1.0f;
+    int width = -1, height = -1;
+    int type = KindItem;
+    // In document order; contiguous, since every pass walks them.
+    std::vector<std::unique_ptr<Reaction>> actions;
+    // The actions as each pass runs them; made again when they change.
+    ReactionPlan plan;
+    Frame* parentFrame = nullptr;
+    Resource* image = nullptr;
+    Resource* mouseOverImage = nullptr;
+    Resource* mouseOverCursor = nullptr;
+    lumo::Timer revealTimer;
+
+protected:
+    WorldContext* context;
+
+public:
+    std::string invName;
+    int z = 0;
     bool hintable = false;
     bool dead = false;
     int entrance = 0;
     int changeEffect = 0;
     float angle = 0.0f;
-    Resource* mouseOverImage = nullptr;
-    Resource* mouseOverCursor = nullptr;
-    Resource* image = nullptr;
     Resource* originalImage = nullptr;
     Image* invImage = nullptr;
-    Frame* parentFrame = nullptr;
     std::string parentFrameName;
-    bool clicked = false;
-    bool dragged = false;
     float moveSpeed;
     bool movingToInv = false, movingToHint = false;
     lumo::Point2d movingTo{-100, -100};
-    lumo::Timer revealTimer;
-    bool collected = false;
-    bool revealed = false;
-    bool aboveInventory = false;
-    bool inInventory = false;
-    // In document order.
-    std::list<std::unique_ptr<Reaction>> actions;
-    int type = KindItem;
-    bool notClickable = false;
-    bool pixelCheckSkip = false;
     bool hooked = false;
-    bool moving = false;
-    bool affectedByGlobalLight = true;
-    bool isGlowing = false;
     float transparencyChange = 0.0f;
     lumo::Point2d minPosition{0, 0}, maxPosition{1024, 768};
-    bool hideAfterWhile = false;
     uint32_t hideStarted = 0;
-    bool inactive = false;
     lumo::Color color{1, 1, 1, 1};
-    bool coloredItem = false;
     float bezierT = 0.0f;
     float deltaT = 0.0f;
     lumo::Point2d P0{0, 0}, P1{0, 0}, P2{0, 0};
     bool hasSuperGlow = false;
     bool hasActChangeScene = false;
-    bool specialAppearance = false;
     float startScale = 1.0f, middleScale = 1.0f, endScale = 1.0f;
 
 protected:
@@ -187,8 +199,6 @@ protected:
     void bendFlight(float divisor);
     // A point of the screen in the parent frame's coordinates.
     lumo::Point2d toParent(lumo::Point2d screen) const;
-
-    WorldContext* context;
 
 private:
     Item(const Item&) = delete;

@@ -72,7 +72,7 @@ struct Probe : Reaction {
 TEST(Guarded, OneActionsFailureCostsThatActionOnly)
 {
     int runs = 0;
-    std::list<std::unique_ptr<Reaction>> actions;
+    std::vector<std::unique_ptr<Reaction>> actions;
     actions.push_back(std::make_unique<Probe>("ShowPopup", true, &runs));
     actions.push_back(std::make_unique<Probe>("Hide", false, &runs));
     bool ran = false;

@@ -56,6 +56,28 @@ TEST(Actions, EarlierEffectsAreSeenByLaterConditionsInTheSamePass)
     EXPECT_EQ(world.value("v"), 2);
 }
 
+// A pass keeps the actions laid out between passes: conditions added or
+// dropped after one are what the next goes by.
+TEST(Actions, ConditionsAddedOrDroppedAfterAPassGuardTheNext)
+{
+    ScriptWorld world;
+    ASSERT_TRUE(world.load(worldWith("<actIncVariable variable='v'/>")));
+    Item* own = world.item("own");
+    own->executeActions();
+    EXPECT_EQ(world.value("v"), 1);
+    struct Never : Condition {
+        bool getBool() override { return false; }
+    };
+    auto* action = dynamic_cast<Action*>(own->actions.front().get());
+    ASSERT_NE(action, nullptr);
+    action->addCondition(std::make_unique<Never>());
+    own->executeActions();
+    EXPECT_EQ(world.value("v"), 1);
+    action->dump();
+    own->executeActions();
+    EXPECT_EQ(world.value("v"), 2);
+}
+
 TEST(Actions, VariableKinds)
 {
     struct Case {
@@ -92,8 +114,9 @@ TEST(Actions, VariableKinds)
         world.item("own")->executeActions();
         EXPECT_EQ(world.value("v"), c.after) << c.action << " from " << c.before;
         EXPECT_EQ(world.logCount("[WARNING]"), c.warnings) << c.action << "\n" << world.log();
-        if (c.warnings)
+        if (c.warnings) {
             EXPECT_EQ(world.logCount("actIncVariable : Attribute 'increment' is not a number: 'zero', read as 0."), 1u);
+        }
     }
 }
 
