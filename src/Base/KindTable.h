@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace gloamery {
@@ -45,7 +46,7 @@ const KindEntry<Base, Args...>* findKindByCode(const KindEntry<Base, Args...> (&
 
 // The first entry whose tag equals `tag`, or null.
 template <class Base, class... Args, size_t N>
-const KindEntry<Base, Args...>* findKind(const KindEntry<Base, Args...> (&table)[N], const std::string& tag)
+const KindEntry<Base, Args...>* findKind(const KindEntry<Base, Args...> (&table)[N], std::string_view tag)
 {
     for (const KindEntry<Base, Args...>& e : table)
         if (tag == e.tag) return &e;
@@ -63,7 +64,7 @@ std::vector<std::string> kindTags(const KindEntry<Base, Args...> (&table)[N])
 
 // A new object of the first entry whose tag equals `tag`, or null.
 template <class Base, class... Args, size_t N, class... Given>
-std::unique_ptr<Base> createKind(const KindEntry<Base, Args...> (&table)[N], const std::string& tag,
+std::unique_ptr<Base> createKind(const KindEntry<Base, Args...> (&table)[N], std::string_view tag,
                                  Given&&... args)
 {
     const KindEntry<Base, Args...>* e = findKind(table, tag);
@@ -73,7 +74,7 @@ std::unique_ptr<Base> createKind(const KindEntry<Base, Args...> (&table)[N], con
 // The same, for a family whose objects keep their kind's class name (in
 // `className`), as their failures are logged under it.
 template <class Base, class... Args, size_t N, class... Given>
-std::unique_ptr<Base> createNamedKind(const KindEntry<Base, Args...> (&table)[N], const std::string& tag,
+std::unique_ptr<Base> createNamedKind(const KindEntry<Base, Args...> (&table)[N], std::string_view tag,
                                       Given&&... args)
 {
     const KindEntry<Base, Args...>* e = findKind(table, tag);

@@ -27,6 +27,8 @@ namespace lumo { class Engine; }
 
 namespace gloamery {
 
+class XmlElement;
+
 class BindingManager;
 class Config;
 class DefaultResources;
@@ -68,7 +70,7 @@ public:
 
     void draw() override;
     bool update() override;
-    bool read(TiXmlElement* element) override;
+    bool read(XmlElement* element) override;
 
     void init();
     void setupEngine(int screenWidth, int screenHeight);

@@ -5,10 +5,11 @@
 
 #include <string>
 
-class TiXmlElement;
 namespace lumo { class ResourceManager; }
 
 namespace gloamery {
+
+class XmlElement;
 
 class LoadingMonitor;
 
@@ -25,7 +26,7 @@ public:
 
     // Fills the fields from one element of the resource list; false when the
     // element is null or lacks name or filePath.
-    virtual bool read(TiXmlElement* element);
+    virtual bool read(XmlElement* element);
     // Loads the medium of the kind; the base kind has none and fails.
     virtual bool load(const char* name, const char* path);
     // Reads the medium when a chapter that needs it becomes active (pictures

@@ -7,10 +7,13 @@
 #include <list>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 #include <unordered_map>
 
 namespace gloamery {
+
+class XmlElement;
 
 class LoadingMonitor;
 class Image;
@@ -34,7 +37,7 @@ public:
     // Registers the children of a `resources` element, in document order.
     // An entry that cannot be registered is logged and skipped; the result
     // is false when any entry failed.
-    bool read(TiXmlElement* element) override;
+    bool read(XmlElement* element) override;
     // One row a resource kind: its element, its class as messages name it,
     // its type code, and how an entry of the list registers.
     struct Kind {
@@ -44,7 +47,7 @@ public:
         bool (*add)(ResourceRegistry& registry, const Resource& entry);
     };
     // The row of the element name, or null.
-    static const Kind* kindOf(const std::string& tag);
+    static const Kind* kindOf(std::string_view tag);
     // The element names of the resource kinds a resource list may hold.
     static const std::vector<std::string>& kinds();
     // Reads a file whose root is `resources`, or a `game` root holding

@@ -93,7 +93,7 @@ const KindEntry<Action> actionTable[] = {
 
 } // namespace
 
-std::unique_ptr<Action> Action::create(const std::string& tag) { return createNamedKind(actionTable, tag); }
+std::unique_ptr<Action> Action::create(std::string_view tag) { return createNamedKind(actionTable, tag); }
 
 std::vector<std::string> Action::tags() { return kindTags(actionTable); }
 

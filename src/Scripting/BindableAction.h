@@ -5,6 +5,8 @@
 
 namespace gloamery {
 
+class XmlElement;
+
 class Bindable;
 class Variable;
 
@@ -14,7 +16,7 @@ class BindableAction : public Action {
 public:
     BindableAction();
 
-    bool read(TiXmlElement* element) override;
+    bool read(XmlElement* element) override;
     bool write(TiXmlElement* element) override;
 
     // The bound object as an item, or null.

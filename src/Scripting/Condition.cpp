@@ -7,8 +7,7 @@
 #include "World/Item.h"
 #include "World/WorldContext.h"
 #include "Base/Logger.h"
-
-#include <tinyxml.h>
+#include "Base/XmlReader.h"
 
 namespace gloamery {
 
@@ -48,7 +47,7 @@ Condition::Condition() = default;
 
 Condition::~Condition() = default;
 
-std::unique_ptr<Condition> Condition::create(const std::string& tag)
+std::unique_ptr<Condition> Condition::create(std::string_view tag)
 {
     return createNamedKind(conditionTable, tag);
 }
@@ -57,13 +56,13 @@ std::vector<std::string> Condition::tags() { return kindTags(conditionTable); }
 
 WorldContext& Condition::ctx() const { return context ? *context : WorldContext::none(); }
 
-bool Condition::read(TiXmlElement* element)
+bool Condition::read(XmlElement* element)
 {
     if (!element) {
         logger.log(Logger::MessageError, "Condition::read() : Ivalid XML element!");
         return false;
     }
-    logger.log(Logger::MessageInfo, "Condition::read() : Reading '", element->ValueStr(), "'.");
+    logger.log(Logger::MessageInfo, "Condition::read() : Reading '", element->Value(), "'.");
     AttributeReader& attributes = AttributeReader::on(element);
     if (const char* text = attributes.text("negative")) {
         negative = std::string(text) == "true";

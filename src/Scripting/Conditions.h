@@ -8,6 +8,8 @@
 
 namespace gloamery {
 
+class XmlElement;
+
 class Variable;
 
 // The condition kinds. The "own item" is the parent action's item; pointer
@@ -92,7 +94,7 @@ public:
 // Base of the kinds with one `item` slot.
 class ItemSlotCondition : public Condition {
 public:
-    bool read(TiXmlElement* element) override;
+    bool read(XmlElement* element) override;
 
     Item* item = nullptr;
 
@@ -141,7 +143,7 @@ class ItemNear : public ItemSlotCondition {
 public:
     static constexpr const char* Tag = "condItemNear";
     ItemNear() : ItemSlotCondition(Tag) {}
-    bool read(TiXmlElement* element) override;
+    bool read(XmlElement* element) override;
     bool getBool() override;
 
     int deltaX = 0;
@@ -153,7 +155,7 @@ class AngleNear : public ItemSlotCondition {
 public:
     static constexpr const char* Tag = "condAngleNear";
     AngleNear() : ItemSlotCondition(Tag) {}
-    bool read(TiXmlElement* element) override;
+    bool read(XmlElement* element) override;
     bool getBool() override;
 
     float specifiedAngle = 0.0f;
@@ -189,7 +191,7 @@ class VariableEquals : public Condition {
 public:
     static constexpr const char* Tag = "condVariableEquals";
     VariableEquals() { tagName = Tag; }
-    bool read(TiXmlElement* element) override;
+    bool read(XmlElement* element) override;
     bool getBool() override;
 
     Variable* variable = nullptr;
@@ -200,7 +202,7 @@ class VariablesEqual : public Condition {
 public:
     static constexpr const char* Tag = "condVariablesEqual";
     VariablesEqual() { tagName = Tag; }
-    bool read(TiXmlElement* element) override;
+    bool read(XmlElement* element) override;
     bool getBool() override;
 
     Variable* variable1 = nullptr;
@@ -212,7 +214,7 @@ class ItemNearPosition : public Condition {
 public:
     static constexpr const char* Tag = "condItemNearPosition";
     ItemNearPosition() { tagName = Tag; }
-    bool read(TiXmlElement* element) override;
+    bool read(XmlElement* element) override;
     bool getBool() override;
 
     lumo::Point2d position{-1000.0f, -1000.0f};
@@ -224,7 +226,7 @@ class MinigameSkipTimeFinished : public Condition {
 public:
     static constexpr const char* Tag = "condMinigameSkipTimeFinished";
     MinigameSkipTimeFinished() { tagName = Tag; }
-    bool read(TiXmlElement* element) override;
+    bool read(XmlElement* element) override;
     bool getBool() override;
 
     int minigameNumber = -1;
@@ -235,7 +237,7 @@ class SceneTimeReached : public Condition {
 public:
     static constexpr const char* Tag = "condSceneTimeReached";
     SceneTimeReached() { tagName = Tag; }
-    bool read(TiXmlElement* element) override;
+    bool read(XmlElement* element) override;
     bool getBool() override;
 
     uint32_t time = 0;

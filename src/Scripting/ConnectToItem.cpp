@@ -18,7 +18,7 @@ ConnectToItem::ConnectToItem()
     bindKind = BindKind::ConnectableItem;
 }
 
-bool ConnectToItem::read(TiXmlElement* element)
+bool ConnectToItem::read(XmlElement* element)
 {
     if (!BindableAction::read(element)) return false;
     AttributeReader::on(element).readInt("deltaX", deltaX);

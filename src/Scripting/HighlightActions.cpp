@@ -24,7 +24,7 @@ void playOnce(const WorldContext& c, SoundEffect* DefaultResources::*sound, int 
 
 ConstantHighlight::ConstantHighlight() { tagName = Tag; }
 
-bool ConstantHighlight::read(TiXmlElement* element)
+bool ConstantHighlight::read(XmlElement* element)
 {
     if (!Action::read(element)) return false;
     int value = 0;

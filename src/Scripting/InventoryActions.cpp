@@ -106,7 +106,7 @@ AddToGuidebook::AddToGuidebook()
     attributeName = "image";
 }
 
-bool AddToGuidebook::read(TiXmlElement* element)
+bool AddToGuidebook::read(XmlElement* element)
 {
     if (!ResourceAction::read(element)) return false;
     AttributeReader::on(element).readInt("whichGuideBook", whichGuideBook);

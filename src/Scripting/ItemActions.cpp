@@ -7,9 +7,9 @@
 #include "World/WorldContext.h"
 #include "World/Item.h"
 #include "Base/Logger.h"
+#include "Base/XmlReader.h"
 
 #include <cstdio>
-#include <tinyxml.h>
 
 namespace gloamery {
 
@@ -87,7 +87,7 @@ SpecialAppearance::SpecialAppearance()
 {
 }
 
-bool SpecialAppearance::read(TiXmlElement* element)
+bool SpecialAppearance::read(XmlElement* element)
 {
     if (!BindableAction::read(element)) return false;
     int x = 0, y = 0;
@@ -108,7 +108,7 @@ void SpecialAppearance::apply(Item& target)
 
 MoveItem::MoveItem() : ItemSwitchAction(Tag, "MoveItem::execute() : Item is invalid!", false), newPosition(0, 0) {}
 
-bool MoveItem::read(TiXmlElement* element)
+bool MoveItem::read(XmlElement* element)
 {
     if (!BindableAction::read(element)) return false;
     int value = 0;

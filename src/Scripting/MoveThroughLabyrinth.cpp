@@ -17,7 +17,7 @@ MoveThroughLabyrinth::MoveThroughLabyrinth()
     bindKind = BindKind::LabyrinthItem;
 }
 
-bool MoveThroughLabyrinth::read(TiXmlElement* element)
+bool MoveThroughLabyrinth::read(XmlElement* element)
 {
     if (!BindableAction::read(element)) return false;
     std::string move;

@@ -14,7 +14,7 @@ RotateItem::RotateItem()
     bindKind = BindKind::RotatingItem;
 }
 
-bool RotateItem::read(TiXmlElement* element)
+bool RotateItem::read(XmlElement* element)
 {
     if (!BindableAction::read(element)) return false;
     float increase = 0.0f;

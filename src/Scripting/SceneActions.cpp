@@ -9,6 +9,7 @@
 #include "Resources/ResourceRegistry.h"
 #include "Resources/SoundEffect.h"
 #include "Base/AttributeReader.h"
+#include "Base/XmlReader.h"
 #include "Settings/Config.h"
 #include "World/Frame.h"
 #include "World/GameControl.h"
@@ -22,6 +23,7 @@
 #include "World/WorldContext.h"
 
 #include <cstdio>
+
 #include <tinyxml.h>
 
 namespace gloamery {
@@ -95,7 +97,7 @@ void ChangeCursor::execute()
 
 ShowTitle::ShowTitle() { tagName = Tag; }
 
-bool ShowTitle::read(TiXmlElement* element)
+bool ShowTitle::read(XmlElement* element)
 {
     if (!Action::read(element)) return false;
     AttributeReader::on(element).readString("title", title);
@@ -140,7 +142,7 @@ ChangeAttachedTitle::ChangeAttachedTitle()
     bindKind = BindKind::Frame;
 }
 
-bool ChangeAttachedTitle::read(TiXmlElement* element)
+bool ChangeAttachedTitle::read(XmlElement* element)
 {
     if (!BindableAction::read(element)) return false;
     AttributeReader::on(element).readString("title", title);
@@ -169,7 +171,7 @@ ChangeFrameBackground::ChangeFrameBackground()
     attributeName = "image";
 }
 
-bool ChangeFrameBackground::read(TiXmlElement* element)
+bool ChangeFrameBackground::read(XmlElement* element)
 {
     if (!ResourceAction::read(element)) return false;
     AttributeReader::on(element).readString("frame", frameName);
@@ -192,7 +194,7 @@ ChangeGlobalLight::ChangeGlobalLight()
     bindKind = BindKind::Any;
 }
 
-bool ChangeGlobalLight::read(TiXmlElement* element)
+bool ChangeGlobalLight::read(XmlElement* element)
 {
     if (!BindableAction::read(element)) return false;
     hasValue = AttributeReader::on(element).readFloat("value", value);
@@ -322,7 +324,7 @@ bool StopSound::apply(Resource& resource)
 
 ChangeChapter::ChangeChapter() { tagName = Tag; }
 
-bool ChangeChapter::read(TiXmlElement* element)
+bool ChangeChapter::read(XmlElement* element)
 {
     if (!Action::read(element)) return false;
     AttributeReader::on(element).readInt("chapter", chapter);

@@ -12,10 +12,11 @@
 #include <list>
 #include <memory>
 #include <string>
-
-class TiXmlElement;
+#include <string_view>
 
 namespace gloamery {
+
+class XmlElement;
 
 class AttributeReader;
 class Image;
@@ -47,7 +48,7 @@ public:
     virtual bool update(lumo::Point2d relativePosition);
     virtual void checkClickAboveInventory(lumo::Point2d relativePosition);
     virtual Item* makeHint();
-    bool read(TiXmlElement* element) override;
+    bool read(XmlElement* element) override;
 
     // "frame", "scene", "hoscene", "popup" or "inventory", as the state dump names it.
     virtual const char* kindName() const { return "frame"; }
@@ -129,14 +130,14 @@ public:
 
 protected:
     // The two passes over the children of a frame element: frames first, then items.
-    void readChildFrames(TiXmlElement* element);
-    void readChildItems(TiXmlElement* element);
+    void readChildFrames(XmlElement* element);
+    void readChildItems(XmlElement* element);
     // A freshly read item joins the frame without sorting; the reader calls
     // sortItems() once at the end (the sort is stable, so the order is the
     // one sorting each in on arrival would give).
     void appendRead(std::unique_ptr<Item> item);
     // Child elements a subclass reads itself (HoScene's hoitem); not reported as unknown.
-    virtual bool readsChildElement(const std::string& tag) const;
+    virtual bool readsChildElement(std::string_view tag) const;
     // Attributes a subclass reads itself; not reported as unknown.
     virtual void markOwnAttributes(AttributeReader& attributes) const;
     // The last child frame that is not hidden (the top-most open popup), or null.

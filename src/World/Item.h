@@ -14,11 +14,12 @@
 #include <list>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
-class TiXmlElement;
-
 namespace gloamery {
+
+class XmlElement;
 
 class AttributeReader;
 class Frame;
@@ -54,7 +55,7 @@ public:
     bool update() override;
     virtual void draw(lumo::Point2d relativePosition);
     virtual bool update(lumo::Point2d relativePosition);
-    bool read(TiXmlElement* element) override;
+    bool read(XmlElement* element) override;
     // What the kind table gives the item's kind code.
     BindKind boundAs() const override;
 
@@ -180,13 +181,13 @@ public:
 
 protected:
     // The attribute and action-child part of reading, shared with the kinds.
-    bool readItem(TiXmlElement* element);
+    bool readItem(XmlElement* element);
     // The end of every kind's reading: the world lists the item; true.
     bool listRead();
     // Attributes a kind reads itself; not reported as unknown.
     virtual void markOwnAttributes(AttributeReader& attributes) const;
     // Child elements a kind reads itself; not reported as unknown.
-    virtual bool readsChildElement(const std::string& tag) const;
+    virtual bool readsChildElement(std::string_view tag) const;
     // The picture's size on one axis, as getWidth/getHeight use it.
     int measure(bool horizontal) const;
     // One pass of the appearance animation.

@@ -11,6 +11,8 @@ class TiXmlElement;
 
 namespace gloamery {
 
+class XmlElement;
+
 class Reaction;
 class WorldContext;
 
@@ -26,7 +28,7 @@ public:
 
     // A `user` element: name, id and difficulty (all three needed), then one
     // child element per queued action.
-    bool read(TiXmlElement* element) override;
+    bool read(XmlElement* element) override;
     bool write(TiXmlElement* element);
     bool addAction(std::unique_ptr<Reaction> action);
     // The saved game: the save folder, the number in decimal and ".s".

@@ -11,6 +11,8 @@ class TiXmlElement;
 
 namespace gloamery {
 
+class XmlElement;
+
 class User;
 class WorldContext;
 
@@ -53,7 +55,7 @@ public:
     void setCurrentUser(User* user);
     User* getCurrentUser() const { return currentUser; }
     void clearCurrentUser() { currentUser = nullptr; }
-    bool read(TiXmlElement* element) override;
+    bool read(XmlElement* element) override;
     bool loadXML(const char* fileName);
     bool write(TiXmlElement* element) const;
     // Writes the list through the atomic writer: the old file stays whole

@@ -5,13 +5,14 @@
 #include <functional>
 #include <memory>
 
-class TiXmlElement;
 namespace lumo {
 class Graphics;
 class Input;
 }
 
 namespace gloamery {
+
+class XmlElement;
 
 class BindingManager;
 class Config;
@@ -59,7 +60,7 @@ public:
     lumo::Graphics* video;
     lumo::Input* input;
     // Makes the action an element of an item describes (null: none).
-    std::function<std::unique_ptr<Reaction>(TiXmlElement*, WorldContext&)> readAction;
+    std::function<std::unique_ptr<Reaction>(XmlElement*, WorldContext&)> readAction;
 
     // Every part back at this context's null objects (the game's parts are
     // about to go).
