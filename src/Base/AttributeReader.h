@@ -1,6 +1,8 @@
 #ifndef GLOAMERY_ATTRIBUTEREADER_H
 #define GLOAMERY_ATTRIBUTEREADER_H
 
+#include "Lumo/NonCopyable.h"
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -28,7 +30,7 @@ class XmlElement;
 // reader is the element's reader (AttributeReader::on), so code that is
 // handed only the element reads through it. Look-ups allocate nothing
 // unless a listener is installed.
-class AttributeReader {
+class AttributeReader : private lumo::NonCopyable {
 public:
     enum Reporting { WorldElement, SettingsFile, Quiet };
 
@@ -40,8 +42,6 @@ public:
     // as TinyXML's.
     AttributeReader(TiXmlElement* element, const char* where, Reporting reporting, const char* noun = "Attribute");
     ~AttributeReader();
-    AttributeReader(const AttributeReader&) = delete;
-    AttributeReader& operator=(const AttributeReader&) = delete;
 
     // The reader the element is being read with, else one of its own that
     // reports under the element's tag.

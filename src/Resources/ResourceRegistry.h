@@ -1,6 +1,7 @@
 #ifndef GLOAMERY_RESOURCEMANAGER_H
 #define GLOAMERY_RESOURCEMANAGER_H
 
+#include "Lumo/NonCopyable.h"
 #include "Base/Readable.h"
 #include "Resources/Resource.h"
 
@@ -27,12 +28,10 @@ class Flash;
 // the world description. Names and file paths are unique across the list;
 // resources stay registered until the registry is destroyed, which destroys
 // them. Chapter images stream in and out with the active chapter.
-class ResourceRegistry : public Readable {
+class ResourceRegistry : public Readable, private lumo::NonCopyable {
 public:
     ResourceRegistry();
     ~ResourceRegistry() override;
-    ResourceRegistry(const ResourceRegistry&) = delete;
-    ResourceRegistry& operator=(const ResourceRegistry&) = delete;
 
     // Registers the children of a `resources` element, in document order.
     // An entry that cannot be registered is logged and skipped; the result

@@ -1,6 +1,7 @@
 #ifndef GLOAMERY_FRAME_H
 #define GLOAMERY_FRAME_H
 
+#include "Lumo/NonCopyable.h"
 #include "Base/BulkAllocated.h"
 #include "Base/Drawable.h"
 #include "Base/Fader.h"
@@ -31,15 +32,13 @@ bool itemCompare(Item* a, Item* b);
 // A rectangular node of the world tree: position relative to its parent, an
 // optional background, items kept in depth order and child frames. The
 // frame owns its child frames and the items whose parentFrame it is.
-class Frame : public Drawable, public Readable, public Bindable, public BulkAllocated {
+class Frame : public Drawable, public Readable, public Bindable, public BulkAllocated, private lumo::NonCopyable {
 public:
     static constexpr const char* Tag = "frame";
     static constexpr BindKind Slot = BindKind::Frame;
 
     explicit Frame(WorldContext* context = nullptr);
     ~Frame() override;
-    Frame(const Frame&) = delete;
-    Frame& operator=(const Frame&) = delete;
 
     void draw() override;
     bool update() override;

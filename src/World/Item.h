@@ -1,6 +1,7 @@
 #ifndef GLOAMERY_ITEM_H
 #define GLOAMERY_ITEM_H
 
+#include "Lumo/NonCopyable.h"
 #include "Base/BulkAllocated.h"
 #include "Base/Fader.h"
 #include "Base/Drawable.h"
@@ -30,7 +31,8 @@ class WorldContext;
 
 // A placed world object: a picture, animation or movie inside a frame, with a
 // depth, scripted actions and the play states the scripts and the inventory drive.
-class Item : public Drawable, public Readable, public Bindable, public BulkAllocated {
+class Item : public Drawable, public Readable, public Bindable,
+             public BulkAllocated, private lumo::NonCopyable {
 public:
     // Kind codes held in `type`.
     enum Kind {
@@ -201,8 +203,6 @@ protected:
     lumo::Point2d toParent(lumo::Point2d screen) const;
 
 private:
-    Item(const Item&) = delete;
-    Item& operator=(const Item&) = delete;
 };
 
 // The item as the kind Kind when its kind code says it is one, else null.

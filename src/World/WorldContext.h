@@ -1,6 +1,8 @@
 #ifndef GLOAMERY_WORLDCONTEXT_H
 #define GLOAMERY_WORLDCONTEXT_H
 
+#include "Lumo/NonCopyable.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -37,12 +39,10 @@ class World;
 // that holds nothing, no resources, the settings' defaults without titles or
 // waits, no input, a session whose click token is never free. A test points
 // a part at a real one to see it work.
-class WorldContext {
+class WorldContext : private lumo::NonCopyable {
 public:
     WorldContext();
     ~WorldContext();
-    WorldContext(const WorldContext&) = delete;
-    WorldContext& operator=(const WorldContext&) = delete;
 
     World* world;
     Session* session;
