@@ -34,6 +34,9 @@ constexpr KindEntry<Base, Args...> kindEntry(const char* className, int code = 0
 // The row of a class that is made without arguments: its tag, its class's
 // name as written, its factory.
 #define KIND_ROW(Base, Kind) kindEntry<Base, Kind>(#Kind)
+// The same with what a name the object is given binds to (an action's
+// object attribute).
+#define KIND_SLOT_ROW(Base, Kind, Slot) kindEntry<Base, Kind>(#Kind, 0, BindKind::Slot)
 
 // The first entry whose code equals `code`, or null.
 template <class Base, class... Args, size_t N>

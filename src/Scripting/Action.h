@@ -34,8 +34,12 @@ public:
     // The tags of every action kind the table knows.
     static std::vector<std::string> tags();
     static std::unique_ptr<Action> readAction(XmlElement* element, WorldContext& context);
-    // A new action of the kind the tag table maps the tag to, or null.
+    // A new action of the kind the tag table maps the tag to, or null; its
+    // object slot takes the kind its row gives.
     static std::unique_ptr<Action> create(std::string_view tag);
+    // What a name in the action's object attribute must bind to; nothing
+    // for an action without one.
+    virtual void takeSlotKind(BindKind) {}
 
     // The common part: the parentItem attribute and the condition children.
     bool read(XmlElement* element) override;

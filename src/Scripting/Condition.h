@@ -32,7 +32,12 @@ public:
     // The kind whose tag equals the argument, or null for any other tag.
     // The tags of every condition kind the table knows.
     static std::vector<std::string> tags();
+    // A new condition of the kind the tag table maps the tag to, or null;
+    // its item slot takes the kind its row gives.
     static std::unique_ptr<Condition> create(std::string_view tag);
+    // What a name in the condition's item attribute must bind to; nothing
+    // for a condition without one.
+    virtual void takeSlotKind(BindKind) {}
 
     // The common part: the negative attribute.
     bool read(XmlElement* element) override;

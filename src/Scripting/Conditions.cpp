@@ -85,7 +85,7 @@ bool MovingItem::getBool()
     return s && s->mouseDragged;
 }
 
-ItemSlotCondition::ItemSlotCondition(const char* tag, BindKind kind, bool trace) : expected(kind), traceReading(trace)
+ItemSlotCondition::ItemSlotCondition(const char* tag, bool trace) : traceReading(trace)
 {
     tagName = tag;
 }

@@ -95,21 +95,22 @@ public:
 class ItemSlotCondition : public Condition {
 public:
     bool read(XmlElement* element) override;
+    void takeSlotKind(BindKind kind) override { expected = kind; }
 
     Item* item = nullptr;
 
 protected:
-    explicit ItemSlotCondition(const char* tag, BindKind expected = BindKind::Item, bool traceReading = false);
+    explicit ItemSlotCondition(const char* tag, bool traceReading = false);
 
 private:
-    BindKind expected;
+    BindKind expected = BindKind::Item;
     bool traceReading;
 };
 
 class ItemExists : public ItemSlotCondition {
 public:
     static constexpr const char* Tag = "condItemExists";
-    ItemExists() : ItemSlotCondition(Tag, BindKind::Item, true) {}
+    ItemExists() : ItemSlotCondition(Tag, true) {}
     bool getBool() override;
 };
 
@@ -118,7 +119,7 @@ public:
 class ItemInInventory : public ItemSlotCondition {
 public:
     static constexpr const char* Tag = "condItemInInventory";
-    ItemInInventory() : ItemSlotCondition(Tag, BindKind::Item, true) {}
+    ItemInInventory() : ItemSlotCondition(Tag, true) {}
     bool getBool() override;
 };
 
@@ -166,7 +167,7 @@ public:
 class DestinationReached : public ItemSlotCondition {
 public:
     static constexpr const char* Tag = "condDestinationReached";
-    DestinationReached() : ItemSlotCondition(Tag, BindKind::RotatingItem, true) {}
+    DestinationReached() : ItemSlotCondition(Tag, true) {}
     bool getBool() override;
 };
 
@@ -175,7 +176,7 @@ public:
 class LabyrinthFinished : public ItemSlotCondition {
 public:
     static constexpr const char* Tag = "condLabyrinthFinished";
-    LabyrinthFinished() : ItemSlotCondition(Tag, BindKind::LabyrinthItem) {}
+    LabyrinthFinished() : ItemSlotCondition(Tag) {}
     bool getBool() override;
 };
 
@@ -183,7 +184,7 @@ public:
 class RotatingItemClicked : public ItemSlotCondition {
 public:
     static constexpr const char* Tag = "condRotatingItemClicked";
-    RotatingItemClicked() : ItemSlotCondition(Tag, BindKind::RotatingItem) {}
+    RotatingItemClicked() : ItemSlotCondition(Tag) {}
     bool getBool() override;
 };
 

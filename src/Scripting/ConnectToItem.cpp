@@ -15,7 +15,6 @@ ConnectToItem::ConnectToItem()
 {
     tagName = Tag;
     attributeName = "item";
-    bindKind = BindKind::ConnectableItem;
 }
 
 bool ConnectToItem::read(XmlElement* element)

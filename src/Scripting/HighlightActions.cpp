@@ -47,7 +47,6 @@ void ConstantHighlight::execute()
 
 HookToMouse::HookToMouse() : ItemSwitchAction(Tag, "HookToMouse::execute() : Item doesn't exist!", true)
 {
-    bindKind = BindKind::SelectableItem;
 }
 
 void HookToMouse::apply(Item& target)

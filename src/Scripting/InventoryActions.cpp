@@ -31,7 +31,6 @@ void bindItemSlot(BindableAction& action, const char* tag)
 {
     action.tagName = tag;
     action.attributeName = "item";
-    action.bindKind = BindKind::Item;
 }
 
 } // namespace

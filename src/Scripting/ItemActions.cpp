@@ -32,7 +32,6 @@ ItemSwitchAction::ItemSwitchAction(const char* tag, const char* warning, bool fa
 {
     tagName = tag;
     attributeName = "item";
-    bindKind = BindKind::Item;
 }
 
 void ItemSwitchAction::execute()
@@ -142,7 +141,6 @@ MoveWithMouse::MoveWithMouse()
 {
     tagName = Tag;
     attributeName = "item";
-    bindKind = BindKind::Any;
 }
 
 void MoveWithMouse::execute()

@@ -14,7 +14,6 @@ MoveThroughLabyrinth::MoveThroughLabyrinth()
 {
     tagName = Tag;
     attributeName = "item";
-    bindKind = BindKind::LabyrinthItem;
 }
 
 bool MoveThroughLabyrinth::read(XmlElement* element)

@@ -11,7 +11,6 @@ RotateItem::RotateItem()
 {
     tagName = Tag;
     attributeName = "item";
-    bindKind = BindKind::RotatingItem;
 }
 
 bool RotateItem::read(XmlElement* element)

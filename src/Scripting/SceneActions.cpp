@@ -58,7 +58,6 @@ ChangeScene::ChangeScene()
 {
     tagName = Tag;
     attributeName = "scene";
-    bindKind = BindKind::Scene;
 }
 
 void ChangeScene::execute()
@@ -139,7 +138,6 @@ ChangeAttachedTitle::ChangeAttachedTitle()
 {
     tagName = Tag;
     attributeName = "popup";
-    bindKind = BindKind::Frame;
 }
 
 bool ChangeAttachedTitle::read(XmlElement* element)
@@ -191,7 +189,6 @@ ChangeGlobalLight::ChangeGlobalLight()
 {
     tagName = Tag;
     attributeName = "scene";
-    bindKind = BindKind::Any;
 }
 
 bool ChangeGlobalLight::read(XmlElement* element)
@@ -211,7 +208,6 @@ ShowPopup::ShowPopup()
 {
     tagName = Tag;
     attributeName = "popup";
-    bindKind = BindKind::Popup;
 }
 
 void ShowPopup::execute()
@@ -228,7 +224,6 @@ ClosePopup::ClosePopup()
 {
     tagName = Tag;
     attributeName = "popup";
-    bindKind = BindKind::Popup;
 }
 
 void ClosePopup::execute()
@@ -368,7 +363,6 @@ OptionsAction::OptionsAction(const char* tag)
 {
     tagName = tag;
     attributeName = "item";
-    bindKind = BindKind::Any;
 }
 
 SaveOptions::SaveOptions() : OptionsAction(Tag) {}

@@ -44,7 +44,6 @@ VariableAction::VariableAction(const char* tag, const char* warning) : missingWa
 {
     tagName = tag;
     attributeName = "variable";
-    bindKind = BindKind::Variable;
 }
 
 void VariableAction::execute()
