@@ -7,6 +7,7 @@
 #include "Lumo/Engine.h"
 #include "Lumo/Graphics.h"
 #include "Lumo/ResourceManager.h"
+#include "support/EngineGivenBack.h"
 #include "support/TempDir.h"
 
 #include <FreeImage.h>
@@ -53,34 +54,8 @@ inline bool writeSolid(const std::string& path, int w, int h, uint32_t argb)
     return writePicture(path, w, h, [argb](int, int) { return argb; });
 }
 
-// The engine as a process of its own first finds it: made on first use, and
-// started again where an earlier test gave its devices back.
-inline lumo::Engine& engine()
-{
-    lumo::Engine* e = lumo::Engine::Instance();
-    if (!e->VideoDevice) e->Initialize();
-    return *e;
-}
-inline lumo::Graphics* video() { return engine().VideoDevice; }
-inline lumo::ResourceManager* store() { return engine().Resources; }
-
-// Gives back, when it goes, what a test took of the engine, so that the
-// next test of the program finds it as a process of its own would: the
-// devices (the engine's sound keeps the mixer open, which a Sound of the
-// next test would share), the virtual clock and the headless window. A
-// fixture's first member: it goes after everything drawn on the devices.
-class EngineGivenBack {
-public:
-    EngineGivenBack() = default;
-    ~EngineGivenBack()
-    {
-        lumo::Engine::Instance()->Shutdown();
-        lumo::Clock::UseReal();
-        lumo::Graphics::headless = false;
-    }
-    EngineGivenBack(const EngineGivenBack&) = delete;
-    EngineGivenBack& operator=(const EngineGivenBack&) = delete;
-};
+inline lumo::Graphics* video() { return startedEngine().VideoDevice; }
+inline lumo::ResourceManager* store() { return startedEngine().Resources; }
 
 // The engine's window, headless: a software device drawing into memory.
 // Opening it again at another size goes through the full-screen toggle's

@@ -86,7 +86,7 @@ protected:
     }
     Font* LoadDemoFont(int size) { return LoadFont(DemoFontFile(), "DejaVu Sans", std::to_string(size)); }
 
-    drawtest::EngineGivenBack engineGivenBack;
+    EngineGivenBack engineGivenBack;
     TempDir dir;
     ResourceManager store;
 };

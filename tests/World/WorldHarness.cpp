@@ -116,7 +116,7 @@ LoadedWorld::LoadedWorld(const std::string& fixture, const std::function<void(co
     launch.windowHeight = 768;
 
     // The engine outlives a game: a previous test's shut-down left it without devices.
-    drawtest::engine();
+    startedEngine();
     game = Game::instance();
     game->session.animScale = 1.0;
     game->session.frameLength = 17;
@@ -137,7 +137,7 @@ ReadWorld::ReadWorld(const std::string& fixture, const std::function<void(const 
 {
     if (folder.empty()) return;
     goHeadless();
-    lumo::Engine& engine = drawtest::engine();
+    lumo::Engine& engine = startedEngine();
     drawtest::openWindow(1024, 768);
     // Filtered as the game's window is, before the fonts make their pictures
     // (an earlier test may have left the window either way).
