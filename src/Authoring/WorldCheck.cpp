@@ -5,6 +5,7 @@
 #include "Base/Diagnostics.h"
 #include "Base/Notice.h"
 #include "Base/WorldFile.h"
+#include "Base/XmlReader.h"
 #include "Lumo/Clock.h"
 #include "Lumo/Engine.h"
 #include "Lumo/FilePath.h"
@@ -23,6 +24,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+
 #include <tinyxml.h>
 #include <cstdio>
 #include <fcntl.h>
@@ -218,12 +220,13 @@ std::string WorldCheck::silentSummary(const std::string& checkCommand) const
            first->message + "; run '" + checkCommand + "' for " + (count == 1 ? "the whole check" : "the rest");
 }
 
-void WorldCheck::unknown(const std::string& file, TiXmlElement* e, const std::vector<std::string>& known,
+void WorldCheck::unknown(const std::string& file, XmlElement* e, const std::vector<std::string>& known,
                          const char* where)
 {
-    const std::string best = Diagnostics::nearest(e->ValueStr(), known);
+    const std::string tag(e->ValueStr());
+    const std::string best = Diagnostics::nearest(tag, known);
     add(file, e->Row(), false,
-        "unknown element '" + e->ValueStr() + "' " + where + (best.empty() ? "" : " (did you mean " + best + "?)"));
+        "unknown element '" + tag + "' " + where + (best.empty() ? "" : " (did you mean " + best + "?)"));
     // The game skips it and keeps the rest: a misspelt condition leaves its
     // action running every pass.
     m_Problems.back().silent = true;
@@ -243,7 +246,7 @@ void WorldCheck::readFile(const std::string& file, const std::string& from, int 
         add(from, fromLine, false, "'" + file + "' includes itself (an include cycle)");
         return;
     }
-    TiXmlDocument document;
+    XmlReader document;
     std::string error;
     if (!WorldFile::parse(path, document, error)) {
         // "file:line:column: ..." or "file ...": the report puts the file first itself.
@@ -257,23 +260,23 @@ void WorldCheck::readFile(const std::string& file, const std::string& from, int 
         m_Problems.back().unreadable = true;
         return;
     }
-    TiXmlElement* root = document.RootElement();
+    XmlElement* root = document.RootElement();
     if (!root || root->ValueStr() != "game") {
         add(file, root ? root->Row() : 0, false, "the root element is not 'game'");
         m_Problems.back().unreadable = true;
         return;
     }
     m_Reading.push_back(id);
-    for (TiXmlElement* e = root->FirstChildElement(); e; e = e->NextSiblingElement()) {
+    for (XmlElement* e = root->FirstChildElement(); e; e = e->NextSiblingElement()) {
         ++m_Work;
         readGameChild(file, e);
     }
     m_Reading.pop_back();
 }
 
-void WorldCheck::readGameChild(const std::string& file, TiXmlElement* e)
+void WorldCheck::readGameChild(const std::string& file, XmlElement* e)
 {
-    const std::string& tag = e->ValueStr();
+    const std::string_view tag = e->ValueStr();
     if (tag == "include") {
         const char* included = e->Attribute("filePath");
         if (!included) add(file, e->Row(), false, "an include without filePath");
@@ -294,11 +297,12 @@ void WorldCheck::readGameChild(const std::string& file, TiXmlElement* e)
     }
 }
 
-void WorldCheck::readResources(const std::string& file, TiXmlElement* list)
+void WorldCheck::readResources(const std::string& file, XmlElement* list)
 {
-    for (TiXmlElement* r = list->FirstChildElement(); r; r = r->NextSiblingElement()) {
+    for (XmlElement* r = list->FirstChildElement(); r; r = r->NextSiblingElement()) {
         ++m_Work;
-        if (!contains(ResourceRegistry::kinds(), r->ValueStr())) {
+        const std::string kind(r->ValueStr());
+        if (!contains(ResourceRegistry::kinds(), kind)) {
             unknown(file, r, ResourceRegistry::kinds(), "in 'resources'");
             continue;
         }
@@ -311,20 +315,20 @@ void WorldCheck::readResources(const std::string& file, TiXmlElement* list)
         if (!addName(m_ResourceNames, name))
             add(file, r->Row(), false, "the resource name '" + std::string(name) + "' is used twice");
         else
-            addName(m_ResourceKinds, r->ValueStr() + " " + name);
+            addName(m_ResourceKinds, kind + " " + name);
         const std::string resolved = lumo::FilePath::Resolve(filePath);
         if (!addName(m_ResourceFiles, identity(resolved)))
             add(file, r->Row(), false, "the file '" + std::string(filePath) + "' is listed twice");
         if (::access(resolved.c_str(), F_OK) != 0)
-            add(file, r->Row(), false, "the " + r->ValueStr() + " '" + name + "' has no file '" + filePath + "'");
+            add(file, r->Row(), false, "the " + kind + " '" + name + "' has no file '" + filePath + "'");
         else if (!loadable(resolved))
             add(file, r->Row(), false,
-                "the " + r->ValueStr() + " '" + name + "' names '" + filePath +
+                "the " + kind + " '" + name + "' names '" + filePath +
                     "', which is not a readable regular file (a folder, a device or a FIFO); the game refuses it");
     }
 }
 
-void WorldCheck::readFrame(const std::string& file, TiXmlElement* frame, bool top)
+void WorldCheck::readFrame(const std::string& file, XmlElement* frame, bool top)
 {
     const char* name = frame->Attribute("name");
     if (top) m_CurrentTop = name ? name : "";
@@ -342,22 +346,22 @@ void WorldCheck::readFrame(const std::string& file, TiXmlElement* frame, bool to
             if (std::atoi(chapter) > 0) m_Chapters.push_back(std::atoi(chapter));
     }
     const bool hidden = frame->ValueStr() == "hoscene";
-    for (TiXmlElement* e = frame->FirstChildElement(); e; e = e->NextSiblingElement()) {
+    for (XmlElement* e = frame->FirstChildElement(); e; e = e->NextSiblingElement()) {
         ++m_Work;
-        const std::string& tag = e->ValueStr();
+        const std::string_view tag = e->ValueStr();
         if (WorldKinds::isFrameTag(tag)) readFrame(file, e, false);
         else if (WorldKinds::isItemTag(tag) || (hidden && tag == WorldKinds::hoItemTag())) readItem(file, e);
         else
             unknown(file, e, joined(WorldKinds::frameTags(), joined(WorldKinds::itemTags(), {WorldKinds::hoItemTag()})),
-                    ("in the " + frame->ValueStr() + " '" + (name ? name : "") + "'").c_str());
+                    ("in the " + std::string(frame->ValueStr()) + " '" + (name ? name : "") + "'").c_str());
     }
 }
 
-void WorldCheck::readItem(const std::string& file, TiXmlElement* item)
+void WorldCheck::readItem(const std::string& file, XmlElement* item)
 {
     if (const char* name = item->Attribute("name")) addName(m_ItemNames, name);
-    for (TiXmlElement* a = item->FirstChildElement(); a; a = a->NextSiblingElement()) {
-        if (!has(m_Actions, a->ValueStr())) {
+    for (XmlElement* a = item->FirstChildElement(); a; a = a->NextSiblingElement()) {
+        if (!has(m_Actions, std::string(a->ValueStr()))) {
             unknown(file, a, Action::tags(), "among the actions of an item");
             continue;
         }
@@ -368,8 +372,8 @@ void WorldCheck::readItem(const std::string& file, TiXmlElement* item)
                             : a->ValueStr() == "actPlayGame" && !firstScene.empty() ? firstScene.c_str()
                                                                   : nullptr;
         if (scene) m_SceneChanges.push_back(SceneUse{scene, m_CurrentTop, a->ValueStr() == "actChangeScene", file, a->Row()});
-        for (TiXmlElement* c = a->FirstChildElement(); c; c = c->NextSiblingElement())
-            if (!has(m_Conditions, c->ValueStr()))
+        for (XmlElement* c = a->FirstChildElement(); c; c = c->NextSiblingElement())
+            if (!has(m_Conditions, std::string(c->ValueStr())))
                 unknown(file, c, Condition::tags(), "among the conditions of an action");
     }
 }

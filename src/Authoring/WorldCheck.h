@@ -7,9 +7,9 @@
 #include <unordered_set>
 #include <vector>
 
-class TiXmlElement;
-
 namespace gloamery {
+
+class XmlElement;
 
 // Reads a world's files as the game would, without a window, and lists what
 // is wrong, each problem as "file:line: message". The element names it knows
@@ -66,11 +66,11 @@ public:
 
 private:
     void readFile(const std::string& file, const std::string& from, int fromLine);
-    void readGameChild(const std::string& file, TiXmlElement* e);
-    void readResources(const std::string& file, TiXmlElement* list);
-    void readFrame(const std::string& file, TiXmlElement* frame, bool top);
-    void readItem(const std::string& file, TiXmlElement* item);
-    void unknown(const std::string& file, TiXmlElement* e, const std::vector<std::string>& known,
+    void readGameChild(const std::string& file, XmlElement* e);
+    void readResources(const std::string& file, XmlElement* list);
+    void readFrame(const std::string& file, XmlElement* frame, bool top);
+    void readItem(const std::string& file, XmlElement* item);
+    void unknown(const std::string& file, XmlElement* e, const std::vector<std::string>& known,
                  const char* where);
     void add(const std::string& file, int line, bool warning, const std::string& message);
     void checkScenes(const std::string& mainMenuScene);

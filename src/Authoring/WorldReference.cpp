@@ -1,6 +1,7 @@
 #include "Authoring/WorldReference.h"
 
 #include "Base/AttributeReader.h"
+#include "Base/XmlReader.h"
 #include "Resources/Resource.h"
 #include "Resources/ResourceRegistry.h"
 #include "Scripting/Action.h"
@@ -12,8 +13,6 @@
 #include "World/World.h"
 #include "World/WorldContext.h"
 #include "World/WorldKinds.h"
-
-#include <tinyxml.h>
 
 #include <functional>
 #include <memory>
@@ -62,7 +61,7 @@ class Survey {
 public:
     // Makes the kind and lets it read the element; what it returns is kept
     // until its bindings have been looked at (an owner withdraws them as it goes).
-    using Read = std::function<std::shared_ptr<void>(TiXmlElement*, WorldContext&)>;
+    using Read = std::function<std::shared_ptr<void>(XmlElement*, WorldContext&)>;
 
     std::vector<Attribute> of(const std::string& tag, const Read& read)
     {
@@ -74,10 +73,13 @@ public:
             WorldContext context;
             context.world = &world;
             context.bindings = &bindings;
-            TiXmlElement element(tag);
-            for (const Attribute& a : found) element.SetAttribute(a.name, "@" + a.name);
+            // An element of the tag whose every attribute found so far names itself.
+            std::string text = "<" + tag;
+            for (const Attribute& a : found) text += " " + a.name + "=\"@" + a.name + "\"";
+            XmlReader element;
+            element.parse(text + "/>");
             AttributeReader::listen([&found](const AttributeReader::Asked& asked) { heard(found, asked); });
-            std::shared_ptr<void> made = read(&element, context);
+            std::shared_ptr<void> made = read(element.RootElement(), context);
             AttributeReader::listen(nullptr);
             for (const auto& b : bindings.getBindings()) {
                 if (b.name.size() < 2 || b.name[0] != '@') continue;
@@ -229,7 +231,7 @@ std::string markdown()
     std::vector<Kind> frameKinds;
     for (const std::string& tag : frames) {
         std::string kind;
-        auto read = [&](TiXmlElement* e, WorldContext& c) -> std::shared_ptr<void> {
+        auto read = [&](XmlElement* e, WorldContext& c) -> std::shared_ptr<void> {
             std::shared_ptr<Frame> frame = WorldKinds::createFrame(tag, &c);
             if (!frame) return nullptr;
             kind = frame->kindName();
@@ -252,7 +254,7 @@ std::string markdown()
     std::vector<Kind> itemKinds;
     for (const std::string& tag : items) {
         int code = 0;
-        auto read = [&](TiXmlElement* e, WorldContext& c) -> std::shared_ptr<void> {
+        auto read = [&](XmlElement* e, WorldContext& c) -> std::shared_ptr<void> {
             std::shared_ptr<Item> item = WorldKinds::createItem(tag, &c);
             if (!item) return nullptr;
             code = item->type;
@@ -268,7 +270,7 @@ std::string markdown()
             "list.\n\n";
     std::vector<Kind> resourceKinds;
     for (const std::string& tag : ResourceRegistry::kinds()) {
-        auto read = [](TiXmlElement* e, WorldContext&) -> std::shared_ptr<void> {
+        auto read = [](XmlElement* e, WorldContext&) -> std::shared_ptr<void> {
             auto entry = std::make_shared<Resource>();
             entry->read(e);
             return entry;
@@ -284,7 +286,7 @@ std::string markdown()
             "its own item).\n\n";
     std::vector<Kind> actionKinds;
     for (const std::string& tag : actions) {
-        auto read = [&tag](TiXmlElement* e, WorldContext& c) -> std::shared_ptr<void> {
+        auto read = [&tag](XmlElement* e, WorldContext& c) -> std::shared_ptr<void> {
             std::shared_ptr<Action> action = Action::create(tag);
             if (!action) return nullptr;
             action->context = &c;
@@ -300,7 +302,7 @@ std::string markdown()
             ")\n\nIn any action. A condition whose slot is empty is false (true with `negative=\"true\"`).\n\n";
     std::vector<Kind> conditionKinds;
     for (const std::string& tag : conditions) {
-        auto read = [&tag](TiXmlElement* e, WorldContext& c) -> std::shared_ptr<void> {
+        auto read = [&tag](XmlElement* e, WorldContext& c) -> std::shared_ptr<void> {
             std::shared_ptr<Condition> condition = Condition::create(tag);
             if (!condition) return nullptr;
             condition->context = &c;

@@ -2,6 +2,7 @@
 
 #include "Base/Diagnostics.h"
 #include "Base/Logger.h"
+#include "Base/XmlReader.h"
 
 #include <tinyxml.h>
 
@@ -57,6 +58,11 @@ void AttributeReader::tell(const char* name, Asked::How how, bool present, const
 }
 
 AttributeReader::AttributeReader(TiXmlElement* e, const char* w, Reporting r, const char* n)
+    : element(nullptr), written(e), where(w ? w : ""), numbersWhere(nullptr), reporting(r), noun(n ? n : "Attribute")
+{
+}
+
+AttributeReader::AttributeReader(XmlElement* e, const char* w, Reporting r, const char* n)
     : element(e), where(w ? w : ""), numbersWhere(nullptr), reporting(r), noun(n ? n : "Attribute")
 {
     // The first world reader of an element is the one code handed only the
@@ -73,13 +79,14 @@ AttributeReader::~AttributeReader()
     if (attached) element->SetUserData(nullptr);
 }
 
-AttributeReader& AttributeReader::on(TiXmlElement* e)
+AttributeReader& AttributeReader::on(XmlElement* e)
 {
     if (e && e->GetUserData()) return *static_cast<AttributeReader*>(e->GetUserData());
     // An element read on its own: the one loose reader, turned to it, which
     // reports its numbers under its tag.
-    static AttributeReader* loose = new AttributeReader(nullptr, "", WorldElement);
+    static AttributeReader* loose = new AttributeReader(static_cast<XmlElement*>(nullptr), "", WorldElement);
     loose->element = e;
+    loose->written = nullptr;
     loose->numbersWhere = e ? e->Value() : "";
     loose->knownCount = 0;
     loose->moreKnown.clear();
@@ -118,7 +125,8 @@ bool AttributeReader::isKnown(const std::string& name) const { return isKnown(na
 const char* AttributeReader::lookUp(const char* name)
 {
     note(name);
-    return element ? element->Attribute(name) : nullptr;
+    if (element) return element->Attribute(name);
+    return written ? written->Attribute(name) : nullptr;
 }
 
 const char* AttributeReader::text(const char* name)
@@ -244,11 +252,18 @@ std::string AttributeReader::quote(const char* t)
     return "'" + s + "'";
 }
 
-std::string AttributeReader::elementText(const TiXmlElement* element)
+std::string AttributeReader::elementText() const
 {
-    if (!element) return "the element";
-    const char* name = element->Attribute("name");
-    return "'" + element->ValueStr() + "'" + (name ? " " + quote(name) : std::string());
+    if (!element && !written) return "the element";
+    const char* name = element ? element->Attribute("name") : written->Attribute("name");
+    const std::string tag = element ? std::string(element->ValueStr()) : written->ValueStr();
+    return "'" + tag + "'" + (name ? " " + quote(name) : std::string());
+}
+
+int AttributeReader::row() const
+{
+    if (element) return element->Row();
+    return written ? written->Row() : 0;
 }
 
 void AttributeReader::reportOne(const char* name) const
@@ -260,8 +275,8 @@ void AttributeReader::reportOne(const char* name) const
     names.insert(names.end(), moreKnown.begin(), moreKnown.end());
     std::sort(names.begin(), names.end());
     const std::string best = Diagnostics::nearest(name, names);
-    Diagnostics::report(element ? element->Row() : 0, false,
-                        "unknown attribute " + quote(name) + " of " + elementText(element) +
+    Diagnostics::report(row(), false,
+                        "unknown attribute " + quote(name) + " of " + elementText() +
                             (best.empty() ? "" : " (did you mean " + best + "?)"),
                         true);
 }
@@ -278,8 +293,8 @@ void AttributeReader::reportBadNumber(const char* name, const char* value, const
     logger.log(Logger::MessageWarning, numbersWhere ? numbersWhere : where, " : Attribute '", name,
                "' is not a number: ", quote(value), ", read as ", readAs, ".");
     if (!Diagnostics::active()) return;
-    Diagnostics::report(element ? element->Row() : 0, false,
-                        "the attribute '" + std::string(name) + "' of " + elementText(element) +
+    Diagnostics::report(row(), false,
+                        "the attribute '" + std::string(name) + "' of " + elementText() +
                             " is not a number: " + quote(value) + " (read as " + readAs + ")",
                         true);
 }
@@ -292,8 +307,8 @@ void AttributeReader::checkFlag(const char* name, const char* value, bool readAs
     logger.log(Logger::MessageWarning, where, " : Attribute '", name, "' is neither true nor false: ", quote(value),
                ", read as ", as, ".");
     if (!Diagnostics::active()) return;
-    Diagnostics::report(element ? element->Row() : 0, false,
-                        "the attribute '" + std::string(name) + "' of " + elementText(element) +
+    Diagnostics::report(row(), false,
+                        "the attribute '" + std::string(name) + "' of " + elementText() +
                             " is neither true nor false: " + quote(value) + " (read as " + as + ")",
                         true);
 }

@@ -1,6 +1,8 @@
 #ifndef GLOAMERY_ATTRIBUTEREADER_H
 #define GLOAMERY_ATTRIBUTEREADER_H
 
+#include "Lumo/NonCopyable.h"
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -8,6 +10,8 @@
 class TiXmlElement;
 
 namespace gloamery {
+
+class XmlElement;
 
 // The one reader of element attributes: world files, resource lists,
 // settings and the actions' and conditions' attributes. Values are read
@@ -26,21 +30,22 @@ namespace gloamery {
 // reader is the element's reader (AttributeReader::on), so code that is
 // handed only the element reads through it. Look-ups allocate nothing
 // unless a listener is installed.
-class AttributeReader {
+class AttributeReader : private lumo::NonCopyable {
 public:
     enum Reporting { WorldElement, SettingsFile, Quiet };
 
     // `where` names the reader in its messages ("Frame::read()"); a settings
     // reader names what it misses with `noun` ("Attribute", "Option").
-    AttributeReader(TiXmlElement* element, const char* where, Reporting reporting = WorldElement,
+    AttributeReader(XmlElement* element, const char* where, Reporting reporting = WorldElement,
                     const char* noun = "Attribute");
+    // An element of a file the game also writes (settings, options), kept
+    // as TinyXML's.
+    AttributeReader(TiXmlElement* element, const char* where, Reporting reporting, const char* noun = "Attribute");
     ~AttributeReader();
-    AttributeReader(const AttributeReader&) = delete;
-    AttributeReader& operator=(const AttributeReader&) = delete;
 
     // The reader the element is being read with, else one of its own that
     // reports under the element's tag.
-    static AttributeReader& on(TiXmlElement* element);
+    static AttributeReader& on(XmlElement* element);
 
     // The attribute's text, or null when absent; the name counts as known.
     const char* text(const char* name);
@@ -107,14 +112,16 @@ public:
 private:
     void reportOne(const char* name) const;
     // "'item' 'key'": the element's tag and name, for a checker's line.
-    static std::string elementText(const TiXmlElement* element);
+    std::string elementText() const;
+    int row() const;
     void reportBadNumber(const char* name, const char* value, const std::string& readAs) const;
     void reportMissing(const char* name) const;
     // Notes the name as asked for (markKnown also tells a listener).
     void note(const char* name);
     const char* lookUp(const char* name);
 
-    TiXmlElement* element;
+    XmlElement* element;
+    TiXmlElement* written = nullptr;
     const char* where;
     const char* numbersWhere;
     Reporting reporting;
@@ -130,14 +137,14 @@ private:
 
 } // namespace gloamery
 
-#include <tinyxml.h>
+#include "Base/XmlReader.h"
 
 namespace gloamery {
 
 template <class Filter> void AttributeReader::reportUnknown(Filter accepts) const
 {
     if (!element || reporting != WorldElement) return;
-    for (const TiXmlAttribute* a = element->FirstAttribute(); a; a = a->Next()) {
+    for (const XmlAttribute* a = element->attributesBegin(); a != element->attributesEnd(); ++a) {
         if (isKnown(a->Name()) || accepts(std::string(a->Name()))) continue;
         reportOne(a->Name());
     }

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace gloamery {
@@ -33,6 +34,9 @@ constexpr KindEntry<Base, Args...> kindEntry(const char* className, int code = 0
 // The row of a class that is made without arguments: its tag, its class's
 // name as written, its factory.
 #define KIND_ROW(Base, Kind) kindEntry<Base, Kind>(#Kind)
+// The same with what a name the object is given binds to (an action's
+// object attribute).
+#define KIND_SLOT_ROW(Base, Kind, Slot) kindEntry<Base, Kind>(#Kind, 0, BindKind::Slot)
 
 // The first entry whose code equals `code`, or null.
 template <class Base, class... Args, size_t N>
@@ -45,7 +49,7 @@ const KindEntry<Base, Args...>* findKindByCode(const KindEntry<Base, Args...> (&
 
 // The first entry whose tag equals `tag`, or null.
 template <class Base, class... Args, size_t N>
-const KindEntry<Base, Args...>* findKind(const KindEntry<Base, Args...> (&table)[N], const std::string& tag)
+const KindEntry<Base, Args...>* findKind(const KindEntry<Base, Args...> (&table)[N], std::string_view tag)
 {
     for (const KindEntry<Base, Args...>& e : table)
         if (tag == e.tag) return &e;
@@ -63,7 +67,7 @@ std::vector<std::string> kindTags(const KindEntry<Base, Args...> (&table)[N])
 
 // A new object of the first entry whose tag equals `tag`, or null.
 template <class Base, class... Args, size_t N, class... Given>
-std::unique_ptr<Base> createKind(const KindEntry<Base, Args...> (&table)[N], const std::string& tag,
+std::unique_ptr<Base> createKind(const KindEntry<Base, Args...> (&table)[N], std::string_view tag,
                                  Given&&... args)
 {
     const KindEntry<Base, Args...>* e = findKind(table, tag);
@@ -73,7 +77,7 @@ std::unique_ptr<Base> createKind(const KindEntry<Base, Args...> (&table)[N], con
 // The same, for a family whose objects keep their kind's class name (in
 // `className`), as their failures are logged under it.
 template <class Base, class... Args, size_t N, class... Given>
-std::unique_ptr<Base> createNamedKind(const KindEntry<Base, Args...> (&table)[N], const std::string& tag,
+std::unique_ptr<Base> createNamedKind(const KindEntry<Base, Args...> (&table)[N], std::string_view tag,
                                       Given&&... args)
 {
     const KindEntry<Base, Args...>* e = findKind(table, tag);

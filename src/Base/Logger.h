@@ -1,6 +1,8 @@
 #ifndef GLOAMERY_LOGGER_H
 #define GLOAMERY_LOGGER_H
 
+#include "Lumo/NonCopyable.h"
+
 #include <atomic>
 #include <memory>
 #include <mutex>
@@ -18,7 +20,7 @@ namespace gloamery {
 // pieces: at its end, when the store fills, before a fork, and when the
 // program crashes. The file is never written through a symbolic link, nor
 // outside the world's folder when its name is relative.
-class Logger {
+class Logger : private lumo::NonCopyable {
 public:
     enum MessageType { MessageInfo = 0, MessageWarning = 1, MessageError = 2 };
 
@@ -26,8 +28,6 @@ public:
     Logger();
     // Writes what is gathered.
     ~Logger();
-    Logger(const Logger&) = delete;
-    Logger& operator=(const Logger&) = delete;
 
     void echo(const char* text);
     void echoBreak();
@@ -45,12 +45,10 @@ public:
 
     // While one lives, lines are gathered instead of written one by one.
     // Nests; the outermost one writes them when it ends.
-    class Batch {
+    class Batch : private lumo::NonCopyable {
     public:
         Batch();
         ~Batch();
-        Batch(const Batch&) = delete;
-        Batch& operator=(const Batch&) = delete;
     };
 
     std::string logFile = "SETTINGS/halvane.log";

@@ -1,5 +1,7 @@
 #include "Base/WorldFile.h"
 
+#include "Base/XmlReader.h"
+
 #include "Lumo/FileReader.h"
 
 #include <algorithm>
@@ -72,7 +74,9 @@ public:
             if (*p != '<') break;
             bool declaration = startsWithNoCase(p, "<?xml");
             std::string encoding;
-            p = node(p, &encoding);
+            // Only an undecided encoding is read: decoded() reads bytes as
+            // the parser does outside UTF-8 mode.
+            p = node(p, decided ? nullptr : &encoding);
             // The first declaration picks the encoding, as the parser's does.
             if (!decided && declaration) {
                 m_Utf8 = encoding.empty() || startsWithNoCase(encoding.c_str(), "UTF-8") ||
@@ -159,6 +163,7 @@ private:
             if (p[1] == '#' && p[2]) {
                 bool hex = p[2] == 'x';
                 const char* semicolon = std::strchr(p + (hex ? 3 : 2), ';');
+                if (!semicolon) break;
                 unsigned long code = 0;
                 unsigned scale = 1;
                 for (const char* q = semicolon - 1; *q != (hex ? 'x' : '#'); --q, scale *= hex ? 16 : 10) {
@@ -181,13 +186,17 @@ private:
         return value.substr(0, value.find('\0'));
     }
 
-    // An attribute; `value` (when given) gets a quoted value decoded.
-    const char* attribute(const char* p, std::string* value = nullptr) const
+    // An attribute; `value` (when given) gets a quoted value decoded, `named`
+    // (when given) the name's start and length.
+    const char* attribute(const char* p, std::string* value = nullptr,
+                          std::pair<const char*, size_t>* named = nullptr) const
     {
         p = skipSpace(p);
         if (!*p) return nullptr;
+        const char* start = p;
         p = name(p);
         if (!p || !*p) return nullptr;
+        if (named) *named = {start, static_cast<size_t>(p - start)};
         p = skipSpace(p);
         if (*p != '=') return nullptr;
         p = skipSpace(p + 1);
@@ -197,17 +206,17 @@ private:
             if (value && end) *value = decoded(p + 1, end - 1);
             return end;
         }
-        const char* start = p;
+        const char* valueStart = p;
         while (*p && !isSpace(static_cast<unsigned char>(*p)) && *p != '/' && *p != '>') {
             if (*p == '\'' || *p == '"') return nullptr;
             ++p;
         }
-        if (value) value->assign(start, p);
+        if (value) value->assign(valueStart, p);
         return p;
     }
 
-    // A declaration; `encoding` gets the value of its encoding attribute.
-    const char* declaration(const char* p, std::string& encoding) const
+    // A declaration; `encoding` (when given) gets the value of its encoding attribute.
+    const char* declaration(const char* p, std::string* encoding) const
     {
         p += 5;
         while (p && *p) {
@@ -216,7 +225,7 @@ private:
             if (startsWithNoCase(p, "version") || startsWithNoCase(p, "standalone"))
                 p = attribute(p);
             else if (startsWithNoCase(p, "encoding"))
-                p = attribute(p, &encoding);
+                p = attribute(p, encoding);
             else
                 while (*p && *p != '>' && !isSpace(static_cast<unsigned char>(*p))) ++p;
         }
@@ -233,8 +242,7 @@ private:
     const char* node(const char* p, std::string* encoding = nullptr)
     {
         if (startsWithNoCase(p, "<?xml")) {
-            std::string ignored;
-            return declaration(p, encoding ? *encoding : ignored);
+            return declaration(p, encoding);
         }
         if (startsWith(p, "<!--")) return pastTerminator(p + 4, "-->");
         if (startsWith(p, "<![CDATA[")) {
@@ -266,6 +274,7 @@ private:
             if (!p || !*p) return nullptr;
             std::pair<const char*, size_t> tag(start, static_cast<size_t>(p - start));
             bool content = false;
+            m_Attributes.clear();
             while (!content) {
                 p = skipSpace(p);
                 if (!*p) return nullptr;
@@ -279,8 +288,14 @@ private:
                     content = true;
                     open.push_back(tag);
                 } else {
-                    p = attribute(p);
+                    std::pair<const char*, size_t> named;
+                    p = attribute(p, nullptr, &named);
                     if (!p || !*p) return nullptr;
+                    // The parser refuses an attribute given twice.
+                    for (const auto& earlier : m_Attributes)
+                        if (earlier.second == named.second && std::strncmp(earlier.first, named.first, named.second) == 0)
+                            return nullptr;
+                    m_Attributes.push_back(named);
                 }
             }
             // The content of the innermost open element, up to the next
@@ -319,6 +334,8 @@ private:
     // The open elements' names (start, length), outermost first; kept as
     // they are where a walk stops.
     std::vector<std::pair<const char*, size_t>> m_Open;
+    // The names of the attributes of the tag being walked.
+    std::vector<std::pair<const char*, size_t>> m_Attributes;
 };
 
 // The text as the parser gets it: cut at a NUL byte, line ends unified.
@@ -367,29 +384,63 @@ bool readText(const std::string& path, std::string& text, std::string* error)
     return lumo::ReadWholeFile(path, text, error);
 }
 
-bool parse(const std::string& path, TiXmlDocument& document, std::string& error)
+namespace {
+
+std::string deepText(int limit, int line)
 {
-    std::string text;
-    if (!readText(path, text, &error)) {
-        error = "cannot be read: " + error + ".";
-        return false;
-    }
+    return "nests elements deeper than " + std::to_string(limit) + " levels (line " + std::to_string(line) +
+           "); the file is not read.";
+}
+
+std::string malformedText(const char* description, int row)
+{
+    return std::string("is not well-formed XML: ") + description + " (line " + std::to_string(row) + ").";
+}
+
+bool readFile(const std::string& path, std::string& text, std::string& error)
+{
+    if (readText(path, text, &error)) return true;
+    error = "cannot be read: " + error + ".";
+    return false;
+}
+
+} // namespace
+
+bool parseText(std::string text, TiXmlDocument& document, std::string& error, int limit)
+{
     // Line ends as the parser's own file loading gives them.
     text = prepared(std::move(text));
     int line = 0;
-    if (nestsDeeperThan(text, kMaxDepth, line)) {
-        error = "nests elements deeper than " + std::to_string(kMaxDepth) + " levels (line " + std::to_string(line) +
-                "); the file is not read.";
+    if (nestsDeeperThan(text, limit, line)) {
+        error = deepText(limit, line);
         return false;
     }
     text.append(kPadding, '\0');
     document.Parse(text.c_str());
     if (document.Error()) {
-        error = std::string("is not well-formed XML: ") + document.ErrorDesc() + " (line " +
-                std::to_string(document.ErrorRow()) + ").";
+        error = malformedText(document.ErrorDesc(), document.ErrorRow());
         return false;
     }
     return true;
+}
+
+bool parseText(std::string text, XmlReader& reader, std::string& error, int limit)
+{
+    if (reader.parse(std::move(text), limit)) return true;
+    error = reader.tooDeep() ? deepText(limit, reader.tooDeepLine()) : malformedText(reader.ErrorDesc(), reader.ErrorRow());
+    return false;
+}
+
+bool parse(const std::string& path, TiXmlDocument& document, std::string& error)
+{
+    std::string text;
+    return readFile(path, text, error) && parseText(std::move(text), document, error);
+}
+
+bool parse(const std::string& path, XmlReader& reader, std::string& error)
+{
+    std::string text;
+    return readFile(path, text, error) && parseText(std::move(text), reader, error);
 }
 
 } // namespace WorldFile

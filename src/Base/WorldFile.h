@@ -7,6 +7,8 @@ class TiXmlDocument;
 
 namespace gloamery {
 
+class XmlReader;
+
 // Reading one XML file safely. The parser recurses once per element level,
 // so a document is measured before it is parsed and refused when it nests
 // deeper than any world needs; it reads a few bytes past a truncated UTF-8
@@ -36,6 +38,14 @@ bool readText(const std::string& path, std::string& text, std::string* error = n
 // False with the reason in `error` ("cannot be read: ...", "nests elements
 // deeper than ...", "is not well-formed XML: ...").
 bool parse(const std::string& path, TiXmlDocument& document, std::string& error);
+
+// The same for the world's files, read by XmlReader in one pass (the depth
+// measured as it reads): the same texts for the same files.
+bool parse(const std::string& path, XmlReader& reader, std::string& error);
+
+// Both on text already read, nesting limited to `limit` levels.
+bool parseText(std::string text, TiXmlDocument& document, std::string& error, int limit = kMaxDepth);
+bool parseText(std::string text, XmlReader& reader, std::string& error, int limit = kMaxDepth);
 
 } // namespace WorldFile
 

@@ -54,7 +54,7 @@ void Game::connectContext()
     context.session = &session;
     context.progress = &progress;
     context.game = this;
-    context.readAction = [](TiXmlElement* element, WorldContext& c) -> std::unique_ptr<Reaction> {
+    context.readAction = [](XmlElement* element, WorldContext& c) -> std::unique_ptr<Reaction> {
         return Action::readAction(element, c);
     };
     if (config) context.config = config.get();

@@ -1,6 +1,7 @@
 #ifndef GLOAMERY_GAME_H
 #define GLOAMERY_GAME_H
 
+#include "Lumo/NonCopyable.h"
 #include "Base/Drawable.h"
 #include "Base/Readable.h"
 #include "Game/GameOverlay.h"
@@ -27,6 +28,8 @@ namespace lumo { class Engine; }
 
 namespace gloamery {
 
+class XmlElement;
+
 class BindingManager;
 class Config;
 class DefaultResources;
@@ -46,12 +49,10 @@ class Variable;
 // world, the player's progress, this run's session, the settings and the
 // managers; everything the world reads is handed `context`, which points at
 // them.
-class Game : public Drawable, public Readable, public GameControl, private LoadingMonitor {
+class Game : public Drawable, public Readable, public GameControl, private LoadingMonitor, private lumo::NonCopyable {
 public:
     Game();
     ~Game() override;
-    Game(const Game&) = delete;
-    Game& operator=(const Game&) = delete;
 
     // The running program's game, made and started on the first call; for
     // the entry point and the engine's call-backs.
@@ -68,7 +69,7 @@ public:
 
     void draw() override;
     bool update() override;
-    bool read(TiXmlElement* element) override;
+    bool read(XmlElement* element) override;
 
     void init();
     void setupEngine(int screenWidth, int screenHeight);

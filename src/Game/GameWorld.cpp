@@ -16,6 +16,7 @@
 #include "World/Variable.h"
 #include "Base/WorldFile.h"
 #include "Base/Logger.h"
+#include "Base/XmlReader.h"
 #include "Lumo/FilePath.h"
 #include "Resources/DefaultResources.h"
 #include "Resources/ResourceRegistry.h"
@@ -24,6 +25,7 @@
 #include <cstring>
 #include <cstdio>
 #include <cstdlib>
+
 #include <tinyxml.h>
 
 namespace gloamery {
@@ -57,7 +59,7 @@ void Game::prepareOptionsControls()
         hidden->hide();
 }
 
-bool Game::read(TiXmlElement* element) { return worldLoader().read(element); }
+bool Game::read(XmlElement* element) { return worldLoader().read(element); }
 
 bool Game::addFrame(std::unique_ptr<Frame> frame) { return world.addFrame(std::move(frame)); }
 
@@ -153,11 +155,14 @@ bool Game::reloadWorld()
     const std::string sceneName = session.activeScene ? session.activeScene->name : config->mainMenuScene;
     // The players' queued actions name objects of the world: written out
     // before it goes, and read again (bound to the new one) after.
-    std::vector<std::unique_ptr<TiXmlElement>> queued;
+    std::vector<std::string> queued;
     if (userManager)
         for (const auto& user : userManager->users) {
-            queued.push_back(std::make_unique<TiXmlElement>("user"));
-            user->write(queued.back().get());
+            TiXmlElement written("user");
+            user->write(&written);
+            TiXmlPrinter printer;
+            written.Accept(&printer);
+            queued.push_back(printer.Str());
             user->actionQueue.clear();
         }
     // The bar holds items of the world, and the effects follow them: all
@@ -174,8 +179,12 @@ bool Game::reloadWorld()
     noteHomeFrames();
     if (userManager) {
         size_t next = 0;
-        for (const auto& user : userManager->users)
-            if (next < queued.size()) user->read(queued[next++].get());
+        for (const auto& user : userManager->users) {
+            if (next == queued.size()) break;
+            XmlReader written;
+            written.parse(queued[next++]);
+            user->read(written.RootElement());
+        }
     }
     for (const auto& kept : values)
         if (Variable* v = getVariable(kept.first.c_str())) v->value = kept.second;

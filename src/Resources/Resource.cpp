@@ -4,6 +4,7 @@
 #include "Base/AttributeReader.h"
 
 #include "Base/Logger.h"
+#include "Base/XmlReader.h"
 #include "Lumo/Engine.h"
 #include "Lumo/ResourceManager.h"
 #include "Lumo/Sound.h"
@@ -13,7 +14,6 @@
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
-#include <tinyxml.h>
 
 namespace gloamery {
 
@@ -28,7 +28,7 @@ Resource::Resource()
 {
 }
 
-bool Resource::read(TiXmlElement* element)
+bool Resource::read(XmlElement* element)
 {
     if (!element) {
         logger.log(Logger::MessageError, "Resource::read() : Invalid XML element");

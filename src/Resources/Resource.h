@@ -1,31 +1,31 @@
 #ifndef GLOAMERY_RESOURCE_H
 #define GLOAMERY_RESOURCE_H
 
+#include "Lumo/NonCopyable.h"
 #include "Lumo/PrimitiveTypes.h"
 
 #include <string>
 
-class TiXmlElement;
 namespace lumo { class ResourceManager; }
 
 namespace gloamery {
+
+class XmlElement;
 
 class LoadingMonitor;
 
 // One named medium of the world: picture, animation, font, music or sound.
 // The game refers to it by name; the registry owns it.
-class Resource {
+class Resource : private lumo::NonCopyable {
 public:
     enum ResourceType { ResAnimation = 0, ResImage = 1, ResSound = 2, ResMusic = 3, ResFont = 4, ResFlash = 5 };
 
     Resource();
     virtual ~Resource() = default;
-    Resource(const Resource&) = delete;
-    Resource& operator=(const Resource&) = delete;
 
     // Fills the fields from one element of the resource list; false when the
     // element is null or lacks name or filePath.
-    virtual bool read(TiXmlElement* element);
+    virtual bool read(XmlElement* element);
     // Loads the medium of the kind; the base kind has none and fails.
     virtual bool load(const char* name, const char* path);
     // Reads the medium when a chapter that needs it becomes active (pictures

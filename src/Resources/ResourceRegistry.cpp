@@ -5,6 +5,7 @@
 #include "Base/Diagnostics.h"
 #include "Base/Logger.h"
 #include "Base/WorldFile.h"
+#include "Base/XmlReader.h"
 #include "Lumo/Engine.h"
 #include "Lumo/FilePath.h"
 #include "Lumo/FileReader.h"
@@ -21,6 +22,7 @@
 
 #include <algorithm>
 #include <string>
+
 #include <tinyxml.h>
 
 namespace gloamery {
@@ -35,10 +37,10 @@ void pollInput()
 // The pictures of a resource list that its reading loads at once (the
 // default images), to be decoded ahead; only a hint, so it reads the bare
 // attributes and tells nothing.
-std::vector<std::string> picturesLoadedAtOnce(TiXmlElement* list)
+std::vector<std::string> picturesLoadedAtOnce(XmlElement* list)
 {
     std::vector<std::string> files;
-    for (TiXmlElement* child = list->FirstChildElement("image"); child; child = child->NextSiblingElement("image")) {
+    for (XmlElement* child = list->FirstChildElement("image"); child; child = child->NextSiblingElement("image")) {
         const char* path = child->Attribute("filePath");
         const char* isDefault = child->Attribute("default");
         if (path && isDefault && std::string(isDefault) == "true") files.push_back(path);
@@ -100,7 +102,7 @@ ResourceRegistry::~ResourceRegistry()
     byPath.clear();
 }
 
-const ResourceRegistry::Kind* ResourceRegistry::kindOf(const std::string& tag)
+const ResourceRegistry::Kind* ResourceRegistry::kindOf(std::string_view tag)
 {
     for (const Kind& k : resourceKinds)
         if (tag == k.tag) return &k;
@@ -117,7 +119,7 @@ const std::vector<std::string>& ResourceRegistry::kinds()
     return elements;
 }
 
-bool ResourceRegistry::read(TiXmlElement* element)
+bool ResourceRegistry::read(XmlElement* element)
 {
     if (!element) {
         logger.log(Logger::MessageError, "ResourceManager::read() : Ivalid XML element");
@@ -125,14 +127,14 @@ bool ResourceRegistry::read(TiXmlElement* element)
     }
     bool allRegistered = true;
     const lumo::PicturePrefetch ahead(picturesLoadedAtOnce(element));
-    for (TiXmlElement* child = element->FirstChildElement(); child; child = child->NextSiblingElement()) {
+    for (XmlElement* child = element->FirstChildElement(); child; child = child->NextSiblingElement()) {
         // Asked to stop: the rest of the list is not loaded.
         if (lumo::StopSignal()) return false;
-        const std::string& kind = child->ValueStr();
+        const std::string_view kind = child->ValueStr();
         const Kind* row = kindOf(kind);
         if (!row) {
             logger.log(Logger::MessageWarning, "ResourceManager::read() : Unknown resource kind '",
-                       kind.c_str(), "' skipped.");
+                       child->Value(), "' skipped.");
             continue;
         }
         Diagnostics::LineScope line(child->Row());
@@ -150,7 +152,7 @@ bool ResourceRegistry::read(TiXmlElement* element)
             if (Diagnostics::active() && lumo::IsRegularFile(lumo::FilePath::Resolve(path)) &&
                 !resourceExists(name, path))
                 Diagnostics::report(child->Row(), false,
-                                    "the " + kind + " '" + entry.name + "' cannot be read from '" +
+                                    "the " + std::string(kind) + " '" + entry.name + "' cannot be read from '" +
                                         entry.filePath + "'");
             allRegistered = false;
         }
@@ -163,14 +165,14 @@ bool ResourceRegistry::loadXML(const char* file)
 {
     return guarded("ResourceManager::loadXML", false, [&] {
         if (!file) return false;
-        TiXmlDocument doc;
+        XmlReader doc;
         std::string error;
-        TiXmlElement* root = WorldFile::parse(lumo::FilePath::Resolve(file), doc, error) ? doc.RootElement() : nullptr;
+        XmlElement* root = WorldFile::parse(lumo::FilePath::Resolve(file), doc, error) ? doc.RootElement() : nullptr;
         if (!error.empty()) logger.log(Logger::MessageError, "ResourceManager::loadXML() : '", file, "' ", error);
         if (root && root->ValueStr() == "resources") return read(root);
         if (root && root->ValueStr() == "game") {
             bool ok = true;
-            for (TiXmlElement* e = root->FirstChildElement("resources"); e; e = e->NextSiblingElement("resources"))
+            for (XmlElement* e = root->FirstChildElement("resources"); e; e = e->NextSiblingElement("resources"))
                 ok = read(e) && ok;
             return ok;
         }

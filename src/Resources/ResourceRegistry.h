@@ -1,16 +1,20 @@
 #ifndef GLOAMERY_RESOURCEMANAGER_H
 #define GLOAMERY_RESOURCEMANAGER_H
 
+#include "Lumo/NonCopyable.h"
 #include "Base/Readable.h"
 #include "Resources/Resource.h"
 
 #include <list>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 #include <unordered_map>
 
 namespace gloamery {
+
+class XmlElement;
 
 class LoadingMonitor;
 class Image;
@@ -24,17 +28,15 @@ class Flash;
 // the world description. Names and file paths are unique across the list;
 // resources stay registered until the registry is destroyed, which destroys
 // them. Chapter images stream in and out with the active chapter.
-class ResourceRegistry : public Readable {
+class ResourceRegistry : public Readable, private lumo::NonCopyable {
 public:
     ResourceRegistry();
     ~ResourceRegistry() override;
-    ResourceRegistry(const ResourceRegistry&) = delete;
-    ResourceRegistry& operator=(const ResourceRegistry&) = delete;
 
     // Registers the children of a `resources` element, in document order.
     // An entry that cannot be registered is logged and skipped; the result
     // is false when any entry failed.
-    bool read(TiXmlElement* element) override;
+    bool read(XmlElement* element) override;
     // One row a resource kind: its element, its class as messages name it,
     // its type code, and how an entry of the list registers.
     struct Kind {
@@ -44,7 +46,7 @@ public:
         bool (*add)(ResourceRegistry& registry, const Resource& entry);
     };
     // The row of the element name, or null.
-    static const Kind* kindOf(const std::string& tag);
+    static const Kind* kindOf(std::string_view tag);
     // The element names of the resource kinds a resource list may hold.
     static const std::vector<std::string>& kinds();
     // Reads a file whose root is `resources`, or a `game` root holding

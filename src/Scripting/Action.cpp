@@ -8,6 +8,7 @@
 #include "World/Item.h"
 #include "Base/Guarded.h"
 #include "Base/Logger.h"
+#include "Base/XmlReader.h"
 
 #include <tinyxml.h>
 
@@ -17,7 +18,7 @@ Action::Action() = default;
 
 Action::~Action() { dump(); }
 
-std::unique_ptr<Action> Action::readAction(TiXmlElement* element, WorldContext& context)
+std::unique_ptr<Action> Action::readAction(XmlElement* element, WorldContext& context)
 {
     if (!element) {
         logger.log(Logger::MessageError, "Action::readAction() : Invalid XML element!");
@@ -37,17 +38,17 @@ std::unique_ptr<Action> Action::readAction(TiXmlElement* element, WorldContext& 
 
 WorldContext& Action::ctx() const { return context ? *context : WorldContext::none(); }
 
-bool Action::read(TiXmlElement* element)
+bool Action::read(XmlElement* element)
 {
     if (!element) {
         logger.log(Logger::MessageError, "Action::read() : Invalid XML element!");
         return false;
     }
-    logger.log(Logger::MessageInfo, "Action::read() : Reading '", element->ValueStr(), "'.");
+    logger.log(Logger::MessageInfo, "Action::read() : Reading '", element->Value(), "'.");
     if (const char* owner = AttributeReader::on(element).text("parentItem")) {
         ctx().bindings->addBinding(&parentItem, owner, BindKind::Item, this);
     }
-    for (TiXmlElement* child = element->FirstChildElement(); child; child = child->NextSiblingElement()) {
+    for (XmlElement* child = element->FirstChildElement(); child; child = child->NextSiblingElement()) {
         std::unique_ptr<Condition> condition = Condition::create(child->ValueStr());
         if (!condition) continue;
         condition->parentAction = this;

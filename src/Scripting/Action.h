@@ -7,11 +7,14 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class TiXmlElement;
 
 namespace gloamery {
+
+class XmlElement;
 
 class Condition;
 class Frame;
@@ -30,12 +33,16 @@ public:
     // when reading fails.
     // The tags of every action kind the table knows.
     static std::vector<std::string> tags();
-    static std::unique_ptr<Action> readAction(TiXmlElement* element, WorldContext& context);
-    // A new action of the kind the tag table maps the tag to, or null.
-    static std::unique_ptr<Action> create(const std::string& tag);
+    static std::unique_ptr<Action> readAction(XmlElement* element, WorldContext& context);
+    // A new action of the kind the tag table maps the tag to, or null; its
+    // object slot takes the kind its row gives.
+    static std::unique_ptr<Action> create(std::string_view tag);
+    // What a name in the action's object attribute must bind to; nothing
+    // for an action without one.
+    virtual void takeSlotKind(BindKind) {}
 
     // The common part: the parentItem attribute and the condition children.
-    bool read(TiXmlElement* element) override;
+    bool read(XmlElement* element) override;
     // Performs the effect; never checks the conditions.
     void execute() override;
     // Writes the attributes onto an element the caller made with tagName.

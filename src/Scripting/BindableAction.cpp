@@ -5,6 +5,7 @@
 #include "World/Item.h"
 #include "World/Variable.h"
 #include "Base/Logger.h"
+#include "Base/XmlReader.h"
 
 #include <tinyxml.h>
 
@@ -12,7 +13,7 @@ namespace gloamery {
 
 BindableAction::BindableAction() : bindable(nullptr), attributeName("object"), bindKind(BindKind::Any) {}
 
-bool BindableAction::read(TiXmlElement* element)
+bool BindableAction::read(XmlElement* element)
 {
     if (!Action::read(element)) return false;
     if (const char* name = AttributeReader::on(element).text(attributeName.c_str())) {

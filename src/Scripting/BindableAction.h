@@ -5,17 +5,21 @@
 
 namespace gloamery {
 
+class XmlElement;
+
 class Bindable;
 class Variable;
 
 // An action whose object attribute names a frame, item or variable, bound
-// after loading. Each kind says which kind of object its slot accepts.
+// after loading. Its row in the action table says which kind of object
+// the slot accepts.
 class BindableAction : public Action {
 public:
     BindableAction();
 
-    bool read(TiXmlElement* element) override;
+    bool read(XmlElement* element) override;
     bool write(TiXmlElement* element) override;
+    void takeSlotKind(BindKind kind) override { bindKind = kind; }
 
     // The bound object as an item, or null.
     Item* boundItem() const;

@@ -7,8 +7,7 @@
 #include "World/Item.h"
 #include "World/WorldContext.h"
 #include "Base/Logger.h"
-
-#include <tinyxml.h>
+#include "Base/XmlReader.h"
 
 namespace gloamery {
 
@@ -21,25 +20,25 @@ const KindEntry<Condition> conditionTable[] = {
     KIND_ROW(Condition, UserNameAlreadyExist),
     KIND_ROW(Condition, MainMenu),
     KIND_ROW(Condition, MouseOver),
-    KIND_ROW(Condition, ItemExists),
-    KIND_ROW(Condition, ItemInInventory),
+    KIND_SLOT_ROW(Condition, ItemExists, Item),
+    KIND_SLOT_ROW(Condition, ItemInInventory, Item),
     KIND_ROW(Condition, VariableEquals),
     KIND_ROW(Condition, VariablesEqual),
     KIND_ROW(Condition, InitScene),
     KIND_ROW(Condition, InitGame),
-    KIND_ROW(Condition, ItemUsed),
+    KIND_SLOT_ROW(Condition, ItemUsed, Item),
     KIND_ROW(Condition, Revealed),
     KIND_ROW(Condition, Dragged),
     KIND_ROW(Condition, ItemNearPosition),
-    KIND_ROW(Condition, DestinationReached),
+    KIND_SLOT_ROW(Condition, DestinationReached, RotatingItem),
     KIND_ROW(Condition, MinigameSkipTimeFinished),
     KIND_ROW(Condition, SceneTimeReached),
-    KIND_ROW(Condition, ItemHintable),
-    KIND_ROW(Condition, ItemNear),
-    KIND_ROW(Condition, AngleNear),
+    KIND_SLOT_ROW(Condition, ItemHintable, Item),
+    KIND_SLOT_ROW(Condition, ItemNear, Item),
+    KIND_SLOT_ROW(Condition, AngleNear, Item),
     KIND_ROW(Condition, MovingItem),
-    KIND_ROW(Condition, LabyrinthFinished),
-    KIND_ROW(Condition, RotatingItemClicked),
+    KIND_SLOT_ROW(Condition, LabyrinthFinished, LabyrinthItem),
+    KIND_SLOT_ROW(Condition, RotatingItemClicked, RotatingItem),
 };
 
 } // namespace
@@ -48,22 +47,24 @@ Condition::Condition() = default;
 
 Condition::~Condition() = default;
 
-std::unique_ptr<Condition> Condition::create(const std::string& tag)
+std::unique_ptr<Condition> Condition::create(std::string_view tag)
 {
-    return createNamedKind(conditionTable, tag);
+    std::unique_ptr<Condition> condition = createNamedKind(conditionTable, tag);
+    if (condition) condition->takeSlotKind(findKind(conditionTable, tag)->slot);
+    return condition;
 }
 
 std::vector<std::string> Condition::tags() { return kindTags(conditionTable); }
 
 WorldContext& Condition::ctx() const { return context ? *context : WorldContext::none(); }
 
-bool Condition::read(TiXmlElement* element)
+bool Condition::read(XmlElement* element)
 {
     if (!element) {
         logger.log(Logger::MessageError, "Condition::read() : Ivalid XML element!");
         return false;
     }
-    logger.log(Logger::MessageInfo, "Condition::read() : Reading '", element->ValueStr(), "'.");
+    logger.log(Logger::MessageInfo, "Condition::read() : Reading '", element->Value(), "'.");
     AttributeReader& attributes = AttributeReader::on(element);
     if (const char* text = attributes.text("negative")) {
         negative = std::string(text) == "true";

@@ -9,11 +9,12 @@
 #include <memory>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
-class TiXmlElement;
-
 namespace gloamery {
+
+class XmlElement;
 
 class Action;
 class Frame;
@@ -31,10 +32,15 @@ public:
     // The kind whose tag equals the argument, or null for any other tag.
     // The tags of every condition kind the table knows.
     static std::vector<std::string> tags();
-    static std::unique_ptr<Condition> create(const std::string& tag);
+    // A new condition of the kind the tag table maps the tag to, or null;
+    // its item slot takes the kind its row gives.
+    static std::unique_ptr<Condition> create(std::string_view tag);
+    // What a name in the condition's item attribute must bind to; nothing
+    // for a condition without one.
+    virtual void takeSlotKind(BindKind) {}
 
     // The common part: the negative attribute.
-    bool read(TiXmlElement* element) override;
+    bool read(XmlElement* element) override;
     // The kind's test, without the inversion.
     virtual bool getBool();
     // The test as the action sees it (inverted when negative).

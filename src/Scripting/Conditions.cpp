@@ -12,9 +12,9 @@
 #include "World/UserManager.h"
 #include "World/Variable.h"
 #include "Base/Logger.h"
+#include "Base/XmlReader.h"
 
 #include <cmath>
-#include <tinyxml.h>
 
 namespace gloamery {
 
@@ -85,12 +85,12 @@ bool MovingItem::getBool()
     return s && s->mouseDragged;
 }
 
-ItemSlotCondition::ItemSlotCondition(const char* tag, BindKind kind, bool trace) : expected(kind), traceReading(trace)
+ItemSlotCondition::ItemSlotCondition(const char* tag, bool trace) : traceReading(trace)
 {
     tagName = tag;
 }
 
-bool ItemSlotCondition::read(TiXmlElement* element)
+bool ItemSlotCondition::read(XmlElement* element)
 {
     if (!Condition::read(element)) return false;
     if (traceReading) logger.log(Logger::MessageInfo, "Reading condition.");
@@ -115,7 +115,7 @@ bool ItemUsed::getBool()
 
 bool ItemHintable::getBool() { return item && item->hintable && !item->hidden; }
 
-bool ItemNear::read(TiXmlElement* element)
+bool ItemNear::read(XmlElement* element)
 {
     if (!ItemSlotCondition::read(element)) return false;
     AttributeReader::on(element).readInt("deltaX", deltaX);
@@ -135,7 +135,7 @@ bool ItemNear::getBool()
     return dx * dx <= 9 && dy * dy <= 9;
 }
 
-bool AngleNear::read(TiXmlElement* element)
+bool AngleNear::read(XmlElement* element)
 {
     if (!ItemSlotCondition::read(element)) return false;
     AttributeReader::on(element).readFloat("angle", specifiedAngle);
@@ -169,7 +169,7 @@ bool LabyrinthFinished::getBool()
 
 bool RotatingItemClicked::getBool() { return item && item->clicked; }
 
-bool VariableEquals::read(TiXmlElement* element)
+bool VariableEquals::read(XmlElement* element)
 {
     if (!Condition::read(element)) return false;
     if (const char* name = AttributeReader::on(element).text("variable")) bindVariable(*this, &variable, name, this);
@@ -179,7 +179,7 @@ bool VariableEquals::read(TiXmlElement* element)
 
 bool VariableEquals::getBool() { return variable && variable->value == value; }
 
-bool VariablesEqual::read(TiXmlElement* element)
+bool VariablesEqual::read(XmlElement* element)
 {
     if (!Condition::read(element)) return false;
     const char* first = AttributeReader::on(element).text("variable1");
@@ -194,7 +194,7 @@ bool VariablesEqual::read(TiXmlElement* element)
 
 bool VariablesEqual::getBool() { return variable1 && variable2 && variable1->value == variable2->value; }
 
-bool ItemNearPosition::read(TiXmlElement* element)
+bool ItemNearPosition::read(XmlElement* element)
 {
     if (!Condition::read(element)) return false;
     // Each from the field, so that the reference says what an absent one keeps.
@@ -215,7 +215,7 @@ bool ItemNearPosition::getBool()
            p.Y <= position.Y + distance;
 }
 
-bool MinigameSkipTimeFinished::read(TiXmlElement* element)
+bool MinigameSkipTimeFinished::read(XmlElement* element)
 {
     if (!Condition::read(element)) return false;
     AttributeReader::on(element).readInt("minigameNumber", minigameNumber);
@@ -229,7 +229,7 @@ bool MinigameSkipTimeFinished::getBool()
     return p->minigameTimeLeft[minigameNumber] == 0;
 }
 
-bool SceneTimeReached::read(TiXmlElement* element)
+bool SceneTimeReached::read(XmlElement* element)
 {
     if (!Condition::read(element)) return false;
     int value = 0;

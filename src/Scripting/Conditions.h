@@ -8,6 +8,8 @@
 
 namespace gloamery {
 
+class XmlElement;
+
 class Variable;
 
 // The condition kinds. The "own item" is the parent action's item; pointer
@@ -92,22 +94,23 @@ public:
 // Base of the kinds with one `item` slot.
 class ItemSlotCondition : public Condition {
 public:
-    bool read(TiXmlElement* element) override;
+    bool read(XmlElement* element) override;
+    void takeSlotKind(BindKind kind) override { expected = kind; }
 
     Item* item = nullptr;
 
 protected:
-    explicit ItemSlotCondition(const char* tag, BindKind expected = BindKind::Item, bool traceReading = false);
+    explicit ItemSlotCondition(const char* tag, bool traceReading = false);
 
 private:
-    BindKind expected;
+    BindKind expected = BindKind::Item;
     bool traceReading;
 };
 
 class ItemExists : public ItemSlotCondition {
 public:
     static constexpr const char* Tag = "condItemExists";
-    ItemExists() : ItemSlotCondition(Tag, BindKind::Item, true) {}
+    ItemExists() : ItemSlotCondition(Tag, true) {}
     bool getBool() override;
 };
 
@@ -116,7 +119,7 @@ public:
 class ItemInInventory : public ItemSlotCondition {
 public:
     static constexpr const char* Tag = "condItemInInventory";
-    ItemInInventory() : ItemSlotCondition(Tag, BindKind::Item, true) {}
+    ItemInInventory() : ItemSlotCondition(Tag, true) {}
     bool getBool() override;
 };
 
@@ -141,7 +144,7 @@ class ItemNear : public ItemSlotCondition {
 public:
     static constexpr const char* Tag = "condItemNear";
     ItemNear() : ItemSlotCondition(Tag) {}
-    bool read(TiXmlElement* element) override;
+    bool read(XmlElement* element) override;
     bool getBool() override;
 
     int deltaX = 0;
@@ -153,7 +156,7 @@ class AngleNear : public ItemSlotCondition {
 public:
     static constexpr const char* Tag = "condAngleNear";
     AngleNear() : ItemSlotCondition(Tag) {}
-    bool read(TiXmlElement* element) override;
+    bool read(XmlElement* element) override;
     bool getBool() override;
 
     float specifiedAngle = 0.0f;
@@ -164,7 +167,7 @@ public:
 class DestinationReached : public ItemSlotCondition {
 public:
     static constexpr const char* Tag = "condDestinationReached";
-    DestinationReached() : ItemSlotCondition(Tag, BindKind::RotatingItem, true) {}
+    DestinationReached() : ItemSlotCondition(Tag, true) {}
     bool getBool() override;
 };
 
@@ -173,7 +176,7 @@ public:
 class LabyrinthFinished : public ItemSlotCondition {
 public:
     static constexpr const char* Tag = "condLabyrinthFinished";
-    LabyrinthFinished() : ItemSlotCondition(Tag, BindKind::LabyrinthItem) {}
+    LabyrinthFinished() : ItemSlotCondition(Tag) {}
     bool getBool() override;
 };
 
@@ -181,7 +184,7 @@ public:
 class RotatingItemClicked : public ItemSlotCondition {
 public:
     static constexpr const char* Tag = "condRotatingItemClicked";
-    RotatingItemClicked() : ItemSlotCondition(Tag, BindKind::RotatingItem) {}
+    RotatingItemClicked() : ItemSlotCondition(Tag) {}
     bool getBool() override;
 };
 
@@ -189,7 +192,7 @@ class VariableEquals : public Condition {
 public:
     static constexpr const char* Tag = "condVariableEquals";
     VariableEquals() { tagName = Tag; }
-    bool read(TiXmlElement* element) override;
+    bool read(XmlElement* element) override;
     bool getBool() override;
 
     Variable* variable = nullptr;
@@ -200,7 +203,7 @@ class VariablesEqual : public Condition {
 public:
     static constexpr const char* Tag = "condVariablesEqual";
     VariablesEqual() { tagName = Tag; }
-    bool read(TiXmlElement* element) override;
+    bool read(XmlElement* element) override;
     bool getBool() override;
 
     Variable* variable1 = nullptr;
@@ -212,7 +215,7 @@ class ItemNearPosition : public Condition {
 public:
     static constexpr const char* Tag = "condItemNearPosition";
     ItemNearPosition() { tagName = Tag; }
-    bool read(TiXmlElement* element) override;
+    bool read(XmlElement* element) override;
     bool getBool() override;
 
     lumo::Point2d position{-1000.0f, -1000.0f};
@@ -224,7 +227,7 @@ class MinigameSkipTimeFinished : public Condition {
 public:
     static constexpr const char* Tag = "condMinigameSkipTimeFinished";
     MinigameSkipTimeFinished() { tagName = Tag; }
-    bool read(TiXmlElement* element) override;
+    bool read(XmlElement* element) override;
     bool getBool() override;
 
     int minigameNumber = -1;
@@ -235,7 +238,7 @@ class SceneTimeReached : public Condition {
 public:
     static constexpr const char* Tag = "condSceneTimeReached";
     SceneTimeReached() { tagName = Tag; }
-    bool read(TiXmlElement* element) override;
+    bool read(XmlElement* element) override;
     bool getBool() override;
 
     uint32_t time = 0;

@@ -15,10 +15,9 @@ ConnectToItem::ConnectToItem()
 {
     tagName = Tag;
     attributeName = "item";
-    bindKind = BindKind::ConnectableItem;
 }
 
-bool ConnectToItem::read(TiXmlElement* element)
+bool ConnectToItem::read(XmlElement* element)
 {
     if (!BindableAction::read(element)) return false;
     AttributeReader::on(element).readInt("deltaX", deltaX);

@@ -5,6 +5,8 @@
 
 namespace gloamery {
 
+class XmlElement;
+
 // Connects the own connectable piece to the bound one, once per loaded
 // world; (deltaX, deltaY) is the own piece's position minus the bound one's
 // when they fit.
@@ -12,7 +14,7 @@ class ConnectToItem : public BindableAction {
 public:
     static constexpr const char* Tag = "actConnectToItem";
     ConnectToItem();
-    bool read(TiXmlElement* element) override;
+    bool read(XmlElement* element) override;
     void execute() override;
 
     int deltaX = 0;

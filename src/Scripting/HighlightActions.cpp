@@ -24,7 +24,7 @@ void playOnce(const WorldContext& c, SoundEffect* DefaultResources::*sound, int 
 
 ConstantHighlight::ConstantHighlight() { tagName = Tag; }
 
-bool ConstantHighlight::read(TiXmlElement* element)
+bool ConstantHighlight::read(XmlElement* element)
 {
     if (!Action::read(element)) return false;
     int value = 0;
@@ -47,7 +47,6 @@ void ConstantHighlight::execute()
 
 HookToMouse::HookToMouse() : ItemSwitchAction(Tag, "HookToMouse::execute() : Item doesn't exist!", true)
 {
-    bindKind = BindKind::SelectableItem;
 }
 
 void HookToMouse::apply(Item& target)

@@ -8,13 +8,15 @@
 
 namespace gloamery {
 
+class XmlElement;
+
 // Two lasting highlights at a point (its own type, then the dust kind) and
 // the looping sparkle sound; nothing when its highlight already runs there.
 class ConstantHighlight : public Action {
 public:
     static constexpr const char* Tag = "actConstantHighlight";
     ConstantHighlight();
-    bool read(TiXmlElement* element) override;
+    bool read(XmlElement* element) override;
     void execute() override;
 
     lumo::Point2d position{0, 0};

@@ -31,7 +31,6 @@ void bindItemSlot(BindableAction& action, const char* tag)
 {
     action.tagName = tag;
     action.attributeName = "item";
-    action.bindKind = BindKind::Item;
 }
 
 } // namespace
@@ -106,7 +105,7 @@ AddToGuidebook::AddToGuidebook()
     attributeName = "image";
 }
 
-bool AddToGuidebook::read(TiXmlElement* element)
+bool AddToGuidebook::read(XmlElement* element)
 {
     if (!ResourceAction::read(element)) return false;
     AttributeReader::on(element).readInt("whichGuideBook", whichGuideBook);

@@ -9,6 +9,8 @@
 
 namespace gloamery {
 
+class XmlElement;
+
 // The common shape of the kinds that act on their own item and warn
 // without one.
 class OwnItemAction : public Action {
@@ -110,7 +112,7 @@ public:
     static constexpr const char* Tag = "actAddToGuidebook";
     static constexpr int Pages = 200;
     AddToGuidebook();
-    bool read(TiXmlElement* element) override;
+    bool read(XmlElement* element) override;
     void execute() override;
 
     int whichGuideBook = 0;

@@ -7,9 +7,9 @@
 #include "World/WorldContext.h"
 #include "World/Item.h"
 #include "Base/Logger.h"
+#include "Base/XmlReader.h"
 
 #include <cstdio>
-#include <tinyxml.h>
 
 namespace gloamery {
 
@@ -32,7 +32,6 @@ ItemSwitchAction::ItemSwitchAction(const char* tag, const char* warning, bool fa
 {
     tagName = tag;
     attributeName = "item";
-    bindKind = BindKind::Item;
 }
 
 void ItemSwitchAction::execute()
@@ -87,7 +86,7 @@ SpecialAppearance::SpecialAppearance()
 {
 }
 
-bool SpecialAppearance::read(TiXmlElement* element)
+bool SpecialAppearance::read(XmlElement* element)
 {
     if (!BindableAction::read(element)) return false;
     int x = 0, y = 0;
@@ -108,7 +107,7 @@ void SpecialAppearance::apply(Item& target)
 
 MoveItem::MoveItem() : ItemSwitchAction(Tag, "MoveItem::execute() : Item is invalid!", false), newPosition(0, 0) {}
 
-bool MoveItem::read(TiXmlElement* element)
+bool MoveItem::read(XmlElement* element)
 {
     if (!BindableAction::read(element)) return false;
     int value = 0;
@@ -142,7 +141,6 @@ MoveWithMouse::MoveWithMouse()
 {
     tagName = Tag;
     attributeName = "item";
-    bindKind = BindKind::Any;
 }
 
 void MoveWithMouse::execute()

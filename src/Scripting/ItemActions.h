@@ -9,6 +9,8 @@
 
 namespace gloamery {
 
+class XmlElement;
+
 // Common shape of the kinds that make one change on their target and warn
 // when there is none.
 class ItemSwitchAction : public BindableAction {
@@ -112,7 +114,7 @@ class SpecialAppearance : public ItemSwitchAction {
 public:
     static constexpr const char* Tag = "actSpecialAppearance";
     SpecialAppearance();
-    bool read(TiXmlElement* element) override;
+    bool read(XmlElement* element) override;
 
     lumo::Point2d endPoint;
     float startScale, middleScale, endScale, speed;
@@ -126,7 +128,7 @@ class MoveItem : public ItemSwitchAction {
 public:
     static constexpr const char* Tag = "actMoveItem";
     MoveItem();
-    bool read(TiXmlElement* element) override;
+    bool read(XmlElement* element) override;
 
     lumo::Point2d newPosition;
 

@@ -17,7 +17,7 @@ namespace {
 bool miniGame(int number) { return number >= 0 && number <= 11; }
 
 // The common reading, then one whole-number attribute.
-bool readNumber(Action& action, TiXmlElement* element, const char* name, int& out)
+bool readNumber(Action& action, XmlElement* element, const char* name, int& out)
 {
     if (!action.Action::read(element)) return false;
     AttributeReader::on(element).readInt(name, out);
@@ -28,7 +28,7 @@ bool readNumber(Action& action, TiXmlElement* element, const char* name, int& ou
 
 CheckMedal::CheckMedal() { tagName = Tag; }
 
-bool CheckMedal::read(TiXmlElement* element)
+bool CheckMedal::read(XmlElement* element)
 {
     return readNumber(*this, element, "medalType", medalType);
 }
@@ -50,7 +50,7 @@ void FinishedHOScene::execute()
 
 FinishedMinigame::FinishedMinigame() { tagName = Tag; }
 
-bool FinishedMinigame::read(TiXmlElement* element)
+bool FinishedMinigame::read(XmlElement* element)
 {
     return readNumber(*this, element, "minigameID", minigameID);
 }
@@ -65,7 +65,7 @@ void FinishedMinigame::execute()
 
 SkippedMinigame::SkippedMinigame() { tagName = Tag; }
 
-bool SkippedMinigame::read(TiXmlElement* element)
+bool SkippedMinigame::read(XmlElement* element)
 {
     return readNumber(*this, element, "minigameID", minigameID);
 }
@@ -78,7 +78,7 @@ void SkippedMinigame::execute()
 
 StartMinigameTime::StartMinigameTime() { tagName = Tag; }
 
-bool StartMinigameTime::read(TiXmlElement* element)
+bool StartMinigameTime::read(XmlElement* element)
 {
     return readNumber(*this, element, "minigameNumber", minigameNumber);
 }

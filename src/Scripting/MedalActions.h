@@ -8,12 +8,14 @@
 
 namespace gloamery {
 
+class XmlElement;
+
 // Runs the medal rule `medalType` (1 .. 8; 0 without the attribute: nothing).
 class CheckMedal : public Action {
 public:
     static constexpr const char* Tag = "actCheckMedal";
     CheckMedal();
-    bool read(TiXmlElement* element) override;
+    bool read(XmlElement* element) override;
     void execute() override;
 
     int medalType = 0;
@@ -32,7 +34,7 @@ class FinishedMinigame : public Action {
 public:
     static constexpr const char* Tag = "actFinishedMinigame";
     FinishedMinigame();
-    bool read(TiXmlElement* element) override;
+    bool read(XmlElement* element) override;
     void execute() override;
 
     int minigameID = -1;
@@ -43,7 +45,7 @@ class SkippedMinigame : public Action {
 public:
     static constexpr const char* Tag = "actSkippedMinigame";
     SkippedMinigame();
-    bool read(TiXmlElement* element) override;
+    bool read(XmlElement* element) override;
     void execute() override;
 
     int minigameID = -1;
@@ -54,7 +56,7 @@ class StartMinigameTime : public Action {
 public:
     static constexpr const char* Tag = "actStartMinigameTime";
     StartMinigameTime();
-    bool read(TiXmlElement* element) override;
+    bool read(XmlElement* element) override;
     void execute() override;
 
     int minigameNumber = -1;

@@ -14,10 +14,9 @@ MoveThroughLabyrinth::MoveThroughLabyrinth()
 {
     tagName = Tag;
     attributeName = "item";
-    bindKind = BindKind::LabyrinthItem;
 }
 
-bool MoveThroughLabyrinth::read(TiXmlElement* element)
+bool MoveThroughLabyrinth::read(XmlElement* element)
 {
     if (!BindableAction::read(element)) return false;
     std::string move;

@@ -62,7 +62,6 @@ PlayGame::PlayGame()
 {
     tagName = Tag;
     attributeName = "scene";
-    bindKind = BindKind::Scene;
 }
 
 void PlayGame::execute()

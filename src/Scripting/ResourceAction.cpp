@@ -3,6 +3,7 @@
 
 #include "World/WorldContext.h"
 #include "Base/Logger.h"
+#include "Base/XmlReader.h"
 #include "Resources/Resource.h"
 
 #include <tinyxml.h>
@@ -11,7 +12,7 @@ namespace gloamery {
 
 ResourceAction::ResourceAction() : resource(nullptr), attributeName("resource") {}
 
-bool ResourceAction::read(TiXmlElement* element)
+bool ResourceAction::read(XmlElement* element)
 {
     if (!Action::read(element)) return false;
     if (const char* name = AttributeReader::on(element).text(attributeName.c_str())) {

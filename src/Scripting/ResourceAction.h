@@ -5,6 +5,8 @@
 
 namespace gloamery {
 
+class XmlElement;
+
 class Resource;
 
 // An action whose object attribute names a registered resource, looked up
@@ -13,7 +15,7 @@ class ResourceAction : public Action {
 public:
     ResourceAction();
 
-    bool read(TiXmlElement* element) override;
+    bool read(XmlElement* element) override;
     bool write(TiXmlElement* element) override;
 
     Resource* resource;

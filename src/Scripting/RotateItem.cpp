@@ -11,10 +11,9 @@ RotateItem::RotateItem()
 {
     tagName = Tag;
     attributeName = "item";
-    bindKind = BindKind::RotatingItem;
 }
 
-bool RotateItem::read(TiXmlElement* element)
+bool RotateItem::read(XmlElement* element)
 {
     if (!BindableAction::read(element)) return false;
     float increase = 0.0f;

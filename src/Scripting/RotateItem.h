@@ -5,13 +5,15 @@
 
 namespace gloamery {
 
+class XmlElement;
+
 // Turns the bound rotating item's destination by a whole number of degrees;
 // the item then turns there by itself.
 class RotateItem : public BindableAction {
 public:
     static constexpr const char* Tag = "actRotateItem";
     RotateItem();
-    bool read(TiXmlElement* element) override;
+    bool read(XmlElement* element) override;
     void execute() override;
 
     float angleIncrease = 0.0f;

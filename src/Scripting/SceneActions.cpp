@@ -9,6 +9,7 @@
 #include "Resources/ResourceRegistry.h"
 #include "Resources/SoundEffect.h"
 #include "Base/AttributeReader.h"
+#include "Base/XmlReader.h"
 #include "Settings/Config.h"
 #include "World/Frame.h"
 #include "World/GameControl.h"
@@ -22,6 +23,7 @@
 #include "World/WorldContext.h"
 
 #include <cstdio>
+
 #include <tinyxml.h>
 
 namespace gloamery {
@@ -56,7 +58,6 @@ ChangeScene::ChangeScene()
 {
     tagName = Tag;
     attributeName = "scene";
-    bindKind = BindKind::Scene;
 }
 
 void ChangeScene::execute()
@@ -95,7 +96,7 @@ void ChangeCursor::execute()
 
 ShowTitle::ShowTitle() { tagName = Tag; }
 
-bool ShowTitle::read(TiXmlElement* element)
+bool ShowTitle::read(XmlElement* element)
 {
     if (!Action::read(element)) return false;
     AttributeReader::on(element).readString("title", title);
@@ -137,10 +138,9 @@ ChangeAttachedTitle::ChangeAttachedTitle()
 {
     tagName = Tag;
     attributeName = "popup";
-    bindKind = BindKind::Frame;
 }
 
-bool ChangeAttachedTitle::read(TiXmlElement* element)
+bool ChangeAttachedTitle::read(XmlElement* element)
 {
     if (!BindableAction::read(element)) return false;
     AttributeReader::on(element).readString("title", title);
@@ -169,7 +169,7 @@ ChangeFrameBackground::ChangeFrameBackground()
     attributeName = "image";
 }
 
-bool ChangeFrameBackground::read(TiXmlElement* element)
+bool ChangeFrameBackground::read(XmlElement* element)
 {
     if (!ResourceAction::read(element)) return false;
     AttributeReader::on(element).readString("frame", frameName);
@@ -189,10 +189,9 @@ ChangeGlobalLight::ChangeGlobalLight()
 {
     tagName = Tag;
     attributeName = "scene";
-    bindKind = BindKind::Any;
 }
 
-bool ChangeGlobalLight::read(TiXmlElement* element)
+bool ChangeGlobalLight::read(XmlElement* element)
 {
     if (!BindableAction::read(element)) return false;
     hasValue = AttributeReader::on(element).readFloat("value", value);
@@ -209,7 +208,6 @@ ShowPopup::ShowPopup()
 {
     tagName = Tag;
     attributeName = "popup";
-    bindKind = BindKind::Popup;
 }
 
 void ShowPopup::execute()
@@ -226,7 +224,6 @@ ClosePopup::ClosePopup()
 {
     tagName = Tag;
     attributeName = "popup";
-    bindKind = BindKind::Popup;
 }
 
 void ClosePopup::execute()
@@ -322,7 +319,7 @@ bool StopSound::apply(Resource& resource)
 
 ChangeChapter::ChangeChapter() { tagName = Tag; }
 
-bool ChangeChapter::read(TiXmlElement* element)
+bool ChangeChapter::read(XmlElement* element)
 {
     if (!Action::read(element)) return false;
     AttributeReader::on(element).readInt("chapter", chapter);
@@ -366,7 +363,6 @@ OptionsAction::OptionsAction(const char* tag)
 {
     tagName = tag;
     attributeName = "item";
-    bindKind = BindKind::Any;
 }
 
 SaveOptions::SaveOptions() : OptionsAction(Tag) {}

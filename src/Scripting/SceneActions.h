@@ -6,6 +6,8 @@
 
 namespace gloamery {
 
+class XmlElement;
+
 class WorldContext;
 
 // Actions that move the player between scenes and chapters, show titles,
@@ -34,7 +36,7 @@ class ShowTitle : public Action {
 public:
     static constexpr const char* Tag = "actShowTitle";
     ShowTitle();
-    bool read(TiXmlElement* element) override;
+    bool read(XmlElement* element) override;
     bool write(TiXmlElement* element) override;
     void execute() override;
 
@@ -52,7 +54,7 @@ class ChangeAttachedTitle : public BindableAction {
 public:
     static constexpr const char* Tag = "actChangeAttachedTitle";
     ChangeAttachedTitle();
-    bool read(TiXmlElement* element) override;
+    bool read(XmlElement* element) override;
     void execute() override;
 
     std::string title;
@@ -62,7 +64,7 @@ class ChangeFrameBackground : public ResourceAction {
 public:
     static constexpr const char* Tag = "actChangeFrameBackground";
     ChangeFrameBackground();
-    bool read(TiXmlElement* element) override;
+    bool read(XmlElement* element) override;
     void execute() override;
 
     std::string frameName;
@@ -72,7 +74,7 @@ class ChangeGlobalLight : public BindableAction {
 public:
     static constexpr const char* Tag = "actChangeGlobalLight";
     ChangeGlobalLight();
-    bool read(TiXmlElement* element) override;
+    bool read(XmlElement* element) override;
     void execute() override;
 
     float value = 1.0f;
@@ -159,7 +161,7 @@ class ChangeChapter : public Action {
 public:
     static constexpr const char* Tag = "actChangeChapter";
     ChangeChapter();
-    bool read(TiXmlElement* element) override;
+    bool read(XmlElement* element) override;
     void execute() override;
 
     int chapter = -1;

@@ -6,9 +6,11 @@
 #include "World/Item.h"
 #include "World/Variable.h"
 #include "Base/Logger.h"
+#include "Base/XmlReader.h"
 
 #include <cstdint>
 #include <cstdio>
+
 #include <tinyxml.h>
 
 namespace gloamery {
@@ -22,7 +24,7 @@ int wrap32(int64_t value)
 }
 
 // An increment given as 0 (or as text that is no number) keeps the default.
-bool readNonZero(TiXmlElement* element, const char* name, int& out)
+bool readNonZero(XmlElement* element, const char* name, int& out)
 {
     // From the default, so that the reference says what an absent one keeps.
     int value = out;
@@ -42,7 +44,6 @@ VariableAction::VariableAction(const char* tag, const char* warning) : missingWa
 {
     tagName = tag;
     attributeName = "variable";
-    bindKind = BindKind::Variable;
 }
 
 void VariableAction::execute()
@@ -57,7 +58,7 @@ void VariableAction::execute()
 
 IncVariable::IncVariable() : VariableAction(Tag, "IncVariable::execute() : Variable is invalid!"), increment(1) {}
 
-bool IncVariable::read(TiXmlElement* element)
+bool IncVariable::read(XmlElement* element)
 {
     if (!BindableAction::read(element)) return false;
     readNonZero(element, "increment", increment);
@@ -83,7 +84,7 @@ ShiftAndIncVariable::ShiftAndIncVariable()
 {
 }
 
-bool ShiftAndIncVariable::read(TiXmlElement* element)
+bool ShiftAndIncVariable::read(XmlElement* element)
 {
     if (!BindableAction::read(element)) return false;
     readNonZero(element, "increment", increment);
@@ -106,7 +107,7 @@ void ShiftAndIncVariable::apply(Variable& variable)
 
 SetVariable::SetVariable() : VariableAction(Tag, "SetVariable::execute() : Variable is invalid!"), value(0) {}
 
-bool SetVariable::read(TiXmlElement* element)
+bool SetVariable::read(XmlElement* element)
 {
     if (!BindableAction::read(element)) return false;
     AttributeReader::on(element).readInt("value", value);
@@ -129,7 +130,7 @@ void InvertVariable::apply(Variable& variable) { variable.value = variable.value
 
 AssignVariable::AssignVariable() : var1(nullptr), var2(nullptr) { tagName = Tag; }
 
-bool AssignVariable::read(TiXmlElement* element)
+bool AssignVariable::read(XmlElement* element)
 {
     if (!Action::read(element)) return false;
     if (const char* name = AttributeReader::on(element).text("variable1")) bindVariable(*this, &var1, name);

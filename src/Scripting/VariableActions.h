@@ -5,6 +5,8 @@
 
 namespace gloamery {
 
+class XmlElement;
+
 class Variable;
 
 // Actions that change the story variables.
@@ -27,7 +29,7 @@ class IncVariable : public VariableAction {
 public:
     static constexpr const char* Tag = "actIncVariable";
     IncVariable();
-    bool read(TiXmlElement* element) override;
+    bool read(XmlElement* element) override;
     bool write(TiXmlElement* element) override;
 
     int increment;
@@ -41,7 +43,7 @@ class ShiftAndIncVariable : public VariableAction {
 public:
     static constexpr const char* Tag = "actShiftAndIncVariable";
     ShiftAndIncVariable();
-    bool read(TiXmlElement* element) override;
+    bool read(XmlElement* element) override;
     bool write(TiXmlElement* element) override;
 
     int increment;
@@ -54,7 +56,7 @@ class SetVariable : public VariableAction {
 public:
     static constexpr const char* Tag = "actSetVariable";
     SetVariable();
-    bool read(TiXmlElement* element) override;
+    bool read(XmlElement* element) override;
     bool write(TiXmlElement* element) override;
 
     int value;
@@ -80,7 +82,7 @@ class AssignVariable : public Action {
 public:
     static constexpr const char* Tag = "actAssignVariable";
     AssignVariable();
-    bool read(TiXmlElement* element) override;
+    bool read(XmlElement* element) override;
     bool write(TiXmlElement* element) override;
     void execute() override;
 

@@ -12,7 +12,7 @@ struct MedalThresholds;
 
 // The game's tuning, file names and feature switches (config.xml), and the
 // pool of lines shown when the player does something useless.
-class Config : public Readable {
+class Config : public SettingsReadable {
 public:
     // Reads SETTINGS/config.xml. Profiles live in `saveFolder`; the medal
     // levels and the start scene's name go into the targets given.

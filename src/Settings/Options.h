@@ -11,7 +11,7 @@ class Config;
 class ResourceRegistry;
 
 // The player's volumes, fullscreen flag and window size (options.xml).
-class Options : public Readable {
+class Options : public SettingsReadable {
 public:
     // Reads the options file the configuration names (defaults without one).
     explicit Options(const Config* config = nullptr);

@@ -13,7 +13,7 @@
 
 namespace gloamery {
 
-bool loadSettingsFile(const char* owner, const char* filename, Readable& reader, bool required,
+bool loadSettingsFile(const char* owner, const char* filename, SettingsReadable& reader, bool required,
                       const std::string& fallback)
 {
     // One settings file: its failure leaves the defaults in force.

@@ -11,7 +11,7 @@ namespace gloamery {
 // logging under the owner's class name ("Config", "Options"). A broken file,
 // or a missing one that is `required`, is also said on the terminal, with
 // `fallback`: what the game does instead.
-bool loadSettingsFile(const char* owner, const char* filename, Readable& reader, bool required,
+bool loadSettingsFile(const char* owner, const char* filename, SettingsReadable& reader, bool required,
                       const std::string& fallback);
 
 } // namespace gloamery

@@ -1,6 +1,7 @@
 #ifndef GLOAMERY_BINDINGMANAGER_H
 #define GLOAMERY_BINDINGMANAGER_H
 
+#include "Lumo/NonCopyable.h"
 #include "World/Binding.h"
 
 #include <list>
@@ -20,11 +21,9 @@ class Variable;
 // Base of everything that registers binding slots (actions, conditions,
 // selectable items). Its destructor withdraws bindings still pending, so a
 // discarded object never has its slot written after it is gone.
-class BindingOwner {
+class BindingOwner : private lumo::NonCopyable {
 public:
     BindingOwner() = default;
-    BindingOwner(const BindingOwner&) = delete;
-    BindingOwner& operator=(const BindingOwner&) = delete;
     virtual ~BindingOwner();
 
     // How warnings name the holder of a slot, e.g. "actHide of item 'door'".
@@ -44,15 +43,13 @@ private:
 
 // Collects name references while a load phase reads, resolves them all at
 // its end (bindAll) and then forgets them (dump).
-class BindingManager {
+class BindingManager : private lumo::NonCopyable {
 public:
     explicit BindingManager(World* world = nullptr);
     ~BindingManager();
     // The manager of a world built without a game: it records nothing, so
     // no name is ever bound.
     static BindingManager& ignoring();
-    BindingManager(const BindingManager&) = delete;
-    BindingManager& operator=(const BindingManager&) = delete;
 
     // A slot that takes whatever the name resolves to.
     bool addBinding(Bindable** dataPtr, const char* name, BindingOwner* owner = nullptr);

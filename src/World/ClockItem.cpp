@@ -3,6 +3,7 @@
 #include "Base/Logger.h"
 #include "Base/AttributeReader.h"
 #include "Base/Point2dOperations.h"
+#include "Base/XmlReader.h"
 #include "Lumo/Sprite.h"
 #include "Resources/Image.h"
 #include "World/Frame.h"
@@ -12,7 +13,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <tinyxml.h>
 
 namespace gloamery {
 
@@ -32,7 +32,7 @@ void ClockItem::markOwnAttributes(AttributeReader& attributes) const
     for (const char* name : {"radius", "centerX", "centerY"}) attributes.markKnown(name);
 }
 
-bool ClockItem::read(TiXmlElement* element)
+bool ClockItem::read(XmlElement* element)
 {
     if (!element) {
         logger.log(Logger::MessageError, "ClockItem::read() : Invalid XML element!");

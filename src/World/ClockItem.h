@@ -5,6 +5,8 @@
 
 namespace gloamery {
 
+class XmlElement;
+
 // A clock hand: its position is a handle, hit by its rectangle and dragged,
 // that is kept on a circle around the centre; its angle (radians, clockwise
 // from twelve o'clock, 0 to 2 pi) follows the handle, and the hand's
@@ -18,7 +20,7 @@ public:
 
     using Item::draw;
     using Item::update;
-    bool read(TiXmlElement* element) override;
+    bool read(XmlElement* element) override;
     bool update(lumo::Point2d relativePosition) override;
     void draw(lumo::Point2d relativePosition) override;
 

@@ -3,6 +3,7 @@
 #include "Base/Logger.h"
 #include "Base/AttributeReader.h"
 #include "Base/Point2dOperations.h"
+#include "Base/XmlReader.h"
 #include "Lumo/Sprite.h"
 #include "Resources/Image.h"
 #include "World/Frame.h"
@@ -13,7 +14,6 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <tinyxml.h>
 
 namespace gloamery {
 
@@ -28,7 +28,7 @@ DisplayItem::DisplayItem(WorldContext* context) : Item(context) { type = KindDis
 
 void DisplayItem::markOwnAttributes(AttributeReader& attributes) const { attributes.markKnown("digit"); }
 
-bool DisplayItem::read(TiXmlElement* element)
+bool DisplayItem::read(XmlElement* element)
 {
     if (!element) {
         logger.log(Logger::MessageError, "DisplayItem::read() : Invalid XML element!");

@@ -5,6 +5,8 @@
 
 namespace gloamery {
 
+class XmlElement;
+
 // One rolling digit of the number in the variable "sc11mg1EnteredNumber":
 // its picture is a strip of the digits 0 to 9 from the top, each a tenth of
 // its height, which rolls smoothly to the digit of its place.
@@ -18,7 +20,7 @@ public:
     explicit DisplayItem(WorldContext* context = nullptr);
 
     using Item::draw;
-    bool read(TiXmlElement* element) override;
+    bool read(XmlElement* element) override;
     void draw(lumo::Point2d relativePosition) override;
 
     // The digit of this place in the variable's value (the number's digits

@@ -5,6 +5,7 @@
 #include "Base/AttributeReader.h"
 #include "Base/Logger.h"
 #include "Base/OwnedList.h"
+#include "Base/XmlReader.h"
 #include "Lumo/Sprite.h"
 #include "Resources/DefaultResources.h"
 #include "Resources/Image.h"
@@ -18,7 +19,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <stdexcept>
-#include <tinyxml.h>
 #include <vector>
 
 namespace gloamery {
@@ -63,9 +63,9 @@ bool Frame::update() { return update(lumo::Point2d(0, 0)); }
 
 void Frame::markOwnAttributes(AttributeReader&) const {}
 
-bool Frame::readsChildElement(const std::string&) const { return false; }
+bool Frame::readsChildElement(std::string_view) const { return false; }
 
-bool Frame::read(TiXmlElement* element)
+bool Frame::read(XmlElement* element)
 {
     if (!element) return false;
     logger.log(Logger::MessageInfo, "Frame::read() : Reading frame.");
@@ -113,27 +113,27 @@ bool Frame::read(TiXmlElement* element)
     return true;
 }
 
-void Frame::readChildFrames(TiXmlElement* element)
+void Frame::readChildFrames(XmlElement* element)
 {
-    for (TiXmlElement* child = element->FirstChildElement(); child; child = child->NextSiblingElement()) {
+    for (XmlElement* child = element->FirstChildElement(); child; child = child->NextSiblingElement()) {
         std::unique_ptr<Frame> frame = WorldKinds::createFrame(child->ValueStr(), context);
         if (frame && frame->read(child)) addFrame(std::move(frame));
     }
 }
 
-void Frame::readChildItems(TiXmlElement* element)
+void Frame::readChildItems(XmlElement* element)
 {
-    for (TiXmlElement* child = element->FirstChildElement(); child; child = child->NextSiblingElement()) {
-        const std::string& tag = child->ValueStr();
+    for (XmlElement* child = element->FirstChildElement(); child; child = child->NextSiblingElement()) {
+        const std::string_view tag = child->ValueStr();
         if (WorldKinds::isFrameTag(tag) || readsChildElement(tag)) continue;
         if (!WorldKinds::isItemTag(tag)) {
-            logger.log(Logger::MessageWarning, "Frame::read() : Unknown element ", AttributeReader::quote(tag.c_str()),
+            logger.log(Logger::MessageWarning, "Frame::read() : Unknown element ", AttributeReader::quote(child->Value()),
                        " in frame '", name, "' ignored.");
             continue;
         }
         std::unique_ptr<Item> item = WorldKinds::createItem(tag, context);
         if (!item) {
-            logger.log(Logger::MessageWarning, "Frame::read() : '", tag,
+            logger.log(Logger::MessageWarning, "Frame::read() : '", child->Value(),
                        "' items are not available in this version; the element in frame '", name, "' is skipped.");
             continue;
         }

@@ -1,6 +1,7 @@
 #ifndef GLOAMERY_FRAME_H
 #define GLOAMERY_FRAME_H
 
+#include "Lumo/NonCopyable.h"
 #include "Base/BulkAllocated.h"
 #include "Base/Drawable.h"
 #include "Base/Fader.h"
@@ -12,10 +13,11 @@
 #include <list>
 #include <memory>
 #include <string>
-
-class TiXmlElement;
+#include <string_view>
 
 namespace gloamery {
+
+class XmlElement;
 
 class AttributeReader;
 class Image;
@@ -30,15 +32,13 @@ bool itemCompare(Item* a, Item* b);
 // A rectangular node of the world tree: position relative to its parent, an
 // optional background, items kept in depth order and child frames. The
 // frame owns its child frames and the items whose parentFrame it is.
-class Frame : public Drawable, public Readable, public Bindable, public BulkAllocated {
+class Frame : public Drawable, public Readable, public Bindable, public BulkAllocated, private lumo::NonCopyable {
 public:
     static constexpr const char* Tag = "frame";
     static constexpr BindKind Slot = BindKind::Frame;
 
     explicit Frame(WorldContext* context = nullptr);
     ~Frame() override;
-    Frame(const Frame&) = delete;
-    Frame& operator=(const Frame&) = delete;
 
     void draw() override;
     bool update() override;
@@ -47,7 +47,7 @@ public:
     virtual bool update(lumo::Point2d relativePosition);
     virtual void checkClickAboveInventory(lumo::Point2d relativePosition);
     virtual Item* makeHint();
-    bool read(TiXmlElement* element) override;
+    bool read(XmlElement* element) override;
 
     // "frame", "scene", "hoscene", "popup" or "inventory", as the state dump names it.
     virtual const char* kindName() const { return "frame"; }
@@ -129,14 +129,14 @@ public:
 
 protected:
     // The two passes over the children of a frame element: frames first, then items.
-    void readChildFrames(TiXmlElement* element);
-    void readChildItems(TiXmlElement* element);
+    void readChildFrames(XmlElement* element);
+    void readChildItems(XmlElement* element);
     // A freshly read item joins the frame without sorting; the reader calls
     // sortItems() once at the end (the sort is stable, so the order is the
     // one sorting each in on arrival would give).
     void appendRead(std::unique_ptr<Item> item);
     // Child elements a subclass reads itself (HoScene's hoitem); not reported as unknown.
-    virtual bool readsChildElement(const std::string& tag) const;
+    virtual bool readsChildElement(std::string_view tag) const;
     // Attributes a subclass reads itself; not reported as unknown.
     virtual void markOwnAttributes(AttributeReader& attributes) const;
     // The last child frame that is not hidden (the top-most open popup), or null.

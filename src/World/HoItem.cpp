@@ -3,10 +3,9 @@
 
 #include "Base/Logger.h"
 #include "Base/AttributeReader.h"
+#include "Base/XmlReader.h"
 #include "World/WorldContext.h"
 #include "Resources/Image.h"
-
-#include <tinyxml.h>
 
 namespace gloamery {
 
@@ -14,7 +13,7 @@ HoItem::HoItem(WorldContext* context) : Item(context) { type = KindHoItem; }
 
 void HoItem::markOwnAttributes(AttributeReader& attributes) const { attributes.markKnown("itemNameImage"); }
 
-bool HoItem::read(TiXmlElement* element)
+bool HoItem::read(XmlElement* element)
 {
     if (!element) {
         logger.log(Logger::MessageError, "HoItem::read() : Invalid XML element!");

@@ -5,6 +5,8 @@
 
 namespace gloamery {
 
+class XmlElement;
+
 class Image;
 
 // An object to find in a hidden-object scene: a plain item that remembers
@@ -15,7 +17,7 @@ public:
 
     explicit HoItem(WorldContext* context = nullptr);
 
-    bool read(TiXmlElement* element) override;
+    bool read(XmlElement* element) override;
     // Found: gone from the scene, to the hint button (hidden) or into the bar
     // (where it shows again once the bar lays out its slots in another scene).
     bool isFound() const { return hidden || inInventory; }

@@ -6,19 +6,18 @@
 #include "World/WorldContext.h"
 #include "World/HoItem.h"
 #include "Base/Logger.h"
-
-#include <tinyxml.h>
+#include "Base/XmlReader.h"
 
 namespace gloamery {
 
 HoScene::HoScene(WorldContext* context) : Scene(context) { hoMode = true; }
 
-bool HoScene::readsChildElement(const std::string& tag) const { return tag == "hoitem"; }
+bool HoScene::readsChildElement(std::string_view tag) const { return tag == "hoitem"; }
 
-bool HoScene::read(TiXmlElement* element)
+bool HoScene::read(XmlElement* element)
 {
     if (!Scene::read(element)) return false;
-    for (TiXmlElement* child = element->FirstChildElement("hoitem"); child;
+    for (XmlElement* child = element->FirstChildElement("hoitem"); child;
          child = child->NextSiblingElement("hoitem")) {
         auto item = std::make_unique<HoItem>(context);
         if (!item->read(child)) continue;

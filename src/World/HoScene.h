@@ -8,6 +8,8 @@
 
 namespace gloamery {
 
+class XmlElement;
+
 class HoItem;
 
 // A hidden-object scene: a scene with a list of objects to find.
@@ -25,7 +27,7 @@ public:
     // A click on nothing: true when it is the fifth within three seconds, in
     // any hidden-object scene of this run.
     bool tooManyClicks();
-    bool read(TiXmlElement* element) override;
+    bool read(XmlElement* element) override;
     const char* kindName() const override { return "hoscene"; }
     HoScene* asHoScene() override { return this; }
 
@@ -38,7 +40,7 @@ public:
     uint32_t timeSinceFound[10] = {20000, 20000, 20000, 20000, 20000, 20000, 20000, 20000, 20000, 20000};
 
 protected:
-    bool readsChildElement(const std::string& tag) const override;
+    bool readsChildElement(std::string_view tag) const override;
 };
 
 } // namespace gloamery

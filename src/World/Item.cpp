@@ -3,6 +3,7 @@
 #include "Base/AttributeReader.h"
 #include "Base/Logger.h"
 #include "Base/Point2dOperations.h"
+#include "Base/XmlReader.h"
 #include "Lumo/Graphics.h"
 #include "Lumo/Math.h"
 #include "Lumo/Timer.h"
@@ -23,7 +24,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <stdexcept>
-#include <tinyxml.h>
 
 namespace gloamery {
 
@@ -94,9 +94,9 @@ bool Item::update() { return update(lumo::Point2d(0, 0)); }
 
 void Item::markOwnAttributes(AttributeReader&) const {}
 
-bool Item::readsChildElement(const std::string&) const { return false; }
+bool Item::readsChildElement(std::string_view) const { return false; }
 
-bool Item::read(TiXmlElement* element)
+bool Item::read(XmlElement* element)
 {
     if (!readItem(element)) return false;
     return listRead();
@@ -108,7 +108,7 @@ bool Item::listRead()
     return true;
 }
 
-bool Item::readItem(TiXmlElement* element)
+bool Item::readItem(XmlElement* element)
 {
     if (!element) return false;
     logger.log(Logger::MessageInfo, "Item::read() : Reading item.");
@@ -165,7 +165,7 @@ bool Item::readItem(TiXmlElement* element)
     markOwnAttributes(attributes);
     attributes.reportUnknown();
 
-    for (TiXmlElement* child = element->FirstChildElement(); child; child = child->NextSiblingElement()) {
+    for (XmlElement* child = element->FirstChildElement(); child; child = child->NextSiblingElement()) {
         if (readsChildElement(child->ValueStr())) continue;
         WorldContext& c = ctx();
         std::unique_ptr<Reaction> action = c.readAction(child, c);

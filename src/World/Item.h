@@ -1,6 +1,7 @@
 #ifndef GLOAMERY_ITEM_H
 #define GLOAMERY_ITEM_H
 
+#include "Lumo/NonCopyable.h"
 #include "Base/BulkAllocated.h"
 #include "Base/Fader.h"
 #include "Base/Drawable.h"
@@ -14,11 +15,12 @@
 #include <list>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
-class TiXmlElement;
-
 namespace gloamery {
+
+class XmlElement;
 
 class AttributeReader;
 class Frame;
@@ -29,7 +31,8 @@ class WorldContext;
 
 // A placed world object: a picture, animation or movie inside a frame, with a
 // depth, scripted actions and the play states the scripts and the inventory drive.
-class Item : public Drawable, public Readable, public Bindable, public BulkAllocated {
+class Item : public Drawable, public Readable, public Bindable,
+             public BulkAllocated, private lumo::NonCopyable {
 public:
     // Kind codes held in `type`.
     enum Kind {
@@ -54,7 +57,7 @@ public:
     bool update() override;
     virtual void draw(lumo::Point2d relativePosition);
     virtual bool update(lumo::Point2d relativePosition);
-    bool read(TiXmlElement* element) override;
+    bool read(XmlElement* element) override;
     // What the kind table gives the item's kind code.
     BindKind boundAs() const override;
 
@@ -180,13 +183,13 @@ public:
 
 protected:
     // The attribute and action-child part of reading, shared with the kinds.
-    bool readItem(TiXmlElement* element);
+    bool readItem(XmlElement* element);
     // The end of every kind's reading: the world lists the item; true.
     bool listRead();
     // Attributes a kind reads itself; not reported as unknown.
     virtual void markOwnAttributes(AttributeReader& attributes) const;
     // Child elements a kind reads itself; not reported as unknown.
-    virtual bool readsChildElement(const std::string& tag) const;
+    virtual bool readsChildElement(std::string_view tag) const;
     // The picture's size on one axis, as getWidth/getHeight use it.
     int measure(bool horizontal) const;
     // One pass of the appearance animation.
@@ -200,8 +203,6 @@ protected:
     lumo::Point2d toParent(lumo::Point2d screen) const;
 
 private:
-    Item(const Item&) = delete;
-    Item& operator=(const Item&) = delete;
 };
 
 // The item as the kind Kind when its kind code says it is one, else null.

@@ -2,11 +2,11 @@
 
 #include "Base/Logger.h"
 #include "Base/AttributeReader.h"
+#include "Base/XmlReader.h"
 #include "World/WorldContext.h"
 
 #include <cstdint>
 #include <cstring>
-#include <tinyxml.h>
 
 namespace gloamery {
 
@@ -25,7 +25,7 @@ bool LabyrinthItem::gridValid() const
            static_cast<int64_t>(labyrinthWidth) * labyrinthHeight <= MaxCells;
 }
 
-bool LabyrinthItem::read(TiXmlElement* element)
+bool LabyrinthItem::read(XmlElement* element)
 {
     if (!element) {
         logger.log(Logger::MessageError, "LabyrinthItem::read() : Invalid XML element!");

@@ -7,6 +7,8 @@
 
 namespace gloamery {
 
+class XmlElement;
+
 // A token moved cell by cell through a grid labyrinth of at most 1024 cells;
 // it is drawn and updated as a plain item, and knows its goal cell.
 class LabyrinthItem : public Item {
@@ -19,7 +21,7 @@ public:
 
     explicit LabyrinthItem(WorldContext* context = nullptr);
 
-    bool read(TiXmlElement* element) override;
+    bool read(XmlElement* element) override;
 
     // One step in the direction when the neighbouring cell is open; any
     // other direction, a wall or the edge of the grid changes nothing.

@@ -3,9 +3,8 @@
 #include "Base/Logger.h"
 #include "Base/AttributeReader.h"
 #include "Base/Point2dOperations.h"
+#include "Base/XmlReader.h"
 #include "World/WorldContext.h"
-
-#include <tinyxml.h>
 
 namespace gloamery {
 
@@ -30,7 +29,7 @@ void MovableItem::markOwnAttributes(AttributeReader& attributes) const
         attributes.markKnown(name);
 }
 
-bool MovableItem::read(TiXmlElement* element)
+bool MovableItem::read(XmlElement* element)
 {
     if (!readItem(element)) return false;
     AttributeReader attributes(element, "MovableItem::read()");

@@ -6,6 +6,8 @@
 
 namespace gloamery {
 
+class XmlElement;
+
 // A decoration that glides from its start to its end, waits there, jumps
 // back to the start and glides again, for ever; no clicks, no actions, no
 // fades.
@@ -17,7 +19,7 @@ public:
     explicit MovableItem(WorldContext* context = nullptr);
 
     using Item::update;
-    bool read(TiXmlElement* element) override;
+    bool read(XmlElement* element) override;
     bool update(lumo::Point2d relativePosition) override;
 
     // The end point is Item::movingTo.

@@ -19,11 +19,9 @@ std::vector<const Item*>& runningItems()
     return running;
 }
 
-struct RunningMark {
+struct RunningMark : private lumo::NonCopyable {
     explicit RunningMark(const Item* item) { runningItems().push_back(item); }
     ~RunningMark() { runningItems().pop_back(); }
-    RunningMark(const RunningMark&) = delete;
-    RunningMark& operator=(const RunningMark&) = delete;
 };
 
 // Counts changes of any reaction's guards; a plan made at an older count is

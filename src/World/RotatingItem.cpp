@@ -3,6 +3,7 @@
 #include "Base/Logger.h"
 #include "Base/AttributeReader.h"
 #include "Base/Point2dOperations.h"
+#include "Base/XmlReader.h"
 #include "Resources/Image.h"
 #include "World/Frame.h"
 #include "World/SavedState.h"
@@ -11,7 +12,6 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
-#include <tinyxml.h>
 
 namespace gloamery {
 
@@ -46,7 +46,7 @@ void RotatingItem::markOwnAttributes(AttributeReader& attributes) const
     for (const char* name : {"angle", "destinationAngle", "speedOfRotation"}) attributes.markKnown(name);
 }
 
-bool RotatingItem::read(TiXmlElement* element)
+bool RotatingItem::read(XmlElement* element)
 {
     if (!element) {
         logger.log(Logger::MessageError, "RotatingItem::read() : Invalid XML element!");

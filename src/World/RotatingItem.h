@@ -5,6 +5,8 @@
 
 namespace gloamery {
 
+class XmlElement;
+
 // A piece that turns smoothly towards a destination angle (degrees,
 // clockwise), slowing as it nears it; clicks and actions as an item has them,
 // but no fades, drags, moves or glow.
@@ -20,7 +22,7 @@ public:
 
     using Item::draw;
     using Item::update;
-    bool read(TiXmlElement* element) override;
+    bool read(XmlElement* element) override;
     bool update(lumo::Point2d relativePosition) override;
     void draw(lumo::Point2d relativePosition) override;
 

@@ -3,6 +3,7 @@
 #include "Base/AttributeReader.h"
 #include "World/WorldContext.h"
 #include "Base/Logger.h"
+#include "Base/XmlReader.h"
 #include "Resources/DefaultResources.h"
 #include "Resources/FontResource.h"
 #include "Resources/Image.h"
@@ -13,7 +14,6 @@
 #include <algorithm>
 #include <cmath>
 #include <vector>
-#include <tinyxml.h>
 
 namespace gloamery {
 
@@ -28,7 +28,7 @@ void Scene::markOwnAttributes(AttributeReader& attributes) const
     for (const char* own : {"hasInventory", "chapter", "musicVolume"}) attributes.markKnown(own);
 }
 
-bool Scene::read(TiXmlElement* element)
+bool Scene::read(XmlElement* element)
 {
     if (!Frame::read(element)) return false;
     AttributeReader attributes(element, "Scene::read()");

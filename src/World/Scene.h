@@ -8,6 +8,8 @@
 
 namespace gloamery {
 
+class XmlElement;
+
 // A full screen the player visits: may show the inventory bar under it,
 // belongs to a chapter and sets the music level.
 class HoScene;
@@ -23,7 +25,7 @@ public:
     using Frame::update;
     void draw(lumo::Point2d relativePosition) override;
     bool update(lumo::Point2d relativePosition) override;
-    bool read(TiXmlElement* element) override;
+    bool read(XmlElement* element) override;
     const char* kindName() const override { return "scene"; }
     BindKind boundAs() const override { return Slot; }
     // The scene as a hidden-object scene when it is one, else null.

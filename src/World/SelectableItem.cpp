@@ -2,6 +2,7 @@
 
 #include "Base/Logger.h"
 #include "Base/AttributeReader.h"
+#include "Base/XmlReader.h"
 #include "World/GameControl.h"
 #include "World/Inventory.h"
 #include "World/SavedState.h"
@@ -10,7 +11,6 @@
 #include "World/World.h"
 #include "World/WorldContext.h"
 
-#include <tinyxml.h>
 #include <utility>
 
 namespace gloamery {
@@ -21,7 +21,7 @@ void SelectableItem::markOwnAttributes(AttributeReader& attributes) const { attr
 
 std::string SelectableItem::bindingOwnerName() const { return "selItem '" + name + "'"; }
 
-bool SelectableItem::read(TiXmlElement* element)
+bool SelectableItem::read(XmlElement* element)
 {
     if (!readItem(element)) return false;
     if (const char* v = AttributeReader(element, "SelectableItem::read()", AttributeReader::Quiet).text("variable"))

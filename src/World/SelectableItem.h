@@ -6,6 +6,8 @@
 
 namespace gloamery {
 
+class XmlElement;
+
 class Variable;
 
 // A piece of an exchange puzzle: a click picks it up (it follows the mouse,
@@ -19,7 +21,7 @@ public:
     explicit SelectableItem(WorldContext* context = nullptr);
 
     using Item::update;
-    bool read(TiXmlElement* element) override;
+    bool read(XmlElement* element) override;
     bool update(lumo::Point2d relativePosition) override;
     std::string bindingOwnerName() const override;
 

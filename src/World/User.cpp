@@ -2,6 +2,7 @@
 
 #include "Base/AttributeReader.h"
 #include "Base/Logger.h"
+#include "Base/XmlReader.h"
 #include "World/BindingManager.h"
 #include "World/Reaction.h"
 #include "World/WorldContext.h"
@@ -14,7 +15,7 @@ User::User(WorldContext* context) : context(context) {}
 
 User::~User() { actionQueue.clear(); }
 
-bool User::read(TiXmlElement* element)
+bool User::read(XmlElement* element)
 {
     if (!element) {
         logger.log(Logger::MessageError, "User::read() : Invalid XML element!");
@@ -32,7 +33,7 @@ bool User::read(TiXmlElement* element)
 
     WorldContext* c = context ? context : &WorldContext::none();
     int read = 0;
-    for (TiXmlElement* child = element->FirstChildElement(); child; child = child->NextSiblingElement()) {
+    for (XmlElement* child = element->FirstChildElement(); child; child = child->NextSiblingElement()) {
         if (++read > kMaxActions) {
             logger.log(Logger::MessageWarning, "User::read() : User '", name, "' keeps more than ", kMaxActions,
                        " actions; the rest are dropped.");

@@ -1,6 +1,7 @@
 #ifndef GLOAMERY_USER_H
 #define GLOAMERY_USER_H
 
+#include "Lumo/NonCopyable.h"
 #include "Base/Readable.h"
 
 #include <list>
@@ -11,22 +12,22 @@ class TiXmlElement;
 
 namespace gloamery {
 
+class XmlElement;
+
 class Reaction;
 class WorldContext;
 
 // One player profile: the name the menu shows, the number that names its
 // saved game, the chosen difficulty (0: not chosen yet) and the actions the
 // profile keeps with it (read and written with it, never run).
-class User : public Readable {
+class User : public Readable, private lumo::NonCopyable {
 public:
     explicit User(WorldContext* context = nullptr);
     ~User() override;
-    User(const User&) = delete;
-    User& operator=(const User&) = delete;
 
     // A `user` element: name, id and difficulty (all three needed), then one
     // child element per queued action.
-    bool read(TiXmlElement* element) override;
+    bool read(XmlElement* element) override;
     bool write(TiXmlElement* element);
     bool addAction(std::unique_ptr<Reaction> action);
     // The saved game: the save folder, the number in decimal and ".s".

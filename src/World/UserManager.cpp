@@ -6,6 +6,7 @@
 #include "Base/KeptAside.h"
 #include "Base/Logger.h"
 #include "Base/WorldFile.h"
+#include "Base/XmlReader.h"
 #include "Lumo/FileWriter.h"
 #include "World/Frame.h"
 #include "World/Item.h"
@@ -19,6 +20,7 @@
 #include <cerrno>
 #include <set>
 #include <sys/stat.h>
+
 #include <tinyxml.h>
 
 namespace gloamery {
@@ -162,7 +164,7 @@ void UserManager::setCurrentUser(User* user)
     currentUser = user;
 }
 
-bool UserManager::read(TiXmlElement* element)
+bool UserManager::read(XmlElement* element)
 {
     logger.log(Logger::MessageInfo, "UserManager::read() : Reading users.");
     if (!element) {
@@ -170,7 +172,7 @@ bool UserManager::read(TiXmlElement* element)
         return false;
     }
     std::set<int> ids;
-    for (TiXmlElement* child = element->FirstChildElement("user"); child;
+    for (XmlElement* child = element->FirstChildElement("user"); child;
          child = child->NextSiblingElement("user")) {
         if (count >= kMaxUsers) {
             logger.log(Logger::MessageWarning, "UserManager::read() : More than ", kMaxUsers,
@@ -218,7 +220,7 @@ bool UserManager::loadXML(const char* fileName)
     return guarded("UserManager::loadXML", false, [&] {
         if (!fileName) return false;
         logger.log(Logger::MessageInfo, "UserManager::loadXML : Loading ", fileName);
-        TiXmlDocument document;
+        XmlReader document;
         std::string error;
         bool ok = WorldFile::parse(fileName, document, error);
         if (ok && (!document.RootElement() || document.RootElement()->ValueStr() != "users")) {

@@ -1,6 +1,7 @@
 #ifndef GLOAMERY_USERMANAGER_H
 #define GLOAMERY_USERMANAGER_H
 
+#include "Lumo/NonCopyable.h"
 #include "Base/Readable.h"
 
 #include <list>
@@ -11,6 +12,8 @@ class TiXmlElement;
 
 namespace gloamery {
 
+class XmlElement;
+
 class User;
 class WorldContext;
 
@@ -18,7 +21,7 @@ class WorldContext;
 // the current one; the menu's actions and screens list, choose, create and
 // delete them, and write the list back after each change. Positions the
 // menu uses count from 1.
-class UserManager : public Readable {
+class UserManager : public Readable, private lumo::NonCopyable {
 public:
     // Reads `usersFile` (in `saveFolder`, which ends with '/') when it is
     // given; the profiles' saved games live in `saveFolder`.
@@ -28,8 +31,6 @@ public:
     // The store of a world without a game: it keeps no profile (adds and
     // choices are refused) and writes nothing.
     static UserManager& none();
-    UserManager(const UserManager&) = delete;
-    UserManager& operator=(const UserManager&) = delete;
 
     void init();
     // Destroys every profile (the current-profile pointer is not touched).
@@ -53,7 +54,7 @@ public:
     void setCurrentUser(User* user);
     User* getCurrentUser() const { return currentUser; }
     void clearCurrentUser() { currentUser = nullptr; }
-    bool read(TiXmlElement* element) override;
+    bool read(XmlElement* element) override;
     bool loadXML(const char* fileName);
     bool write(TiXmlElement* element) const;
     // Writes the list through the atomic writer: the old file stays whole

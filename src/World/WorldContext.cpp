@@ -130,7 +130,7 @@ void WorldContext::detach()
     users = &UserManager::none();
     video = &nulls.video;
     input = &nulls.input;
-    readAction = [](TiXmlElement*, WorldContext&) -> std::unique_ptr<Reaction> { return nullptr; };
+    readAction = [](XmlElement*, WorldContext&) -> std::unique_ptr<Reaction> { return nullptr; };
 }
 
 WorldContext& WorldContext::none()

@@ -1,17 +1,20 @@
 #ifndef GLOAMERY_WORLDCONTEXT_H
 #define GLOAMERY_WORLDCONTEXT_H
 
+#include "Lumo/NonCopyable.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
 
-class TiXmlElement;
 namespace lumo {
 class Graphics;
 class Input;
 }
 
 namespace gloamery {
+
+class XmlElement;
 
 class BindingManager;
 class Config;
@@ -36,12 +39,10 @@ class World;
 // that holds nothing, no resources, the settings' defaults without titles or
 // waits, no input, a session whose click token is never free. A test points
 // a part at a real one to see it work.
-class WorldContext {
+class WorldContext : private lumo::NonCopyable {
 public:
     WorldContext();
     ~WorldContext();
-    WorldContext(const WorldContext&) = delete;
-    WorldContext& operator=(const WorldContext&) = delete;
 
     World* world;
     Session* session;
@@ -59,7 +60,7 @@ public:
     lumo::Graphics* video;
     lumo::Input* input;
     // Makes the action an element of an item describes (null: none).
-    std::function<std::unique_ptr<Reaction>(TiXmlElement*, WorldContext&)> readAction;
+    std::function<std::unique_ptr<Reaction>(XmlElement*, WorldContext&)> readAction;
 
     // Every part back at this context's null objects (the game's parts are
     // about to go).

@@ -57,9 +57,9 @@ const ItemKind hoItemKind = kindEntry<Item, HoItem, WorldContext*>("HoItem", Ite
 
 namespace WorldKinds {
 
-bool isFrameTag(const std::string& tag) { return findKind(frameKinds, tag) != nullptr; }
+bool isFrameTag(std::string_view tag) { return findKind(frameKinds, tag) != nullptr; }
 
-bool isItemTag(const std::string& tag) { return findKind(itemKinds, tag) != nullptr; }
+bool isItemTag(std::string_view tag) { return findKind(itemKinds, tag) != nullptr; }
 
 std::vector<std::string> frameTags() { return kindTags(frameKinds); }
 
@@ -73,12 +73,12 @@ BindKind itemSlot(int code)
     return kind ? kind->slot : BindKind::Item;
 }
 
-std::unique_ptr<Frame> createFrame(const std::string& tag, WorldContext* context)
+std::unique_ptr<Frame> createFrame(std::string_view tag, WorldContext* context)
 {
     return createKind(frameKinds, tag, context);
 }
 
-std::unique_ptr<Item> createItem(const std::string& tag, WorldContext* context)
+std::unique_ptr<Item> createItem(std::string_view tag, WorldContext* context)
 {
     const ItemKind* kind = tag == hoItemKind.tag ? &hoItemKind : findKind(itemKinds, tag);
     if (!kind || !kind->create) return nullptr;

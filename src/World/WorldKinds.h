@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace gloamery {
@@ -17,8 +18,8 @@ class WorldContext;
 // where a new kind is added (its tag, its kind code and its factory).
 namespace WorldKinds {
 
-bool isFrameTag(const std::string& tag);
-bool isItemTag(const std::string& tag);
+bool isFrameTag(std::string_view tag);
+bool isItemTag(std::string_view tag);
 // Every frame and item tag (those not available in this version included),
 // and the tag of the objects a hidden-object scene holds.
 std::vector<std::string> frameTags();
@@ -28,8 +29,8 @@ const char* hoItemTag();
 BindKind itemSlot(int code);
 // A new frame or item of the kind the tag names, made for `context`; null for
 // another tag or a kind that is not available in this version.
-std::unique_ptr<Frame> createFrame(const std::string& tag, WorldContext* context);
-std::unique_ptr<Item> createItem(const std::string& tag, WorldContext* context);
+std::unique_ptr<Frame> createFrame(std::string_view tag, WorldContext* context);
+std::unique_ptr<Item> createItem(std::string_view tag, WorldContext* context);
 
 } // namespace WorldKinds
 

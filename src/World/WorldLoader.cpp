@@ -8,6 +8,7 @@
 #include "Base/Logger.h"
 #include "Base/Notice.h"
 #include "Base/WorldFile.h"
+#include "Base/XmlReader.h"
 #include "Lumo/FilePath.h"
 #include "Lumo/StopSignal.h"
 #include "Lumo/Trace.h"
@@ -23,7 +24,6 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
-#include <tinyxml.h>
 
 namespace gloamery {
 
@@ -41,7 +41,7 @@ std::string fileIdentity(const std::string& resolved)
 // Parses a world file; false (with the reason logged under `where` and said
 // on the terminal with `ifBroken`, what the game does instead; nothing is said
 // when it is empty) when it cannot be used.
-bool parseWorldFile(const std::string& path, const char* where, TiXmlDocument& document, const std::string& ifBroken)
+bool parseWorldFile(const std::string& path, const char* where, XmlReader& document, const std::string& ifBroken)
 {
     std::string error;
     if (WorldFile::parse(path, document, error)) return true;
@@ -75,11 +75,11 @@ bool WorldLoader::loadXMLFragment(const char* file)
                                                  "' is already being read (an include cycle); it is skipped.");
             return false;
         }
-        TiXmlDocument document;
+        XmlReader document;
         // The first file is the world itself; the others are included.
         const std::string ifBroken = filesBeingRead.empty() ? "there is no world to play" : "it is skipped";
         if (!parseWorldFile(path, "Game::loadXMLFragment()", document, ifBroken)) return false;
-        TiXmlElement* root = document.RootElement();
+        XmlElement* root = document.RootElement();
         if (!root || root->ValueStr() != "game") {
             logger.log(Logger::MessageError, "Game::loadXMLFragment() : The root element of '" + std::string(file) +
                                                  "' is not 'game'.");
@@ -100,12 +100,12 @@ bool WorldLoader::loadXMLFragment(const char* file)
     return result;
 }
 
-bool WorldLoader::read(TiXmlElement* element)
+bool WorldLoader::read(XmlElement* element)
 {
     if (!element) return false;
     World& world = *context.world;
-    for (TiXmlElement* child = element->FirstChildElement(); child; child = child->NextSiblingElement()) {
-        const std::string& tag = child->ValueStr();
+    for (XmlElement* child = element->FirstChildElement(); child; child = child->NextSiblingElement()) {
+        const std::string_view tag = child->ValueStr();
         if (tag == "include") {
             const char* path = AttributeReader(child, "Game::read()", AttributeReader::Quiet).text("filePath");
             if (!path) {
@@ -155,7 +155,7 @@ bool WorldLoader::read(TiXmlElement* element)
             if (frame && frame->read(child)) world.addFrame(std::move(frame));
         } else {
             logger.log(Logger::MessageWarning, "Game::read() : Unknown element " +
-                                                   AttributeReader::quote(tag.c_str()) + " ignored.");
+                                                   AttributeReader::quote(child->Value()) + " ignored.");
         }
     }
     return true;
@@ -164,12 +164,12 @@ bool WorldLoader::read(TiXmlElement* element)
 int WorldLoader::numberOfResources()
 {
     int count = 0, real = 0;
-    TiXmlDocument document;
+    XmlReader document;
     std::string path = lumo::FilePath::Resolve("SETTINGS/resources.xml");
     // Only counted here: its problems are said when the world includes it.
     if (parseWorldFile(path, "Game::numberOfResources()", document, "") && document.RootElement()) {
-        TiXmlElement* list = document.RootElement()->FirstChildElement();
-        for (TiXmlElement* e = list ? list->FirstChildElement() : nullptr; e; e = e->NextSiblingElement()) {
+        XmlElement* list = document.RootElement()->FirstChildElement();
+        for (XmlElement* e = list ? list->FirstChildElement() : nullptr; e; e = e->NextSiblingElement()) {
             ++real;
             // A default movie is loaded with 49 extra progress units.
             if (e->ValueStr() == "flash" && AttributeReader(e, "Game::numberOfResources()", AttributeReader::Quiet).has("default"))

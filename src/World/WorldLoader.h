@@ -6,8 +6,6 @@
 #include <list>
 #include <string>
 
-class TiXmlElement;
-
 namespace gloamery {
 
 class BindingManager;
@@ -15,6 +13,7 @@ class DefaultResources;
 class Inventory;
 class ResourceRegistry;
 class WorldContext;
+class XmlElement;
 
 // Reads a world description with its includes into the world of a context:
 // its frames and items (made for that context), its variables and its
@@ -41,7 +40,7 @@ public:
     // is not 'game'.
     bool loadXMLFragment(const char* file);
     // The elements of a 'game' element.
-    bool read(TiXmlElement* element) override;
+    bool read(XmlElement* element) override;
     // The loading-progress estimate of SETTINGS/resources.xml.
     static int numberOfResources();
 

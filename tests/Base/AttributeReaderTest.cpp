@@ -1,5 +1,6 @@
 #include "Base/AttributeReader.h"
 #include "Base/Logger.h"
+#include "Base/XmlReader.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
@@ -24,9 +25,9 @@ int count(const std::string& text, const std::string& part)
 // One reader, three ways of reporting: what each says about the same element.
 TEST(AttributeReader, EachKindOfReaderSaysItsOwnProblems)
 {
-    TiXmlDocument doc;
-    doc.Parse("<item name='lamp' x='12px' hiden='true'/>");
-    TiXmlElement* e = doc.RootElement();
+    XmlReader doc;
+    doc.parse("<item name='lamp' x='12px' hiden='true'/>");
+    XmlElement* e = doc.RootElement();
     const struct {
         AttributeReader::Reporting reporting;
         int badNumbers, unknown, missing;
@@ -57,9 +58,9 @@ TEST(AttributeReader, EachKindOfReaderSaysItsOwnProblems)
 // names it asks for are known, its numbers reported under the given name.
 TEST(AttributeReader, TheElementsReaderIsFoundThroughTheElement)
 {
-    TiXmlDocument doc;
-    doc.Parse("<actSetVariable variable='v' value='seven' extra='1'/>");
-    TiXmlElement* e = doc.RootElement();
+    XmlReader doc;
+    doc.parse("<actSetVariable variable='v' value='seven' extra='1'/>");
+    XmlElement* e = doc.RootElement();
     std::string log = logged([&] {
         AttributeReader reader(e, "Action::read()");
         reader.reportNumbersAs(e->Value());
@@ -77,9 +78,12 @@ TEST(AttributeReader, TheElementsReaderIsFoundThroughTheElement)
     EXPECT_EQ(e->GetUserData(), nullptr);
     EXPECT_NE(&AttributeReader::on(e), nullptr);
 
-    // A settings reader names what it misses with its own word.
+    // A settings reader (of a file the game writes too: TinyXML's element)
+    // names what it misses with its own word.
+    TiXmlDocument settings;
+    settings.Parse("<options value='1'/>");
     log = logged([&] {
-        AttributeReader options(e, "Options::read()", AttributeReader::SettingsFile, "Option");
+        AttributeReader options(settings.RootElement(), "Options::read()", AttributeReader::SettingsFile, "Option");
         bool full = false;
         EXPECT_FALSE(options.readTrue("fullscreen", full));
         EXPECT_TRUE(options.expect("value"));

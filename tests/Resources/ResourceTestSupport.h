@@ -10,7 +10,7 @@
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
-#include <tinyxml.h>
+#include "Base/XmlReader.h"
 
 #include <cmath>
 #include <cstdint>
@@ -125,8 +125,8 @@ protected:
     // Registers the children of a <resources> element given as text.
     bool readList(const std::string& children)
     {
-        TiXmlDocument doc;
-        doc.Parse(("<resources>" + children + "</resources>").c_str());
+        XmlReader doc;
+        doc.parse("<resources>" + children + "</resources>");
         return registry().read(doc.RootElement());
     }
 

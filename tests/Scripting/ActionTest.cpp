@@ -7,7 +7,10 @@
 #include "Scripting/ScriptWorld.h"
 
 #include <climits>
+#include "Base/XmlReader.h"
+
 #include <gtest/gtest.h>
+#include <tinyxml.h>
 #include <map>
 
 using namespace gloamery;
@@ -337,7 +340,12 @@ TEST(Actions, WriteAndReadBack)
         EXPECT_EQ(attributesOf(written), c.written);
         EXPECT_EQ(written.FirstChild(), nullptr);  // conditions are not written
 
-        std::unique_ptr<Action> again(Action::readAction(&written, world.context));
+        // Read back as a saved game's is: from the text TinyXML writes.
+        TiXmlPrinter printer;
+        written.Accept(&printer);
+        XmlReader text;
+        ASSERT_TRUE(text.parse(printer.Str()));
+        std::unique_ptr<Action> again(Action::readAction(text.RootElement(), world.context));
         ASSERT_NE(again, nullptr);
         EXPECT_EQ(again->tagName, first->tagName);
         EXPECT_TRUE(again->conditions.empty());

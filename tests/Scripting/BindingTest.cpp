@@ -222,3 +222,38 @@ TEST(BindingManager, FiftyThousandNamesBind)
         EXPECT_EQ(inc->bindable, world.getVariable(variable.c_str()));
     }
 }
+
+// The kind a name must bind to comes with the kind of action or condition,
+// from its row: a plain item or a variable in a typed slot is refused.
+TEST(SlotKinds, EachKindSaysWhatItsNameMustBindTo)
+{
+    struct Case {
+        const char* element;
+        const char* warning;
+    } cases[] = {
+        {"<actRotateItem item='plain'/>", "actRotateItem of item 'own' needs a rotating item, but 'plain' is"},
+        {"<actConnectToItem item='plain'/>", "actConnectToItem of item 'own' needs a connectable item, but 'plain' is"},
+        {"<actMoveThroughLabyrinth item='plain'/>",
+         "actMoveThroughLabyrinth of item 'own' needs a labyrinth item, but 'plain' is"},
+        {"<actHookToMouse item='plain'/>", "actHookToMouse of item 'own' needs a selectable item, but 'plain' is"},
+        {"<actChangeScene scene='v'/>", "actChangeScene of item 'own' needs a scene, but 'v' is a variable"},
+        {"<actShowPopup popup='room'/>", "actShowPopup of item 'own' needs a popup, but 'room' is"},
+        {"<actHide item='v'/>", "actHide of item 'own' needs an item, but 'v' is a variable"},
+        {"<actSetVariable variable='plain' value='1'/>",
+         "actSetVariable of item 'own' needs a variable, but 'plain' is"},
+        {"<actHide><condDestinationReached item='plain'/></actHide>",
+         "condDestinationReached in actHide of item 'own' needs a rotating item, but 'plain' is"},
+        {"<actHide><condLabyrinthFinished item='plain'/></actHide>",
+         "condLabyrinthFinished in actHide of item 'own' needs a labyrinth item, but 'plain' is"},
+        {"<actHide><condRotatingItemClicked item='plain'/></actHide>",
+         "condRotatingItemClicked in actHide of item 'own' needs a rotating item, but 'plain' is"},
+        {"<actHide><condItemUsed item='v'/></actHide>",
+         "condItemUsed in actHide of item 'own' needs an item, but 'v' is a variable"},
+    };
+    for (const Case& c : cases) {
+        ScriptWorld world;
+        ASSERT_TRUE(world.load("<game><variable name='v' value='0'/><scene name='room'><item name='own'>" +
+                               std::string(c.element) + "</item><item name='plain'/></scene></game>"));
+        EXPECT_TRUE(world.logHas(c.warning)) << c.element << "\n" << world.log();
+    }
+}

@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
-#include <tinyxml.h>
+#include "Base/XmlReader.h"
 
 using namespace gloamery;
 
@@ -68,8 +68,8 @@ public:
 // One action element read from text for the world's context, owned by the test.
 inline std::unique_ptr<Action> readActionText(ScriptWorld& world, const std::string& xml)
 {
-    TiXmlDocument doc;
-    doc.Parse(xml.c_str());
+    XmlReader doc;
+    doc.parse(xml);
     return Action::readAction(doc.RootElement(), world.context);
 }
 

@@ -142,7 +142,7 @@ TEST(UserFile, QueuedActionsAreWrittenBackInOrder)
     dir.write("users.xml", "<users><user name='a' id='1' difficulty='1'><actSetVariable variable='v' value='3'/>"
                            "<actQuit/><actShowTitle title='Hello'/></user></users>");
     WorldContext context;
-    context.readAction = [](TiXmlElement* e, WorldContext& c) -> std::unique_ptr<Reaction> {
+    context.readAction = [](XmlElement* e, WorldContext& c) -> std::unique_ptr<Reaction> {
         return Action::readAction(e, c);
     };
     UserManager m(&context, dir.path + "/", dir.file("users.xml"));

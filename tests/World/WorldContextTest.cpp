@@ -15,7 +15,7 @@
 
 #include <gtest/gtest.h>
 #include <memory>
-#include <tinyxml.h>
+#include "Base/XmlReader.h"
 
 using namespace gloamery;
 
@@ -30,9 +30,9 @@ struct CountedItem : Item {
 
 std::unique_ptr<Frame> readFrame(const char* xml, WorldContext& context)
 {
-    TiXmlDocument doc;
-    doc.Parse(xml);
-    TiXmlElement* root = doc.RootElement();
+    XmlReader doc;
+    doc.parse(xml);
+    XmlElement* root = doc.RootElement();
     std::unique_ptr<Frame> frame = WorldKinds::createFrame(root->ValueStr(), &context);
     if (frame && !frame->read(root)) return nullptr;
     return frame;

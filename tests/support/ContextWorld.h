@@ -17,9 +17,10 @@
 #include "World/WorldContext.h"
 #include "World/WorldLoader.h"
 
+#include "Base/XmlReader.h"
+
 #include <memory>
 #include <string>
-#include <tinyxml.h>
 
 // A world read by the real loader onto a context of its own, with no game
 // above it: the world, its session and progress, a binding manager, a real
@@ -38,7 +39,7 @@ public:
         context.bindings = &bindings;
         context.resources = &resources;
         context.defaults = &defaults;
-        context.readAction = [](TiXmlElement* element, gloamery::WorldContext& c)
+        context.readAction = [](gloamery::XmlElement* element, gloamery::WorldContext& c)
             -> std::unique_ptr<gloamery::Reaction> { return gloamery::Action::readAction(element, c); };
         loader.parts.resources = &resources;
         loader.parts.defaults = &defaults;
