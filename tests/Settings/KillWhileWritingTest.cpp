@@ -36,7 +36,10 @@ int optionsWidth(const char* path)
 // run, whatever an earlier test left.
 class KillWhileWriting : public ::testing::Test {
 protected:
-    void SetUp() override { lumo::Engine::Instance()->Shutdown(); }
+    void SetUp() override
+    {
+        if (lumo::Engine* engine = lumo::Engine::Made()) engine->Shutdown();
+    }
 };
 
 } // namespace

@@ -26,7 +26,7 @@ public:
     EngineGivenBack() = default;
     ~EngineGivenBack()
     {
-        lumo::Engine::Instance()->Shutdown();
+        if (lumo::Engine* engine = lumo::Engine::Made()) engine->Shutdown();
         lumo::Clock::UseReal();
         lumo::Graphics::headless = false;
     }
