@@ -69,11 +69,7 @@ int Logger::file()
     // Inside a batch the name and the folder stay as they are; otherwise the
     // name is looked at again, so that a log removed, replaced or named from
     // another folder is written where the name now leads, as it always was.
-    if (fd >= 0 && openedAs == logFile) {
-        if (batches > 0) return fd;
-        struct stat now;
-        if (::lstat(logFile.c_str(), &now) == 0 && now.st_dev == openedDevice && now.st_ino == openedInode) return fd;
-    }
+    if (fd >= 0 && openedAs == logFile && (batches > 0 || nameLeadsToFile())) return fd;
     flushLocked();
     if (fd >= 0) ::close(fd);
     std::string refused;
@@ -91,6 +87,13 @@ int Logger::file()
         lumo::Trace::problem("gloamery: the log %s\n", refused.c_str());
     }
     return fd;
+}
+
+bool Logger::nameLeadsToFile() const
+{
+    struct stat now;
+    return fd >= 0 && openedAs == logFile && ::lstat(logFile.c_str(), &now) == 0 && now.st_dev == openedDevice &&
+           now.st_ino == openedInode;
 }
 
 void Logger::echo(const char* text)
@@ -141,6 +144,12 @@ void Logger::beginBatch()
 {
     std::lock_guard<std::recursive_mutex> hold(lock);
     if (batches++ > 0) return;
+    // The batch keeps the file the name leads to when it starts, not one
+    // removed or left in another folder since the last line.
+    if (fd >= 0 && !nameLeadsToFile()) {
+        ::close(fd);
+        fd = -1;
+    }
     if (!store) store.reset(new char[StoreSize]);
     // A crash while lines are gathered still leaves them in the file.
     struct sigaction action {};

@@ -69,6 +69,8 @@ private:
 
     // The open file for logFile as it names one now, or -1.
     int file();
+    // Whether logFile, looked up now, is still the open file.
+    bool nameLeadsToFile() const;
     void writeOut(const char* text, size_t length);
     void flushLocked();
     void beginBatch();

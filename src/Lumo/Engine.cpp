@@ -52,15 +52,20 @@ void Engine::RegisterExitHook()
     std::atexit(shutDownSdlAtExit);
 }
 
+namespace {
+Engine* g_Instance = nullptr;
+}
+
 Engine* Engine::Instance()
 {
-    static Engine* instance = nullptr;
-    if (!instance) {
-        instance = new Engine();
-        instance->Initialize();
+    if (!g_Instance) {
+        g_Instance = new Engine();
+        g_Instance->Initialize();
     }
-    return instance;
+    return g_Instance;
 }
+
+Engine* Engine::Made() { return g_Instance; }
 
 // The owner calls Shutdown when it wants the devices released.
 Engine::~Engine() = default;

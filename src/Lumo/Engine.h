@@ -19,6 +19,9 @@ class ResourceManager;
 class Engine {
 public:
     static Engine* Instance();
+    // The engine if it has been made, else null: for who only gives back
+    // what was taken and must not start the devices to do so.
+    static Engine* Made();
     ~Engine();
     bool Initialize();
     void Shutdown();

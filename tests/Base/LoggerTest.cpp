@@ -1,5 +1,6 @@
 #include "Base/Logger.h"
 #include "Lumo/Trace.h"
+#include "support/OwnProcess.h"
 #include "support/TempDir.h"
 
 #include <csignal>
@@ -15,6 +16,11 @@ using namespace gloamery;
 // One test: the file is emptied only by the first line of the process.
 TEST(Logger, FormatTruncationAndSilence)
 {
+    // The first line is this test's only in a process of its own.
+    if (!ownProcess::inside()) {
+        EXPECT_TRUE(ownProcess::passes());
+        return;
+    }
     TempDir dir;
     Logger& log = logger;
     log.logFile = dir.file("halvane.log");
@@ -133,6 +139,23 @@ TEST(Logger, EachLineGoesWhereTheNameNowLeads)
     }
     EXPECT_EQ(unstamped(first.read("SETTINGS/halvane.log")), "in the first [INFO]\n");
     EXPECT_EQ(unstamped(second.read("SETTINGS/halvane.log")), "in the second [INFO]\n");
+
+    // A batch keeps the file the name leads to when it starts: not the one
+    // of the folder left, nor a removed one.
+    {
+        InDir in(first.path);
+        Logger::Batch batch;
+        logger.log(Logger::MessageInfo, "batched in the first");
+    }
+    EXPECT_EQ(unstamped(first.read("SETTINGS/halvane.log")), "in the first [INFO]\nbatched in the first [INFO]\n");
+    EXPECT_EQ(unstamped(second.read("SETTINGS/halvane.log")), "in the second [INFO]\n");
+    {
+        InDir in(first.path);
+        ASSERT_EQ(::unlink("SETTINGS/halvane.log"), 0);
+        Logger::Batch batch;
+        logger.log(Logger::MessageInfo, "batched after the removal");
+    }
+    EXPECT_EQ(unstamped(first.read("SETTINGS/halvane.log")), "batched after the removal [INFO]\n");
 }
 
 // A process that dies while lines are gathered still leaves them in the

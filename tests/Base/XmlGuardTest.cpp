@@ -5,6 +5,7 @@
 #include "Settings/Config.h"
 #include "Settings/Options.h"
 #include "Game/Game.h"
+#include "support/EngineGivenBack.h"
 #include "support/TempDir.h"
 
 #include <cstdio>
@@ -104,6 +105,8 @@ TEST(XmlGuard, TheMeasureAgreesWithTheParserOnRandomDocuments)
 // defaults stay.
 TEST(XmlGuard, SettingsFilesNestedTooDeeplyAreRefused)
 {
+    // The options ask the engine for its sound device.
+    EngineGivenBack engineGivenBack;
     TempDir dir;
     std::string deep = opens(100000);
     dir.write("SETTINGS/config.xml", "<config titleTime=\"5\">" + deep);

@@ -6,6 +6,7 @@
 #include "FlashPlayer/Player.h"
 #include "Lumo/Device/RenderDevice.h"
 #include "Lumo/Device/RenderDeviceFactory.h"
+#include "support/VideoDriver.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -38,28 +39,11 @@ class SwfOnGL : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display for an OpenGL window";
-        if (const char* driver = std::getenv("SDL_VIDEODRIVER")) m_SavedDriver = driver;
-        setenv("SDL_VIDEODRIVER", "x11", 1);
-        for (int attempt = 0; attempt < 20 && !m_VideoUp; ++attempt) {
-            m_VideoUp = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-            if (!m_VideoUp) SDL_Delay(100);
-        }
-        if (!m_VideoUp) GTEST_SKIP() << "no video: " << SDL_GetError();
-        m_Window = lumo::OpenRenderWindow("gl", W, H, 32, 0);
-        if (!m_Window.device) GTEST_SKIP() << "no OpenGL context: " << SDL_GetError();
-    }
-    void TearDown() override
-    {
-        m_Window.device.reset();
-        if (m_VideoUp) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        if (m_SavedDriver.empty()) unsetenv("SDL_VIDEODRIVER");
-        else setenv("SDL_VIDEODRIVER", m_SavedDriver.c_str(), 1);
+        const std::string missing = m_Window.open(W, H);
+        if (!missing.empty()) GTEST_SKIP() << missing;
     }
 
-    lumo::RenderWindow m_Window;
-    bool m_VideoUp = false;
-    std::string m_SavedDriver;
+    lumo::test::GLTestWindow m_Window;
 };
 
 } // namespace
@@ -86,7 +70,7 @@ TEST_F(SwfOnGL, EveryTestMovieMatchesTheSoftwarePicture)
         auto root = player.loadMemory(m.second, m.first);
         ASSERT_TRUE(root) << player.error();
         root->setBackgroundColor(flash::Rgba{0, 0, 0, 0});
-        const std::vector<uint32_t> a = frameOf(*soft, *root), b = frameOf(*m_Window.device, *root);
+        const std::vector<uint32_t> a = frameOf(*soft, *root), b = frameOf(m_Window.device(), *root);
         ASSERT_EQ(a.size(), b.size());
         int beyond = 0, worst = 0;
         for (size_t i = 0; i < a.size(); ++i) {

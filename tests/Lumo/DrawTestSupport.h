@@ -7,6 +7,7 @@
 #include "Lumo/Engine.h"
 #include "Lumo/Graphics.h"
 #include "Lumo/ResourceManager.h"
+#include "support/EngineGivenBack.h"
 #include "support/TempDir.h"
 
 #include <FreeImage.h>
@@ -53,8 +54,8 @@ inline bool writeSolid(const std::string& path, int w, int h, uint32_t argb)
     return writePicture(path, w, h, [argb](int, int) { return argb; });
 }
 
-inline lumo::Graphics* video() { return lumo::Engine::Instance()->VideoDevice; }
-inline lumo::ResourceManager* store() { return lumo::Engine::Instance()->Resources; }
+inline lumo::Graphics* video() { return startedEngine().VideoDevice; }
+inline lumo::ResourceManager* store() { return startedEngine().Resources; }
 
 // The engine's window, headless: a software device drawing into memory.
 // Opening it again at another size goes through the full-screen toggle's
@@ -155,6 +156,7 @@ protected:
         store()->Clear();
     }
     std::string file(const std::string& name) const { return dir.file(name); }
+    EngineGivenBack engineGivenBack;
     TempDir dir;
 };
 

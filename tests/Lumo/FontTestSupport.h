@@ -2,6 +2,7 @@
 #define LUMO_TESTS_FONTTESTSUPPORT_H
 
 #include "Lumo/Device/RenderDevice.h"
+#include "Lumo/DrawTestSupport.h"
 #include "Lumo/Engine.h"
 #include "Lumo/Font.h"
 #include "Lumo/Graphics.h"
@@ -24,7 +25,7 @@ inline std::string DemoFontFile() { return std::string(DEMO_DIR) + "/FONTS/DejaV
 // The engine's window on the in-memory software device, at w x h pixels.
 inline Graphics* OpenScreen(int w, int h) {
     Graphics::headless = true;
-    Graphics* g = Engine::Instance()->VideoDevice;
+    Graphics* g = drawtest::video();
     g->SetColor(1, 1, 1, 1);
     if (!g->Initialize(w, h, false, 32) || !g->ShowWindow("font test")) return nullptr;
     return g;
@@ -85,6 +86,7 @@ protected:
     }
     Font* LoadDemoFont(int size) { return LoadFont(DemoFontFile(), "DejaVu Sans", std::to_string(size)); }
 
+    EngineGivenBack engineGivenBack;
     TempDir dir;
     ResourceManager store;
 };

@@ -5,6 +5,7 @@
 
 #include "Lumo/Device/RenderDeviceFactory.h"
 #include "Lumo/Device/SoftwareDevice.h"
+#include "support/VideoDriver.h"
 
 #include <SDL/SDL.h>
 #include <cstdlib>
@@ -18,28 +19,11 @@ constexpr int kW = 320, kH = 160;
 class GLText : public FontFixture {
 protected:
     void SetUp() override {
-        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display for an OpenGL window";
-        // The test environment selects SDL's dummy driver, which has no OpenGL.
-        if (const char* driver = std::getenv("SDL_VIDEODRIVER")) m_SavedDriver = driver;
-        setenv("SDL_VIDEODRIVER", "x11", 1);
-        for (int attempt = 0; attempt < 20 && !m_VideoUp; ++attempt) {
-            m_VideoUp = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-            if (!m_VideoUp) SDL_Delay(100);
-        }
-        if (!m_VideoUp) GTEST_SKIP() << "no video: " << SDL_GetError();
-        m_Window = OpenRenderWindow("gl", kW, kH, 32, 0);
-        if (!m_Window.device) GTEST_SKIP() << "no OpenGL context: " << SDL_GetError();
-    }
-    void TearDown() override {
-        m_Window.device.reset();
-        if (m_VideoUp) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        if (m_SavedDriver.empty()) unsetenv("SDL_VIDEODRIVER");
-        else setenv("SDL_VIDEODRIVER", m_SavedDriver.c_str(), 1);
+        const std::string missing = m_Window.open(kW, kH);
+        if (!missing.empty()) GTEST_SKIP() << missing;
     }
 
-    RenderWindow m_Window;
-    bool m_VideoUp = false;
-    std::string m_SavedDriver;
+    GLTestWindow m_Window;
 };
 
 std::vector<uint32_t> DrawTexts(RenderDevice& d, Font& font) {
@@ -62,7 +46,7 @@ TEST_F(GLText, SameTextAsTheSoftwareBackend) {
     ASSERT_NE(font, nullptr);
     SoftwareDevice soft(kW, kH);
     const std::vector<uint32_t> reference = DrawTexts(soft, *font);
-    const std::vector<uint32_t> gl = DrawTexts(*m_Window.device, *font);
+    const std::vector<uint32_t> gl = DrawTexts(m_Window.device(), *font);
     ASSERT_EQ(gl.size(), reference.size());
     int differing = 0, worst = 0;
     for (size_t i = 0; i < gl.size(); ++i) {

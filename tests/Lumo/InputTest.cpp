@@ -1,7 +1,9 @@
 #include "Lumo/Input.h"
+#include "support/VideoDriver.h"
 
 #include <SDL/SDL.h>
 #include <functional>
+#include <memory>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -11,13 +13,16 @@ namespace {
 
 class InputTest : public ::testing::Test {
 protected:
+    // Only the video: SDL_Quit would take down the audio of a sound device
+    // that lives on past these tests.
     static void SetUpTestSuite()
     {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        video.reset(new test::VideoOnDriver("dummy"));
+        ASSERT_TRUE(video->ok) << video->error;
         ASSERT_NE(SDL_SetVideoMode(1024, 768, 32, SDL_SWSURFACE), nullptr) << SDL_GetError();
     }
-    static void TearDownTestSuite() { SDL_Quit(); }
+    static void TearDownTestSuite() { video.reset(); }
+    static std::unique_ptr<test::VideoOnDriver> video;
 
     void SetUp() override
     {
@@ -50,6 +55,8 @@ protected:
         return e;
     }
 };
+
+std::unique_ptr<test::VideoOnDriver> InputTest::video;
 
 } // namespace
 

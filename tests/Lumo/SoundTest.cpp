@@ -69,6 +69,8 @@ protected:
         ASSERT_TRUE(sound.Initialize());
         ASSERT_FALSE(sound.noSound);
     }
+    // A test that stopped early on the virtual clock leaves the real one.
+    void TearDown() override { Clock::UseReal(); }
     Sound sound;
 };
 

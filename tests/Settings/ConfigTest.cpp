@@ -2,6 +2,7 @@
 #include "Settings/Options.h"
 #include "Settings/MedalThresholds.h"
 #include "Base/Logger.h"
+#include "support/EngineGivenBack.h"
 #include "support/TempDir.h"
 
 #include <climits>
@@ -22,10 +23,17 @@ protected:
         logger.logFile = dir.file("test.log");
         logger.usingLog = true;
     }
-    void TearDown() override { logger.usingLog = false; }
+    void TearDown() override
+    {
+        logger.usingLog = false;
+        logger.logFile = logBefore;
+    }
     std::string logText() { return dir.read("test.log"); }
 
+    // The options ask the engine for its sound device.
+    EngineGivenBack engineGivenBack;
     TempDir dir;
+    const std::string logBefore = logger.logFile;
     // What a configuration is made for and fills in: the save folder, the
     // medal levels and the start scene's name.
     std::string saveFolder;

@@ -2,8 +2,10 @@
 // SIGKILL at random moments, many times; the file is every time either the
 // old or the new one, whole, and reads back.
 #include "Base/Logger.h"
+#include "Lumo/Engine.h"
 #include "Lumo/StopSignal.h"
 #include "Settings/Options.h"
+#include "support/EngineGivenBack.h"
 #include "support/TempDir.h"
 
 #include <csignal>
@@ -28,11 +30,23 @@ int optionsWidth(const char* path)
     return doc.RootElement()->QueryIntAttribute("gameWidth", &width) == TIXML_SUCCESS ? width : -1;
 }
 
+// The writers are forked children that make options, which ask the engine
+// for its sound device: a mixer thread of this process would hold a lock the
+// children wait for for ever. So the engine here has no devices while they
+// run, whatever an earlier test left.
+class KillWhileWriting : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (lumo::Engine* engine = lumo::Engine::Made()) engine->Shutdown();
+    }
+};
+
 } // namespace
 
 using namespace gloamery;
 
-TEST(KillWhileWriting, OptionsAreAlwaysTheOldOrTheNewFile)
+TEST_F(KillWhileWriting, OptionsAreAlwaysTheOldOrTheNewFile)
 {
     TempDir dir;
     dir.write("SETTINGS/keep.txt", "");
@@ -41,6 +55,7 @@ TEST(KillWhileWriting, OptionsAreAlwaysTheOldOrTheNewFile)
     // The two documents the writer alternates between.
     std::string versions[2];
     for (int v = 0; v < 2; ++v) {
+        EngineGivenBack beforeTheWriters;
         Options options(nullptr);
         options.musicVolume = v ? 0.25f : 0.75f;
         options.gameWidth = v ? 800 : 1024;
@@ -84,7 +99,7 @@ TEST(KillWhileWriting, OptionsAreAlwaysTheOldOrTheNewFile)
 
 // A hang-up (the terminal closed) in the middle of saving lets the save end:
 // the writer stops the normal way, with 128 + SIGHUP, and leaves no temporary.
-TEST(KillWhileWriting, AHangUpLetsTheSaveFinishAndLeavesNothingBehind)
+TEST_F(KillWhileWriting, AHangUpLetsTheSaveFinishAndLeavesNothingBehind)
 {
     TempDir dir;
     dir.write("SETTINGS/keep.txt", "");

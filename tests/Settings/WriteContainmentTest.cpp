@@ -4,6 +4,7 @@
 #include "Base/Logger.h"
 #include "Lumo/FileWriter.h"
 #include "Settings/Options.h"
+#include "support/EngineGivenBack.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -24,8 +25,15 @@ protected:
         logger.logFile = dir.file("test.log");
         logger.usingLog = true;
     }
-    void TearDown() override { logger.usingLog = false; }
+    void TearDown() override
+    {
+        logger.usingLog = false;
+        logger.logFile = logBefore;
+    }
+    // The options ask the engine for its sound device.
+    EngineGivenBack engineGivenBack;
     TempDir dir;
+    const std::string logBefore = logger.logFile;
 };
 
 } // namespace

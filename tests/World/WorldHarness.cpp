@@ -99,14 +99,6 @@ void goHeadless()
     lumo::Graphics::headless = true;
 }
 
-// The engine outlives a game: a previous test's shut-down left it without devices.
-lumo::Engine& engineWithDevices()
-{
-    lumo::Engine* engine = lumo::Engine::Instance();
-    if (!engine->VideoDevice) engine->Initialize();
-    return *engine;
-}
-
 } // namespace
 
 LoadedWorld::LoadedWorld(const std::string& fixture, const std::function<void(const TempDir&)>& prepare)
@@ -123,7 +115,8 @@ LoadedWorld::LoadedWorld(const std::string& fixture, const std::function<void(co
     launch.windowWidth = 1024;
     launch.windowHeight = 768;
 
-    engineWithDevices();
+    // The engine outlives a game: a previous test's shut-down left it without devices.
+    startedEngine();
     game = Game::instance();
     game->session.animScale = 1.0;
     game->session.frameLength = 17;
@@ -144,7 +137,7 @@ ReadWorld::ReadWorld(const std::string& fixture, const std::function<void(const 
 {
     if (folder.empty()) return;
     goHeadless();
-    lumo::Engine& engine = engineWithDevices();
+    lumo::Engine& engine = startedEngine();
     drawtest::openWindow(1024, 768);
     // Filtered as the game's window is, before the fonts make their pictures
     // (an earlier test may have left the window either way).

@@ -2,6 +2,7 @@
 #define LUMO_TESTS_DEVICETESTHELPERS_H
 
 #include "Lumo/Device/RenderDevice.h"
+#include "support/VideoDriver.h"
 
 #include <SDL/SDL.h>
 
@@ -18,34 +19,10 @@ namespace test {
 
 using Quad = std::array<Vertex, 4>;
 
-// SDL's video on the dummy driver for a scope: the driver asked for before is
-// set back and the subsystem shut down also when a test stops early.
-class DummyVideo {
+// SDL's video on the dummy driver for a scope.
+class DummyVideo : public VideoOnDriver {
 public:
-    DummyVideo() {
-        const char* saved = std::getenv("SDL_VIDEODRIVER");
-        hadDriver = saved != nullptr;
-        if (saved) savedDriver = saved;
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        ok = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-        if (!ok) error = SDL_GetError();
-    }
-    ~DummyVideo() {
-        if (ok) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        if (hadDriver)
-            setenv("SDL_VIDEODRIVER", savedDriver.c_str(), 1);
-        else
-            unsetenv("SDL_VIDEODRIVER");
-    }
-    DummyVideo(const DummyVideo&) = delete;
-    DummyVideo& operator=(const DummyVideo&) = delete;
-
-    bool ok = false;
-    std::string error;
-
-private:
-    bool hadDriver = false;
-    std::string savedDriver;
+    DummyVideo() : VideoOnDriver("dummy") {}
 };
 
 inline Vertex V(float x, float y, float u, float v, uint32_t color = 0xFFFFFFFFu) {

@@ -2,6 +2,7 @@
 // only where an OpenGL window can be opened (an X display, e.g. Xvfb).
 
 #include "Lumo/Device/DeviceTestHelpers.h"
+#include "support/VideoDriver.h"
 
 #include "Lumo/Device/GLDevice.h"
 #include "Lumo/Device/RenderDeviceFactory.h"
@@ -26,40 +27,14 @@ constexpr int kW = 256, kH = 192;
 class GLComparison : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!std::getenv("DISPLAY"))
-            GTEST_SKIP() << "no X display for an OpenGL window";
-        // The test environment selects SDL's dummy driver, which has no OpenGL.
-        if (const char* driver = std::getenv("SDL_VIDEODRIVER"))
-            m_SavedDriver = driver;
-        setenv("SDL_VIDEODRIVER", "x11", 1);
-        // An X server without -noreset refuses connections for a moment
-        // after its previous client left.
-        for (int attempt = 0; attempt < 20 && !m_VideoUp; ++attempt) {
-            m_VideoUp = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-            if (!m_VideoUp)
-                SDL_Delay(100);
-        }
-        if (!m_VideoUp)
-            GTEST_SKIP() << "no video: " << SDL_GetError();
-        m_Window = OpenRenderWindow("gl", kW, kH, 32, 0);
-        if (!m_Window.device)
-            GTEST_SKIP() << "no OpenGL context: " << SDL_GetError();
-    }
-    void TearDown() override {
-        m_Window.device.reset();
-        if (m_VideoUp)
-            SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        if (m_SavedDriver.empty())
-            unsetenv("SDL_VIDEODRIVER");
-        else
-            setenv("SDL_VIDEODRIVER", m_SavedDriver.c_str(), 1);
+        const std::string missing = m_Window.open(kW, kH);
+        if (!missing.empty())
+            GTEST_SKIP() << missing;
     }
 
-    RenderDevice& GL() { return *m_Window.device; }
+    RenderDevice& GL() { return m_Window.device(); }
 
-    RenderWindow m_Window;
-    bool m_VideoUp = false;
-    std::string m_SavedDriver;
+    GLTestWindow m_Window;
 };
 
 std::vector<uint32_t> Pattern(int w, int h, uint32_t seed, bool softAlpha) {
