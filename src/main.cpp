@@ -7,6 +7,7 @@
 #include "Authoring/StateDump.h"
 #include "Authoring/WorldCheck.h"
 #include "Authoring/WorldReference.h"
+#include "World/WorldLoader.h"
 #include "Settings/Config.h"
 #include "Base/Diagnostics.h"
 #include "Base/Logger.h"
@@ -168,6 +169,8 @@ int main(int argc, char** argv)
     Diagnostics::install([&slips](const Diagnostics::Report& r) {
         if (r.silent) slips.push_back(r);
     });
+    // The check walks the files the loader parsed rather than reading them again.
+    auto parsed = std::make_unique<WorldLoader::ParsedFiles>();
     std::unique_ptr<Game> game(Game::instance());
     Diagnostics::install(nullptr);
     if (game->windowFailed || game->noWorld) {
@@ -176,12 +179,13 @@ int main(int argc, char** argv)
     }
     if (game->config) {
         WorldCheck check;
-        check.run(game->config->gameFile, game->config->mainMenuScene);
+        check.run(game->config->gameFile, game->config->mainMenuScene, parsed.get());
         check.addLoaderReports(slips);
         const std::string said = check.silentSummary(
             "gloamery --check" + (launch.dataDir.empty() ? std::string() : " --data " + launch.dataDir));
         if (!said.empty()) lumo::Trace::notice(said);
     }
+    parsed.reset();
     // The parsed documents and the loading's other scratch are freed by now:
     // their memory goes back to the system, and the world is what stays.
     malloc_trim(0);

@@ -72,6 +72,12 @@ bool WorldCheck::has(const Names& names, const std::string& name)
     return names.count(name) != 0;
 }
 
+bool WorldCheck::has(const Tags& tags, std::string_view tag)
+{
+    ++m_Work;
+    return tags.count(tag) != 0;
+}
+
 bool WorldCheck::addName(Names& names, const std::string& name)
 {
     ++m_Work;
@@ -120,12 +126,17 @@ std::string WorldCheck::report() const
     return out + summary() + "\n";
 }
 
-void WorldCheck::run(const std::string& gameFile, const std::string& mainMenuScene)
+void WorldCheck::run(const std::string& gameFile, const std::string& mainMenuScene,
+                     const WorldLoader::ParsedFiles* parsed)
 {
     m_GameFile = gameFile;
-    for (const std::string& tag : Action::tags()) m_Actions.insert(tag);
-    for (const std::string& tag : Condition::tags()) m_Conditions.insert(tag);
+    m_ActionTags = Action::tags();
+    m_ConditionTags = Condition::tags();
+    m_Actions.insert(m_ActionTags.begin(), m_ActionTags.end());
+    m_Conditions.insert(m_ConditionTags.begin(), m_ConditionTags.end());
+    m_Parsed = parsed;
     readFile(gameFile, "", 0);
+    m_Parsed = nullptr;
     // Without the world file there is nothing more to say about the world.
     if (::access(lumo::FilePath::Resolve(gameFile.c_str()).c_str(), R_OK) != 0) return;
     // The interface's media by their fixed names: a world may leave them out.
@@ -246,9 +257,12 @@ void WorldCheck::readFile(const std::string& file, const std::string& from, int 
         add(from, fromLine, false, "'" + file + "' includes itself (an include cycle)");
         return;
     }
+    // A file the loader parsed is the same document again; one it could
+    // not parse is read here, to say why.
+    const XmlReader* kept = m_Parsed ? m_Parsed->find(path) : nullptr;
     XmlReader document;
     std::string error;
-    if (!WorldFile::parse(path, document, error)) {
+    if (!kept && !WorldFile::parse(path, document, error)) {
         // "file:line:column: ..." or "file ...": the report puts the file first itself.
         std::string problem = Notice::fileProblem(file, document, error).substr(file.size());
         if (document.Error()) {
@@ -260,7 +274,7 @@ void WorldCheck::readFile(const std::string& file, const std::string& from, int 
         m_Problems.back().unreadable = true;
         return;
     }
-    XmlElement* root = document.RootElement();
+    XmlElement* root = (kept ? *kept : document).RootElement();
     if (!root || root->ValueStr() != "game") {
         add(file, root ? root->Row() : 0, false, "the root element is not 'game'");
         m_Problems.back().unreadable = true;
@@ -361,7 +375,7 @@ void WorldCheck::readItem(const std::string& file, XmlElement* item)
 {
     if (const char* name = item->Attribute("name")) addName(m_ItemNames, name);
     for (XmlElement* a = item->FirstChildElement(); a; a = a->NextSiblingElement()) {
-        if (!has(m_Actions, std::string(a->ValueStr()))) {
+        if (!has(m_Actions, a->ValueStr())) {
             unknown(file, a, Action::tags(), "among the actions of an item");
             continue;
         }
@@ -373,7 +387,7 @@ void WorldCheck::readItem(const std::string& file, XmlElement* item)
                                                                   : nullptr;
         if (scene) m_SceneChanges.push_back(SceneUse{scene, m_CurrentTop, a->ValueStr() == "actChangeScene", file, a->Row()});
         for (XmlElement* c = a->FirstChildElement(); c; c = c->NextSiblingElement())
-            if (!has(m_Conditions, std::string(c->ValueStr())))
+            if (!has(m_Conditions, c->ValueStr()))
                 unknown(file, c, Condition::tags(), "among the conditions of an action");
     }
 }

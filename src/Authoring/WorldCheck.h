@@ -2,8 +2,10 @@
 #define GLOAMERY_WORLDCHECK_H
 
 #include "Base/Diagnostics.h"
+#include "World/WorldLoader.h"
 
 #include <string>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
@@ -32,7 +34,10 @@ public:
     };
 
     // Checks the world in the working directory, starting at `gameFile`.
-    void run(const std::string& gameFile, const std::string& mainMenuScene);
+    // The files the game's loader has parsed already (`parsed`) are walked
+    // as it left them, the others read here.
+    void run(const std::string& gameFile, const std::string& mainMenuScene,
+             const WorldLoader::ParsedFiles* parsed = nullptr);
     // The configuration's first scene of a new game, which play enters.
     std::string firstScene;
     // Then reads it with the game's own loader, headless, and adds what the
@@ -76,6 +81,9 @@ private:
     void checkScenes(const std::string& mainMenuScene);
     using Names = std::unordered_set<std::string>;
     bool has(const Names& names, const std::string& name);
+    // The element names of the game's tables, looked up without a copy.
+    using Tags = std::unordered_set<std::string_view>;
+    bool has(const Tags& tags, std::string_view tag);
     // Adds the name; false when it was there already.
     bool addName(Names& names, const std::string& name);
 
@@ -83,7 +91,10 @@ private:
     std::vector<std::string> m_Reading;   // the include chain
     Names m_Variables, m_ResourceNames, m_ResourceFiles;
     Names m_ResourceKinds;  // "kind name"
-    Names m_Actions, m_Conditions, m_SceneNames, m_ItemNames;
+    std::vector<std::string> m_ActionTags, m_ConditionTags;
+    Tags m_Actions, m_Conditions;  // views of the two above
+    Names m_SceneNames, m_ItemNames;
+    const WorldLoader::ParsedFiles* m_Parsed = nullptr;
     long long m_Work = 0;
     struct SceneUse {
         std::string scene;

@@ -50,7 +50,26 @@ bool parseWorldFile(const std::string& path, const char* where, XmlReader& docum
     return false;
 }
 
+WorldLoader::ParsedFiles* activeFiles = nullptr;
+
 } // namespace
+
+WorldLoader::ParsedFiles::ParsedFiles() : m_Previous(activeFiles) { activeFiles = this; }
+
+WorldLoader::ParsedFiles::~ParsedFiles() { activeFiles = m_Previous; }
+
+WorldLoader::ParsedFiles* WorldLoader::ParsedFiles::active() { return activeFiles; }
+
+const XmlReader* WorldLoader::ParsedFiles::find(const std::string& path) const
+{
+    auto kept = m_Documents.find(path);
+    return kept == m_Documents.end() ? nullptr : kept->second.get();
+}
+
+void WorldLoader::ParsedFiles::keep(const std::string& path, std::unique_ptr<XmlReader> document)
+{
+    m_Documents.try_emplace(path, std::move(document));
+}
 
 bool WorldLoader::loadXML(const char* file)
 {
@@ -75,16 +94,21 @@ bool WorldLoader::loadXMLFragment(const char* file)
                                                  "' is already being read (an include cycle); it is skipped.");
             return false;
         }
-        XmlReader document;
+        // On the heap: its nodes point at it, and it may be kept after.
+        auto document = std::make_unique<XmlReader>();
         // The first file is the world itself; the others are included.
         const std::string ifBroken = filesBeingRead.empty() ? "there is no world to play" : "it is skipped";
-        if (!parseWorldFile(path, "Game::loadXMLFragment()", document, ifBroken)) return false;
-        XmlElement* root = document.RootElement();
+        if (!parseWorldFile(path, "Game::loadXMLFragment()", *document, ifBroken)) return false;
+        auto keep = [&] {
+            if (ParsedFiles* files = ParsedFiles::active()) files->keep(path, std::move(document));
+        };
+        XmlElement* root = document->RootElement();
         if (!root || root->ValueStr() != "game") {
             logger.log(Logger::MessageError, "Game::loadXMLFragment() : The root element of '" + std::string(file) +
                                                  "' is not 'game'.");
             lumo::Trace::notice(Notice::where(path, root ? root->Row() : 0, root ? root->Column() : 0) +
                         ": the root element is not 'game'; " + ifBroken);
+            keep();
             return false;
         }
         filesBeingRead.push_back(identity);
@@ -93,6 +117,7 @@ bool WorldLoader::loadXMLFragment(const char* file)
         filesBeingRead.pop_back();
         if (parts.defaults && parts.resources) parts.defaults->setDefaultResources(*parts.resources);
         if (parts.defaults && parts.inventory) parts.inventory->takeInterfacePictures(*parts.defaults);
+        keep();
         return ok;
     });
     // A failure part-way leaves the files it was reading listed no longer.

@@ -4,7 +4,9 @@
 #include "Base/Readable.h"
 
 #include <list>
+#include <memory>
 #include <string>
+#include <unordered_map>
 
 namespace gloamery {
 
@@ -14,6 +16,7 @@ class Inventory;
 class ResourceRegistry;
 class WorldContext;
 class XmlElement;
+class XmlReader;
 
 // Reads a world description with its includes into the world of a context:
 // its frames and items (made for that context), its variables and its
@@ -28,6 +31,29 @@ public:
         DefaultResources* defaults = nullptr;
         Inventory* inventory = nullptr;
         BindingManager* bindings = nullptr;
+    };
+
+    // While one lives, the world files the loaders parse are kept, parsed, for
+    // a second reader of the same files (the start-up's check of the author's
+    // slips), which then need not read and parse them again. One document a
+    // file (the first); a file that failed to parse is not kept, so that its
+    // second reader parses it itself and says why. Freed with it.
+    class ParsedFiles {
+    public:
+        ParsedFiles();
+        ~ParsedFiles();
+        ParsedFiles(const ParsedFiles&) = delete;
+        ParsedFiles& operator=(const ParsedFiles&) = delete;
+        // The document of the file at `path` (resolved as the loader
+        // resolves it), or null when none was kept.
+        const XmlReader* find(const std::string& path) const;
+        // The one alive, or null.
+        static ParsedFiles* active();
+        void keep(const std::string& path, std::unique_ptr<XmlReader> document);
+
+    private:
+        std::unordered_map<std::string, std::unique_ptr<XmlReader>> m_Documents;
+        ParsedFiles* m_Previous;
     };
 
     explicit WorldLoader(WorldContext& context) : context(context) {}
