@@ -101,7 +101,14 @@ void AttributeReader::markKnown(const char* name)
 
 void AttributeReader::note(const char* name)
 {
-    if (!name || isKnown(name)) return;
+    if (!name) return;
+    // A name asked for again is nearly always the same literal, so pointers
+    // are enough to keep the list short; one asked under another pointer
+    // only stands in it twice, which saves comparing text on every look-up.
+    for (int i = 0; i < knownCount; ++i)
+        if (known[i] == name) return;
+    for (const char* k : moreKnown)
+        if (k == name) return;
     if (knownCount < InlineNames) known[knownCount++] = name;
     else moreKnown.push_back(name);
 }
@@ -274,6 +281,7 @@ void AttributeReader::reportOne(const char* name) const
     std::vector<std::string> names(known, known + knownCount);
     names.insert(names.end(), moreKnown.begin(), moreKnown.end());
     std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
     const std::string best = Diagnostics::nearest(name, names);
     Diagnostics::report(row(), false,
                         "unknown attribute " + quote(name) + " of " + elementText() +
