@@ -292,10 +292,7 @@ private:
                     p = attribute(p, nullptr, &named);
                     if (!p || !*p) return nullptr;
                     // The parser refuses an attribute given twice.
-                    for (const auto& earlier : m_Attributes)
-                        if (earlier.second == named.second && std::strncmp(earlier.first, named.first, named.second) == 0)
-                            return nullptr;
-                    m_Attributes.push_back(named);
+                    if (!m_Attributes.add(std::string_view(named.first, named.second))) return nullptr;
                 }
             }
             // The content of the innermost open element, up to the next
@@ -335,7 +332,7 @@ private:
     // they are where a walk stops.
     std::vector<std::pair<const char*, size_t>> m_Open;
     // The names of the attributes of the tag being walked.
-    std::vector<std::pair<const char*, size_t>> m_Attributes;
+    AttributeNames m_Attributes;
 };
 
 // The text as the parser gets it: cut at a NUL byte, line ends unified.

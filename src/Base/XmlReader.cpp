@@ -474,6 +474,7 @@ private:
     uint32_t m_DocumentLast = 0;
     std::vector<Open> m_Open;
     std::string m_Scratch;
+    AttributeNames m_Names;
 };
 
 void XmlParse::run(const char* p)
@@ -545,6 +546,7 @@ const char* XmlParse::element(const char* p)
         uint32_t& parentLast = m_Open.empty() ? m_DocumentLast : m_Open.back().lastChild;
         const uint32_t parent = m_Open.empty() ? 0 : m_Open.back().node;
         const uint32_t node = addNode(parent, parentLast, false, tag, static_cast<size_t>(p - tag), row, col);
+        m_Names.clear();
         bool content = false;
         for (;;) {
             const char* before = p;
@@ -577,12 +579,9 @@ const char* XmlParse::element(const char* p)
             }
             XmlElement& e = r.m_Nodes[node];
             const size_t length = static_cast<size_t>(nameEnd - nameStart);
-            for (uint32_t i = e.m_FirstAttribute; i < e.m_FirstAttribute + e.m_AttributeCount; ++i) {
-                const XmlAttribute& a = r.m_Attributes[i];
-                if (a.m_NameLength == length && std::memcmp(a.m_Name, nameStart, length) == 0) {
-                    fail(XmlReader::ParsingElement, p);
-                    return nullptr;
-                }
+            if (!m_Names.add(std::string_view(nameStart, length))) {
+                fail(XmlReader::ParsingElement, p);
+                return nullptr;
             }
             XmlAttribute a;
             a.m_Name = nameStart;

@@ -6,11 +6,41 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace gloamery {
 
 class XmlReader;
+
+// The names one element's attributes were given so far, to refuse a name
+// given twice: a short list compared in turn, and a hash set once there are
+// many, so that an element of very many attributes costs time in proportion
+// to them rather than to their square.
+class AttributeNames {
+public:
+    void clear()
+    {
+        m_List.clear();
+        // Clearing a set walks its buckets: only once after a large element.
+        if (!m_Set.empty()) m_Set.clear();
+    }
+    // False when the name was given before.
+    bool add(std::string_view name)
+    {
+        if (!m_Set.empty()) return m_Set.insert(name).second;
+        for (std::string_view given : m_List)
+            if (given == name) return false;
+        m_List.push_back(name);
+        if (m_List.size() > kListed) m_Set.insert(m_List.begin(), m_List.end());
+        return true;
+    }
+
+private:
+    static constexpr size_t kListed = 16;
+    std::vector<std::string_view> m_List;
+    std::unordered_set<std::string_view> m_Set;
+};
 
 // One attribute of an element read by XmlReader. Name and value end in a
 // NUL; a character reference can put a NUL inside a value, where Value()

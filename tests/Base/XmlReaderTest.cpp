@@ -123,6 +123,35 @@ TEST(XmlReader, TrickyTextsReadAsTheParserReadsThem)
     }
 }
 
+// An element of many attributes: a name given twice is found wherever it
+// stands, before and after the names outgrow a short list, as TinyXML (and
+// the depth scan in front of it) finds it.
+TEST(XmlReader, AnAttributeGivenTwiceAmongManyIsRefusedAsTheParserRefusesIt)
+{
+    auto element = [](int count, const std::string& last) {
+        std::string text = "<game>\n<a";
+        for (int i = 0; i < count; ++i) text += " n" + std::to_string(i) + "='1'";
+        return text + last + "/>\n</game>";
+    };
+    const struct {
+        std::string text;
+        bool accepted;
+    } cases[] = {
+        {element(200, ""), true},
+        {element(10, " n3='2'"), false},
+        {element(200, " n3='2'"), false},
+        {element(200, " n199='2'"), false},
+        {element(200, " n200='2' n2000='3'"), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.substr(c.text.size() - 30));
+        EXPECT_EQ(xmlcompare::differences(c.text, WorldFile::kMaxDepth), "");
+        XmlReader reader;
+        std::string error;
+        EXPECT_EQ(WorldFile::parseText(c.text, reader, error), c.accepted) << error;
+    }
+}
+
 // A file's problem said by the player and the checker: the same words for
 // the same file as with TinyXML, the unclosed element named with its line.
 TEST(XmlReader, AFilesProblemIsSaidAsBefore)
