@@ -87,6 +87,19 @@ std::unique_ptr<Base> createNamedKind(const KindEntry<Base, Args...> (&table)[N]
     return object;
 }
 
+// The same again, for a family whose objects also take from their row what a
+// name they are given must bind to (`takeSlotKind`): the row found once.
+template <class Base, size_t N>
+std::unique_ptr<Base> createSlottedKind(const KindEntry<Base> (&table)[N], std::string_view tag)
+{
+    const KindEntry<Base>* e = findKind(table, tag);
+    if (!e || !e->create) return nullptr;
+    std::unique_ptr<Base> object = e->create();
+    object->className = e->className;
+    object->takeSlotKind(e->slot);
+    return object;
+}
+
 } // namespace gloamery
 
 #endif

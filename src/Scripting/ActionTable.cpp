@@ -95,9 +95,7 @@ const KindEntry<Action> actionTable[] = {
 
 std::unique_ptr<Action> Action::create(std::string_view tag)
 {
-    std::unique_ptr<Action> action = createNamedKind(actionTable, tag);
-    if (action) action->takeSlotKind(findKind(actionTable, tag)->slot);
-    return action;
+    return createSlottedKind(actionTable, tag);
 }
 
 std::vector<std::string> Action::tags() { return kindTags(actionTable); }

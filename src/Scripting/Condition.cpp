@@ -49,9 +49,7 @@ Condition::~Condition() = default;
 
 std::unique_ptr<Condition> Condition::create(std::string_view tag)
 {
-    std::unique_ptr<Condition> condition = createNamedKind(conditionTable, tag);
-    if (condition) condition->takeSlotKind(findKind(conditionTable, tag)->slot);
-    return condition;
+    return createSlottedKind(conditionTable, tag);
 }
 
 std::vector<std::string> Condition::tags() { return kindTags(conditionTable); }
